@@ -1,0 +1,197 @@
+#include "core/KelArchive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+KelArchive::KelArchive() : m_loading(false) {}
+
+KelArchive::KelArchive(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)), m_loading(true) {}
+
+KelArchive::KelArchive(std::span<const std::uint8_t> bytes)
+    : m_bytes(bytes.begin(), bytes.end()), m_loading(true)
+{
+}
+
+KelArchive KelArchive::LoadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot open " + path);
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot read " + path);
+    }
+    KelArchive archive(std::move(bytes));
+    archive.m_fileName = path;
+    return archive;
+}
+
+void KelArchive::SaveFile(const std::string& path) const
+{
+    RequireStoring();
+    const std::string temp = path + ".tmp~";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        throw KelArchiveException(KelArchiveException::Cause::FileError,
+                                  "cannot write " + path + ": " + std::strerror(errno));
+    }
+    bool ok = m_bytes.empty() || std::fwrite(m_bytes.data(), 1, m_bytes.size(), f) == m_bytes.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot write " + path);
+    }
+}
+
+void KelArchive::RequireLoading() const
+{
+    if (!m_loading) {
+        throw KelArchiveException(KelArchiveException::Cause::WrongMode, "read on a storing archive");
+    }
+}
+
+void KelArchive::RequireStoring() const
+{
+    if (m_loading) {
+        throw KelArchiveException(KelArchiveException::Cause::WrongMode, "write on a loading archive");
+    }
+}
+
+void KelArchive::Write(const void* data, std::size_t size)
+{
+    RequireStoring();
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+}
+
+void KelArchive::WriteU16(std::uint16_t v)
+{
+    const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+    Write(b, 2);
+}
+
+void KelArchive::WriteU32(std::uint32_t v)
+{
+    std::uint8_t b[4];
+    for (int i = 0; i < 4; ++i) {
+        b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    Write(b, 4);
+}
+
+void KelArchive::WriteU64(std::uint64_t v)
+{
+    WriteU32(static_cast<std::uint32_t>(v));
+    WriteU32(static_cast<std::uint32_t>(v >> 32));
+}
+
+void KelArchive::WriteDouble(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    WriteU64(bits);
+}
+
+void KelArchive::Read(void* data, std::size_t size)
+{
+    RequireLoading();
+    if (size > GetBytesLeft()) {
+        throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "read past the end of the archive");
+    }
+    if (size) {
+        std::memcpy(data, m_bytes.data() + m_position, size);
+    }
+    m_position += size;
+}
+
+std::size_t KelArchive::ReadSome(void* data, std::size_t size)
+{
+    RequireLoading();
+    const std::size_t n = std::min(size, GetBytesLeft());
+    if (n) {
+        std::memcpy(data, m_bytes.data() + m_position, n);
+    }
+    m_position += n;
+    return n;
+}
+
+std::uint8_t KelArchive::ReadU8()
+{
+    std::uint8_t v;
+    Read(&v, 1);
+    return v;
+}
+
+std::uint16_t KelArchive::ReadU16()
+{
+    std::uint8_t b[2];
+    Read(b, 2);
+    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::uint32_t KelArchive::ReadU32()
+{
+    std::uint8_t b[4];
+    Read(b, 4);
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+std::uint64_t KelArchive::ReadU64()
+{
+    std::uint64_t lo = ReadU32();
+    std::uint64_t hi = ReadU32();
+    return lo | (hi << 32);
+}
+
+double KelArchive::ReadDouble()
+{
+    std::uint64_t bits = ReadU64();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+std::vector<std::uint8_t> KelArchive::ReadBytes(std::size_t size)
+{
+    RequireLoading();
+    if (size > GetBytesLeft()) {
+        throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "read past the end of the archive");
+    }
+    std::vector<std::uint8_t> out(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position),
+                                  m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position + size));
+    m_position += size;
+    return out;
+}
+
+bool KelArchive::ReadTagIs(const char (&tag)[5])
+{
+    char got[4];
+    Read(got, 4);
+    return std::memcmp(got, tag, 4) == 0;
+}
+
+void KelArchive::Skip(std::size_t size)
+{
+    RequireLoading();
+    if (size > GetBytesLeft()) {
+        throw KelArchiveException(KelArchiveException::Cause::BadSeek, "skip past the end of the archive");
+    }
+    m_position += size;
+}
+
+void KelArchive::Seek(std::size_t position)
+{
+    RequireLoading();
+    if (position > m_bytes.size()) {
+        throw KelArchiveException(KelArchiveException::Cause::BadSeek, "seek past the end of the archive");
+    }
+    m_position = position;
+}

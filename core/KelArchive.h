@@ -1,0 +1,95 @@
+#pragma once
+// The document archive: little-endian values over a memory buffer, loaded from or saved to a file as a
+// whole. Loading reads the file into memory once, so positions, skips and the bytes left are exact.
+// Failures are typed exceptions: KelArchiveException for the archive itself, KelUserException once a
+// reader has shown its message and wants the load to end.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class KelArchiveException : public std::runtime_error {
+public:
+    enum class Cause {
+        EndOfFile,   // a read past the end of the data
+        BadSeek,     // a seek or skip outside the data
+        FileError,   // the file could not be opened, read or written
+        WrongMode,   // a read on a storing archive or a write on a loading one
+    };
+    KelArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
+    Cause GetCause() const { return m_cause; }
+
+private:
+    Cause m_cause;
+};
+
+// Thrown after a reader has shown its message (25010, 25015): it ends the load without a second one.
+class KelUserException : public std::exception {
+public:
+    const char* what() const noexcept override { return "load ended by the reader"; }
+};
+
+class KelArchive {
+public:
+    // A storing archive into memory.
+    KelArchive();
+    // A loading archive over a copy of the bytes.
+    explicit KelArchive(std::vector<std::uint8_t> bytes);
+    explicit KelArchive(std::span<const std::uint8_t> bytes);
+
+    static KelArchive LoadFile(const std::string& path);
+    // Writes the stored bytes to a temporary file beside `path` and renames it over, so a failed save
+    // leaves the old file intact.
+    void SaveFile(const std::string& path) const;
+
+    bool IsLoading() const { return m_loading; }
+    bool IsStoring() const { return !m_loading; }
+
+    // The file name of a file archive (empty for memory), for messages.
+    const std::string& GetFileName() const { return m_fileName; }
+
+    // Storing.
+    void Write(const void* data, std::size_t size);
+    void WriteU8(std::uint8_t v) { Write(&v, 1); }
+    void WriteU16(std::uint16_t v);
+    void WriteU32(std::uint32_t v);
+    void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
+    void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
+    void WriteU64(std::uint64_t v);
+    void WriteDouble(double v);
+    void WriteTag(const char (&tag)[5]) { Write(tag, 4); }
+    const std::vector<std::uint8_t>& GetBytes() const { return m_bytes; }
+
+    // Loading. Read fails whole (nothing consumed) when fewer bytes are left; ReadSome copies what is
+    // there and answers the count, as the framework's Read does.
+    void Read(void* data, std::size_t size);
+    std::size_t ReadSome(void* data, std::size_t size);
+    std::uint8_t ReadU8();
+    std::uint16_t ReadU16();
+    std::uint32_t ReadU32();
+    std::int16_t ReadI16() { return static_cast<std::int16_t>(ReadU16()); }
+    std::int32_t ReadI32() { return static_cast<std::int32_t>(ReadU32()); }
+    std::uint64_t ReadU64();
+    double ReadDouble();
+    std::vector<std::uint8_t> ReadBytes(std::size_t size);
+    // Compares the next four bytes with `tag`; they are consumed either way.
+    bool ReadTagIs(const char (&tag)[5]);
+
+    void Skip(std::size_t size);
+    void Seek(std::size_t position);
+    std::size_t GetPosition() const { return m_position; }
+    std::size_t GetLength() const { return m_bytes.size(); }
+    std::size_t GetBytesLeft() const { return m_loading ? m_bytes.size() - m_position : 0; }
+
+private:
+    void RequireLoading() const;
+    void RequireStoring() const;
+
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+    bool m_loading;
+    std::string m_fileName;
+};

@@ -1,0 +1,52 @@
+#include "core/KelArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+TEST(Archive, ValuesRoundTripLittleEndian)
+{
+    KelArchive out;
+    out.WriteU16(0x0102);
+    out.WriteU32(0x03040506);
+    out.WriteI32(-2);
+    out.WriteTag("TRCK");
+    out.WriteDouble(1.5);
+    const std::vector<std::uint8_t> head(out.GetBytes().begin(), out.GetBytes().begin() + 6);
+    EXPECT_EQ(head, (std::vector<std::uint8_t>{0x02, 0x01, 0x06, 0x05, 0x04, 0x03}));
+
+    KelArchive in(out.GetBytes());
+    EXPECT_EQ(in.ReadU16(), 0x0102);
+    EXPECT_EQ(in.ReadU32(), 0x03040506u);
+    EXPECT_EQ(in.ReadI32(), -2);
+    EXPECT_TRUE(in.ReadTagIs("TRCK"));
+    EXPECT_EQ(in.ReadDouble(), 1.5);
+    EXPECT_EQ(in.GetBytesLeft(), 0u);
+}
+
+TEST(Archive, ShortReadsAndSkipsThrowWithoutMoving)
+{
+    KelArchive in(std::vector<std::uint8_t>{1, 2, 3});
+    EXPECT_THROW(in.ReadU32(), KelArchiveException);
+    EXPECT_EQ(in.GetPosition(), 0u);
+    EXPECT_THROW(in.Skip(4), KelArchiveException);
+    EXPECT_THROW(in.Seek(4), KelArchiveException);
+    std::uint8_t buf[8];
+    EXPECT_EQ(in.ReadSome(buf, 8), 3u);
+    EXPECT_EQ(in.GetBytesLeft(), 0u);
+    EXPECT_THROW(in.WriteU8(0), KelArchiveException);
+}
+
+TEST(Archive, FileRoundTripAndMissingFile)
+{
+    const auto path = (std::filesystem::temp_directory_path() / "vosk_archive_test.bin").string();
+    KelArchive out;
+    out.WriteU32(42);
+    out.SaveFile(path);
+    KelArchive in = KelArchive::LoadFile(path);
+    EXPECT_EQ(in.ReadU32(), 42u);
+    EXPECT_EQ(in.GetFileName(), path);
+    std::remove(path.c_str());
+    EXPECT_THROW(KelArchive::LoadFile(path), KelArchiveException);
+}
