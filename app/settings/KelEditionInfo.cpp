@@ -37,25 +37,3 @@ const KelEditionInfo* KelFindEdition(std::int32_t editionCode)
     }
     return nullptr;
 }
-
-int KelEditionCodePage(std::int32_t editionCode)
-{
-    switch (editionCode) {
-    case kKelEditionArvo:
-    case kKelEditionPellinor:
-    case kKelEditionZandrel:
-        return 932;
-    case kKelEditionKorean:
-        return 949;
-    case kKelEditionChinese:
-        return 936;
-    default:
-        return 1252;
-    }
-}
-
-bool KelEditionHasPictograms(std::int32_t editionCode)
-{
-    return editionCode == kKelEditionArvo || editionCode == kKelEditionPellinor ||
-           editionCode == kKelEditionZandrel;
-}
