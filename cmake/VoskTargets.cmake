@@ -3,7 +3,8 @@
 # vosk_model_target(name)   marks a library as model code: it must build and test without a display.
 # vosk_library(name ...)    a static library from the sources of its folder (globbed, so adding a file
 #                           needs no edit here), with the repository root as include base.
-# vosk_test(name folder)    one GoogleTest program per test folder, registered with CTest.
+# vosk_test(name [GUI] LIBS ...)  one GoogleTest program per test folder, registered with CTest; GUI
+#                           programs get a wx main (asserts fail the test) and the label gui.
 
 set_property(GLOBAL PROPERTY VOSK_MODEL_TARGETS "")
 
@@ -32,7 +33,11 @@ function(vosk_test name)
     cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    if(ARG_GUI)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} vosk_guitest_main GTest::gtest)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    endif()
     target_compile_definitions(${name} PRIVATE VOSK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     if(ARG_GUI)
         gtest_discover_tests(${name} PROPERTIES LABELS gui DISCOVERY_TIMEOUT 60)
