@@ -112,6 +112,9 @@ void TestEntry::CopyAttributesFrom(const KelTrackEntry& other)
     if (m_failRestore) {
         throw std::bad_alloc();
     }
+    if (m_onRestore) {
+        m_onRestore();
+    }
     const auto& source = static_cast<const TestEntry&>(other);
     m_start = source.m_start;
     m_length = source.m_length;

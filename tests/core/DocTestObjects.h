@@ -12,6 +12,7 @@
 #include "core/KelViewHint.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,7 @@ public:
     KelDataRoot* m_root;
     int m_orphanChecks = 0;
     bool m_failRestore = false; // the undo replay's restore throws std::bad_alloc
+    std::function<void()> m_onRestore;
 
 private:
     void RecordAttributes();
