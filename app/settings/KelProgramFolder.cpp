@@ -100,11 +100,13 @@ bool LayOut(const std::string& dataDir, const std::string& appDir)
     if (fs::equivalent(dataDir, appDir, ec)) {
         return true;
     }
-    bool ok = true;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, ec)) {
-        const std::string name = entry.path().filename().string();
+    std::error_code listing;
+    fs::directory_iterator it(dataDir, listing);
+    bool ok = !listing;
+    for (; !listing && it != fs::directory_iterator(); it.increment(listing)) {
+        const std::string name = it->path().filename().string();
         const fs::path target = fs::path(appDir) / name;
-        const bool edition = IsEditionCode(name) && entry.is_directory(ec);
+        const bool edition = IsEditionCode(name) && it->is_directory(ec);
         if (fs::exists(fs::symlink_status(target, ec))) {
             if (edition && fs::is_directory(target, ec)) {
                 fs::create_directories(target / "conf", ec);
@@ -113,7 +115,7 @@ bool LayOut(const std::string& dataDir, const std::string& appDir)
         }
         if (edition) {
             const std::string temp = TempSibling(target);
-            bool copied = CopyEditionTo(entry.path(), temp);
+            bool copied = CopyEditionTo(it->path(), temp);
             if (copied) {
                 fs::rename(temp, target, ec);
                 copied = !ec;
@@ -121,12 +123,12 @@ bool LayOut(const std::string& dataDir, const std::string& appDir)
             if (!copied) {
                 RemoveTree(temp);
             }
-            ok = ok && copied;
-        } else if (entry.is_regular_file(ec)) {
-            ok = CopyFileTo(entry.path(), target) && ok;
+            ok = copied && ok;
+        } else if (it->is_regular_file(ec)) {
+            ok = CopyFileTo(it->path(), target) && ok;
         }
     }
-    return ok && !ec;
+    return ok && !listing;
 }
 
 bool RelayEdition(const std::string& dataDir, const std::string& appDir, std::string_view code)

@@ -78,3 +78,14 @@ TEST_F(Registry, RecentFileListKeepsFourNewestFirst)
     EXPECT_EQ(again.At(2), "/b.kel");
     EXPECT_EQ(again.At(3), "");
 }
+
+TEST_F(Registry, KeyThatCannotBeDeletedIsReportedAsStaying)
+{
+    // The file reads, but no temporary file can be made beside a name this long, so it cannot be rewritten.
+    const std::string file = m_dir / std::string(250, 'r');
+    KelTempDir::WriteBytes(file, "[Software\\KORVEN\\VOSK\\TempSet]\r\n");
+    KelRegistry reg(file);
+    ASSERT_TRUE(reg.KeyExists("Software\\KORVEN\\VOSK\\TempSet"));
+    EXPECT_FALSE(reg.DeleteKeyTree("Software\\KORVEN\\VOSK\\TempSet"));
+    EXPECT_TRUE(reg.KeyExists("Software\\KORVEN\\VOSK\\TempSet"));
+}
