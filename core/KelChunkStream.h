@@ -13,6 +13,10 @@ public:
 
     // Byte 8, or null when the buffer is shorter than the header.
     std::uint8_t* GetBody() { return GetSize() < kHeaderSize ? nullptr : GetData() + kHeaderSize; }
+    const std::uint8_t* GetBody() const
+    {
+        return GetSize() < kHeaderSize ? nullptr : GetData() + kHeaderSize;
+    }
     // Size minus 8, negative for a buffer shorter than the header.
     int GetBodySize() const { return GetSize() - kHeaderSize; }
     // Writes the body size into bytes 4-7 and leaves the position at the end; answers the size.

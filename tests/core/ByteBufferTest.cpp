@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -277,6 +278,36 @@ TEST(ChunkStream, RemoveSequenceScansTheBodyOnly)
         chunk.Seek(0, 3);
         EXPECT_TRUE(chunk.RemoveSequence(test.pattern.data(), static_cast<int>(test.pattern.size())));
         EXPECT_EQ(Contents(chunk), test.expected);
+    }
+}
+
+TEST(ChunkStream, EveryCutOfAChunkStaysInsideItsBytes)
+{
+    const Bytes whole = {'M', 't', 's', 'u', 0, 0, 0, 6, 0xAB, 0xCD, 0xAB, 0xAB, 0xCD, 0x01};
+    const std::uint8_t pattern[] = {0xAB, 0xCD};
+    for (int cut = 0; cut <= static_cast<int>(whole.size()); ++cut) {
+        SCOPED_TRACE(cut);
+        const Bytes prefix(whole.begin(), whole.begin() + cut);
+        KelChunkStream chunk;
+        Fill(chunk, prefix);
+        EXPECT_TRUE(chunk.RemoveSequence(pattern, 2));
+        EXPECT_EQ(chunk.GetPosition(), cut > 8 ? chunk.GetSize() : 0);
+        EXPECT_LE(chunk.GetSize(), cut);
+
+        Fill(chunk, prefix);
+        chunk.Rewind();
+        std::uint32_t word = 0;
+        const int expected = cut >= 8 ? 0 : kKelByteBufferEndOfData;
+        EXPECT_EQ(ThrownCode([&] {
+                      chunk.ReadU32BE(word);
+                      chunk.ReadU32BE(word);
+                  }),
+                  expected);
+        EXPECT_LE(chunk.GetPosition(), chunk.GetSize());
+
+        chunk.UpdateSize();
+        EXPECT_EQ(chunk.GetPosition(), chunk.GetSize());
+        EXPECT_GE(chunk.GetSize(), std::min(cut, 4) + 4);
     }
 }
 

@@ -201,3 +201,23 @@ TEST(Csv, HexFields)
         EXPECT_EQ(ThrownCause([&] { ParseHexField(text); }), KelCsvFormatError::Cause::NotHex);
     }
 }
+
+TEST(Csv, EveryCutOfALineSplitsOrReportsTheOpenQuote)
+{
+    const std::string line = "12,\"a,\"\"b\"\"\x82\xA0\",-3,\x81\x40x,0x1F,\"\"";
+    for (std::size_t cut = 0; cut <= line.size(); ++cut) {
+        const std::string prefix = line.substr(0, cut);
+        SCOPED_TRACE(testing::PrintToString(prefix));
+        for (KelLeadByteTest test : {KelLeadByteTest{nullptr}, KelLeadByteTest{ShiftJisLead}}) {
+            Fields fields;
+            const bool complete = IsCsvLineComplete(prefix, test);
+            try {
+                SplitCsvLine(prefix, fields, test);
+                EXPECT_TRUE(complete);
+            } catch (const KelCsvFormatError& error) {
+                EXPECT_FALSE(complete);
+                EXPECT_EQ(error.GetCause(), KelCsvFormatError::Cause::UnclosedQuote);
+            }
+        }
+    }
+}
