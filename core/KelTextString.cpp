@@ -1,7 +1,8 @@
 #include "core/KelTextString.h"
 
 #include "core/KelAnsiText.h"
-#include "core/KelArchive.h"
+#include "core/KelByteBuffer.h"
+#include "core/KelCsv.h"
 #include "core/KelEdition.h"
 #include "core/KelTextConverters.h"
 #include "platform/KelCodePage.h"
@@ -112,37 +113,6 @@ bool IsTabOrLineFeed(const Step& step)
 bool IsDoubleBytePictogram(std::uint16_t code)
 {
     return KelIsArvoPictogramCode(code) || KelIsZandrelPictogramCode(code);
-}
-
-// The value of a hexadecimal field: lower-cased and trimmed, "0x" dropped when more than two
-// characters remain; empty gives 0; any other character ends the operation.
-std::uint32_t ParseHexDigits(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-    }
-    std::uint32_t value = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
-            throw KelUserException();
-        }
-        value = value * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return value;
 }
 
 int SplitCost(const KelTextChar& c, bool arvo)
@@ -542,7 +512,7 @@ std::string KelTextString::FromEmojiNotation() const
             copied = i;
             continue;
         }
-        const std::uint32_t value = ParseHexDigits(text.substr(i + kEmojiMarker.size(), 6));
+        const std::uint32_t value = ParseHexField(text.substr(i + kEmojiMarker.size(), 6));
         const PellinorPage* page =
             value > 0xFFFF ? FindPellinorPage(static_cast<std::uint16_t>(value >> 8)) : nullptr;
         if (page) {
@@ -778,4 +748,48 @@ void SingleByteCharToUtf8Buffer(std::uint8_t byte, std::string& buffer)
 {
     const char one = static_cast<char>(byte);
     buffer = KelAnsiToUtf8(std::string_view(&one, 1));
+}
+
+namespace {
+
+void AssignBytes(KelByteBuffer& buffer, const std::string& bytes)
+{
+    if (bytes.empty()) {
+        buffer.Clear();
+    } else {
+        buffer.Assign(bytes.data(), static_cast<int>(bytes.size()));
+    }
+}
+
+} // namespace
+
+void KelTextString::ToUtf16Buffer(KelByteBuffer& buffer) const
+{
+    AssignBytes(buffer, ToUtf16Buffer());
+}
+
+void KelTextString::ToUtf8WithPictograms(KelByteBuffer& buffer) const
+{
+    AssignBytes(buffer, ToUtf8WithPictograms());
+}
+
+void CodePointToUtf8Buffer(KelByteBuffer& buffer, std::uint32_t code)
+{
+    std::string bytes;
+    CodePointToUtf8Buffer(bytes, code);
+    AssignBytes(buffer, bytes);
+}
+
+void DoubleByteCharToUtf8Buffer(std::uint16_t code, KelByteBuffer& buffer)
+{
+    std::string bytes;
+    DoubleByteCharToUtf8Buffer(code, bytes);
+    AssignBytes(buffer, bytes);
+}
+
+void SingleByteCharToUtf8Buffer(std::uint8_t byte, KelByteBuffer& buffer)
+{
+    std::string bytes;
+    SingleByteCharToUtf8Buffer(byte, bytes);
+    AssignBytes(buffer, bytes);
 }

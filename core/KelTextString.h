@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+class KelByteBuffer;
+
 // Page words of a walked text.
 constexpr std::uint16_t kKelTextPageNone = 0;
 constexpr std::uint16_t kKelTextPageShift = 14;
@@ -85,8 +87,8 @@ public:
     std::string DecodePictogramEscapes() const;
     // Decoded Pellinor codes turned into escape segments (Pellinor edition only).
     std::string EncodePictogramEscapes() const;
-    // Pictograms written as "EMOJI:0x" text, and back. FromEmojiNotation throws KelUserException on a
-    // marker followed by a non-hexadecimal digit.
+    // Pictograms written as "EMOJI:0x" text, and back. FromEmojiNotation throws KelCsvFormatError (a
+    // KelUserException) on a marker followed by a non-hexadecimal digit.
     std::string ToEmojiNotation() const;
     std::string FromEmojiNotation() const;
 
@@ -104,10 +106,13 @@ public:
     // The longest prefix of output cost at most n, and the rest.
     void SplitAtByteCount(int n, std::string& left, std::string& right) const;
 
-    // The whole text as UTF-8 (the program's name for it is kept).
+    // The whole text as UTF-8 (the program's name for it is kept). The buffer forms replace the
+    // buffer's contents (position 0).
     std::string ToUtf16Buffer() const;
+    void ToUtf16Buffer(KelByteBuffer& buffer) const;
     // The text as UTF-8 with Pellinor pictograms and user-font characters as private-use code points.
     std::string ToUtf8WithPictograms() const;
+    void ToUtf8WithPictograms(KelByteBuffer& buffer) const;
 
     // Drawing the text in a font's cells belongs to the font and renderer layer.
 
@@ -122,7 +127,10 @@ private:
 std::uint16_t SjisToJis(std::uint16_t code);
 // The UTF-8 bytes of a 16-bit code point become the buffer's contents.
 void CodePointToUtf8Buffer(std::string& buffer, std::uint32_t code);
+void CodePointToUtf8Buffer(KelByteBuffer& buffer, std::uint32_t code);
 // A double-byte character of the system code page (first byte = high byte) as UTF-8.
 void DoubleByteCharToUtf8Buffer(std::uint16_t code, std::string& buffer);
+void DoubleByteCharToUtf8Buffer(std::uint16_t code, KelByteBuffer& buffer);
 // A single-byte character of the system code page as UTF-8.
 void SingleByteCharToUtf8Buffer(std::uint8_t byte, std::string& buffer);
+void SingleByteCharToUtf8Buffer(std::uint8_t byte, KelByteBuffer& buffer);

@@ -133,6 +133,32 @@ TEST_F(CodePageTest, Cp932EncodesUserDefinedCodesBackAndReplacesTheRest)
     EXPECT_EQ(ToBytes(932, {0x0101, 0xD83D, 0xDE00, 0xD800, 0x41, 0xDC00}), "???A?");
 }
 
+TEST_F(CodePageTest, Cp932UserDefinedRowsRoundTripCodeByCode)
+{
+    // Lead bytes F0-F9 hold the pictogram codes: 188 codes a row, U+E000 upward, in order.
+    std::uint16_t expected = 0xE000;
+    for (int lead = 0xF0; lead <= 0xF9; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F) {
+                continue;
+            }
+            const std::string bytes = {static_cast<char>(lead), static_cast<char>(trail)};
+            ASSERT_EQ(ToWide(932, bytes), Units{expected}) << std::hex << lead << trail;
+            ASSERT_EQ(ToBytes(932, {expected}), bytes);
+            ++expected;
+        }
+    }
+    EXPECT_EQ(expected, 0xE758);
+    // The user-font codes have no Unicode form: each pair is one replacement.
+    for (int code = 0x879F; code <= 0x889E; ++code) {
+        const std::string bytes = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        const int trail = code & 0xFF;
+        if (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) {
+            ASSERT_EQ(ToWide(932, bytes), Units{0x30FB}) << std::hex << code;
+        }
+    }
+}
+
 TEST_F(CodePageTest, EveryTwoByteSequenceCountsWhatItWrites)
 {
     for (int codePage : {932, 936, 949, 950, 1252, kKelCodePageUtf8, kKelCodePageUtf7}) {
