@@ -3,6 +3,8 @@
 #include "core/KelEdition.h"
 #include "resources/strings/KelStrings.h"
 
+#include "tests/support/KelEditionScope.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,15 +20,6 @@ struct Document : KelContentsTypeQuery {
     bool HasScoreSetupValue1Or2() const override { return setup12; }
     bool HasOtherFormatScoreWithoutSetup() const override { return otherFormat; }
     bool HasAudioTrack() const override { return audioTrack; }
-};
-
-class EditionScope {
-public:
-    explicit EditionScope(std::int32_t edition) : m_saved(KelGetCurrentEdition()) { KelSetCurrentEdition(edition); }
-    ~EditionScope() { KelSetCurrentEdition(m_saved); }
-
-private:
-    std::int32_t m_saved;
 };
 
 std::vector<std::int32_t> Types(const KelContentsTypeOptions& options)
@@ -80,7 +73,7 @@ TEST(ContentsTypeOptions, RowsByDocumentAndEdition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EditionScope scope(c.edition);
+        KelEditionScope scope(c.edition);
         KelContentsTypeOptions options;
         options.Build(*c.document, c.current);
         EXPECT_EQ(Types(options), c.types);
@@ -94,7 +87,7 @@ TEST(ContentsTypeOptions, RowsByDocumentAndEdition)
 
 TEST(ContentsTypeOptions, MaskedSelectionKeepsTheSoundVariant)
 {
-    EditionScope scope(kKelEditionGeneric);
+    KelEditionScope scope(kKelEditionGeneric);
     Document empty;
     KelContentsTypeOptions options;
     options.Build(empty, 0x44);
@@ -108,7 +101,7 @@ TEST(ContentsTypeOptions, MaskedSelectionKeepsTheSoundVariant)
 
 TEST(ContentsTypeOptions, UnmaskedLookupsAndAnEmptyList)
 {
-    EditionScope scope(kKelEditionGeneric);
+    KelEditionScope scope(kKelEditionGeneric);
     Document plainScore;
     plainScore.scoreOrAac = plainScore.scoreTrack = true;
     KelContentsTypeOptions options;

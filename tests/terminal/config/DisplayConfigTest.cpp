@@ -6,6 +6,8 @@
 #include "core/KelEdition.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelEditionScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,15 +17,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class EditionScope {
-public:
-    explicit EditionScope(std::int32_t edition) : m_saved(KelGetCurrentEdition()) { KelSetCurrentEdition(edition); }
-    ~EditionScope() { KelSetCurrentEdition(m_saved); }
-
-private:
-    std::int32_t m_saved;
-};
 
 Bytes WriteRecord(const KelDisplayConfig& config)
 {
@@ -70,7 +63,7 @@ TEST(DisplayConfig, DefaultTerminalFileRoundTripsAndThenStaysStable)
 {
     for (std::int32_t edition : {16, 33, 34, 35, 48, 64}) {
         SCOPED_TRACE(edition);
-        EditionScope scope(edition);
+        KelEditionScope scope(edition);
         KelDisplayConfig original;
         SetDefaultTerminalProfile(original, edition);
         const Bytes first = WriteRecord(original);
@@ -126,7 +119,7 @@ TEST(DisplayConfig, DefaultTerminalValuesFollowTheEdition)
 
 TEST(DisplayConfig, NameOnlyFileReadsTheDefaultsOfReading)
 {
-    EditionScope scope(kKelEditionPellinor);
+    KelEditionScope scope(kKelEditionPellinor);
     const KelDisplayConfig c = ReadRecord(MakeRecord("X", {}));
     EXPECT_EQ(c.GetName(), "X");
     EXPECT_EQ(c.GetItem(14), 43000);
@@ -148,7 +141,7 @@ TEST(DisplayConfig, NameOnlyFileReadsTheDefaultsOfReading)
 
 TEST(DisplayConfig, ReadRulesOnSingleItems)
 {
-    EditionScope scope(kKelEditionPellinor);
+    KelEditionScope scope(kKelEditionPellinor);
     {
         SCOPED_TRACE("item 18 is fixed");
         EXPECT_EQ(ReadRecord(MakeRecord("a", {{18, {5}}})).GetItem(18), 16);
@@ -209,7 +202,7 @@ TEST(DisplayConfig, PlainEditionsDropQvgaAndMemoryModeOne)
 {
     for (std::int32_t edition : {16, 48, 64, 34}) {
         SCOPED_TRACE(edition);
-        EditionScope scope(edition);
+        KelEditionScope scope(edition);
         const auto c = ReadRecord(MakeRecord("a", {{29, {1}}, {51, {1}}}));
         const bool plain = edition != 34;
         EXPECT_EQ(c.IsQvgaContents(), !plain);
@@ -219,7 +212,7 @@ TEST(DisplayConfig, PlainEditionsDropQvgaAndMemoryModeOne)
 
 TEST(DisplayConfig, DamagedFilesAreRefused)
 {
-    EditionScope scope(kKelEditionPellinor);
+    KelEditionScope scope(kKelEditionPellinor);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -315,7 +308,7 @@ TEST(DisplayConfig, LoadFromFileReadsACfgFile)
     source.Write(out);
     const std::string path = ::testing::TempDir() + "terminal.cfg";
     out.SaveFile(path);
-    EditionScope scope(kKelEditionGeneric);
+    KelEditionScope scope(kKelEditionGeneric);
     KelDisplayConfig loaded;
     EXPECT_TRUE(loaded.LoadFromFile(path, true));
     EXPECT_EQ(loaded.GetName(), source.GetName());
