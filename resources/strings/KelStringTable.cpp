@@ -13,6 +13,7 @@ extern const KelStringChunk kKelStringsCommon;
 extern const KelStringChunk kKelStringsApp;
 extern const KelStringChunk kKelStringsDocument;
 extern const KelStringChunk kKelStringsText;
+extern const KelStringChunk kKelStringsContent;
 
 namespace {
 
@@ -21,6 +22,7 @@ const KelStringChunk* const kChunks[] = {
     &kKelStringsApp,
     &kKelStringsDocument,
     &kKelStringsText,
+    &kKelStringsContent,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
