@@ -123,7 +123,9 @@ void RgbToHsv(KelColorRef c, double* hue, double* saturation, double* value)
 
 KelColorRef HsvToRgb(double hue, double saturation, double value)
 {
-    auto channel = [](double x) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(x * 255.0)) & 0xFF; };
+    auto channel = [](double x) {
+        return static_cast<std::uint32_t>(static_cast<std::int64_t>(x * 255.0)) & 0xFF;
+    };
     if (saturation == 0.0) {
         const std::uint32_t grey = channel(value);
         return KelMakeColor(grey, grey, grey);
@@ -138,12 +140,33 @@ KelColorRef HsvToRgb(double hue, double saturation, double value)
     double g = t;
     double b = p;
     switch (i) {
-    case 1: r = q; g = value; b = p; break;
-    case 2: r = p; g = value; b = t; break;
-    case 3: r = p; g = q; b = value; break;
-    case 4: r = t; g = p; b = value; break;
-    case 5: r = value; g = p; b = q; break;
-    default: break;
+    case 1:
+        r = q;
+        g = value;
+        b = p;
+        break;
+    case 2:
+        r = p;
+        g = value;
+        b = t;
+        break;
+    case 3:
+        r = p;
+        g = q;
+        b = value;
+        break;
+    case 4:
+        r = t;
+        g = p;
+        b = value;
+        break;
+    case 5:
+        r = value;
+        g = p;
+        b = q;
+        break;
+    default:
+        break;
     }
     return KelMakeColor(channel(r), channel(g), channel(b));
 }

@@ -24,9 +24,18 @@ private:
     KelColorRef m_value = 0xFFFFFF;
 };
 
-inline std::uint32_t KelColorRed(KelColorRef c) { return c & 0xFF; }
-inline std::uint32_t KelColorGreen(KelColorRef c) { return (c >> 8) & 0xFF; }
-inline std::uint32_t KelColorBlue(KelColorRef c) { return (c >> 16) & 0xFF; }
+inline std::uint32_t KelColorRed(KelColorRef c)
+{
+    return c & 0xFF;
+}
+inline std::uint32_t KelColorGreen(KelColorRef c)
+{
+    return (c >> 8) & 0xFF;
+}
+inline std::uint32_t KelColorBlue(KelColorRef c)
+{
+    return (c >> 16) & 0xFF;
+}
 inline KelColorRef KelMakeColor(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {
     return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);

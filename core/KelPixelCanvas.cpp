@@ -58,7 +58,8 @@ std::uint32_t KelPixelCanvas::GetPixel(int x, int y) const
     if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) {
         return 0;
     }
-    return m_pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(dx)];
+    return m_pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(m_width) +
+                    static_cast<std::size_t>(dx)];
 }
 
 void KelPixelCanvas::SetPixel(int x, int y, std::uint32_t rgb)
@@ -68,7 +69,8 @@ void KelPixelCanvas::SetPixel(int x, int y, std::uint32_t rgb)
     if (!m_clip.Contains(dx, dy)) {
         return;
     }
-    m_pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(dx)] = rgb;
+    m_pixels[static_cast<std::size_t>(dy) * static_cast<std::size_t>(m_width) +
+             static_cast<std::size_t>(dx)] = rgb;
 }
 
 void KelPixelCanvas::FillRect(const KelRect& logical, std::uint32_t rgb)
