@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+struct KelPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const KelPoint&) const = default;
+};
+
 struct KelRect {
     int left = 0;
     int top = 0;

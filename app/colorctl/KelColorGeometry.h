@@ -5,12 +5,6 @@
 #include "core/KelColor.h"
 #include "core/KelPixelCanvas.h"
 
-struct KelPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const KelPoint&) const = default;
-};
-
 // The 8 x 32 palette: column = red level, row = green level x 4 + blue level.
 struct KelColorGridGeometry {
     int width = 0;

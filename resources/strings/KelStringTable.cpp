@@ -11,12 +11,14 @@
 // Every subsystem's chunk, listed once here.
 extern const KelStringChunk kKelStringsCommon;
 extern const KelStringChunk kKelStringsApp;
+extern const KelStringChunk kKelStringsFonts;
 
 namespace {
 
 const KelStringChunk* const kChunks[] = {
     &kKelStringsCommon,
     &kKelStringsApp,
+    &kKelStringsFonts,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
