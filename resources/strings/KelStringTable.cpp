@@ -14,6 +14,7 @@ extern const KelStringChunk kKelStringsApp;
 extern const KelStringChunk kKelStringsDocument;
 extern const KelStringChunk kKelStringsText;
 extern const KelStringChunk kKelStringsContent;
+extern const KelStringChunk kKelStringsFonts;
 
 namespace {
 
@@ -23,6 +24,7 @@ const KelStringChunk* const kChunks[] = {
     &kKelStringsDocument,
     &kKelStringsText,
     &kKelStringsContent,
+    &kKelStringsFonts,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
