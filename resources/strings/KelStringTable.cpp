@@ -12,6 +12,7 @@
 extern const KelStringChunk kKelStringsCommon;
 extern const KelStringChunk kKelStringsApp;
 extern const KelStringChunk kKelStringsFonts;
+extern const KelStringChunk kKelStringsText;
 
 namespace {
 
@@ -19,6 +20,7 @@ const KelStringChunk* const kChunks[] = {
     &kKelStringsCommon,
     &kKelStringsApp,
     &kKelStringsFonts,
+    &kKelStringsText,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
