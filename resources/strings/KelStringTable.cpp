@@ -15,6 +15,7 @@ extern const KelStringChunk kKelStringsDocument;
 extern const KelStringChunk kKelStringsText;
 extern const KelStringChunk kKelStringsContent;
 extern const KelStringChunk kKelStringsFonts;
+extern const KelStringChunk kKelStringsText;
 
 namespace {
 
@@ -25,6 +26,7 @@ const KelStringChunk* const kChunks[] = {
     &kKelStringsText,
     &kKelStringsContent,
     &kKelStringsFonts,
+    &kKelStringsText,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
