@@ -11,12 +11,20 @@
 // Every subsystem's chunk, listed once here.
 extern const KelStringChunk kKelStringsCommon;
 extern const KelStringChunk kKelStringsApp;
+extern const KelStringChunk kKelStringsDocument;
+extern const KelStringChunk kKelStringsText;
+extern const KelStringChunk kKelStringsContent;
+extern const KelStringChunk kKelStringsFonts;
 
 namespace {
 
 const KelStringChunk* const kChunks[] = {
     &kKelStringsCommon,
     &kKelStringsApp,
+    &kKelStringsDocument,
+    &kKelStringsText,
+    &kKelStringsContent,
+    &kKelStringsFonts,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
