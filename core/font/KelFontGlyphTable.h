@@ -1,6 +1,6 @@
 #pragma once
-// SEAM until the glyph table lands in core: what a font needs of its glyph table (the user font and the
-// built-in "11 x 12 Standard Font"). The table itself answers it through a small adapter; tests use a fake.
+// What a font needs of its glyph table (the user font and the built-in "11 x 12 Standard Font"). The core
+// table answers it through KelGlyphTableAdapter, the default factory; tests may use a fake.
 
 #include "core/KelArchive.h"
 

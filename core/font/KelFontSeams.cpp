@@ -1,9 +1,11 @@
 #include "core/font/KelFontGlyphTable.h"
 #include "core/font/KelPictogramLibrary.h"
 
+std::unique_ptr<KelFontGlyphTable> KelMakeCoreGlyphTable();
+
 namespace {
 
-KelGlyphTableFactory g_tableFactory = nullptr;
+KelGlyphTableFactory g_tableFactory = KelMakeCoreGlyphTable;
 KelPictogramLibrary g_library;
 
 } // namespace

@@ -201,7 +201,32 @@ TEST(FontManager, FindFontComparesAllSevenValuesAndTheKind)
     manager.ReleaseFontsOfKind(3);
     EXPECT_EQ(manager.FindFont(base, 3), nullptr);
     EXPECT_NE(manager.FindFont(base, 2), nullptr);
-    EXPECT_FALSE(manager.InitStandardFont()); // no glyph table yet
+    EXPECT_FALSE(manager.InitStandardFont()); // the Generic edition has no standard font
+}
+
+TEST(FontManager, StandardFontIsSharedByEveryFontInThePictogramEditions)
+{
+    EditionScope edition(kKelEditionPellinor);
+    KelFontManager manager;
+    ASSERT_TRUE(manager.InitStandardFont());
+    KelFont* font = manager.CreateFont(Describe(11, 11, 12, 12), 2, nullptr);
+    EXPECT_EQ(font->GetGlyphTable(), manager.GetStandardTable());
+    EXPECT_EQ(font->GetName(), "11 x 12 Standard Font");
+    EXPECT_EQ(font->GetUserFontRecordSize(), 3440);
+    KelArchive out;
+    font->WriteUserFont(out);
+    EXPECT_EQ(out.GetBytes().size(), 3440u);
+
+    std::uint8_t glyph[18];
+    std::memset(glyph, 0xA5, sizeof glyph);
+    ASSERT_TRUE(manager.GetStandardTable()->SetGlyph(0x2442, 0x2E21, glyph, sizeof glyph));
+    std::unique_ptr<KelFontGlyphTable> table;
+    KelFont clone;
+    ASSERT_TRUE(manager.CloneStandardFont(Describe(11, 11, 12, 12), table, clone));
+    std::uint8_t copied[18] = {};
+    EXPECT_TRUE(clone.GetUserGlyph(0, 0x879F, copied, sizeof copied));
+    EXPECT_EQ(std::memcmp(copied, glyph, sizeof glyph), 0);
+    EXPECT_EQ(clone.GetKind(), 0);
 }
 
 class RendererTest : public testing::Test {
