@@ -56,7 +56,10 @@ protected:
     // Bytes from the position to the end of the data; 0 outside the data.
     std::int32_t Available(const std::uint8_t* position) const;
     // The byte at an offset from the current event, or -1 past the end.
-    int PeekByte(std::int32_t offset) const { return offset >= 0 && offset < m_left ? m_current[offset] : -1; }
+    int PeekByte(std::int32_t offset) const
+    {
+        return offset >= 0 && offset < m_left ? m_current[offset] : -1;
+    }
     // Numbers coded at an offset from the current event, bounded by the data.
     KelSeqNumber ReadShortAt(std::int32_t offset) const;
     KelSeqNumber ReadVarLenAt(std::int32_t offset) const;

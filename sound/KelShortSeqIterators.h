@@ -29,7 +29,9 @@ protected:
 class KelCompactSeqIterator : public KelShortSeqIterator {
 public:
     KelCompactSeqIterator() = default;
-    KelCompactSeqIterator(const std::uint8_t* data, std::int32_t length) : KelShortSeqIterator(data, length) {}
+    KelCompactSeqIterator(const std::uint8_t* data, std::int32_t length) : KelShortSeqIterator(data, length)
+    {
+    }
 
     bool Next() override;
     bool IsLast() const override;
