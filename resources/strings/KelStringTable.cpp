@@ -11,12 +11,14 @@
 // Every subsystem's chunk, listed once here.
 extern const KelStringChunk kKelStringsCommon;
 extern const KelStringChunk kKelStringsApp;
+extern const KelStringChunk kKelStringsText;
 
 namespace {
 
 const KelStringChunk* const kChunks[] = {
     &kKelStringsCommon,
     &kKelStringsApp,
+    &kKelStringsText,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
