@@ -12,6 +12,7 @@
 extern const KelStringChunk kKelStringsCommon;
 extern const KelStringChunk kKelStringsApp;
 extern const KelStringChunk kKelStringsText;
+extern const KelStringChunk kKelStringsStartup;
 
 namespace {
 
@@ -19,6 +20,7 @@ const KelStringChunk* const kChunks[] = {
     &kKelStringsCommon,
     &kKelStringsApp,
     &kKelStringsText,
+    &kKelStringsStartup,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
