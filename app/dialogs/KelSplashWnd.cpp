@@ -142,13 +142,16 @@ bool KelSplashWnd::CreateForStage(wxWindow* parent)
     }
     const int createdAt = m_stage;
     if (!Create(parent, wxID_ANY, "VOSK", wxPoint(0, 0), m_bitmap.GetSize(),
-                wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW)) {
+                wxBORDER_NONE | wxSTAY_ON_TOP)) {
         return false;
     }
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(*wxSTANDARD_CURSOR);
-    SetClientSize(m_bitmap.GetSize());
-    Bind(wxEVT_PAINT, &KelSplashWnd::OnPaint, this);
+    // The picture is painted on a child of its size: GTK gives a top-level window without children
+    // no size of its own.
+    m_canvas = new wxWindow(this, wxID_ANY, wxPoint(0, 0), m_bitmap.GetSize());
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->Bind(wxEVT_PAINT, &KelSplashWnd::OnPaint, this);
+    SetSize(m_bitmap.GetSize());
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Advance(); });
     m_filter = new KelSplashFilter;
     wxEvtHandler::AddFilter(m_filter);
@@ -161,7 +164,7 @@ bool KelSplashWnd::CreateForStage(wxWindow* parent)
 
 void KelSplashWnd::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
+    wxPaintDC dc(m_canvas);
     if (m_bitmap.IsOk()) {
         dc.DrawBitmap(m_bitmap, 0, 0);
     }
@@ -175,8 +178,8 @@ void KelSplashWnd::Advance()
     if (m_stage == 0) {
         // The window keeps its size and place; the timer keeps its period.
         LoadStagePicture(1);
-        Refresh();
-        Update();
+        m_canvas->Refresh();
+        m_canvas->Update();
         return;
     }
     Destroy();

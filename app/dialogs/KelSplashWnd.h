@@ -52,6 +52,7 @@ private:
     int m_stage = 0;
     int m_shownPicture = 0;
     wxBitmap m_bitmap;
+    wxWindow* m_canvas = nullptr;
     wxTimer m_timer;
     wxEventFilter* m_filter = nullptr;
     bool m_gone = false;

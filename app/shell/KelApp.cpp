@@ -250,11 +250,13 @@ bool KelApp::RunToolSettingDialog()
 {
     KelToolSettingDlg dialog(nullptr, GetAppDir(), GetToolSettingPath());
     const std::string answer = KelTestAutomation::ToolSettingAnswer();
+    wxTimer delay;
     if (!answer.empty()) {
-        dialog.Bind(wxEVT_INIT_DIALOG, [&dialog, answer](wxInitDialogEvent& event) {
+        dialog.Bind(wxEVT_INIT_DIALOG, [&dialog, &delay, answer](wxInitDialogEvent& event) {
             event.Skip();
-            dialog.CallAfter([&dialog, answer] {
-                KelTestAutomation::Log("TOOLSETTING shown");
+            KelTestAutomation::Log("TOOLSETTING shown");
+            // A picture of the dialog needs it painted first.
+            delay.Bind(wxEVT_TIMER, [&dialog, answer](wxTimerEvent&) {
                 KelTestAutomation::Screenshot(&dialog, "toolsetting");
                 wxWindow* ok = dialog.FindWindow(wxID_OK);
                 const bool pressOk = answer == "ok" && ok && ok->IsEnabled();
@@ -262,6 +264,7 @@ bool KelApp::RunToolSettingDialog()
                 press.SetEventObject(dialog.FindWindow(press.GetId()));
                 dialog.GetEventHandler()->ProcessEvent(press);
             });
+            delay.StartOnce(KelTestAutomation::TakesScreenshots() ? 400 : 1);
         });
     }
     if (dialog.ShowModal() != wxID_OK) {

@@ -2,10 +2,7 @@
 
 #include "app/base/KelMessageBox.h"
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/window.h>
 
 #include <cstdlib>
@@ -57,6 +54,8 @@ void InstallMessageBoxHook()
     if (!IsActive()) {
         return;
     }
+    // The toolkit's own reports go to standard error instead of a window nobody answers.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     KelMessageBox::SetHook([](const KelMessageBoxRequest& r) {
         Log("MSG id=" + std::to_string(r.stringId) + " icon=" + std::to_string(static_cast<int>(r.icon)) +
             " buttons=" + std::to_string(static_cast<int>(r.buttons)) + " caption=" + Escape(r.caption) +
@@ -82,27 +81,20 @@ bool TakesScreenshots()
 
 void Screenshot(wxWindow* window, const std::string& name)
 {
+    // The toolkit cannot read back what the X server shows, so the server's own framebuffer file is
+    // copied, with the window's place beside it.
     const std::string dir = Env("VOSK_TEST_SCREENSHOT_DIR");
-    if (dir.empty() || !window) {
+    const std::string framebuffer = Env("VOSK_TEST_FRAMEBUFFER");
+    if (dir.empty() || framebuffer.empty() || !window) {
         return;
     }
-    const wxRect rect = window->GetScreenRect();
-    if (rect.IsEmpty()) {
-        return;
-    }
-    wxBitmap bitmap(rect.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) {
-        wxImage::AddHandler(new wxPNGHandler);
-    }
-    const std::string path = dir + "/" + name + ".png";
-    if (bitmap.SaveFile(path, wxBITMAP_TYPE_PNG)) {
-        Log("SCREENSHOT " + name);
-    }
+    window->Update();
+    std::ifstream in(framebuffer, std::ios::binary);
+    std::ofstream out(dir + "/" + name + ".xwd", std::ios::binary);
+    out << in.rdbuf();
+    const wxRect r = window->GetScreenRect();
+    std::ofstream(dir + "/" + name + ".rect") << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\n';
+    Log("SCREENSHOT " + name);
 }
 
 } // namespace KelTestAutomation

@@ -5,7 +5,9 @@
 //                                file, one line each; message boxes are answered with their default
 //   VOSK_TEST_TOOLSETTING=ok|cancel  presses the tool settings dialog's button (ok needs an edition)
 //   VOSK_TEST_QUIT=1             closes the program once the start has finished
-//   VOSK_TEST_SCREENSHOT_DIR=<dir>  saves toolsetting.png and mainwindow.png of the start
+//   VOSK_TEST_SCREENSHOT_DIR=<dir>  copies the X server's framebuffer file VOSK_TEST_FRAMEBUFFER (Xvfb
+//                                -fbdir) there as toolsetting.xwd, splash.xwd and mainwindow.xwd, each
+//                                with the window's place in a .rect file
 
 #include <string>
 
@@ -20,7 +22,7 @@ void InstallMessageBoxHook();
 // The button the tool settings dialog is to get ("ok", "cancel"), empty when a person answers.
 std::string ToolSettingAnswer();
 bool QuitAfterStart();
-// Saves what the window shows as <dir>/<name>.png; nothing without a screenshot folder.
+// Saves the screen with the window as <dir>/<name>.xwd; nothing without a screenshot folder.
 void Screenshot(wxWindow* window, const std::string& name);
 bool TakesScreenshots();
 
