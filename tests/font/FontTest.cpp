@@ -4,6 +4,7 @@
 #include "core/font/KelGlyphRenderer.h"
 #include "core/font/KelPictogramLibrary.h"
 #include "core/font/KelTextDc.h"
+#include "platform/KelCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -584,4 +585,20 @@ TEST_F(RendererTest, TextStringDrawsCellsInTheContextsColours)
         EXPECT_EQ(Count(canvas, kRed), 144);
         EXPECT_EQ(Count(canvas, kGreen), 144);
     }
+}
+
+TEST(Font, CharacterSetFollowsTheSystemCodePageNotTheEdition)
+{
+    EditionScope edition(kKelEditionArvo);
+    EXPECT_EQ(GetAnsiCharSet(), 128);
+    const struct {
+        int codePage;
+        int charSet;
+    } cases[] = {{949, 129}, {936, 134}, {950, 136}, {1252, 0}, {932, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        ASSERT_TRUE(KelSetSystemCodePageOverride(c.codePage));
+        EXPECT_EQ(GetAnsiCharSet(), c.charSet);
+    }
+    KelSetSystemCodePageOverride(0);
 }
