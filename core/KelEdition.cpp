@@ -1,5 +1,7 @@
 #include "core/KelEdition.h"
 
+#include "platform/KelCodePage.h"
+
 #include <atomic>
 
 namespace {
@@ -16,6 +18,8 @@ std::int32_t KelGetCurrentEdition()
 void KelSetCurrentEdition(std::int32_t editionCode)
 {
     g_edition = editionCode;
+    // The system code page follows the edition; an explicit override set at start-up still wins.
+    KelSetDefaultSystemCodePage(KelEditionCodePage(editionCode));
 }
 
 int KelEditionCodePage(std::int32_t editionCode)

@@ -13,7 +13,8 @@ enum KelEditionCode : std::int32_t {
     kKelEditionChinese = 64,
 };
 
-// The current edition code; Generic until the start sets one.
+// The current edition code; Generic until the start sets one. Setting it also sets the default system
+// code page (platform/KelCodePage.h) to the edition's.
 std::int32_t KelGetCurrentEdition();
 void KelSetCurrentEdition(std::int32_t editionCode);
 

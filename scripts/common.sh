@@ -9,6 +9,7 @@ VOSK_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
     fonts-noto-cjk xfonts-shinonome xfonts-wqy xfonts-baekmuk
+    fonts-ipafont-gothic fonts-wqy-zenhei fonts-baekmuk
 )
 
 vosk_install_missing() {

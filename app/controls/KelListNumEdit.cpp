@@ -1,7 +1,7 @@
 #include "app/controls/KelListNumEdit.h"
 
-#include "app/controls/KelBusyObject.h"
 #include "app/controls/KelControlEvents.h"
+#include "core/KelDataObject.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ KelListNumEdit::~KelListNumEdit()
     Attach(nullptr);
 }
 
-void KelListNumEdit::Attach(KelBusyObject* object)
+void KelListNumEdit::Attach(KelDataObject* object)
 {
     if (m_object != nullptr) {
         m_object->ReleaseBusy();

@@ -4,7 +4,7 @@
 
 #include "app/controls/KelNumEdit.h"
 
-class KelBusyObject;
+class KelDataObject;
 
 class KelListNumEdit : public KelNumEdit {
 public:
@@ -14,11 +14,11 @@ public:
     ~KelListNumEdit() override;
 
     // Holds the object busy until the editor goes; an earlier object is released first.
-    void Attach(KelBusyObject* object);
+    void Attach(KelDataObject* object);
 
 protected:
     void OnKeyDown(wxKeyEvent& event) override;
 
 private:
-    KelBusyObject* m_object = nullptr;
+    KelDataObject* m_object = nullptr;
 };

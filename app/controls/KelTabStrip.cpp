@@ -1,9 +1,9 @@
 #include "app/controls/KelTabStrip.h"
 
 #include "app/controls/KelControlEvents.h"
-#include "app/controls/KelSystemCodePage.h"
+#include "core/KelAnsiText.h"
+#include "platform/KelCodePage.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -44,7 +44,7 @@ std::string KelTabItem::MakeDisplayText(const std::string& source, int codePage)
     }
     std::size_t cut = 0;
     while (cut < kMaxShownBytes) {
-        const std::size_t length = KelIsLeadByte(codePage, static_cast<unsigned char>(source[cut])) ? 2 : 1;
+        const std::size_t length = KelIsLeadByte(codePage, static_cast<std::uint8_t>(source[cut])) ? 2 : 1;
         if (cut + length > kMaxShownBytes) {
             break;
         }
@@ -55,14 +55,14 @@ std::string KelTabItem::MakeDisplayText(const std::string& source, int codePage)
 
 std::string KelTabItem::GetDisplayText() const
 {
-    const std::string shown = MakeDisplayText(text, KelSystemCodePage());
+    const std::string shown = MakeDisplayText(text, KelGetSystemCodePage());
     return shown.empty() ? std::string(" ") : shown;
 }
 
 void KelTabItem::Measure(wxDC& dc)
 {
     dc.SetFont(TabFont(true));
-    const wxSize extent = dc.GetTextExtent(KelCodePageToWx(GetDisplayText(), KelSystemCodePage()));
+    const wxSize extent = dc.GetTextExtent(wxString::FromUTF8(KelAnsiToUtf8(GetDisplayText())));
     width = extent.x + 24;
     height = extent.y + 2;
 }
@@ -90,16 +90,14 @@ void KelTabItem::Draw(wxDC& dc, bool selected) const
     dc.SetFont(TabFont(selected));
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const wxString shown = KelCodePageToWx(GetDisplayText(), KelSystemCodePage());
+    const wxString shown = wxString::FromUTF8(KelAnsiToUtf8(GetDisplayText()));
     const wxSize extent = dc.GetTextExtent(shown);
     dc.DrawText(shown, left + (rect.GetWidth() - extent.x) / 2, top + (rect.GetHeight() - extent.y) / 2);
 }
 
 KelTabStrip::KelTabStrip(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE)
+    : KelBufferedWnd(parent, id, pos, size)
 {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &KelTabStrip::OnPaint, this);
     Bind(wxEVT_SIZE, &KelTabStrip::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &KelTabStrip::OnLeftDown, this);
 }
@@ -295,7 +293,7 @@ void KelTabStrip::DrawArrows(wxDC& dc) const
     }
 }
 
-void KelTabStrip::DrawBuffer(wxDC& dc)
+void KelTabStrip::DrawBuffer(wxDC& dc, const wxRect&)
 {
     const wxSize client = GetClientSize();
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -308,12 +306,6 @@ void KelTabStrip::DrawBuffer(wxDC& dc)
         m_selected->Draw(dc, true);
     }
     DrawArrows(dc);
-}
-
-void KelTabStrip::OnPaint(wxPaintEvent&)
-{
-    wxAutoBufferedPaintDC dc(this);
-    DrawBuffer(dc);
 }
 
 void KelTabStrip::OnSize(wxSizeEvent& event)

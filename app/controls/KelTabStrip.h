@@ -3,7 +3,7 @@
 // (wxEVT_KEL_TAB_CHANGING, which it may veto) and then tells it (wxEVT_KEL_TAB_CHANGED). Tab texts are
 // document bytes of the system code page.
 
-#include <wx/window.h>
+#include "app/drawing/KelBufferedWnd.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ public:
     void* itemData = nullptr;
 };
 
-class KelTabStrip : public wxWindow {
+class KelTabStrip : public KelBufferedWnd {
 public:
     KelTabStrip(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize);
@@ -56,11 +56,10 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
+    void DrawBuffer(wxDC& dc, const wxRect& clip) override;
 
 private:
-    void DrawBuffer(wxDC& dc);
     void DrawArrows(wxDC& dc) const;
-    void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
 

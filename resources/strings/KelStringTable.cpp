@@ -11,12 +11,22 @@
 // Every subsystem's chunk, listed once here.
 extern const KelStringChunk kKelStringsCommon;
 extern const KelStringChunk kKelStringsApp;
+extern const KelStringChunk kKelStringsDocument;
+extern const KelStringChunk kKelStringsText;
+extern const KelStringChunk kKelStringsContent;
+extern const KelStringChunk kKelStringsFonts;
+extern const KelStringChunk kKelStringsText;
 
 namespace {
 
 const KelStringChunk* const kChunks[] = {
     &kKelStringsCommon,
     &kKelStringsApp,
+    &kKelStringsDocument,
+    &kKelStringsText,
+    &kKelStringsContent,
+    &kKelStringsFonts,
+    &kKelStringsText,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};

@@ -1,6 +1,7 @@
-#include "app/controls/KelBusyObject.h"
 #include "app/controls/KelListNumEdit.h"
 #include "app/controls/KelNumEdit.h"
+#include "core/KelArchive.h"
+#include "core/KelDataObject.h"
 #include "tests/controls/ControlsTestFrame.h"
 
 #include <wx/clipbrd.h>
@@ -162,11 +163,11 @@ TEST_F(NumEditTest, PasteReplacesTheWholeTextOnlyWhenAccepted)
     EXPECT_EQ(edit->GetValue(), "34");
 }
 
-class CountingObject : public KelBusyObject {
+class EditedObject : public KelDataObject {
 public:
-    long AddBusy() override { return ++count; }
-    long ReleaseBusy() override { return --count; }
-    long count = 0;
+    bool Write(KelArchive&) const override { return true; }
+    bool Read(KelArchive&) override { return true; }
+    std::uint32_t GetArchiveSize() const override { return 0; }
 };
 
 KelListNumEdit* MakeListEdit(wxWindow* parent)
@@ -220,16 +221,16 @@ TEST_F(NumEditTest, ListEditTellsItsParentOfEnterAndEsc)
 
 TEST_F(NumEditTest, AttachedObjectIsBusyWhileTheEditorLives)
 {
-    CountingObject first;
-    CountingObject second;
+    EditedObject first;
+    EditedObject second;
     KelListNumEdit* edit = MakeListEdit(frame);
     edit->Attach(&first);
-    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(first.GetBusyCount(), 1);
     edit->Attach(&second);
-    EXPECT_EQ(first.count, 0);
-    EXPECT_EQ(second.count, 1);
+    EXPECT_EQ(first.GetBusyCount(), 0);
+    EXPECT_EQ(second.GetBusyCount(), 1);
     edit->Destroy();
-    EXPECT_EQ(second.count, 0);
+    EXPECT_EQ(second.GetBusyCount(), 0);
 }
 
 } // namespace

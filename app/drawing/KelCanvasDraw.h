@@ -1,0 +1,15 @@
+#pragma once
+// Where the pixel canvas meets a window: the blit of a canvas to a device context, the canvas pixel as a
+// wxColour, and drag frames drawn on a window from tracker state after the blit (a window under GTK3
+// cannot invert; re-blitting the buffer erases them).
+
+#include "app/pixeldraw/KelDragTracker.h"
+#include "core/KelPixelCanvas.h"
+
+#include <wx/colour.h>
+#include <wx/dc.h>
+
+wxColour KelPixelToWx(std::uint32_t pixel);
+std::uint32_t KelWxToPixel(const wxColour& colour);
+void KelDrawCanvas(wxDC& dc, int x, int y, const KelPixelCanvas& canvas);
+void KelDrawDragFrames(wxDC& dc, const KelDragTracker& tracker);

@@ -1,0 +1,169 @@
+#include "core/KelTaggedRecord.h"
+
+#include "resources/strings/KelMessages.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr std::uint32_t kMsgIllegalFormat = 25010;
+constexpr std::uint32_t kMsgUnreadableVersion = 25015;
+} // namespace
+
+void KelFailIllegalFormat()
+{
+    KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
+    throw KelUserException();
+}
+
+void KelFailUnreadableVersion()
+{
+    KelMessageBoxId(kMsgUnreadableVersion, KelMsgIcon::Error);
+    throw KelUserException();
+}
+
+void KelWriteRecordHeader(KelArchive& archive, const char (&tag)[5], std::uint32_t itemCount)
+{
+    archive.WriteTag(tag);
+    archive.WriteU32(itemCount);
+}
+
+void KelWriteItemHeader(KelArchive& archive, std::uint32_t id, std::uint32_t size)
+{
+    archive.WriteU32(id);
+    archive.WriteU32(size);
+}
+
+void KelWriteItemU8(KelArchive& archive, std::uint32_t id, std::uint8_t value)
+{
+    KelWriteItemHeader(archive, id, 1);
+    archive.WriteU8(value);
+}
+
+void KelWriteItemU16(KelArchive& archive, std::uint32_t id, std::uint16_t value)
+{
+    KelWriteItemHeader(archive, id, 2);
+    archive.WriteU16(value);
+}
+
+void KelWriteItemU32(KelArchive& archive, std::uint32_t id, std::uint32_t value)
+{
+    KelWriteItemHeader(archive, id, 4);
+    archive.WriteU32(value);
+}
+
+void KelWriteItemBytes(KelArchive& archive, std::uint32_t id, std::span<const std::uint8_t> bytes)
+{
+    KelWriteItemHeader(archive, id, static_cast<std::uint32_t>(bytes.size()));
+    if (!bytes.empty()) {
+        archive.Write(bytes.data(), bytes.size());
+    }
+}
+
+void KelWriteItemString(KelArchive& archive, std::uint32_t id, const std::string& text)
+{
+    KelWriteItemBytes(
+        archive, id,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void KelCheckNestedSize(std::size_t written, std::uint32_t announced)
+{
+    if (written != announced) {
+        throw std::logic_error("a record wrote " + std::to_string(written) + " bytes but announced " +
+                               std::to_string(announced));
+    }
+}
+
+KelRecordReader::KelRecordReader(KelArchive& archive, const char (&tag)[5]) : m_archive(archive)
+{
+    if (m_archive.GetBytesLeft() < kKelRecordHeaderSize || !m_archive.ReadTagIs(tag)) {
+        KelFailIllegalFormat();
+    }
+    m_itemsLeft = m_archive.ReadU32();
+    if (static_cast<std::uint64_t>(m_itemsLeft) * kKelItemHeaderSize > m_archive.GetBytesLeft()) {
+        KelFailIllegalFormat();
+    }
+}
+
+bool KelRecordReader::NextItem()
+{
+    if (m_inItem) {
+        CheckInsideItem();
+        m_archive.Seek(m_itemEnd);
+        m_inItem = false;
+    }
+    if (m_itemsLeft == 0) {
+        return false;
+    }
+    if (m_archive.GetBytesLeft() < kKelItemHeaderSize) {
+        KelFailIllegalFormat();
+    }
+    --m_itemsLeft;
+    m_id = m_archive.ReadU32();
+    m_size = m_archive.ReadU32();
+    if (m_size > m_archive.GetBytesLeft()) {
+        KelFailIllegalFormat();
+    }
+    m_itemEnd = m_archive.GetPosition() + m_size;
+    m_inItem = true;
+    return true;
+}
+
+std::size_t KelRecordReader::GetItemBytesLeft() const
+{
+    const std::size_t position = m_archive.GetPosition();
+    return m_inItem && position < m_itemEnd ? m_itemEnd - position : 0;
+}
+
+void KelRecordReader::CheckInsideItem() const
+{
+    if (m_inItem && m_archive.GetPosition() > m_itemEnd) {
+        KelFailIllegalFormat();
+    }
+}
+
+void KelRecordReader::Require(std::size_t size) const
+{
+    CheckInsideItem();
+    if (!m_inItem || GetItemBytesLeft() < size) {
+        KelFailIllegalFormat();
+    }
+}
+
+void KelRecordReader::RequireCount(std::uint64_t count, std::uint64_t elementSize) const
+{
+    CheckInsideItem();
+    if (elementSize != 0 && count > GetItemBytesLeft() / elementSize) {
+        KelFailIllegalFormat();
+    }
+}
+
+std::uint8_t KelRecordReader::ReadU8()
+{
+    Require(1);
+    return m_archive.ReadU8();
+}
+
+std::uint16_t KelRecordReader::ReadU16()
+{
+    Require(2);
+    return m_archive.ReadU16();
+}
+
+std::uint32_t KelRecordReader::ReadU32()
+{
+    Require(4);
+    return m_archive.ReadU32();
+}
+
+std::vector<std::uint8_t> KelRecordReader::ReadRest()
+{
+    CheckInsideItem();
+    return m_archive.ReadBytes(GetItemBytesLeft());
+}
+
+std::string KelRecordReader::ReadRestAsString()
+{
+    std::vector<std::uint8_t> bytes = ReadRest();
+    return std::string(bytes.begin(), bytes.end());
+}

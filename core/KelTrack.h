@@ -1,0 +1,165 @@
+#pragma once
+// The base of every track: a type code, a chunk id, a track number, an ordered list of entries (the
+// graphics track's blocks) and an ordered list of items (backdrop colours, score events). Every change
+// of the lists is announced with a view hint and, with the record flag, recorded for undo. The track
+// owns its entries and items; an operation that takes one in takes ownership when it returns normally,
+// and gives it back when it throws.
+//
+// Positions are list iterators; the end position stands for "no position".
+
+#include "core/KelDataObject.h"
+#include "core/KelTrackEntry.h"
+#include "core/KelTrackItem.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+class KelDataRoot;
+class KelRecordReader;
+class KelViewHint;
+
+constexpr std::uint32_t kKelTrackTypeScore = 0x10000;
+constexpr std::uint32_t kKelTrackTypeAudio = 0x20000;
+constexpr std::uint32_t kKelTrackTypeGraphics = 0x40000;
+constexpr std::uint32_t kKelTrackTypeMaster = 0x80000;
+constexpr std::uint32_t kKelTrackTypeAac = 0x100000;
+constexpr std::uint32_t kKelTrackTypeUnknown = 0xFFFF0000; // any code with these high bits
+
+constexpr std::uint32_t kKelChunkIdBaseTrack = 0x40404000;
+constexpr std::uint32_t kKelChunkIdScore = 0x4D545200;    // "MTR" and 0
+constexpr std::uint32_t kKelChunkIdAudio = 0x41545200;    // "ATR" and 0
+constexpr std::uint32_t kKelChunkIdGraphics = 0x47545200; // "GTR" and 0
+constexpr std::uint32_t kKelChunkIdMaster = 0x4D535452;   // "MSTR"
+
+class KelTrack : public KelDataObject {
+public:
+    using EntryList = std::list<KelTrackEntry*>;
+    using EntryPosition = EntryList::iterator;
+    using ItemList = std::list<KelTrackItem*>;
+    using ItemPosition = ItemList::iterator;
+
+    explicit KelTrack(KelDataRoot* root);
+    // Codes, number, data root and the program-made flag; the lists start empty.
+    KelTrack(const KelTrack& other);
+    ~KelTrack() override;
+
+    // Announces a change of the flag before and after it.
+    bool SetSelected(bool selected) override;
+
+    // The "TRCK" record.
+    bool Write(KelArchive& archive) const override;
+    bool Read(KelArchive& archive) override;
+    std::uint32_t GetArchiveSize() const override;
+
+    virtual std::unique_ptr<KelTrack> Clone() const = 0;
+    virtual void CopyCodes(const KelTrack& other) = 0;
+    virtual std::uint32_t GetTypeCode() const { return m_typeCode; }
+    virtual void SetTypeCode(std::uint32_t code) { m_typeCode = code; }
+    virtual std::uint32_t GetChunkId() const { return m_chunkId; }
+    virtual int GetTrackNumber() const { return m_trackNumber; }
+    virtual void SetTrackNumber(int number) { m_trackNumber = static_cast<std::uint16_t>(number); }
+    // The track's own information operation (the graphics track's shows its dialog).
+    virtual void ShowInformation() = 0;
+    // The time-base code of the track's header record; -1 for a track that has none.
+    virtual int GetTimebase() const { return -1; }
+    // The graphics track's colour setting; the undo replay gives the previous colour back through it.
+    virtual void SetColorSetting(std::uint32_t /*color*/, bool /*record*/) {}
+
+    KelDataRoot* GetDataRoot() const { return m_dataRoot; }
+    void SetDataRoot(KelDataRoot* root) { m_dataRoot = root; }
+    void SetProgramMade() { m_programMade = true; }
+    bool IsProgramMade() const { return m_programMade; }
+
+    // Entries.
+    int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
+    const EntryList& GetEntries() const { return m_entries; }
+    KelTrackEntry* GetEntryAt(int index) const;
+    KelTrackEntry* GetEntryAtPosition(EntryPosition position) const;
+    EntryPosition GetEntryHeadPosition() { return m_entries.begin(); }
+    EntryPosition GetEntryEndPosition() { return m_entries.end(); }
+    EntryPosition GetEntryPosition(int index);
+    EntryPosition FindEntry(const KelDataObject* entry);
+    bool HasEntry(const KelDataObject* entry) const;
+    int GetEntryIndex(const KelDataObject* entry) const;
+
+    // Null for the score and audio kinds, a graphics block for its kind (through its registered
+    // maker); any other kind throws KelUserException. The entry is not inserted.
+    virtual std::unique_ptr<KelTrackEntry> CreateEntry(std::uint32_t kind, std::uint32_t startTime,
+                                                       std::uint32_t length);
+    // A backdrop colour for {1, 1, 2}, a score event for {4, 2, value}, else null.
+    virtual std::unique_ptr<KelTrackItem> CreateItem(const KelItemCreationRecord& record);
+
+    // Insertions throw KelUserException for a null entry or anchor or an entry of another kind.
+    void AddEntryHead(KelTrackEntry* entry, bool record);
+    void AddEntryTail(KelTrackEntry* entry, bool record);
+    // Before the first entry that starts later; equal start times keep their insertion order.
+    void InsertEntrySorted(KelTrackEntry* entry, bool record);
+    void InsertEntryAfter(EntryPosition position, KelTrackEntry* entry, bool record);
+    void InsertEntryAfterEntry(const KelDataObject* previous, KelTrackEntry* entry, bool record);
+    void InsertEntryAfterIndex(int index, KelTrackEntry* entry, bool record);
+    void InsertEntryBefore(EntryPosition position, KelTrackEntry* entry, bool record);
+    void InsertEntryBeforeEntry(const KelDataObject* next, KelTrackEntry* entry, bool record);
+    void InsertEntryBeforeIndex(int index, KelTrackEntry* entry, bool record);
+
+    // Deletion closes the entry's editor and deselects it; with the record taken the history keeps
+    // the entry, otherwise it is freed. False for no entry or a busy one.
+    bool DeleteEntryAtPosition(EntryPosition position, bool record);
+    bool DeleteEntryByPointer(KelTrackEntry* entry, bool record);
+    bool DeleteEntryAt(int index, bool record);
+    // Removal hands the entry to the caller; null when there is none.
+    KelTrackEntry* RemoveEntryAtPosition(EntryPosition position);
+    KelTrackEntry* RemoveEntry(KelTrackEntry* entry);
+    KelTrackEntry* RemoveEntryAt(int index);
+
+    // Items.
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    const ItemList& GetItems() const { return m_items; }
+    KelTrackItem* GetFirstItem() const { return m_items.empty() ? nullptr : m_items.front(); }
+    KelTrackItem* GetItemAt(int index) const;
+    KelTrackItem* GetItemAtPosition(ItemPosition position) const;
+    ItemPosition GetItemHeadPosition() { return m_items.begin(); }
+    ItemPosition GetItemEndPosition() { return m_items.end(); }
+    ItemPosition FindItem(const KelDataObject* item);
+    bool HasItem(const KelDataObject* item) const;
+    int GetItemIndex(const KelDataObject* item) const;
+
+    void AddItemHead(KelTrackItem* item, bool record);
+    void AddItemTail(KelTrackItem* item, bool record);
+    // Before the first item with a later time; equal times keep their insertion order.
+    void InsertItemSorted(KelTrackItem* item, bool record);
+    void InsertItemAfter(ItemPosition position, KelTrackItem* item, bool record);
+    void InsertItemAfterItem(const KelDataObject* previous, KelTrackItem* item, bool record);
+    void InsertItemBefore(ItemPosition position, KelTrackItem* item, bool record);
+    // With the record taken the history keeps the item, otherwise it is freed. False for no item, an
+    // item not in this track or a busy one.
+    bool RemoveItem(KelTrackItem* item, bool record);
+    KelTrackItem* RemoveItemAtPosition(ItemPosition position);
+    void DeleteAllItems();
+
+    void CloseEntryEditors();
+    // A change record in the data root's history; false without a data root or an open step.
+    bool RecordChange(std::uint32_t code, KelDataObject* object, KelDataObject* previous, KelTrack* container,
+                      KelDataObject* saved);
+    // The colour setting's previous value, for its setter.
+    bool RecordColorChange(std::uint32_t previousColor);
+
+protected:
+    void SetChunkIdValue(std::uint32_t chunkId) { m_chunkId = chunkId; }
+    void SendHint(const KelViewHint& hint) const;
+    void MarkModified() const;
+
+private:
+    void InsertEntryAt(EntryPosition before, KelTrackEntry* entry, bool record);
+    void InsertItemAt(ItemPosition before, KelTrackItem* item, bool record);
+    void ReadEntries(KelRecordReader& reader);
+    void ReadItems(KelRecordReader& reader);
+
+    std::uint32_t m_chunkId = kKelChunkIdBaseTrack;
+    std::uint16_t m_trackNumber = 0;
+    std::uint32_t m_typeCode = 0;
+    KelDataRoot* m_dataRoot;
+    EntryList m_entries;
+    ItemList m_items;
+    bool m_programMade = false;
+};

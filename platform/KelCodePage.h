@@ -1,0 +1,30 @@
+#pragma once
+// The "system code page": Linux has no ANSI code page, so the process keeps one. Its default follows
+// the edition (set by the core whenever the edition changes); the start-up may set an explicit
+// override, which then wins until cleared. Also the lead-byte test, which iconv does not offer.
+
+#include <cstdint>
+
+// Code page numbers with a meaning of their own.
+constexpr int kKelCodePageAnsi = 0; // the system code page
+constexpr int kKelCodePageUtf7 = 65000;
+constexpr int kKelCodePageUtf8 = 65001;
+
+// The code page in force: the override when one is set, else the default.
+int KelGetSystemCodePage();
+// The default, which follows the edition; unsupported code pages are refused (false).
+bool KelSetDefaultSystemCodePage(int codePage);
+// An explicit setting that wins over the default; 0 clears it. Unsupported code pages are refused.
+bool KelSetSystemCodePageOverride(int codePage);
+bool KelHasSystemCodePageOverride();
+
+// Code pages the converters handle: 932, 936, 949, 950, 1252, UTF-7, UTF-8 (and 0 for the system one).
+bool KelIsSupportedCodePage(int codePage);
+// 0 becomes the system code page; every other number stays.
+int KelResolveCodePage(int codePage);
+
+// True when the byte starts a double-byte character in the code page (932: 81-9F and E0-FC;
+// 936, 949, 950: 81-FE; the others have none).
+bool KelIsLeadByte(int codePage, std::uint8_t byte);
+// The same test for the system code page.
+bool KelIsSystemLeadByte(std::uint8_t byte);

@@ -1,0 +1,125 @@
+#include "content/builder/HuffmanBitReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Encode(const Bytes& plain)
+{
+    const std::uint32_t size = GetHuffmanEncodedSize(plain.data(), static_cast<std::uint32_t>(plain.size()));
+    Bytes out(size);
+    HuffmanBitReader coder(plain.data(), static_cast<std::uint32_t>(plain.size()), out.data(), size);
+    EXPECT_EQ(coder.Encode(), size);
+    return out;
+}
+
+bool Decode(const Bytes& packed, Bytes& plain)
+{
+    const auto n = GetHuffmanCheckedDecodedSize(packed.data(), static_cast<std::uint32_t>(packed.size()));
+    if (!n) {
+        return false;
+    }
+    plain.assign(*n, 0);
+    HuffmanBitReader coder(packed.data(), static_cast<std::uint32_t>(packed.size()), plain.data(), *n);
+    const std::uint32_t got = coder.Decode();
+    return !coder.Failed() && got == *n;
+}
+
+struct EncodeCase {
+    const char* name;
+    Bytes plain;
+    Bytes packed;
+};
+
+TEST(Huffman, EncodesByteExactly)
+{
+    const EncodeCase cases[] = {
+        {"empty", {}, {0, 0, 0, 0, 0, 0}},
+        {"one value", {0x41, 0x41, 0x41}, {0, 0, 0, 3, 0x20, 0x80}},
+        {"abc", {0x61, 0x62, 0x63}, {0, 0, 0, 3, 0x98, 0xA6, 0x13, 0x1C, 0xC0}},
+        {"ab", {0x61, 0x62}, {0, 0, 0, 2, 0x98, 0x4C, 0x48}},
+    };
+    for (const EncodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Encode(c.plain), c.packed);
+        Bytes back;
+        ASSERT_TRUE(Decode(c.packed, back));
+        EXPECT_EQ(back, c.plain);
+    }
+}
+
+TEST(Huffman, AllByteValuesRoundTrip)
+{
+    Bytes plain;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (int v = 0; v < 256; ++v) {
+            // Uneven counts give codes of many lengths.
+            for (int k = 0; k <= (v % 7) * repeat; ++k) {
+                plain.push_back(static_cast<std::uint8_t>(v));
+            }
+        }
+    }
+    const Bytes packed = Encode(plain);
+    EXPECT_EQ(GetHuffmanDecodedSize(packed.data(), static_cast<std::uint32_t>(packed.size())), plain.size());
+    Bytes back;
+    ASSERT_TRUE(Decode(packed, back));
+    EXPECT_EQ(back, plain);
+}
+
+TEST(Huffman, SkewedCountsGiveADeepTreeThatRoundTrips)
+{
+    // Fibonacci-like counts make the tree as deep as the values allow.
+    Bytes plain;
+    std::uint32_t a = 1, b = 1;
+    for (int v = 0; v < 24; ++v) {
+        plain.insert(plain.end(), a, static_cast<std::uint8_t>(v));
+        const std::uint32_t next = a + b;
+        a = b;
+        b = next;
+    }
+    Bytes back;
+    ASSERT_TRUE(Decode(Encode(plain), back));
+    EXPECT_EQ(back, plain);
+}
+
+TEST(Huffman, MalformedStreamsFailCleanly)
+{
+    const EncodeCase cases[] = {
+        {"no header", {0, 0, 0}, {}},
+        {"tree cut short", {0, 0, 0, 3, 0x98}, {}},
+        {"codes cut short", {0, 0, 0, 10, 0x98, 0xA6, 0x13, 0x1C, 0xC0}, {}},
+        {"one leaf claims too much", {0x7F, 0xFF, 0xFF, 0xFF, 0x20, 0x80}, {}},
+        {"two leaves claim more than the bits", {0x00, 0x01, 0x00, 0x00, 0x98, 0x4C, 0x48}, {}},
+        {"endless inner nodes", Bytes(4 + 64, 0xFF), {}},
+    };
+    for (const EncodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(GetHuffmanCheckedDecodedSize(c.plain.data(), static_cast<std::uint32_t>(c.plain.size())));
+        HuffmanBitReader coder(c.plain.data(), static_cast<std::uint32_t>(c.plain.size()), nullptr, 0);
+        EXPECT_EQ(coder.Decode(), 0u);
+        EXPECT_TRUE(coder.Failed());
+    }
+}
+
+TEST(Huffman, DecodeRefusesADestinationSmallerThanN)
+{
+    const Bytes packed{0, 0, 0, 3, 0x98, 0xA6, 0x13, 0x1C, 0xC0};
+    Bytes small(2, 0xEE);
+    HuffmanBitReader coder(packed.data(), static_cast<std::uint32_t>(packed.size()), small.data(), 2);
+    coder.Decode();
+    EXPECT_TRUE(coder.Failed());
+    EXPECT_EQ(small, (Bytes{0xEE, 0xEE}));
+}
+
+TEST(Huffman, ByteSwaps)
+{
+    EXPECT_EQ(SwapBytes16(0x1234), 0x3412);
+    EXPECT_EQ(SwapBytes32(0x12345678u), 0x78563412u);
+}
+
+} // namespace
