@@ -15,7 +15,7 @@ extern const KelStringChunk kKelStringsDocument;
 extern const KelStringChunk kKelStringsText;
 extern const KelStringChunk kKelStringsContent;
 extern const KelStringChunk kKelStringsFonts;
-extern const KelStringChunk kKelStringsText;
+extern const KelStringChunk kKelStringsGraphics;
 
 namespace {
 
@@ -26,7 +26,7 @@ const KelStringChunk* const kChunks[] = {
     &kKelStringsText,
     &kKelStringsContent,
     &kKelStringsFonts,
-    &kKelStringsText,
+    &kKelStringsGraphics,
 };
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
