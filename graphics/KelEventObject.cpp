@@ -82,7 +82,10 @@ void KelEventObject::CopyFrom(const KelEventObject& other)
     m_category = other.m_category;
     if (KelDataRoot* root = GetDataRoot()) {
         root->SetModified();
-        root->UpdateAllViews(KelTrackItemHint(kKelHintItemChanged, this, GetIndexInTrack()));
+        // A copy made for undo names the track but is not in its list: the views hear nothing of it.
+        if (const int index = GetIndexInTrack(); index >= 0) {
+            root->UpdateAllViews(KelTrackItemHint(kKelHintItemChanged, this, index));
+        }
     }
 }
 
