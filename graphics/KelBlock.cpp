@@ -494,29 +494,43 @@ void KelBlock::MoveInTrack(std::uint32_t time)
     while (before != track.GetEntryEndPosition() && (*before)->GetStartTime() <= time) {
         ++before;
     }
-    bool inserted = false;
+    bool removing = false;
     try {
         if (before == track.GetEntryEndPosition()) {
             track.AddEntryTail(this, false);
         } else {
             track.InsertEntryBefore(before, this, false);
         }
-        inserted = true;
         m_startTime = time;
         if (copy && m_dataRoot->AddRecord(kKelChangeEntryPlace, this, previous, &track, copy.get())) {
             copy.release();
         }
+        removing = true;
         track.RemoveEntryAtPosition(oldPosition);
     } catch (...) {
-        if (inserted) {
-            for (auto it = track.GetEntryHeadPosition(); it != track.GetEntryEndPosition(); ++it) {
-                if (*it == this && it != oldPosition) {
-                    track.RemoveEntryAtPosition(it);
-                    break;
-                }
+        m_startTime = oldTime;
+        std::vector<KelTrack::EntryPosition> nodes;
+        for (auto it = track.GetEntryHeadPosition(); it != track.GetEntryEndPosition(); ++it) {
+            if (*it == this) {
+                nodes.push_back(it);
             }
         }
-        m_startTime = oldTime;
+        if (nodes.size() > 1) {
+            // Linked twice: the old node is still there, the new one goes.
+            for (KelTrack::EntryPosition node : nodes) {
+                if (node != oldPosition) {
+                    track.RemoveEntryAtPosition(node);
+                }
+            }
+        } else if (removing && nodes.size() == 1) {
+            // Only the new node is left: the block goes back behind the block it followed.
+            track.RemoveEntryAtPosition(nodes.front());
+            if (previous) {
+                track.InsertEntryAfterEntry(previous, this, false);
+            } else {
+                track.AddEntryHead(this, false);
+            }
+        }
         throw;
     }
     SendBlockHint(kKelHintEntryChanged);

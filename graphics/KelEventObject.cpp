@@ -8,6 +8,7 @@
 #include "graphics/KelGraphicsTrackParams.h"
 
 #include <iterator>
+#include <vector>
 
 namespace {
 constexpr std::uint32_t kItemTime = 0;
@@ -149,30 +150,43 @@ void KelEventObject::MoveInTrack(std::uint32_t time)
     while (before != track.GetItemEndPosition() && (*before)->GetTime() <= time) {
         ++before;
     }
-    bool inserted = false;
+    bool removing = false;
     try {
         if (before == track.GetItemEndPosition()) {
             track.AddItemTail(this, false);
         } else {
             track.InsertItemBefore(before, this, false);
         }
-        inserted = true;
         m_time = time;
         if (copy && root->AddRecord(kKelChangeItemPlace, this, previous, &track, copy.get())) {
             copy.release();
         }
+        removing = true;
         track.RemoveItemAtPosition(oldPosition);
     } catch (...) {
-        if (inserted) {
-            // The new node is the one that is not the old position.
-            for (auto it = track.GetItemHeadPosition(); it != track.GetItemEndPosition(); ++it) {
-                if (*it == this && it != oldPosition) {
-                    track.RemoveItemAtPosition(it);
-                    break;
-                }
+        m_time = oldTime;
+        std::vector<KelTrack::ItemPosition> nodes;
+        for (auto it = track.GetItemHeadPosition(); it != track.GetItemEndPosition(); ++it) {
+            if (*it == this) {
+                nodes.push_back(it);
             }
         }
-        m_time = oldTime;
+        if (nodes.size() > 1) {
+            // Linked twice: the old node is still there, the new one goes.
+            for (KelTrack::ItemPosition node : nodes) {
+                if (node != oldPosition) {
+                    track.RemoveItemAtPosition(node);
+                }
+            }
+        } else if (removing && nodes.size() == 1) {
+            // Only the new node is left: the entry goes back behind the entry it followed.
+            track.RemoveItemAtPosition(nodes.front());
+            if (previous) {
+                track.InsertItemAfterItem(previous, this, false);
+            } else {
+                track.AddItemHead(this, false);
+            }
+        }
         throw;
     }
     if (root) {
