@@ -281,7 +281,10 @@ const KelGlyphRange* KelGlyphTable::FindRange(std::uint16_t word, std::uint16_t 
 
 const KelGlyphRange* KelGlyphTable::FindNextRange(std::uint16_t word, std::uint16_t code) const
 {
-    const auto [w, c] = ResolveRequest(word, code);
+    // Plain names: clang 14 cannot capture structured bindings in the lambda below.
+    const auto request = ResolveRequest(word, code);
+    const std::uint16_t w = request.first;
+    const std::uint16_t c = request.second;
     const unsigned row = c >> 8;
     const KelGlyphRange* best = nullptr;
     unsigned bestCode = 0;

@@ -265,6 +265,15 @@ std::uint32_t HuffmanBitReader::Decode()
     if (m_destination && n > m_capacity) {
         return 0;
     }
+    if (root < kFirstInnerNode) {
+        // One leaf: its codes have no bits.
+        if (m_destination) {
+            std::fill(m_destination, m_destination + n, static_cast<std::uint8_t>(root));
+        }
+        m_decodedLength = n;
+        m_failed = false;
+        return n;
+    }
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint16_t node = root;
         while (node >= kFirstInnerNode) {

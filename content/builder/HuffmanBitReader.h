@@ -15,7 +15,7 @@
 #include <span>
 
 // The largest sequence a one-leaf tree may claim: there the stream's size says nothing about N.
-inline constexpr std::uint32_t kHuffmanMaxDecodedSize = 16u * 1024 * 1024;
+inline constexpr std::uint32_t kHuffmanMaxDecodedSize = 1024u * 1024;
 
 class KelBitStream {
 public:

@@ -3,6 +3,8 @@
 #include "content/builder/QuorChunks.h"
 #include "sound/KelAacData.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -21,7 +23,7 @@ bool KelMarChunk::HasBytes() const
 
 const std::uint8_t* KelMarChunk::Build(std::uint32_t& length)
 {
-    m_bytes.clear();
+    m_bytes.Clear();
     length = 0;
     if (!HasBytes()) {
         return nullptr;
@@ -30,16 +32,25 @@ const std::uint8_t* KelMarChunk::Build(std::uint32_t& length)
     if (aac.size() > 0xFFFFFFFFu - kHeaderSize) {
         return nullptr;
     }
-    m_bytes = {'M', 'A', 'R', 0, 0, 0, 0, 0};
-    m_bytes.push_back(m_data->GetChannelMode());
-    QuorAppendU32(m_bytes, m_data->GetBitRate());
-    QuorAppendU16(m_bytes, m_data->GetSamplingFrequency());
-    m_bytes.insert(m_bytes.end(), {'M', 'a', 'd', 0});
-    QuorAppendU32(m_bytes, static_cast<std::uint32_t>(aac.size()));
-    m_bytes.insert(m_bytes.end(), aac.begin(), aac.end());
-    length = static_cast<std::uint32_t>(m_bytes.size() - kQuorChunkHeaderSize);
-    QuorPutU32(m_bytes.data() + 4, length);
-    return m_bytes.data() + kQuorChunkHeaderSize;
+    if (aac.size() > static_cast<std::size_t>(INT32_MAX) - kHeaderSize) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> head{'M', 'A', 'R', 0, 0, 0, 0, 0};
+    head.push_back(m_data->GetChannelMode());
+    QuorAppendU32(head, m_data->GetBitRate());
+    QuorAppendU16(head, m_data->GetSamplingFrequency());
+    head.insert(head.end(), {'M', 'a', 'd', 0});
+    QuorAppendU32(head, static_cast<std::uint32_t>(aac.size()));
+    try {
+        m_bytes.Write(head.data(), static_cast<int>(head.size()));
+        m_bytes.Write(aac.data(), static_cast<int>(aac.size()));
+    } catch (int) {
+        m_bytes.Clear();
+        return nullptr;
+    }
+    m_bytes.UpdateSize();
+    length = static_cast<std::uint32_t>(m_bytes.GetBodySize());
+    return m_bytes.GetBody();
 }
 
 std::uint32_t KelMarChunk::GetHeaderSize() const
@@ -94,10 +105,19 @@ bool KelMarChunk::ReadAiGain(const std::vector<std::uint8_t>& field)
 
 void KelMarChunk::SetChunkBytes(const std::uint8_t* body, std::uint32_t length)
 {
-    m_bytes = {'M', 'A', 'R', 0};
-    QuorAppendU32(m_bytes, length);
-    if (body && length) {
-        m_bytes.insert(m_bytes.end(), body, body + length);
+    m_bytes.Clear();
+    if (length > static_cast<std::uint32_t>(INT32_MAX) - kQuorChunkHeaderSize) {
+        return;
+    }
+    std::uint8_t header[kQuorChunkHeaderSize] = {'M', 'A', 'R', 0};
+    QuorPutU32(header + 4, length);
+    try {
+        m_bytes.Write(header, sizeof header);
+        if (body && length) {
+            m_bytes.Write(body, static_cast<int>(length));
+        }
+    } catch (int) {
+        m_bytes.Clear();
     }
 }
 
@@ -107,7 +127,7 @@ KelAacData* KelMarChunk::Parse()
         m_data = nullptr;
     }
     m_parsed.reset();
-    const std::span<const std::uint8_t> b(m_bytes);
+    const std::span<const std::uint8_t> b(m_bytes.GetData(), static_cast<std::size_t>(m_bytes.GetSize()));
     if (b.size() < kHeaderSize || std::memcmp(b.data(), "MAR", 3) != 0) {
         return nullptr;
     }

@@ -3,6 +3,8 @@
 // frequency, then a "Mad"+0 sub-chunk with the AAC bytes. The builder also takes from here the "AI"
 // field of the optional data and the AAC bit of the option flag bytes; the import parses the chunk back.
 
+#include "core/KelChunkStream.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,12 +44,12 @@ public:
     KelAacData* Parse();
     std::unique_ptr<KelAacData> ReleaseParsedData();
 
-    const std::vector<std::uint8_t>& GetChunkBytes() const { return m_bytes; }
+    const KelChunkStream& GetChunkBytes() const { return m_bytes; }
 
 private:
     bool HasBytes() const;
 
     KelAacData* m_data = nullptr;
     std::unique_ptr<KelAacData> m_parsed;
-    std::vector<std::uint8_t> m_bytes;
+    KelChunkStream m_bytes;
 };

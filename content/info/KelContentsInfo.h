@@ -9,6 +9,7 @@
 #include "core/KelChunkBuffer.h"
 #include "core/KelCsv.h"
 #include "graphics/KelRectSubObject.h"
+#include "platform/KelCodePage.h"
 
 #include <array>
 #include <cstdint>
@@ -90,7 +91,7 @@ public:
 
 // Splits the optional text of a "CNTI" chunk into its comma-separated fields, appending each to
 // `tokens`. Fields "A0:", "A1:" and "A2:" run to the next unescaped comma; elsewhere, unless bit 0x20
-// of the code type is set, a backslash or a lead byte of the system code page (`isLeadByte`, none when
-// null) takes the next byte with it. Backslashes stay in the fields. False for a missing or empty text.
+// of the code type is set, a backslash or a lead byte (of the system code page unless `isLeadByte` says
+// otherwise; none when null) takes the next byte with it. Backslashes stay in the fields. False for a missing or empty text.
 bool SplitOptionText(const KelByteBuffer* text, std::vector<KelByteBuffer>& tokens, std::int32_t codeType,
-                     KelLeadByteTest isLeadByte);
+                     KelLeadByteTest isLeadByte = KelIsSystemLeadByte);

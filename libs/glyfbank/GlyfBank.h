@@ -27,7 +27,8 @@ extern "C" {
 /* Encodings of the image and frame calls. */
 #define EFM_ENCODING_SJIS 0      /* code: the two-byte code, first byte high (0xF941) */
 #define EFM_ENCODING_UTF8 35     /* code: the bytes of one character, first byte highest (0xEE8081) */
-#define EFM_ENCODING_WEBCODE 128 /* set j: code the segment byte 0x21-0x7E, page the letter in the low byte */
+#define EFM_ENCODING_WEBCODE 128 /* set j: code the segment byte 0x21-0x7E, page the letter in the low byte  \
+                                  */
 
 /* Results of efm_dll_getExpandResult. */
 #define EFM_EXPANDED 0         /* every glyph sheet is expanded */
@@ -57,12 +58,12 @@ GLYFBANK_API int32_t efm_dll_efmeGetImage(uint16_t* image, uint16_t* keyColor, i
                                           uint32_t code, int32_t frame, uint16_t width, uint16_t height);
 
 /* The number of animation frames of a pictogram at the size that serves the box; 0 when none. */
-GLYFBANK_API int32_t efm_dll_efmjCheckMotionChar(int32_t encoding, int32_t page, uint32_t code, uint16_t width,
-                                                 uint16_t height);
-GLYFBANK_API int32_t efm_dll_efmkCheckMotionChar(int32_t encoding, int32_t page, uint32_t code, uint16_t width,
-                                                 uint16_t height);
-GLYFBANK_API int32_t efm_dll_efmeCheckMotionChar(int32_t encoding, int32_t page, uint32_t code, uint16_t width,
-                                                 uint16_t height);
+GLYFBANK_API int32_t efm_dll_efmjCheckMotionChar(int32_t encoding, int32_t page, uint32_t code,
+                                                 uint16_t width, uint16_t height);
+GLYFBANK_API int32_t efm_dll_efmkCheckMotionChar(int32_t encoding, int32_t page, uint32_t code,
+                                                 uint16_t width, uint16_t height);
+GLYFBANK_API int32_t efm_dll_efmeCheckMotionChar(int32_t encoding, int32_t page, uint32_t code,
+                                                 uint16_t width, uint16_t height);
 
 /* One UTF-8 character packed as above in its UTF-16 form; a surrogate pair as high x 0x10000 + low;
  * 0 for anything that is not a well-formed character. */
@@ -72,7 +73,8 @@ typedef int32_t (*EfmInitializeFn)(uint32_t);
 typedef int32_t (*EfmTerminateFn)(void);
 typedef uint8_t (*EfmGetStateFn)(void);
 typedef int32_t (*EfmGetExpandResultFn)(void);
-typedef int32_t (*EfmGetImageFn)(uint16_t*, uint16_t*, int32_t, int32_t, uint32_t, int32_t, uint16_t, uint16_t);
+typedef int32_t (*EfmGetImageFn)(uint16_t*, uint16_t*, int32_t, int32_t, uint32_t, int32_t, uint16_t,
+                                 uint16_t);
 typedef int32_t (*EfmCheckMotionCharFn)(int32_t, int32_t, uint32_t, uint16_t, uint16_t);
 typedef uint32_t (*EfmUtf8ToUtf16Fn)(uint32_t);
 

@@ -8,26 +8,10 @@
 #include <mutex>
 #include <vector>
 
-// Every subsystem's chunk, listed once here.
-extern const KelStringChunk kKelStringsCommon;
-extern const KelStringChunk kKelStringsApp;
-extern const KelStringChunk kKelStringsDocument;
-extern const KelStringChunk kKelStringsText;
-extern const KelStringChunk kKelStringsContent;
-extern const KelStringChunk kKelStringsFonts;
-extern const KelStringChunk kKelStringsGraphics;
+// Every subsystem's chunk, listed from the file names at configure time.
+#include "KelStringChunkList.inc"
 
 namespace {
-
-const KelStringChunk* const kChunks[] = {
-    &kKelStringsCommon,
-    &kKelStringsApp,
-    &kKelStringsDocument,
-    &kKelStringsText,
-    &kKelStringsContent,
-    &kKelStringsFonts,
-    &kKelStringsGraphics,
-};
 
 std::atomic<KelLanguage> g_language{KelLanguage::English};
 

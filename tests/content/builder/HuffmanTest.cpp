@@ -106,6 +106,21 @@ TEST(Huffman, MalformedStreamsFailCleanly)
     }
 }
 
+TEST(Huffman, OneLeafTreeIsCappedAtTheSequenceLimit)
+{
+    for (std::uint32_t n : {kHuffmanMaxDecodedSize, kHuffmanMaxDecodedSize + 1}) {
+        SCOPED_TRACE(n);
+        const Bytes packed{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                           static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n), 0x20, 0x80};
+        Bytes plain;
+        const bool ok = Decode(packed, plain);
+        EXPECT_EQ(ok, n == kHuffmanMaxDecodedSize);
+        if (ok) {
+            EXPECT_EQ(plain, Bytes(n, 0x41));
+        }
+    }
+}
+
 TEST(Huffman, DecodeRefusesADestinationSmallerThanN)
 {
     const Bytes packed{0, 0, 0, 3, 0x98, 0xA6, 0x13, 0x1C, 0xC0};

@@ -34,7 +34,8 @@ TEST(MarChunk, BuildsTheLayout)
     chunk.SetAacData(&data);
     std::uint32_t length = 0;
     ASSERT_NE(chunk.Build(length), nullptr);
-    const Bytes& all = chunk.GetChunkBytes();
+    const Bytes all(chunk.GetChunkBytes().GetData(),
+                    chunk.GetChunkBytes().GetData() + chunk.GetChunkBytes().GetSize());
     ASSERT_EQ(all.size(), 23u + 200);
     EXPECT_EQ(length, all.size() - 8);
     EXPECT_EQ(Bytes(all.begin(), all.begin() + 4), (Bytes{'M', 'A', 'R', 0}));

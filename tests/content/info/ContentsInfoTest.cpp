@@ -57,6 +57,17 @@ TEST(SplitOptionText, Cases)
         }
         EXPECT_EQ(got, c.fields);
     }
+    {
+        SCOPED_TRACE("lead bytes of the system code page by default");
+        const int saved = KelGetSystemCodePage();
+        KelSetDefaultSystemCodePage(932);
+        KelByteBuffer text = Buffer("ST:\x95\\,CN:c");
+        std::vector<KelByteBuffer> fields;
+        EXPECT_TRUE(SplitOptionText(&text, fields, 0));
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_EQ(Text(fields[0]), "ST:\x95\\");
+        KelSetDefaultSystemCodePage(saved);
+    }
     std::vector<KelByteBuffer> tokens;
     KelByteBuffer empty;
     EXPECT_FALSE(SplitOptionText(&empty, tokens, 0, nullptr));

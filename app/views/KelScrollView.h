@@ -1,0 +1,112 @@
+#pragma once
+// The generic base of the scrolling editor views. It draws through an off-screen buffer of the client
+// size (DrawBuffer paints only what was invalidated, in document coordinates) and scrolls by moving the
+// buffer's pixels, so that only the newly exposed strip is drawn. A header band at the top stays while
+// the view scrolls vertically and a left band stays while it scrolls horizontally. Drag outlines are
+// drawn over the blit from view state (DrawOverlay) and erased by blitting again.
+
+#include <wx/bitmap.h>
+#include <wx/region.h>
+#include <wx/window.h>
+
+class KelTrackingToolTip;
+
+class KelScrollView : public wxWindow {
+public:
+    KelScrollView() = default;
+    KelScrollView(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize, long style = 0);
+    ~KelScrollView() override;
+
+    virtual bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxDefaultSize, long style = 0);
+    // Sets the base sizes, then the view's own (RecalcScrollSizes).
+    virtual void OnInitialUpdate();
+
+    virtual wxSize RecalcScrollSizes();
+    virtual void EnsureVisible(int x, int y);
+    virtual void CenterOn(int x, int y);
+    virtual void DrawBuffer(wxDC& dc, const wxRect& clip);
+    virtual wxRect ClientToDocRect(const wxRect& rect) const;
+    virtual wxPoint ClientToDocPoint(const wxPoint& point) const;
+    // Keeps the left edge at -1 or more and the right edge at the end of the time axis or less.
+    virtual wxRect DocToClientRectClamped(const wxRect& rect) const;
+    virtual wxPoint DocToClientPoint(const wxPoint& point) const;
+    virtual wxRect DocToClientRect(const wxRect& rect) const;
+    // The vertical half of the drag auto-scroll, for views with their own mouse handling.
+    virtual void AutoScrollVertical(int x, int y);
+    // Scrolls by the amounts on the axes whose bar can move; false when nothing would move. With
+    // doScroll false it only answers.
+    virtual bool OnScrollBy(const wxSize& amount, bool doScroll = true);
+
+    void SetScrollSizes(const wxSize& total);
+    wxSize GetTotalSize() const { return m_totalSize; }
+    int GetHeaderHeight() const { return m_headerHeight; }
+    int GetLeftMargin() const { return m_leftMargin; }
+    wxPoint GetScrollPosition() const { return m_position; }
+    // The largest positions the bars can take.
+    wxPoint GetScrollLimit() const;
+    void ScrollToPosition(const wxPoint& position);
+    // Scroll amounts of the bar arrows and of a page click.
+    wxSize GetLineSize() const;
+    wxSize GetPageSize() const;
+
+    void ShowTrackingTip(const wxPoint& docPoint);
+    void MoveTrackingTip(const wxPoint& docPoint);
+    void DestroyTrackingTip();
+    KelTrackingToolTip* GetTrackingTip() const { return m_tip; }
+    static void DrawLine(wxDC& dc, int x1, int y1, int x2, int y2);
+    static void TextOutString(wxDC& dc, int x, int y, const wxString& text);
+
+    // Invalidation marks the buffer as well: those parts are drawn again before they are shown.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Shows the area again from the buffer as it is (for what DrawOverlay draws).
+    void RefreshOverlay(const wxRect& clientRect);
+    // Draws what is invalid into the buffer and copies the client rectangle to the target.
+    void PaintTo(wxDC& target, const wxRect& clientRect);
+    // Draws what is invalid into the buffer without showing it.
+    void FlushBuffer();
+    const wxBitmap& GetBuffer() const { return m_buffer; }
+    bool IsBufferValid(const wxRect& clientRect) const;
+
+    // Mouse handling; derived views extend these and call them.
+    virtual void HandleLeftDown(wxMouseEvent& event);
+    virtual void HandleLeftUp(wxMouseEvent& event);
+    virtual void HandleMouseMove(wxMouseEvent& event);
+    virtual void HandleRightDown(wxMouseEvent& event);
+
+protected:
+    // The text of the tracking tooltip, asked every time it moves.
+    virtual wxString GetTrackingTipText() const;
+    // Drawn on the window after the buffer was copied, in client coordinates.
+    virtual void DrawOverlay(wxDC& dc);
+    // What moves, in client coordinates, when the horizontal or vertical position changes.
+    virtual wxRect HorizontalScrollRect() const;
+    virtual wxRect VerticalScrollRect() const;
+    // How far a point lies outside a rectangle on each axis (0 on an axis where it lies inside).
+    static wxSize DistanceOutside(const wxRect& visible, int x, int y);
+    // Moves the view to the position along the band rules; the position is already clamped.
+    void MoveScrollPosition(const wxPoint& position);
+
+    int m_headerHeight = 0;
+    int m_leftMargin = 0;
+
+private:
+    void Init();
+    void UpdateBars();
+    void EnsureBuffer();
+    void RenderDirty(const wxRect& area);
+    void ScrollBuffer(int dx, int dy, const wxRect& rect);
+    bool BarEnabled(int orient) const;
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScrollWin(wxScrollWinEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    wxSize m_totalSize;
+    wxPoint m_position;
+    wxBitmap m_buffer;
+    wxRegion m_dirty;
+    KelTrackingToolTip* m_tip = nullptr;
+};
