@@ -184,6 +184,10 @@ void KelBlock::ReadEventList(KelRecordReader& reader)
             event->Read(archive);
         }
         reader.CheckInsideItem();
+        // The list's type code chose the class; an event record of another type is not one we wrote.
+        if (event->GetTypeCode() != typeCode) {
+            KelFailIllegalFormat();
+        }
         InsertEventSorted(event.get(), true, true);
         event.release();
     }

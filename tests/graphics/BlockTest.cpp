@@ -229,6 +229,12 @@ TEST(BlockRecord, MalformedListsEndTheLoadWithTheFormatMessage)
              return BlockWithList(list.data, 1);
          }()},
         {"event count past the item", BlockWithList({}, 0x40000000)},
+        {"event record of another type than its list says", [] {
+             StandInKinds kinds;
+             GfxRoot root;
+             StandInEvent rectangle(&root, nullptr, 0x40010);
+             return BlockWithList(Bytes().U32(0x40002).Append(WriteObject(rectangle)).data, 1);
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
