@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_graphics_codec
 // The .bmp and .bms readers on the same bytes: whatever they accept is a registered form in raw rows
 // whose header fits the 12-bit fields and whose rows are all there.
 #include "graphics/codec/KelBitmapFile.h"

@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_graphics_codec
 // The JPEG front end on any bytes, in the pixel format the input's length picks: a success must give
 // an output of exactly width x height pixels of that format.
 #include "graphics/codec/KelImageLimits.h"

@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_graphics_codec
 // The PackBits decoder on any bytes, into a capacity the first two bytes pick, must stay inside it; the
 // input encoded must stay within the bound and decode back to itself.
 #include "graphics/codec/KelPackBits.h"

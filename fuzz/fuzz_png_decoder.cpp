@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_graphics_codec
 // The PNG front end on any bytes: the header queries, then a decode into an output of the size they
 // give, in the pixel format the input's length picks. Nothing may be read or written outside the
 // input and the output.
