@@ -1,0 +1,29 @@
+#include "sound/KelRegisteredList.h"
+
+void KelWriteRegisteredListHeader(KelArchive& archive, const char (&tag)[5], std::uint32_t entryCount,
+                                  std::uint32_t entryBytes)
+{
+    KelWriteRecordHeader(archive, tag, 1);
+    KelWriteItemHeader(archive, 0, 4 + entryBytes);
+    archive.WriteU32(entryCount);
+}
+
+void KelReadRegisteredList(KelArchive& archive, const char (&tag)[5],
+                           const std::function<void(std::uint32_t slot, std::uint32_t size)>& readEntry)
+{
+    KelRecordReader reader(archive, tag);
+    while (reader.NextItem()) {
+        if (reader.GetId() != 0) {
+            continue;
+        }
+        const std::uint32_t count = reader.ReadU32();
+        // Slot index and size at least, per entry.
+        reader.RequireCount(count, 8);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t slot = reader.ReadU32();
+            const std::uint32_t size = reader.ReadU32();
+            readEntry(slot, size);
+            reader.CheckInsideItem();
+        }
+    }
+}
