@@ -50,22 +50,6 @@ template <class ReadItem> void ReadItemsByContent(KelArchive& archive, ReadItem 
 
 } // namespace
 
-std::int32_t KelGraphicsCharacterCode(std::int32_t edition, std::int32_t code)
-{
-    switch (edition) {
-    case kKelEditionGeneric:
-    case kKelEditionChinese:
-        return 35;
-    case kKelEditionArvo:
-    case kKelEditionZandrel:
-        return 0;
-    case kKelEditionKorean:
-        return 2;
-    default:
-        return code == 35 || code == 128 ? code : 128;
-    }
-}
-
 KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
 {
     SetChunkIdValue(kKelChunkIdGraphics);
@@ -73,7 +57,7 @@ KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
     SetTypeCode(kKelTrackTypeGraphics);
     const std::int32_t edition = KelGetCurrentEdition();
     const std::int32_t start = root ? root->GetContentsCodeType() : 35;
-    m_info.characterCode = KelGraphicsCharacterCode(edition, start);
+    m_info.characterCode = KelEditionCharacterCode(edition, start);
     KelResetParamSets(m_info.paramSets, root ? root->GetFont() : nullptr);
     const std::int32_t height = edition == kKelEditionArvo ? 120 : 130;
     m_info.areaHeight = height;
@@ -192,7 +176,7 @@ bool KelGraphicsTrack::ReadTrackInfo(KelArchive& archive)
             m_info.playerType = archive.ReadI32();
             break;
         case 2:
-            m_info.characterCode = KelGraphicsCharacterCode(KelGetCurrentEdition(), archive.ReadI32());
+            m_info.characterCode = KelEditionCharacterCode(KelGetCurrentEdition(), archive.ReadI32());
             break;
         case 3:
             m_info.timebaseCode = archive.ReadI32();

@@ -76,7 +76,3 @@ private:
     std::array<bool, 256> m_objectNumbers{};
     std::int32_t m_startDelay = 0;
 };
-
-// The character code of the edition's graphics texts: 16 and 64 give 35, 33 and 35 give 0, 48 gives 2,
-// and any other edition keeps 35 or 128 and turns every other value into 128.
-std::int32_t KelGraphicsCharacterCode(std::int32_t edition, std::int32_t code);

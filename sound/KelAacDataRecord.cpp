@@ -3,14 +3,13 @@
 
 #include "core/KelTaggedRecord.h"
 #include "sound/KelAacData.h"
+#include "sound/KelRegisteredList.h"
 
 bool KelAacData::Write(KelArchive& archive) const
 {
     KelWriteRecordHeader(archive, "AACD", 3);
     KelWriteItemBytes(archive, 0, m_bytes);
-    KelWriteItemHeader(archive, 1, static_cast<std::uint32_t>(m_name.size() + 4));
-    archive.WriteU32(static_cast<std::uint32_t>(m_name.size()));
-    archive.Write(m_name.data(), m_name.size());
+    KelWriteRecordName(archive, 1, m_name);
     KelWriteItemU32(archive, 2, m_storedValue);
     return true;
 }
@@ -32,13 +31,9 @@ bool KelAacData::Read(KelArchive& archive)
                     throw KelUserException();
                 }
                 break;
-            case 1: {
-                const std::uint32_t length = reader.ReadU32();
-                reader.RequireCount(length, 1);
-                const std::vector<std::uint8_t> name = archive.ReadBytes(length);
-                m_name.assign(name.begin(), name.end());
+            case 1:
+                m_name = KelReadRecordName(reader);
                 break;
-            }
             case 2:
                 m_storedValue = reader.ReadU32();
                 break;

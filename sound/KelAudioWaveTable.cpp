@@ -20,9 +20,7 @@ bool KelAudioWave::Write(KelArchive& archive) const
 {
     KelWriteRecordHeader(archive, "WAVD", kWaveItemCount);
     KelWriteItemBytes(archive, 0, m_wave);
-    KelWriteItemHeader(archive, 1, static_cast<std::uint32_t>(m_name.size() + 4));
-    archive.WriteU32(static_cast<std::uint32_t>(m_name.size()));
-    archive.Write(m_name.data(), m_name.size());
+    KelWriteRecordName(archive, 1, m_name);
     KelWriteItemHeader(archive, 2, 2);
     archive.WriteU8(static_cast<std::uint8_t>(m_panMode));
     archive.WriteU8(static_cast<std::uint8_t>(m_panValue));
@@ -54,13 +52,9 @@ void KelAudioWave::ReadRecord(KelArchive& archive)
         case 0:
             m_wave = reader.ReadRest();
             break;
-        case 1: {
-            const std::uint32_t length = reader.ReadU32();
-            reader.RequireCount(length, 1);
-            const std::vector<std::uint8_t> name = archive.ReadBytes(length);
-            m_name.assign(name.begin(), name.end());
+        case 1:
+            m_name = KelReadRecordName(reader);
             break;
-        }
         case 2:
             // The pan mode is signed: a stored 0xFF is -1, no pan setting.
             m_panMode = static_cast<std::int8_t>(reader.ReadU8());

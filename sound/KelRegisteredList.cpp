@@ -27,3 +27,18 @@ void KelReadRegisteredList(KelArchive& archive, const char (&tag)[5],
         }
     }
 }
+
+std::string KelReadRecordName(KelRecordReader& reader)
+{
+    const std::uint32_t length = reader.ReadU32();
+    reader.RequireCount(length, 1);
+    const std::vector<std::uint8_t> name = reader.GetArchive().ReadBytes(length);
+    return std::string(name.begin(), name.end());
+}
+
+void KelWriteRecordName(KelArchive& archive, std::uint32_t id, const std::string& name)
+{
+    KelWriteItemHeader(archive, id, static_cast<std::uint32_t>(name.size() + 4));
+    archive.WriteU32(static_cast<std::uint32_t>(name.size()));
+    archive.Write(name.data(), name.size());
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // Writes the tag, the item header and the entry count; `entryBytes` is the sum over the entries of
 // (entry size + 8).
@@ -22,3 +23,8 @@ constexpr std::uint32_t KelRegisteredListSize(std::uint32_t entryBytes)
 // the archive at the entry's record, and must read it. The entry may not reach past its item.
 void KelReadRegisteredList(KelArchive& archive, const char (&tag)[5],
                            const std::function<void(std::uint32_t slot, std::uint32_t size)>& readEntry);
+
+// The name item of a registered-data record: its length, then its characters.
+std::string KelReadRecordName(KelRecordReader& reader);
+// Writes the name item `id` in that form.
+void KelWriteRecordName(KelArchive& archive, std::uint32_t id, const std::string& name);

@@ -88,39 +88,6 @@ void ReadOldTextFields(KelRecordReader& reader, KelTagFieldList& fields, bool sk
     }
 }
 
-std::int32_t EditionClass(std::int32_t edition)
-{
-    switch (edition) {
-    case kKelEditionGeneric:
-    case kKelEditionChinese:
-        return 32;
-    case kKelEditionArvo:
-        return 2;
-    case kKelEditionZandrel:
-        return 5;
-    case kKelEditionKorean:
-        return 16;
-    default:
-        return 1;
-    }
-}
-
-std::int32_t EditionCharacterCode(std::int32_t edition, std::int32_t code)
-{
-    switch (edition) {
-    case kKelEditionGeneric:
-    case kKelEditionChinese:
-        return 35;
-    case kKelEditionArvo:
-    case kKelEditionZandrel:
-        return 0;
-    case kKelEditionKorean:
-        return 2;
-    default:
-        return code == 35 || code == 128 ? code : 128;
-    }
-}
-
 } // namespace
 
 std::array<int, 2> KelGetIndexPermutation()
@@ -218,10 +185,10 @@ void KelDataRoot::ReadContentsInfo(KelArchive& archive)
         switch (id) {
         case 0:
             reader.ReadU32();
-            info.contentsClass = EditionClass(edition);
+            info.contentsClass = KelEditionContentsClass(edition);
             break;
         case 1:
-            info.codeType = EditionCharacterCode(edition, static_cast<std::int32_t>(reader.ReadU32()));
+            info.codeType = KelEditionCharacterCode(edition, static_cast<std::int32_t>(reader.ReadU32()));
             break;
         case 2: {
             std::int32_t type = static_cast<std::int32_t>(reader.ReadU32());

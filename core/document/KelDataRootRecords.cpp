@@ -421,29 +421,10 @@ void KelDataRoot::ResetContents()
     m_firstTimingFlag = 1;
     m_secondTimingFlag = 1;
 
-    switch (edition) {
-    case kKelEditionGeneric:
-    case kKelEditionChinese:
-        info.contentsClass = 32;
-        info.codeType = 35;
-        break;
-    case kKelEditionArvo:
-        info.contentsClass = 2;
-        info.codeType = 0;
-        break;
-    case kKelEditionZandrel:
-        info.contentsClass = 5;
-        info.codeType = 0;
-        break;
-    case kKelEditionKorean:
-        info.contentsClass = 16;
-        info.codeType = 2;
-        break;
-    default:
-        info.contentsClass = 1;
-        info.codeType = settings.ReadIniInt(kContentsSection, "Char Code", -1);
-        break;
-    }
+    info.contentsClass = KelEditionContentsClass(edition);
+    // The editions with a fixed character code give it whatever the value; the others take the settings'.
+    info.codeType = info.contentsClass == 1 ? settings.ReadIniInt(kContentsSection, "Char Code", -1)
+                                            : KelEditionCharacterCode(edition, 0);
 
     info.contentsType = 66;
     info.copyStatus = settings.ReadIniInt(kContentsSection, "Copy Status", 253) | 0xF8;
