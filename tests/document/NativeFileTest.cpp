@@ -11,10 +11,13 @@
 #include "sound/KelAacDataList.h"
 #include "tests/support/AdtsFrames.h"
 #include "tests/support/KelEditionScope.h"
+#include "tests/support/KelTempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -579,6 +582,67 @@ TEST(NativeFile, GraphicsTrackSizesAreClampedAndVer2LeavesOutTheStartDelay)
     const std::size_t gtrk = body.find("GTRK");
     ASSERT_NE(gtrk, std::string::npos);
     EXPECT_EQ(static_cast<std::uint8_t>(body[gtrk + 4]), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocumentFile, FailedSaveKeepsThePreviousFile)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelTempDir dir;
+    const std::string folder = dir / "locked";
+    const std::string path = folder + "/song.kel";
+    KelTempDir::WriteBytes(path, "previous");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(folder.c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "the folder stays writable for this user";
+    }
+    KelDataRoot root;
+    MakeNewDocument(root);
+    EXPECT_FALSE(KelSaveDocumentFile(root, path, false));
+    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25202});
+    EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(DocumentFile, SaveThatCannotMakeItsTemporaryFileKeepsThePreviousFile)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelTempDir dir;
+    // The longest name a folder holds: the temporary name beside it cannot be made, for any user.
+    const std::string path = dir / std::string(250, 'k');
+    KelTempDir::WriteBytes(path, "previous");
+    KelDataRoot root;
+    MakeNewDocument(root);
+    EXPECT_FALSE(KelSaveDocumentFile(root, path, false));
+    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25202});
+    EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
+}
+
+TEST(DocumentFile, SaveReplacesTheFileAndKeepsItsPermissions)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelTempDir dir;
+    const std::string path = dir / "song.kel";
+    KelTempDir::WriteBytes(path, "previous");
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read;
+    std::filesystem::permissions(path, mode);
+    KelDataRoot root;
+    MakeNewDocument(root);
+    ASSERT_TRUE(KelSaveDocumentFile(root, path, false));
+    EXPECT_EQ((std::filesystem::status(path).permissions() & std::filesystem::perms::all), mode);
+    const std::string saved = KelTempDir::ReadBytes(path);
+    EXPECT_EQ(saved.substr(0, 4), "VOSK");
+    KelDataRoot copy;
+    ASSERT_TRUE(KelLoadDocumentFile(copy, path));
+    EXPECT_EQ(Save(copy), std::vector<std::uint8_t>(saved.begin(), saved.end()));
+    EXPECT_TRUE(messages.Ids().empty());
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// The program's document: a wxDocument that embeds the data root, tells its views of every change with
+// the hint records of the model, refuses New and closing while an editor holds a track, and reads and
+// writes the native file itself (never through the stream wx would write in place): saving goes to a
+// temporary file beside the target that replaces it only when complete.
+
+#include "core/KelDataRoot.h"
+#include "core/KelDocumentHost.h"
+#include "core/KelOwnerLink.h"
+
+#include <wx/docview.h>
+
+class KelDocumentEnvironment;
+
+class KelDocument : public wxDocument, public KelDocumentHost {
+public:
+    KelDocument();
+    ~KelDocument() override;
+
+    // The environment every document made afterwards passes to its data root; the application
+    // registers its own at start.
+    static void SetEnvironment(KelDocumentEnvironment* environment);
+
+    KelDataRoot& GetDataRoot() { return m_root; }
+
+    // KelDocumentHost
+    void UpdateAllViews(const KelViewHint& hint) override;
+    void SetModifiedFlag(bool modified = true) override { Modify(modified); }
+
+    void SetVer2Format() { m_ver2 = true; }
+    void ClearVer2Format() { m_ver2 = false; }
+    bool IsVer2Format() const { return m_ver2; }
+
+    // The name Save As proposes: the file's, or the title cut at its first space (and the like) with
+    // ".kel".
+    wxString GetProposedSaveName() const;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnSaveModified() override;
+    bool Save() override;
+    bool SaveAs() override;
+    bool DeleteContents() override;
+
+protected:
+    bool DoOpenDocument(const wxString& path) override;
+    bool DoSaveDocument(const wxString& path) override;
+
+private:
+    void SendContentsReplaced();
+
+    KelDataRoot m_root;
+    KelOwnerLink m_link;
+    bool m_ver2 = false;
+
+    wxDECLARE_DYNAMIC_CLASS(KelDocument);
+};
