@@ -122,6 +122,11 @@ void WriteSizedRecord(KelArchive& archive, std::uint32_t id, std::uint32_t size,
 
 } // namespace
 
+const char* KelProgramVersionText()
+{
+    return VOSK_FILE_VERSION;
+}
+
 std::int32_t KelProgramVersionNumber(std::string_view versionText)
 {
     std::string digits(versionText.substr(0, 10));
@@ -225,7 +230,7 @@ void KelDataRoot::WriteFile(KelArchive& archive, bool ver2) const
     WriteRecordU32(archive, kFirstTiming, m_firstTimingFlag ? 1 : 0);
     WriteRecordU32(archive, kPlayInfo, kPlayInfoVersion);
     WriteRecordU32(archive, kProgramVersion,
-                   static_cast<std::uint32_t>(KelProgramVersionNumber(kKelProgramVersionText)));
+                   static_cast<std::uint32_t>(KelProgramVersionNumber(KelProgramVersionText())));
     WriteRecordU32(archive, kCarrier, CarrierCode(KelGetCurrentEdition()));
     if (ver2) {
         return;

@@ -139,7 +139,7 @@ TEST(NativeFile, EditionDecidesCarrierClassCharacterCodeAndOrigin)
         ASSERT_EQ(records.size(), 17u);
         EXPECT_EQ(U32At(bytes, FindRecord(records, 11)->offset), c.carrier);
         EXPECT_EQ(U32At(bytes, FindRecord(records, 10)->offset),
-                  static_cast<std::uint32_t>(KelProgramVersionNumber(kKelProgramVersionText)));
+                  static_cast<std::uint32_t>(KelProgramVersionNumber(KelProgramVersionText())));
 
         // Whatever the file says, the reader gives the edition's class and character code.
         KelDataRoot copy;
@@ -643,6 +643,23 @@ TEST(DocumentFile, SaveReplacesTheFileAndKeepsItsPermissions)
     ASSERT_TRUE(KelLoadDocumentFile(copy, path));
     EXPECT_EQ(Save(copy), std::vector<std::uint8_t>(saved.begin(), saved.end()));
     EXPECT_TRUE(messages.Ids().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramVersion, FourDigitsWithoutTheSeparatorsAreDividedByTen)
+{
+    const struct {
+        const char* text;
+        std::int32_t number;
+    } cases[] = {{"6, 0, 4, 0", 604}, {"1, 0, 0, 0", 100}, {"0, 1, 0, 0", -1}, {"12, 34, 56, 0", -1},
+                 {"", -1},           {"x, 1, 2, 3", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KelProgramVersionNumber(c.text), c.number);
+    }
 }
 
 } // namespace
