@@ -9,12 +9,16 @@
 // taken up to its first NUL byte. Operations ask the current edition at each call; in the plain
 // editions (Generic, Korean, Chinese) each pictogram-aware operation behaves as its plain counterpart.
 
+#include "core/KelPixelCanvas.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class KelByteBuffer;
+class KelFont;
+struct KelTextDc;
 
 // Page words of a walked text.
 constexpr std::uint16_t kKelTextPageNone = 0;
@@ -114,7 +118,10 @@ public:
     std::string ToUtf8WithPictograms() const;
     void ToUtf8WithPictograms(KelByteBuffer& buffer) const;
 
-    // Drawing the text in a font's cells belongs to the font and renderer layer.
+    // Draws the text in the font's cells at (x, y) with the context's text and background colours and
+    // returns the point after the last cell. Defined with the fonts (core/font), whose library a caller
+    // links.
+    KelPoint Draw(const KelFont& font, KelTextDc& dc, int x, int y) const;
 
 private:
     std::string_view View() const;

@@ -66,7 +66,8 @@ bool KelAacData::LoadFromMemory(std::span<const std::uint8_t> bytes)
         return false;
     }
     const std::uint64_t playTime = a.samples * 1000 / a.samplingFrequency;
-    const std::uint64_t bitRate = static_cast<std::uint64_t>(bytes.size()) * 8 * a.samplingFrequency / a.samples;
+    const std::uint64_t bitRate =
+        static_cast<std::uint64_t>(bytes.size()) * 8 * a.samplingFrequency / a.samples;
     if (playTime > 0xFFFFFFFFu || bitRate > 0xFFFFFFFFu) {
         return false;
     }

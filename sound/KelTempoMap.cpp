@@ -2,6 +2,7 @@
 
 #include "core/KelArchive.h"
 #include "core/KelTaggedRecord.h"
+#include "sound/KelOwnedList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,8 @@ double SegmentBeats(double length, double beatLength)
 
 bool IsPlainRecord(const KelTempoMapRecord& record)
 {
-    return record.GetKind() == KelTempoMapRecord::kTimeSignature || record.GetKind() == KelTempoMapRecord::kTempo;
+    return record.GetKind() == KelTempoMapRecord::kTimeSignature ||
+           record.GetKind() == KelTempoMapRecord::kTempo;
 }
 
 std::uint8_t IsLater(void* first, void* second)
@@ -166,15 +168,6 @@ template <class T> void DeleteAt(KelTypedPtrList<T>& list, std::uint32_t time)
     }
 }
 
-template <class T> void DeleteAll(KelTypedPtrList<T>& list)
-{
-    KelTypedPtrListIterator<T> it(list);
-    for (T* record = nullptr; it.Next(record);) {
-        delete record;
-    }
-    list.RemoveAll();
-}
-
 // The record in force at a time: the last one not after it, else the list's first.
 template <class T> const T& RecordAt(const KelTypedPtrList<T>& list, const T& initial, std::int64_t time)
 {
@@ -195,8 +188,8 @@ template <class T> const T& RecordAt(const KelTypedPtrList<T>& list, const T& in
     return first != nullptr ? *first : initial;
 }
 
-template <class T> void AppendForced(KelTypedPtrList<KelTempoMapRecord>& merged, const KelTypedPtrList<T>& list,
-                                     T& initial)
+template <class T>
+void AppendForced(KelTypedPtrList<KelTempoMapRecord>& merged, const KelTypedPtrList<T>& list, T& initial)
 {
     T* first = nullptr;
     if (!list.GetAt(1, first) || first->GetTime() != 0) {
@@ -236,7 +229,8 @@ std::uint32_t ReadCount(KelArchive& archive, std::uint32_t size, std::uint32_t r
 } // namespace
 
 KelTempoMap::KelTempoMap()
-    : m_initialTimeSignature(std::make_unique<KelTimeSignatureRecord>(0, kDefaultNumerator, kDefaultExponent)),
+    : m_initialTimeSignature(
+          std::make_unique<KelTimeSignatureRecord>(0, kDefaultNumerator, kDefaultExponent)),
       m_initialMark(std::make_unique<KelTempoMark>(0)),
       m_initialTempo(std::make_unique<KelTempoRecord>(0, kConstructionTempo))
 {
@@ -251,9 +245,9 @@ KelTempoMap::~KelTempoMap()
 
 void KelTempoMap::DeleteAllRecords()
 {
-    DeleteAll(m_timeSignatures);
-    DeleteAll(m_marks);
-    DeleteAll(m_tempos);
+    KelDeleteEach(m_timeSignatures);
+    KelDeleteEach(m_marks);
+    KelDeleteEach(m_tempos);
 }
 
 void KelTempoMap::Reset()
@@ -399,8 +393,8 @@ std::int32_t KelTempoMap::BeatsToMs(double x) const
         if ((start <= x && x < start + n) || x == start) {
             const double offset = (x - start) * walk.BeatLen();
             // A segment that ends at a mark rounds up, so a position never falls before the mark.
-            const std::int64_t ms = IsPlainRecord(walk.Record()) ? TruncToInt64(offset + 0.5)
-                                                                 : TruncToInt64(std::ceil(offset));
+            const std::int64_t ms =
+                IsPlainRecord(walk.Record()) ? TruncToInt64(offset + 0.5) : TruncToInt64(std::ceil(offset));
             return SaturateToInt32(walk.PreviousTime() + ms);
         }
         start += n;
@@ -471,8 +465,8 @@ std::int32_t KelTempoMap::SnapToMeasureStart(std::int32_t time) const
     if (start == time) {
         return time;
     }
-    return BeatsToMs(static_cast<double>(GetMeasureStart(static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(measure) + 1u))));
+    return BeatsToMs(static_cast<double>(
+        GetMeasureStart(static_cast<std::int32_t>(static_cast<std::uint32_t>(measure) + 1u))));
 }
 
 bool KelTempoMap::Write(KelArchive& archive) const
@@ -524,7 +518,8 @@ std::uint32_t KelTempoMap::GetArchiveSize() const
 bool KelTempoMap::Read(KelArchive& archive)
 {
     if (archive.IsStoring()) {
-        throw KelArchiveException(KelArchiveException::Cause::WrongMode, "tempo map read on a storing archive");
+        throw KelArchiveException(KelArchiveException::Cause::WrongMode,
+                                  "tempo map read on a storing archive");
     }
     Reset();
     *m_initialTempo = KelTempoRecord(0, kReadTempo);

@@ -95,9 +95,8 @@ bool KelDocument::OnOpenDocument(const wxString& path)
     m_link.SetCurrentContext(kKelContextNone);
     UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &m_root));
     m_link.SetCurrentContext(savedContext);
-    if (!opened) {
-        Modify(false);
-    }
+    // What the load itself changed is the file's content, not an edit.
+    Modify(false);
     return opened;
 }
 

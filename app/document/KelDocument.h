@@ -27,7 +27,8 @@ public:
     void UpdateAllViews(const KelViewHint& hint) override;
     void SetModifiedFlag(bool modified = true) override { Modify(modified); }
 
-    void SetVer2Format() { m_ver2 = true; }
+    // The older save variant for the TQ-2 series, selected around one save.
+    void SetVer2Format(bool on = true) { m_ver2 = on; }
     void ClearVer2Format() { m_ver2 = false; }
     bool IsVer2Format() const { return m_ver2; }
 

@@ -45,6 +45,17 @@ KelAppSettings::KelAppSettings(std::string dataDir)
     ResetByScratchKey();
 }
 
+KelAppSettings::KelAppSettings(std::string dataDir, std::string programDir)
+    : m_dataDir(std::move(dataDir)), m_appDir(programDir.empty() ? KelUserDirs::DataDir() : programDir),
+      m_toolSettingPath(m_appDir + "/ToolSetting.ini"),
+      m_recentFiles(m_registry, std::string(kRegistryKey), 4)
+{
+    if (programDir.empty()) {
+        KelProgramFolder::LayOut(m_dataDir, m_appDir);
+    }
+    ResetByScratchKey();
+}
+
 void KelAppSettings::SetEdition(std::int32_t editionCode)
 {
     const KelEditionInfo* row = KelFindEdition(editionCode);

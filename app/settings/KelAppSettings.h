@@ -23,6 +23,9 @@ public:
     // dataDir is the installed read-only data folder. Lays out what the per-user program folder lacks,
     // then runs the scratch-key reset before anything reads a setting.
     explicit KelAppSettings(std::string dataDir);
+    // A program folder named by the caller (tests prepare one): used as it is, nothing is laid out. An
+    // empty name means the per-user copy, as above.
+    KelAppSettings(std::string dataDir, std::string programDir);
     KelAppSettings(const KelAppSettings&) = delete;
     KelAppSettings& operator=(const KelAppSettings&) = delete;
     virtual ~KelAppSettings() = default;

@@ -18,6 +18,7 @@
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelRootTempoMap.h"
 #include "sound/KelTempoMap.h"
 #include "sound/KelXvEventTable.h"
 #include "terminal/config/KelDefaultTerminal.h"
@@ -81,6 +82,10 @@ KelDataRoot::KelDataRoot(KelDocumentEnvironment* environment)
         environment = m_ownEnvironment.get();
     }
     m_environment = environment;
+    // The sound tracks find the tempo map through the root; whoever registered a finder first keeps it.
+    if (!KelFindTempoMap(this)) {
+        KelSetTempoMapFinder([](const KelDataRoot* root) { return &root->GetTempoMap(); });
+    }
     SetAccessorHooks(nullptr);
     ResetContents();
     LoadDisplayConfig();

@@ -17,7 +17,7 @@ constexpr std::uint32_t kMsgTooManyImages = 20121;
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kMsgMemoryInsufficient = 25028;
 constexpr std::uint32_t kMsgCannotSave = 25202;
-constexpr std::uint32_t kMsgCannotOpen = 25203;
+constexpr std::uint32_t kMsgReadFailed = 25014;
 constexpr int kVer2ImageLimit = 50;
 
 bool ReadInto(KelDataRoot& root, KelArchive& archive)
@@ -88,8 +88,7 @@ bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path)
         KelArchive archive = KelArchive::LoadFile(path);
         return ReadInto(root, archive);
     } catch (const KelArchiveException&) {
-        KelMessageBoxText(KelFormatString(kMsgCannotOpen, path.c_str()), KelMsgIcon::Error, KelMsgButtons::Ok,
-                          kMsgCannotOpen);
+        KelMessageBoxId(kMsgReadFailed, KelMsgIcon::Error);
     } catch (const std::bad_alloc&) {
         KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
     }

@@ -5,6 +5,7 @@
 #include "core/font/KelMonoGlyph.h"
 #include "core/font/KelPictogramLibrary.h"
 #include "core/font/KelPictogramTables.h"
+#include "platform/KelCodePage.h"
 #include "resources/strings/KelStrings.h"
 
 #include <algorithm>
@@ -40,14 +41,9 @@ bool PictogramEdition()
 
 } // namespace
 
-int KelFontCodePage()
-{
-    return KelEditionCodePage(KelGetCurrentEdition());
-}
-
 int GetAnsiCharSet()
 {
-    switch (KelFontCodePage()) {
+    switch (KelGetSystemCodePage()) {
     case 874:
     case 1200:
     case 1250:
@@ -134,7 +130,7 @@ void KelFont::CreateGdiFonts()
     for (int zoom = 1; zoom <= 4; ++zoom) {
         int height = zoom * h;
         int width = zoom * w / 2;
-        if (zoom == 1 && KelFontCodePage() == 932 && h == 10) {
+        if (zoom == 1 && KelGetSystemCodePage() == 932 && h == 10) {
             height = 11;
             width = 0;
         }
@@ -285,7 +281,7 @@ bool KelFont::GetZoomedGlyph(std::uint32_t code, std::uint8_t* out, std::size_t 
     const int gw = zoom * m_glyphWidth;
     const int gh = zoom * m_glyphHeight;
     std::vector<std::uint8_t> glyph(KelGlyphByteSize(gw, gh));
-    const int y = (zoom <= 2 && KelFontCodePage() == 1252) ? -2 : 0;
+    const int y = (zoom <= 2 && KelGetSystemCodePage() == 1252) ? -2 : 0;
     if (!DrawToBits(GetSystemFont(zoom), code, gw, gh, y, glyph.data(), glyph.size())) {
         std::memset(out, 0, cellBytes);
         return false;

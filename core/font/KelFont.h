@@ -108,4 +108,3 @@ bool IsUndefinedSjisCode(std::uint32_t code);
 
 // GDI character set of the system code page.
 int GetAnsiCharSet();
-int KelFontCodePage();

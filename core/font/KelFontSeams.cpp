@@ -1,12 +1,12 @@
 #include "core/font/KelFontGlyphTable.h"
-#include "core/font/KelPictogramLibrary.h"
+#include "core/font/KelGlyfBankPictograms.h"
 
 std::unique_ptr<KelFontGlyphTable> KelMakeCoreGlyphTable();
 
 namespace {
 
 KelGlyphTableFactory g_tableFactory = KelMakeCoreGlyphTable;
-KelPictogramLibrary g_library;
+KelPictogramLibrary g_library = KelGlyfBankPictogramLibrary();
 
 } // namespace
 

@@ -1,8 +1,9 @@
 #include "core/font/KelGlyphRenderer.h"
 
 #include "core/KelEdition.h"
+#include "core/KelTextString.h"
+#include "core/font/KelCellSource.h"
 #include "core/font/KelMonoGlyph.h"
-#include "core/font/KelTextWalk.h"
 
 #include <algorithm>
 
@@ -12,9 +13,9 @@ constexpr std::uint16_t kPlaceholderWord = 0x2442; // "$B"
 constexpr std::uint16_t kPlaceholderCode = 0x222E;
 constexpr std::uint16_t kFullWidthSpace = 0x8140;
 
-int AdvanceWidth(const KelWalkedChar& c, KelSize cell)
+int AdvanceWidth(const KelTextChar& c, KelSize cell)
 {
-    return (c.doubleByte || c.pageWord != 0) ? cell.cx : cell.cx / 2;
+    return (c.IsDoubleByte() || c.IsSegmentChar()) ? cell.cx : cell.cx / 2;
 }
 
 } // namespace
@@ -45,6 +46,16 @@ void KelGlyphRenderer::GetFontDescription(KelFontDescription* out) const
     *out = {0, c, c, 0, 0, s, s};
 }
 
+int KelGlyphRenderer::CountChars() const
+{
+    return KelTextString(m_text).CountChars();
+}
+
+std::string KelGlyphRenderer::GetControlNotation() const
+{
+    return KelTextString(m_text).ToControlNotation();
+}
+
 KelSize KelGlyphRenderer::GetTextExtent() const
 {
     const KelFont* font = m_event.GetFont();
@@ -54,7 +65,7 @@ KelSize KelGlyphRenderer::GetTextExtent() const
     }
     const KelSize cell = font->GetCellSize();
     KelSize extent = direction == 0 ? KelSize{0, cell.cy} : KelSize{cell.cx, 0};
-    for (const KelWalkedChar& c : KelWalkText(m_text, KelFontCodePage())) {
+    for (const KelTextChar& c : KelTextString(m_text).ParseChars()) {
         if (direction == 0) {
             extent.cx += AdvanceWidth(c, cell);
         } else {
@@ -197,7 +208,6 @@ KelPoint KelGlyphRenderer::DrawText(KelPixelCanvas& canvas, int firstColumn, int
     const KelSize cell = font->GetCellSize();
     const KelTextDisplayRecord record = m_event.GetDisplayRecord();
     const std::int32_t edition = KelGetCurrentEdition();
-    const bool pictograms = KelEditionHasPictograms(edition);
     const KelFontGlyphTable* table = font->GetGlyphTable();
     int px = x * z;
     int py = y * z;
@@ -207,7 +217,7 @@ KelPoint KelGlyphRenderer::DrawText(KelPixelCanvas& canvas, int firstColumn, int
     std::vector<std::uint8_t> zoomed(KelGlyphByteSize(z * cell.cx, z * cell.cy));
     std::vector<std::uint8_t> plain(KelGlyphByteSize(cell.cx, cell.cy) + 64);
 
-    for (const KelWalkedChar& c : KelWalkText(m_text, KelFontCodePage())) {
+    for (const KelTextChar& c : KelTextString(m_text).ParseChars()) {
         // Vertical cells are clipped whole, along the text; horizontal ones column by column.
         const int width = direction == 1 ? cell.cy : AdvanceWidth(c, cell);
         const int cellFirst = direction == 1 ? 0 : first;
@@ -244,48 +254,43 @@ KelPoint KelGlyphRenderer::DrawText(KelPixelCanvas& canvas, int firstColumn, int
                                   record);
                 }
             };
-            const std::uint32_t code = c.code;
-            if (!pictograms) {
-                drawZoomed(code, width);
-            } else if (c.pageWord != 0) {
-                if (edition == kKelEditionPellinor) {
-                    drawImage(&KelFont::GetPictogramImageJ, c.pageWord, code);
-                } else {
-                    drawFilled(c.pageWord, c.code);
-                }
-            } else if (code >= 0x879E && code <= 0x889E) {
+            switch (KelCellSourceOf(c, edition)) {
+            case KelCellSource::SystemFont:
+                drawZoomed(c.code, width);
+                break;
+            case KelCellSource::PictogramJ:
+                drawImage(&KelFont::GetPictogramImageJ, c.page, c.code);
+                break;
+            case KelCellSource::PictogramK:
+                drawImage(&KelFont::GetPictogramImageK, 0, c.code);
+                break;
+            case KelCellSource::PictogramE:
+                drawImage(&KelFont::GetPictogramImageE, 0, c.code);
+                break;
+            case KelCellSource::ForeignPictogram:
+                drawFilled(c.page, c.code);
+                break;
+            case KelCellSource::UserFont: {
                 const int tableWidth = table ? table->GetFontValue(0) : 12;
                 if (cell.cx != tableWidth) {
                     drawZoomed(kFullWidthSpace, cell.cx);
-                } else {
-                    const int gw = table ? table->GetGlyphWidth() : cell.cx;
-                    const int gh = table ? table->GetGlyphHeight() : cell.cy;
-                    std::vector<std::uint8_t> glyph(
-                        KelGlyphByteSize(std::max(gw, cell.cx), std::max(gh, cell.cy)) + 64);
-                    int drawW = gw;
-                    int drawH = gh;
-                    if (!font->GetUserGlyph(0, c.code, glyph.data(), glyph.size())) {
-                        font->GetScaledGlyph(0, kPlaceholderCode, glyph.data(), glyph.size());
-                        drawW = cell.cx;
-                        drawH = cell.cy;
-                    }
-                    DrawGlyphCell(canvas, {glyph.data(), drawW, drawH, tableWidth, cell.cy}, px, py, z,
-                                  cellFirst, cellEnd, blend, halftone, record);
+                    break;
                 }
-            } else if (code >= 0xF600 && code <= 0xF7FF) {
-                if (edition == kKelEditionArvo) {
-                    drawImage(&KelFont::GetPictogramImageK, 0, code);
-                } else {
-                    drawFilled(0, c.code);
+                const int gw = table ? table->GetGlyphWidth() : cell.cx;
+                const int gh = table ? table->GetGlyphHeight() : cell.cy;
+                std::vector<std::uint8_t> glyph(
+                    KelGlyphByteSize(std::max(gw, cell.cx), std::max(gh, cell.cy)) + 64);
+                int drawW = gw;
+                int drawH = gh;
+                if (!font->GetUserGlyph(0, c.code, glyph.data(), glyph.size())) {
+                    font->GetScaledGlyph(0, kPlaceholderCode, glyph.data(), glyph.size());
+                    drawW = cell.cx;
+                    drawH = cell.cy;
                 }
-            } else if (code >= 0xF860 && code <= 0xF9FC) {
-                if (edition == kKelEditionZandrel) {
-                    drawImage(&KelFont::GetPictogramImageE, 0, code);
-                } else {
-                    drawFilled(0, c.code);
-                }
-            } else {
-                drawZoomed(code, width);
+                DrawGlyphCell(canvas, {glyph.data(), drawW, drawH, tableWidth, cell.cy}, px, py, z, cellFirst,
+                              cellEnd, blend, halftone, record);
+                break;
+            }
             }
         }
         first -= width;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the text of a text or text-block event on the pixel canvas as the phone terminal shows it: cell
 // by cell in the event's font, horizontally or vertically, with the event's colours and transparency, at
-// a zoom, clipped to a range of columns, optionally blended or half-toned. Also measures the text.
+// a zoom, clipped to a range of columns, optionally blended or half-toned. Also measures and counts the
+// text.
 
 #include "core/KelColor.h"
 #include "core/KelPixelCanvas.h"
@@ -44,6 +45,10 @@ public:
 
     KelSize GetCellSize() const;
     void GetFontDescription(KelFontDescription* out) const;
+    // Characters as the text string counts them, and the text with its controls and pictograms written
+    // as markers.
+    int CountChars() const;
+    std::string GetControlNotation() const;
 
 private:
     const KelTextEventSource& m_event;

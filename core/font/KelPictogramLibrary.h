@@ -1,7 +1,8 @@
 #pragma once
-// SEAM until the pictogram library lands: the library's entry points as the fonts call them. Once it is
-// linked, the program sets these to its exports at start; unset entries answer as an unexpanded library
-// (no image, no frames), so pictograms stay black.
+// The pictogram library's entry points as the fonts call them. By default they are the exports of
+// GLYFBANK, which the program links (KelGlyfBankPictograms.h); tests may put a stand-in here to isolate
+// the renderer. Unset entries answer as an unexpanded library (no image, no frames), so pictograms stay
+// black.
 
 #include <cstdint>
 

@@ -1,33 +1,24 @@
 #include "core/font/KelPictogramTables.h"
 
+#include "libs/glyfbank/GlyfCodes.h"
+
 #include <vector>
 
 namespace {
 
-struct CodeRange {
+constexpr std::size_t kArvoCount = 350;
+constexpr std::size_t kZandrelCount = 268;
+
+struct CellRange {
     std::uint16_t first;
     std::uint16_t last;
 };
 
-// Shift-JIS codes of the ranges in order, trail byte 0x7F skipped (no character has it).
-std::vector<std::uint16_t> CodesOf(std::initializer_list<CodeRange> ranges)
-{
-    std::vector<std::uint16_t> codes;
-    for (const CodeRange& r : ranges) {
-        for (std::uint32_t c = r.first; c <= r.last; ++c) {
-            if ((c & 0xFF) != 0x7F) {
-                codes.push_back(static_cast<std::uint16_t>(c));
-            }
-        }
-    }
-    return codes;
-}
-
-// Glyph-table codes: the cells 0x21-0x7E of the given rows, in order.
-std::vector<std::uint16_t> CellsOf(std::initializer_list<CodeRange> ranges)
+// Glyph-table codes: the cells 0x21-0x7E of the ranges, in order.
+std::vector<std::uint16_t> CellsOf(std::initializer_list<CellRange> ranges)
 {
     std::vector<std::uint16_t> cells;
-    for (const CodeRange& r : ranges) {
+    for (const CellRange& r : ranges) {
         for (std::uint32_t c = r.first; c <= r.last; ++c) {
             const std::uint32_t cell = c & 0xFF;
             if (cell >= 0x21 && cell <= 0x7E) {
@@ -38,39 +29,47 @@ std::vector<std::uint16_t> CellsOf(std::initializer_list<CodeRange> ranges)
     return cells;
 }
 
-std::vector<KelPictogramEntry> Build(const std::vector<std::uint16_t>& sjis,
-                                     const std::vector<std::uint16_t>& cells, std::size_t count)
+// The Shift-JIS code of a set-k icon that has a glyph in the library, or -1.
+std::int32_t ArvoCodeOfIcon(int icon)
 {
-    std::vector<KelPictogramEntry> table;
-    for (std::size_t i = 0; i < count && i < sjis.size() && i < cells.size(); ++i) {
-        table.push_back({static_cast<std::int32_t>(i + 1), cells[i], sjis[i]});
+    if (glyf::SetKGlyphOfIcon(icon) == glyf::kNotFound) {
+        return -1;
     }
-    return table;
+    return glyf::SetKCodePointToSjis(glyf::SetKCodePointOfIcon(icon));
 }
 
 } // namespace
 
 std::span<const KelPictogramEntry> KelArvoPictograms()
 {
-    // From 0xF659 through the pictogram pages, then the extension page 0xF340-0xF493.
-    static const std::vector<KelPictogramEntry> table = Build(
-        CodesOf({{0xF659, 0xF6FC}, {0xF740, 0xF77E}, {0xF780, 0xF7A8}, {0xF7AC, 0xF7FC}, {0xF340, 0xF493}}),
-        CellsOf({{0x8B3A, 0x8B7E}, {0x8C21, 0x8C7E}, {0x8D21, 0x8D7E}, {0x8E21, 0x8E67}, {0x8B21, 0x8B39}}),
-        350);
+    // The first icons in number order, leaving out the numbers without a glyph (173-175). The glyph
+    // codes run from 0x8B3A through the built-in cells of the standard font and go on at the start of
+    // its first row, so that every entry has a cell there.
+    static const std::vector<KelPictogramEntry> table = [] {
+        const std::vector<std::uint16_t> cells = CellsOf({{0x8B3A, 0x8E67}, {0x8B21, 0x8B39}});
+        std::vector<KelPictogramEntry> entries;
+        for (int icon = 1; entries.size() < kArvoCount && entries.size() < cells.size(); ++icon) {
+            const std::int32_t sjis = ArvoCodeOfIcon(icon);
+            if (sjis >= 0) {
+                entries.push_back({icon, cells[entries.size()], static_cast<std::uint16_t>(sjis)});
+            }
+        }
+        return entries;
+    }();
     return table;
 }
 
 std::span<const KelPictogramEntry> KelZandrelPictograms()
 {
-    static const std::vector<KelPictogramEntry> table =
-        Build(CodesOf({{0xF89F, 0xF8FC},
-                       {0xF940, 0xF949},
-                       {0xF950, 0xF952},
-                       {0xF955, 0xF957},
-                       {0xF95B, 0xF95E},
-                       {0xF972, 0xF97E},
-                       {0xF980, 0xF9FC},
-                       {0xF860, 0xF86F}}),
-              CellsOf({{0x9021, 0x907E}, {0x9121, 0x917E}, {0x9221, 0x927E}, {0x8F21, 0x8F50}}), 268);
+    // Every glyph of set e in number order; the glyph codes fill the rows 0x90-0x92 from 0x9021.
+    static const std::vector<KelPictogramEntry> table = [] {
+        const std::vector<std::uint16_t> cells = CellsOf({{0x9021, 0x927E}});
+        std::vector<KelPictogramEntry> entries;
+        for (int number = 1; number <= static_cast<int>(kZandrelCount); ++number) {
+            const std::int32_t sjis = glyf::SetECodePointToSjis(glyf::SetECodePointOfNumber(number));
+            entries.push_back({number, cells[entries.size()], static_cast<std::uint16_t>(sjis)});
+        }
+        return entries;
+    }();
     return table;
 }

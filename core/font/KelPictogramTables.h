@@ -1,6 +1,7 @@
 #pragma once
 // The fonts' pictogram tables of the ARVO and ZANDREL editions: per pictogram its number, the glyph-table
-// code that holds its user glyph, and its Shift-JIS code.
+// code that holds its user glyph, and its Shift-JIS code; in number order, every entry a glyph of the
+// pictogram library.
 
 #include <cstdint>
 #include <span>

@@ -1,5 +1,7 @@
 #include "core/font/KelSystemFont.h"
 
+#include "core/KelTextString.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -105,22 +107,13 @@ std::uint32_t ToUnicode(int codePage, std::uint32_t code)
     return out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<std::uint32_t>(out[3]) << 24);
 }
 
-std::uint32_t SjisToJisCode(std::uint32_t code)
-{
-    const std::uint32_t lead = code >> 8;
-    const std::uint32_t trail = code & 0xFF;
-    const std::uint32_t doubled = (lead < 0xE0 ? 2 * lead : 2 * (lead - 0x40)) & 0xFF;
-    const std::uint32_t row = doubled + (trail > 0x9E ? 0x20 : 0x1F);
-    const std::uint32_t cell = trail < 0x7F ? trail - 0x1F : (trail <= 0x9E ? trail - 0x20 : trail - 0x7E);
-    return ((row & 0xFF) << 8) | (cell & 0xFF);
-}
-
 // The code of a character in the face's own order, 0 when it has none there.
 std::uint32_t FaceCode(const KelFaceFile& face, int codePage, std::uint32_t code)
 {
     switch (face.encoding) {
     case KelFaceEncoding::Jis0208:
-        return code > 0xFF && codePage == 932 ? SjisToJisCode(code) : 0;
+        return code > 0xFF && code <= 0xFFFF && codePage == 932 ? SjisToJis(static_cast<std::uint16_t>(code))
+                                                                : 0;
     case KelFaceEncoding::Jis0201:
         return code <= 0xFF ? code : 0;
     case KelFaceEncoding::Ksc5601:

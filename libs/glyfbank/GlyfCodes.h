@@ -162,15 +162,16 @@ constexpr std::int32_t SetKCodePointToSjis(std::int32_t cp)
 }
 
 // Table one is a permutation of 1-376 over U+E468-U+E5DF. A few places are fixed (U+E468 75, U+E469 190,
-// U+E46A 99, U+E481 1); the others take the remaining numbers in a fixed stride order, so that
-// neighbouring codes get unrelated icons.
+// U+E46A 99, U+E481 1, and the three icons without a glyph, 173-175, on U+E58C-U+E58E: Shift-JIS
+// F7A9-F7AB, the one gap in the ARVO pictogram codes); the others take the remaining numbers in a fixed
+// stride order, so that neighbouring codes get unrelated icons.
 constexpr std::array<std::uint16_t, kSetKLowCount> MakeSetKLowTable()
 {
     std::array<std::uint16_t, kSetKLowCount> table{};
     constexpr struct {
         int place;
         std::uint16_t icon;
-    } fixed[] = {{0, 75}, {1, 190}, {2, 99}, {0x19, 1}};
+    } fixed[] = {{0, 75}, {1, 190}, {2, 99}, {0x19, 1}, {0x124, 173}, {0x125, 174}, {0x126, 175}};
     std::array<bool, kSetKLowCount + 1> used{};
     std::array<bool, kSetKLowCount> placed{};
     for (const auto& f : fixed) {
@@ -184,7 +185,7 @@ constexpr std::array<std::uint16_t, kSetKLowCount> MakeSetKLowTable()
         if (!used[icon])
             rest[restCount++] = static_cast<std::uint16_t>(icon);
     }
-    constexpr int kStride = 173; // prime to the 372 remaining places
+    constexpr int kStride = 173; // prime to the 369 remaining places
     int j = 0;
     for (int place = 0; place < kSetKLowCount; ++place) {
         if (placed[place])

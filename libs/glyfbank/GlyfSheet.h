@@ -50,6 +50,9 @@ struct ExpandedSheet {
 // Expands a parsed sheet. A run that would pass the expanded size makes the sheet damaged; a stream
 // that ends inside a run length or a symbol ends the expansion without that run. The array is zeroed
 // first, so what the stream leaves unwritten is palette index 0.
+// Symbols are looked up several bits at a time; the result is that of ExpandSheetBitwise, byte for byte.
 ExpandStatus ExpandSheet(const SheetView& view, ExpandedSheet& out, std::string& why);
+// The same expansion one bit at a time: the reference the faster one is held to.
+ExpandStatus ExpandSheetBitwise(const SheetView& view, ExpandedSheet& out, std::string& why);
 
 } // namespace glyf

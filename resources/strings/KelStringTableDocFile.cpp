@@ -1,5 +1,5 @@
 // Texts of the document and its native file: the busy-editor refusal, the "Ver.2" limit, the play
-// information notes of the reader, and our own messages for dropped tracks and failed saves and opens.
+// information notes of the reader, and our own messages for dropped tracks and failed saves.
 #include "resources/strings/KelStringChunk.h"
 
 namespace {
@@ -22,7 +22,6 @@ const KelStringRow kRows[] = {
      "割り当てられません。"},
     {25202, "The file could not be saved:\n%s\nThe previous file has been kept as it was.",
      "ファイルを保存できませんでした:\n%s\n元のファイルはそのまま残っています。"},
-    {25203, "The file could not be opened:\n%s", "ファイルを開けませんでした:\n%s"},
     {25204, "VOSK Files (*.kel)", "VOSK ファイル (*.kel)"},
     {25205, "VOSK Ver.2 Files (*.kel)", "VOSK Ver.2 ファイル (*.kel)"},
 };

@@ -1,7 +1,10 @@
 #include "core/KelEdition.h"
+#include "core/KelTextString.h"
 #include "core/font/KelFontManager.h"
 #include "core/font/KelGlyphRenderer.h"
 #include "core/font/KelPictogramLibrary.h"
+#include "core/font/KelTextDc.h"
+#include "platform/KelCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -423,6 +426,17 @@ std::int32_t FakeImage(std::uint16_t* image, std::uint16_t* key, std::int32_t, s
     return frame;
 }
 
+// A stand-in library for set j only.
+void UseFakeSetJ()
+{
+    KelPictogramLibrary lib;
+    lib.getState = FakeState;
+    lib.initialize = FakeInit;
+    lib.checkMotionChar[kKelPictogramSetJ] = FakeFrames;
+    lib.getImage[kKelPictogramSetJ] = FakeImage;
+    KelSetPictogramLibrary(lib);
+}
+
 } // namespace
 
 TEST_F(RendererTest, PictogramImagesAreBottomUpWithTheKeyAsBackground)
@@ -477,12 +491,7 @@ TEST_F(RendererTest, PictogramImagesAreBottomUpWithTheKeyAsBackground)
 
 TEST_F(RendererTest, PellinorSegmentsDrawTheirImageAndKeepWhatIsUnderTransparentPixels)
 {
-    KelPictogramLibrary lib;
-    lib.getState = FakeState;
-    lib.initialize = FakeInit;
-    lib.checkMotionChar[kKelPictogramSetJ] = FakeFrames;
-    lib.getImage[kKelPictogramSetJ] = FakeImage;
-    KelSetPictogramLibrary(lib);
+    UseFakeSetJ();
     EditionScope edition(kKelEditionPellinor);
     KelFont font;
     font.Setup(Describe(11, 11, 12, 12), nullptr, 3, nullptr);
@@ -498,4 +507,98 @@ TEST_F(RendererTest, PellinorSegmentsDrawTheirImageAndKeepWhatIsUnderTransparent
     EXPECT_EQ(canvas.GetPixel(1, 0), 0x0000FFu);
     EXPECT_EQ(canvas.GetPixel(5, 5), 0xFF0000u);
     EXPECT_EQ(canvas.GetPixel(12, 0), 0x333333u);
+}
+
+TEST_F(RendererTest, CountsCharactersAndWritesTheControlNotation)
+{
+    struct Case {
+        std::int32_t edition;
+        std::string text;
+        int count;
+        std::string notation;
+    };
+    const Case cases[] = {
+        {kKelEditionPellinor, "A\t\x1B$G!\"\x0F\n", 3, "A[HT][G][G][LF]"},
+        {kKelEditionArvo, "\xF6\x40\x87\x9F\x82\xA0", 3, "[G][U]\x82\xA0"},
+        {kKelEditionGeneric, "ab\tc\n", 3, "ab[HT]c[LF]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notation);
+        EditionScope edition(c.edition);
+        FakeEvent event;
+        event.text = c.text;
+        const KelGlyphRenderer renderer(event);
+        EXPECT_EQ(renderer.CountChars(), c.count);
+        EXPECT_EQ(renderer.GetControlNotation(), c.notation);
+    }
+}
+
+TEST_F(RendererTest, TextStringDrawsCellsInTheContextsColours)
+{
+    // KelColor red (0x0000FF) is the pixel 0xFF0000: a channel swap would show as blue.
+    constexpr std::uint32_t kRed = 0xFF0000;
+    constexpr std::uint32_t kGreen = 0x00FF00;
+    {
+        // ZANDREL code in the ARVO edition: the 12 x 12 placeholder, set bits in the text colour.
+        EditionScope edition(kKelEditionArvo);
+        KelFont font;
+        font.Setup(Describe(11, 11, 12, 12), nullptr, 3, nullptr);
+        KelPixelCanvas canvas(30, 12, 0x111111);
+        KelTextDc dc{canvas, 0x0000FF, 0x00FF00};
+        const std::string text = "\xF8\x9F\xF8\x9F";
+        EXPECT_EQ(KelTextString(text).Draw(font, dc, 2, 0), (KelPoint{26, 0}));
+        EXPECT_EQ(canvas.GetPixel(2, 0), kRed);
+        EXPECT_EQ(canvas.GetPixel(13, 1), kRed);
+        EXPECT_EQ(canvas.GetPixel(12, 3), kGreen); // the sides are bits 0 and 11 only
+        EXPECT_EQ(canvas.GetPixel(13, 3), kRed);
+        EXPECT_EQ(canvas.GetPixel(2, 3), kRed);
+        EXPECT_EQ(canvas.GetPixel(5, 3), kGreen);
+        EXPECT_EQ(canvas.GetPixel(5, 5), kRed);
+        EXPECT_EQ(canvas.GetPixel(1, 5), 0x111111u);
+        EXPECT_EQ(canvas.GetPixel(26, 5), 0x111111u);
+    }
+    {
+        // Pellinor segment: the set-j image, bottom-up from the font, top-down on the canvas.
+        UseFakeSetJ();
+        EditionScope edition(kKelEditionPellinor);
+        KelFont font;
+        font.Setup(Describe(11, 11, 12, 12), nullptr, 3, nullptr);
+        KelPixelCanvas canvas(12, 12, 0x111111);
+        KelTextDc dc{canvas, 0x000000, 0x00FF00};
+        const std::string text = "\x1B$G!\x0F";
+        EXPECT_EQ(KelTextString(text).Draw(font, dc, 0, 0), (KelPoint{12, 0}));
+        EXPECT_EQ(canvas.GetPixel(0, 0), kGreen); // the key colour takes the background
+        EXPECT_EQ(canvas.GetPixel(1, 0), 0x0000FFu);
+        EXPECT_EQ(canvas.GetPixel(0, 11), kRed);
+    }
+    {
+        // A user-font character fills a full cell with its glyph; a letter takes half a cell.
+        EditionScope edition(kKelEditionArvo);
+        FakeTable table;
+        KelFont font;
+        font.Setup(Describe(12, 12, 12, 12), &table, 3, nullptr);
+        KelPixelCanvas canvas(24, 12, 0x111111);
+        KelTextDc dc{canvas, 0x0000FF, 0x00FF00};
+        const std::string text = "\x87\x9F "
+                                 " ";
+        EXPECT_EQ(KelTextString(text).Draw(font, dc, 0, 0), (KelPoint{24, 0}));
+        EXPECT_EQ(Count(canvas, kRed), 144);
+        EXPECT_EQ(Count(canvas, kGreen), 144);
+    }
+}
+
+TEST(Font, CharacterSetFollowsTheSystemCodePageNotTheEdition)
+{
+    EditionScope edition(kKelEditionArvo);
+    EXPECT_EQ(GetAnsiCharSet(), 128);
+    const struct {
+        int codePage;
+        int charSet;
+    } cases[] = {{949, 129}, {936, 134}, {950, 136}, {1252, 0}, {932, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        ASSERT_TRUE(KelSetSystemCodePageOverride(c.codePage));
+        EXPECT_EQ(GetAnsiCharSet(), c.charSet);
+    }
+    KelSetSystemCodePageOverride(0);
 }

@@ -1,8 +1,10 @@
 #include "libs/glyfbank/GlyfSheet.h"
+#include "libs/glyfbank/GlyfSheetData.h"
 #include "libs/glyfbank/generator/GlyfEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +159,61 @@ TEST(SheetExpansion, EncoderRoundTrip)
         }
         std::vector<int> expected(indices.begin(), indices.end());
         EXPECT_EQ(Expand(EncodeSheet(palette, indices)), expected);
+    }
+}
+
+// The looked-up expansion against the bitwise one: same status, same reason, same bytes.
+void ExpectSameAsBitwise(const std::vector<std::uint8_t>& sheet)
+{
+    SheetView view;
+    std::string why;
+    ASSERT_TRUE(ParseSheet(sheet, view, why)) << why;
+    ExpandedSheet fast, slow;
+    std::string fastWhy, slowWhy;
+    EXPECT_EQ(ExpandSheet(view, fast, fastWhy), ExpandSheetBitwise(view, slow, slowWhy));
+    EXPECT_EQ(fastWhy, slowWhy);
+    ASSERT_EQ(fast.size, slow.size);
+    EXPECT_EQ(fast.wide, slow.wide);
+    EXPECT_EQ(std::memcmp(fast.data.get(), slow.data.get(), fast.size), 0);
+}
+
+TEST(SheetExpansion, LookupMatchesBitwiseOnEveryBuiltInSheet)
+{
+    const auto sheets = SplitSheetBlob(BuiltInSheetBlob());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(sheets[i].empty());
+        ExpectSameAsBitwise({sheets[i].begin(), sheets[i].end()});
+    }
+}
+
+// Streams the encoder never writes: long prefixes, codes longer than the lookup, runs past the end,
+// streams cut anywhere.
+TEST(SheetExpansion, LookupMatchesBitwiseOnArbitraryStreams)
+{
+    // A chain: leaf k is k ones then a zero, the last leaf twenty ones.
+    std::vector<std::pair<int, int>> chain;
+    constexpr int kChainLeaves = 21;
+    for (int k = 0; k + 1 < kChainLeaves; ++k)
+        chain.push_back({k, k + 1 < kChainLeaves - 1 ? kChainLeaves + k + 1 : kChainLeaves - 1});
+    struct Tree {
+        std::uint32_t palette;
+        std::vector<std::pair<int, int>> nodes;
+    };
+    const Tree trees[] = {{4, kTree4}, {kChainLeaves, chain}};
+    std::mt19937 rng(7);
+    for (const Tree& tree : trees) {
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(std::to_string(tree.palette) + "/" + std::to_string(round));
+            // Mostly ones in some rounds, so prefixes grow past what any run may have.
+            const unsigned onesPercent = round % 3 == 0 ? 95 : 50;
+            std::string bits;
+            const std::size_t length = 200 + rng() % 3000;
+            for (std::size_t i = 0; i < length; ++i)
+                bits += rng() % 100 < onesPercent ? '1' : '0';
+            const std::uint32_t expanded = round % 4 == 0 ? 64 : 1 << 20;
+            ExpectSameAsBitwise(MakeSheet(tree.palette, tree.nodes, expanded, bits));
+        }
     }
 }
 

@@ -13,8 +13,10 @@ TEST(AacData, AnalysesTheAdtsHeader)
         int channels;
         std::uint16_t frequency;
         std::uint8_t mode;
-    } cases[] = {{3, 2, 48000, KelAacData::kStereo}, {4, 1, 44100, KelAacData::kMono},
-                 {8, 2, 16000, KelAacData::kStereo}, {11, 1, 8000, KelAacData::kMono}};
+    } cases[] = {{3, 2, 48000, KelAacData::kStereo},
+                 {4, 1, 44100, KelAacData::kMono},
+                 {8, 2, 16000, KelAacData::kStereo},
+                 {11, 1, 8000, KelAacData::kMono}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frequency);
         const auto bytes = MakeAdtsFrames(10, c.frequencyIndex, c.channels, 100);

@@ -1,0 +1,102 @@
+#pragma once
+// The program's application object: it owns the long-lived services (terminal list, font manager,
+// emulator controller with the player, clipboard formats, load monitor), binds the program at start to
+// one edition and one play mode, decides how message boxes are owned while modeless editors run, and
+// handles the application's commands: Open, the recent files, About, Save for TQ-2 and Exit.
+
+#include "app/settings/KelAppSettings.h"
+#include "content/monitor/KelLoadMonitor.h"
+#include "core/font/KelFontManager.h"
+#include "editors/page/KelClipboardFormats.h"
+#include "platform/KelNamedLock.h"
+#include "terminal/config/KelDisplayConfig.h"
+#include "terminal/emulator/KelEmulatorController.h"
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class KelDocManager;
+class KelDocument;
+class KelMessageSink;
+
+class KelApp : public wxApp, public KelAppSettings {
+public:
+    static constexpr const char* kInstanceMutex = "VOSK is already running - Lantern Mutex";
+
+    KelApp();
+    ~KelApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser&) override {}
+    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+    // Accessors of the services.
+    KelFontManager& GetFontManager() { return m_fontManager; }
+    KelLoadMonitor& GetLoadMonitor() { return m_loadMonitor; }
+    KelEmulatorController& GetEmulatorController() { return m_emulatorController; }
+    KelClipboardFormats& GetClipboardFormats() { return m_clipboardFormats; }
+    // The n-th terminal configuration (from 0), null past the end; by exact name, null when none.
+    KelDisplayConfig* GetTerminalAt(std::size_t n) const;
+    KelDisplayConfig* FindTerminal(const std::string& name) const;
+
+    void SetModelessOwner(wxWindow* window);
+    void ClearModelessOwner();
+    bool HasModelessOwner() const;
+
+    // Keeps the first voice-script language of the run; -1 resets. Returns the argument.
+    std::int32_t SetXvLanguage(std::int32_t code);
+    std::int32_t GetXvLanguage() const { return m_xvLanguage; }
+
+    // Opens a native document for the Open command and for dropped files.
+    void OpenFile(const wxString& path);
+    // Empties the clipboard when it holds events copied with pictures of the closing document.
+    bool ClearClipboardIfOwned(wxWindow* window);
+
+    std::int32_t m_editionCode = -1;
+    std::int32_t m_playMode = 0;
+    std::int32_t m_boardType = -1;
+    std::int32_t m_developerMode = 0;
+    std::int32_t m_contentsClass = 0;
+    int m_opening = 0;
+    int m_bannerCorrection = 0;
+
+private:
+    bool FailStart(const wxString& text, std::uint32_t id = 0);
+    bool FailStartId(std::uint32_t id);
+    bool RunToolSettingDialog();
+    bool LoadTerminalList();
+    bool ParseCommandLine(wxString& fileToOpen, bool& splash) const;
+    void Shutdown();
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    KelDocument* ActiveDocument() const;
+    bool IsPlaying() const;
+    void BindCommands();
+    void OnFileOpen();
+    void OnOpenRecentFile(int id);
+    void OnFileSaveForTq2();
+    void FinishAutomatedStart();
+
+    std::vector<std::unique_ptr<KelDisplayConfig>> m_terminals;
+    KelFontManager m_fontManager;
+    KelEmulatorController m_emulatorController;
+    KelClipboardFormats m_clipboardFormats;
+    KelLoadMonitor m_loadMonitor;
+    KelNamedLock m_instanceLock;
+    std::int32_t m_xvLanguage = -1;
+    std::unique_ptr<KelDocManager> m_docManager;
+    CMainFrame* m_mainFrame = nullptr;
+    KelMessageSink* m_previousSink = nullptr;
+    bool m_sinkInstalled = false;
+    bool m_shutDown = false;
+    wxTimer m_automationTimer;
+};
+
+wxDECLARE_APP(KelApp);

@@ -1,0 +1,41 @@
+#include "editors/page/KelClipboardFormats.h"
+
+#include <wx/clipbrd.h>
+
+bool KelClipboardFormats::Register()
+{
+    m_native = wxDataFormat(kNativeFormat);
+    m_event = wxDataFormat(kEventFormat);
+    m_block = wxDataFormat(kBlockFormat);
+    m_registered = m_native.GetType() != wxDF_INVALID && m_event.GetType() != wxDF_INVALID &&
+                   m_block.GetType() != wxDF_INVALID;
+    return m_registered;
+}
+
+std::vector<std::uint8_t> KelClipboardFormats::ReadEventData() const
+{
+    std::vector<std::uint8_t> bytes;
+    if (!m_registered || !wxTheClipboard->Open()) {
+        return bytes;
+    }
+    if (wxTheClipboard->IsSupported(m_event)) {
+        wxCustomDataObject data(m_event);
+        if (wxTheClipboard->GetData(data)) {
+            const auto* p = static_cast<const std::uint8_t*>(data.GetData());
+            bytes.assign(p, p + data.GetSize());
+        }
+    }
+    wxTheClipboard->Close();
+    return bytes;
+}
+
+bool KelEventClipCarriesPictures(const std::vector<std::uint8_t>& data)
+{
+    constexpr std::size_t kHeaderSize = 12;
+    if (data.size() < kHeaderSize) {
+        return false;
+    }
+    const std::uint32_t flags = static_cast<std::uint32_t>(data[4]) | static_cast<std::uint32_t>(data[5]) << 8 |
+                                static_cast<std::uint32_t>(data[6]) << 16 | static_cast<std::uint32_t>(data[7]) << 24;
+    return (flags & 0x3) != 0;
+}

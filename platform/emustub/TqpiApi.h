@@ -1,0 +1,61 @@
+#pragma once
+// The entry points of the emulator libraries ("Tqpi_" interface) as the program calls them: 32-bit
+// signed results, negative for a failure. The records pass only in memory between our own modules, so
+// they are C structs with named fields and native pointer sizes.
+
+#include <cstdint>
+
+extern "C" {
+
+typedef void (*TqpiEventCallback)(void* context, std::int32_t event, std::int32_t data);
+typedef void (*TqpiSizeCallback)(void* context, std::int32_t width, std::int32_t height, std::uint16_t* outWidth,
+                                 std::uint16_t* outHeight);
+typedef void (*TqpiClearCallback)(void* context, std::int32_t width, std::int32_t height);
+typedef void (*TqpiDrawCallback)(void* context, std::int32_t frameWidth, std::int32_t frameHeight,
+                                 std::int32_t unused1, std::int32_t unused2, const std::uint16_t* pixels,
+                                 std::int32_t blockWidth, std::int32_t blockHeight);
+typedef void (*TqpiStreamCallback)(void* context, std::int32_t event, std::int32_t data);
+
+// The open record of a melody, filled by Tqpi_Melody_OpenArgInit; the caller then sets the interval,
+// the event callback, the context of the display callbacks and the last field.
+struct TqpiOpenArg {
+    std::int32_t size;
+    std::int32_t intervalCode;
+    TqpiEventCallback eventCallback;
+    std::int32_t reserved;
+    void* context;
+    std::int32_t flags;
+};
+
+// The 72-byte initialisation record keeps its byte layout: the player fills it by offset.
+inline constexpr int kTqpiInitRecordSize = 72;
+
+// Device control codes the program sends.
+inline constexpr std::int32_t kTqpiDeviceType = 0x10001;
+inline constexpr std::int32_t kTqpiDeviceSetup = 0x10000;
+inline constexpr std::int32_t kTqpiDeviceLevels = 0x10010;
+inline constexpr std::int32_t kTqpiDeviceMode18 = 0x10018;
+inline constexpr std::int32_t kTqpiDeviceMode1A = 0x1001A;
+
+// Device types: the two boards that play AAC; anything else is no board.
+inline constexpr std::int32_t kTqpiNoBoard = 0;
+inline constexpr std::int32_t kTqpiBoardType23 = 23;
+inline constexpr std::int32_t kTqpiBoardType35 = 35;
+
+typedef std::int32_t (*TqpiEmuInitializeFn)(std::int32_t display, const void* record, TqpiSizeCallback size,
+                                            TqpiClearCallback clear, TqpiDrawCallback draw,
+                                            std::int32_t reserved);
+typedef std::int32_t (*TqpiVoidFn)();
+typedef std::int32_t (*TqpiDeviceControlExFn)(std::int32_t code, std::int32_t index, void* data);
+typedef std::int32_t (*TqpiMelodyLoadFn)(const void* data, std::int32_t size, std::int32_t kind,
+                                         std::int32_t reserved);
+typedef std::int32_t (*TqpiHandleFn)(std::int32_t handle);
+typedef std::int32_t (*TqpiOpenArgInitFn)(TqpiOpenArg* record);
+typedef std::int32_t (*TqpiMelodyOpenFn)(std::int32_t handle, const TqpiOpenArg* record);
+typedef std::int32_t (*TqpiMelodyStandbyFn)(std::int32_t handle, std::int32_t mode, std::int32_t position);
+typedef std::int32_t (*TqpiHandleValueFn)(std::int32_t handle, std::int32_t value);
+typedef std::int32_t (*TqpiControlFn)(std::int32_t handle, std::int32_t code, void* data);
+typedef std::int32_t (*TqpiStmLoadFn)(const void* data, std::int32_t size, std::int32_t kind);
+typedef std::int32_t (*TqpiStmOpenFn)(std::int32_t handle, void* context, TqpiStreamCallback callback);
+
+} // extern "C"

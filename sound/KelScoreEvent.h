@@ -1,0 +1,97 @@
+#pragma once
+// One event of a score track: the bytes of a sequence event with its time in ms, its gate value (gate
+// ticks for notes), its type and the format type of its track. Stored as "EOT_", "SEOT" and "SMOE".
+//
+// Types by status (n the channel nibble; in format type 3 the top bit selects channels 16-31):
+// 1 note (8n; 0n), 2 note with velocity (9n; 1n), 4 control change (Bn; 3n), 8 program change (Cn; 4n),
+// 16 XV event (Dn; 5n), 32 pitch bend (En; 6n), 64 exclusive (F0-FE to F7), 128 FF 00, 256 FF 2F 00,
+// 512 three-byte message An, 2048 three-byte message 2n (format type 3). Anything else is type 0.
+
+#include "sound/KelSequenceEventObject.h"
+
+class KelMidiSeqIterator;
+
+class KelScoreEvent : public KelSequenceEventObject {
+public:
+    static constexpr std::uint32_t kCategory = 4;
+    enum Type : std::int32_t {
+        kNone = 0,
+        kNote = 1,
+        kVelocityNote = 2,
+        kControlChange = 4,
+        kProgramChange = 8,
+        kXvEvent = 16,
+        kPitchBend = 32,
+        kExclusive = 64,
+        kNoOperation = 128,
+        kEndOfSequence = 256,
+        kThreeByte = 512,
+        kWideThreeByte = 2048,
+    };
+
+    KelScoreEvent(std::int32_t formatType, std::int32_t type);
+    // The event at the iterator's position.
+    KelScoreEvent(std::uint32_t time, const KelMidiSeqIterator& it);
+    KelScoreEvent(const KelScoreEvent& other) = default;
+
+    bool Write(KelArchive& archive) const override;
+    bool Read(KelArchive& archive) override;
+    std::uint32_t GetArchiveSize() const override;
+    // Null when memory runs out.
+    std::unique_ptr<KelTrackItem> Clone() const override;
+    void RestoreFrom(const KelTrackItem& saved) override;
+    void CopyFrom(const KelScoreEvent& other);
+    // Category 4, group 2, the type as kind.
+    void FillCreationRecord(KelItemCreationRecord& record) const override;
+
+    std::int32_t GetType() const { return m_type; }
+    std::int32_t GetFormatType() const { return m_formatType; }
+    std::int32_t GetReserved() const { return m_reserved; }
+
+    // Each answers -1 for an event of another type or too few bytes.
+    std::int32_t GetChannel() const;
+    std::int32_t GetNoteNumber() const;
+    std::int32_t GetWaveIndex() const;
+    std::int32_t GetVelocity() const;
+    std::int32_t GetControlNumber() const;
+    std::int32_t GetControlValue() const;
+    std::int32_t GetProgram() const;
+    std::int32_t GetXvIndex() const;
+    bool IsWaveNote() const { return m_waveFlag; }
+    void SetWaveNote(bool flag);
+
+    // Exclusive forms: the volume exclusive F0 07 43 79 x 7F y v F7 and the stream exclusive
+    // F0 09 43 79 k 7F 0B c p q F7.
+    bool IsVolumeExclusive() const;
+    std::int32_t GetVolumeExclusiveValue() const;
+    bool SetVolumeExclusiveValue(std::int32_t value, bool preset);
+    bool IsStreamExclusive() const;
+    bool SetExclusiveParams(std::int32_t channel, std::uint8_t p, std::uint8_t q, std::int32_t kind);
+    bool GetExclusiveParams(std::int32_t& channel, std::int32_t& p, std::int32_t& q) const;
+
+    // Builders; each empties the bytes first.
+    void SetControlChange(std::int32_t formatType, std::int32_t channel, std::int32_t control,
+                          std::int32_t value);
+    void SetProgramChange(std::int32_t formatType, std::int32_t channel, std::int32_t program);
+    bool SetXvEvent(std::uint32_t time, std::int32_t value, std::int32_t channel, std::int32_t xvIndex,
+                    bool reposition);
+    bool SetAudioNote(std::uint32_t time, std::int32_t lengthMs, std::int32_t channel, std::int32_t waveIndex,
+                      std::int32_t gateTimeBaseMs, std::int32_t velocity, bool reposition);
+    // With the gate time base of the owning track.
+    bool SetAudioNoteLength(std::int32_t lengthMs);
+
+    // Audio items 0-12 are notes 0-12, items 13-31 notes 92-110.
+    static std::int32_t WaveIndexToNote(std::int32_t index) { return index <= 12 ? index : index + 79; }
+
+private:
+    bool IsWide() const { return m_formatType == 3; }
+    void ReadEvent(const KelMidiSeqIterator& it);
+
+    std::int32_t m_type;
+    std::int32_t m_formatType;
+    bool m_waveFlag = false;
+    std::int32_t m_reserved = -1;
+};
+
+// Registers the maker the tracks use to create score events from their records.
+void KelRegisterScoreEventMaker();

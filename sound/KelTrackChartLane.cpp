@@ -1,0 +1,16 @@
+#include "sound/KelTrackChartLane.h"
+
+bool KelTrackChartLane::TakeViewZoom(const KelChartView& view)
+{
+    if (view.GetZoom() == GetZoom()) {
+        return false;
+    }
+    SetZoom(view.GetZoom());
+    return true;
+}
+
+std::pair<std::int32_t, std::int32_t> KelTrackChartLane::VisibleRange(const KelChartView& view) const
+{
+    const int x = view.GetScrollX() - GetLeft();
+    return {view.PixelToTime(x), view.PixelToTime(x + view.GetClientWidth())};
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A chart row bound to a sound track: the base of the master, audio and AAC track rows. It shows one
+// channel, can be selected, and rebuilds and draws its own items.
+
+#include "app/timescale/KelTrackChartRow.h"
+#include "core/KelPtrList.h"
+#include "sound/KelChartDrawing.h"
+#include "sound/KelSpanItems.h"
+
+#include <utility>
+
+class KelTrackChartLane : public KelTrackChartRow {
+public:
+    KelTrackChartLane() = default;
+    ~KelTrackChartLane() override = default;
+
+    // -1 here; each row class answers its own kind.
+    virtual int GetKind() const { return -1; }
+    virtual void RebuildItems() = 0;
+    virtual void Draw(KelChartDc& dc, const KelChartView* view) = 0;
+
+    int GetChannel() const { return m_channel; }
+    void SetChannel(int channel) { m_channel = channel; }
+    // Answers the old flag.
+    bool SetSelected(bool selected)
+    {
+        const bool old = m_selected;
+        m_selected = selected;
+        return old;
+    }
+    bool IsSelected() const { return m_selected; }
+
+protected:
+    // Takes the view's zoom; true when it differed (the items are then rebuilt by the caller).
+    bool TakeViewZoom(const KelChartView& view);
+    // The times at the view's left and right edges, seen from the row's left.
+    std::pair<std::int32_t, std::int32_t> VisibleRange(const KelChartView& view) const;
+
+    // Draws every item that starts or ends inside [from, to] or covers it.
+    template <class Item>
+    void DrawVisibleSpans(KelChartDc& dc, const KelTypedPtrList<Item>& items, std::int64_t from,
+                          std::int64_t to) const
+    {
+        KelTypedPtrListIterator<Item> it(items);
+        for (Item* item = nullptr; it.Next(item);) {
+            const std::int64_t start = item->GetStart();
+            const std::int64_t end = item->GetEnd();
+            if ((start >= from && start <= to) || (end >= from && end <= to) || (start < from && end > to)) {
+                dc.DrawSpan(*item, GetLeft(), GetTop());
+            }
+        }
+    }
+
+private:
+    int m_channel = 0;
+    bool m_selected = false;
+};
