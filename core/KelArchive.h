@@ -43,7 +43,7 @@ public:
 
     static KelArchive LoadFile(const std::string& path);
     // Writes the stored bytes to a temporary file beside `path` and renames it over, so a failed save
-    // leaves the old file intact.
+    // leaves the old file intact; an existing file keeps its permissions.
     void SaveFile(const std::string& path) const;
 
     bool IsLoading() const { return m_loading; }
