@@ -80,6 +80,7 @@ KelRecordReader::KelRecordReader(KelArchive& archive, const char (&tag)[5]) : m_
         KelFailIllegalFormat();
     }
     m_itemsLeft = m_archive.ReadU32();
+    m_itemCount = m_itemsLeft;
     if (static_cast<std::uint64_t>(m_itemsLeft) * kKelItemHeaderSize > m_archive.GetBytesLeft()) {
         KelFailIllegalFormat();
     }

@@ -49,6 +49,8 @@ public:
     // Moves to the next item, past whatever the caller left unread of the current one; false when every
     // item has been read.
     bool NextItem();
+    // The item count the record announced.
+    std::uint32_t GetItemCount() const { return m_itemCount; }
     std::uint32_t GetId() const { return m_id; }
     std::uint32_t GetSize() const { return m_size; }
     std::size_t GetItemBytesLeft() const;
@@ -69,6 +71,7 @@ private:
     void Require(std::size_t size) const;
 
     KelArchive& m_archive;
+    std::uint32_t m_itemCount = 0;
     std::uint32_t m_itemsLeft = 0;
     bool m_inItem = false;
     std::uint32_t m_id = 0;

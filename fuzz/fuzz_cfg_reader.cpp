@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_terminal_config
 // The *.cfg reader on any bytes: it refuses with its exceptions or gives a record that writes and reads
 // back stably.
 #include "core/KelArchive.h"

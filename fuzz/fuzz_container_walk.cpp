@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_content_generate
 // The container walk of the total-length check, on the raw input and on the input framed as a
 // "MMMD" file with a correct size and CRC, so the walk gets past the container check.
 #include "content/builder/QuorChunks.h"

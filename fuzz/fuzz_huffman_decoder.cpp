@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_content_builder
 // The Huffman decoder on any bytes: the size query and the decode must agree and stay inside their
 // buffers. The input is also encoded and must decode back to itself.
 #include "content/builder/HuffmanBitReader.h"

@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_content_builder
 // The master audio chunk as the import parses it: any body is refused or gives AAC data that builds the
 // same body again
 // (but for the fourth byte of the "Mad" id).

@@ -1,3 +1,4 @@
+// fuzz-libs: vosk_sound
 // Every sequence iterator walks any bytes to their end: each step moves forward (or ends the walk), and
 // every query of every position stays inside the bytes. The first byte picks nothing; all dialects run
 // over the same input, which lives in a buffer of its own size so the sanitizer sees any over-read.

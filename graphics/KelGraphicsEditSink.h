@@ -1,0 +1,44 @@
+#pragma once
+// The windows that graphics data classes open: an event's property sheet, the backdrop colour sheet,
+// the Move dialog and the block edit frame. The GUI registers the sink at start; the model never sees a
+// window, only an opaque parent handle. Without a sink nothing opens and every request answers Cancel.
+
+#include <cstdint>
+
+class KelBackdropColorEvent;
+class KelBlock;
+class KelDocumentHost;
+class KelEvent;
+class KelTrack;
+
+using KelWindowRef = void*;
+
+// The property page to show first: the Move page, or the sheet's own first page.
+constexpr int kKelPageMove = 189;
+constexpr int kKelPageDefault = -1;
+
+// What the Move dialog shows and, after OK, what the user chose.
+struct KelMoveDialogValues {
+    std::uint32_t xSystem = 0;
+    std::uint32_t ySystem = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t time = 1000;
+    const void* pageContext = nullptr;
+};
+
+class KelGraphicsEditSink {
+public:
+    virtual ~KelGraphicsEditSink() = default;
+    // The event's own sheet; true on OK.
+    virtual bool EditEvent(KelEvent& event, KelWindowRef parent, KelBlock* block, int firstPage) = 0;
+    virtual bool EditBackdropColor(KelBackdropColorEvent& entry, KelWindowRef parent, KelTrack* track) = 0;
+    // True on OK, with the values changed.
+    virtual bool ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values) = 0;
+    // Opens (or brings up) the block edit frame; it attaches itself with KelBlock::AttachEditor.
+    virtual bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) = 0;
+};
+
+// Registers the sink; null removes it. Returns the sink registered before.
+KelGraphicsEditSink* KelSetGraphicsEditSink(KelGraphicsEditSink* sink);
+KelGraphicsEditSink* KelGetGraphicsEditSink();

@@ -1,0 +1,13 @@
+#include "graphics/KelGraphicsTrackParams.h"
+
+#include "core/KelTrack.h"
+
+bool KelIsGraphicsTrack(const KelTrack* track)
+{
+    return track && track->GetTypeCode() == kKelTrackTypeGraphics;
+}
+
+const KelGraphicsTrackParams* KelFindGraphicsTrackParams(const KelTrack* track)
+{
+    return KelIsGraphicsTrack(track) ? dynamic_cast<const KelGraphicsTrackParams*>(track) : nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What events, entries and blocks read of the graphics track that holds them: its start delay and its
+// parameter sets. The graphics track implements it beside the track base; KelFindGraphicsTrackParams
+// answers it for a track of the graphics type, null for any other track or none.
+
+#include "graphics/KelParamType.h"
+
+#include <cstdint>
+
+class KelTrack;
+
+class KelGraphicsTrackParams {
+public:
+    virtual ~KelGraphicsTrackParams() = default;
+    // Milliseconds before which no block and no entry may start.
+    virtual std::int32_t GetStartDelay() const = 0;
+    // A copy of the set that the number selects.
+    virtual void GetParamType(std::uint8_t number, KelParamType& out) const = 0;
+};
+
+const KelGraphicsTrackParams* KelFindGraphicsTrackParams(const KelTrack* track);
+bool KelIsGraphicsTrack(const KelTrack* track);

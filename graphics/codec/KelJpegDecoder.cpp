@@ -1,0 +1,289 @@
+#include "graphics/codec/KelJpegDecoder.h"
+
+#include "graphics/codec/KelImageLimits.h"
+#include "graphics/codec/KelPixelFormat.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+// Everything between setjmp and the error exit's longjmp is plain C data: libjpeg calls back into the
+// functions below, none of which holds an object with a destructor, and the decoder's state lives in one
+// POD job record that the jump cannot leave half-destroyed.
+
+namespace {
+
+constexpr std::size_t kSourceBufferSize = 4096;
+// A progressive file may carry any number of scans, each a full pass over the coefficients: a few
+// hundred bytes could otherwise keep the decoder busy for minutes.
+constexpr int kMaxScans = 500;
+
+struct SourceState {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t position;
+};
+
+struct OutputRecord {
+    std::uint8_t* buffer;
+    std::size_t size;
+    std::size_t position; // in pixels
+};
+
+using RowSink = std::size_t (*)(OutputRecord*, const JSAMPLE*, std::size_t, int);
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+struct DecodeJob;
+
+struct MemorySource {
+    jpeg_source_mgr pub;
+    DecodeJob* job;
+    JOCTET* buffer;
+    boolean startOfFile;
+};
+
+struct DecodeJob {
+    SourceState source;
+    OutputRecord output;
+    RowSink sink;
+    int pixelFormat;
+    int width;
+    int height;
+    int rowKind;
+    jpeg_decompress_struct cinfo;
+    ErrorManager error;
+    jpeg_progress_mgr progress;
+};
+
+std::size_t ReadSource(SourceState* source, std::uint8_t* destination, std::size_t count)
+{
+    const std::size_t n = std::min(count, source->size - source->position);
+    if (n > 0)
+        std::memcpy(destination, source->data + source->position, n);
+    source->position += n;
+    return n;
+}
+
+void ErrorExit(j_common_ptr cinfo)
+{
+    (*cinfo->err->output_message)(cinfo);
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// libjpeg's messages are diagnostics only; the caller reports a failed decode in its own words.
+void OutputMessage(j_common_ptr) {}
+
+void MonitorProgress(j_common_ptr cinfo)
+{
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans)
+        ERREXIT(cinfo, JERR_NOT_COMPILED);
+}
+
+void InitSource(j_decompress_ptr cinfo)
+{
+    reinterpret_cast<MemorySource*>(cinfo->src)->startOfFile = TRUE;
+}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
+    std::size_t n = ReadSource(&src->job->source, src->buffer, kSourceBufferSize);
+    if (n == 0) {
+        if (src->startOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // A truncated file ends as if its end-of-image marker followed.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    src->startOfFile = FALSE;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr* src = cinfo->src;
+    auto left = static_cast<std::size_t>(count);
+    while (left > src->bytes_in_buffer) {
+        left -= src->bytes_in_buffer;
+        FillInputBuffer(cinfo);
+    }
+    src->next_input_byte += left;
+    src->bytes_in_buffer -= left;
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void UseMemorySource(DecodeJob* job)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    if (cinfo->src == nullptr) {
+        auto* src = static_cast<MemorySource*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemorySource)));
+        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                                      JPOOL_PERMANENT, kSourceBufferSize));
+        cinfo->src = &src->pub;
+    }
+    auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
+    src->job = job;
+    src->pub.init_source = InitSource;
+    src->pub.fill_input_buffer = FillInputBuffer;
+    src->pub.skip_input_data = SkipInputData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = TermSource;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = nullptr;
+}
+
+int NextByte(j_decompress_ptr cinfo)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer == 0)
+        (*src->fill_input_buffer)(cinfo);
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+boolean SkipComment(j_decompress_ptr cinfo)
+{
+    const int high = NextByte(cinfo);
+    const int low = NextByte(cinfo);
+    const long length = ((high << 8) | low) - 2;
+    if (length > 0)
+        (*cinfo->src->skip_input_data)(cinfo, length);
+    return TRUE;
+}
+
+template <typename Pixel, Pixel (*Pack)(std::uint32_t, std::uint32_t, std::uint32_t)>
+std::size_t PackRow(OutputRecord* out, const JSAMPLE* row, std::size_t count, int rowKind)
+{
+    const bool gray = rowKind == KelJpegDecoder::kRowGray;
+    std::size_t pixels = gray ? count : count / 3;
+    pixels = std::min(pixels, out->size / sizeof(Pixel) - out->position);
+    Pixel* dst = reinterpret_cast<Pixel*>(out->buffer) + out->position;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (gray) {
+            dst[i] = Pack(row[i], row[i], row[i]);
+        } else {
+            const JSAMPLE* p = row + 3 * i;
+            dst[i] = Pack(p[0], p[1], p[2]);
+        }
+    }
+    out->position += pixels;
+    return gray ? pixels : 3 * pixels;
+}
+
+int RunDecoder(DecodeJob* job)
+{
+    j_decompress_ptr cinfo = &job->cinfo;
+    cinfo->err = jpeg_std_error(&job->error.pub);
+    job->error.pub.error_exit = ErrorExit;
+    job->error.pub.output_message = OutputMessage;
+    if (setjmp(job->error.jump)) {
+        jpeg_destroy_decompress(cinfo);
+        return -1;
+    }
+    jpeg_create_decompress(cinfo);
+    job->progress.progress_monitor = MonitorProgress;
+    cinfo->progress = &job->progress;
+    jpeg_set_marker_processor(cinfo, JPEG_COM, SkipComment);
+
+    UseMemorySource(job);
+    jpeg_read_header(cinfo, TRUE);
+    cinfo->dct_method = JDCT_IFAST;
+    if (cinfo->out_color_space == JCS_GRAYSCALE)
+        job->rowKind = KelJpegDecoder::kRowGray;
+    else if (cinfo->out_color_space == JCS_RGB)
+        job->rowKind = KelJpegDecoder::kRowRgb;
+    else
+        job->rowKind = KelJpegDecoder::kRowOther;
+    if (job->rowKind == KelJpegDecoder::kRowOther)
+        ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+    // Checked before the decompressor allocates its own buffers for the picture.
+    if (!KelImageSizeAllowed(cinfo->image_width, cinfo->image_height))
+        ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, kKelMaxImageSide);
+
+    jpeg_start_decompress(cinfo);
+    job->width = static_cast<int>(cinfo->output_width);
+    job->height = static_cast<int>(cinfo->output_height);
+    const std::size_t pixels = std::size_t{cinfo->output_width} * cinfo->output_height;
+    job->output.size = job->pixelFormat == kKelPixelRgb332 ? pixels : pixels * 2;
+    if (job->output.buffer == nullptr) {
+        job->output.buffer = static_cast<std::uint8_t*>(std::malloc(job->output.size));
+        if (job->output.buffer == nullptr)
+            ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    }
+    const JDIMENSION rowBytes = cinfo->output_width * static_cast<JDIMENSION>(cinfo->output_components);
+    JSAMPARRAY row =
+        (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, rowBytes, 1);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        // Our source never suspends, so no row is a failure rather than a retry.
+        if (jpeg_read_scanlines(cinfo, row, 1) != 1)
+            ERREXIT(cinfo, JERR_BAD_STATE);
+        job->sink(&job->output, row[0], rowBytes, job->rowKind);
+    }
+    jpeg_finish_decompress(cinfo);
+    jpeg_destroy_decompress(cinfo);
+    return 0;
+}
+
+} // namespace
+
+int KelJpegDecoder::Decode(int pixelFormat, const std::uint8_t* data, std::size_t size)
+{
+    RowSink sink = nullptr;
+    switch (pixelFormat) {
+    case kKelPixelRgb332:
+        sink = PackRow<std::uint8_t, KelPackRgb332>;
+        break;
+    case kKelPixelRgb555:
+        sink = PackRow<std::uint16_t, KelPackRgb555>;
+        break;
+    case kKelPixelRgb565:
+        sink = PackRow<std::uint16_t, KelPackRgb565>;
+        break;
+    default:
+        return -1;
+    }
+    FreeOutput();
+    m_width = 0;
+    m_height = 0;
+    m_rowKind = kRowOther;
+    m_pixelFormat = pixelFormat;
+
+    // Zeroed: a failure inside jpeg_create_decompress must find a null memory manager.
+    auto job = std::make_unique<DecodeJob>();
+    job->source = {data, data == nullptr ? 0 : size, 0};
+    job->sink = sink;
+    job->pixelFormat = pixelFormat;
+    const int status = RunDecoder(job.get());
+    m_output = job->output.buffer;
+    m_outputSize = job->output.size;
+    m_width = job->width;
+    m_height = job->height;
+    m_rowKind = job->rowKind;
+    return status;
+}
+
+void KelJpegDecoder::FreeOutput()
+{
+    std::free(m_output);
+    m_output = nullptr;
+    m_outputSize = 0;
+}
