@@ -18,6 +18,7 @@ public:
         BadSeek,     // a seek or skip outside the data
         FileError,   // the file could not be opened, read or written
         WrongMode,   // a read on a storing archive or a write on a loading one
+        BadIndex,    // a stored kind or index that no reader or writer knows
     };
     KelArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
     Cause GetCause() const { return m_cause; }
