@@ -16,6 +16,7 @@
 #include "app/shell/KelTestAutomation.h"
 #include "core/KelEdition.h"
 #include "core/KelPlayMode.h"
+#include "core/document/KelDocumentContent.h"
 #include "platform/KelLibraryFolder.h"
 #include "resources/strings/KelStrings.h"
 #include "terminal/config/KelDefaultTerminal.h"
@@ -182,6 +183,7 @@ bool KelApp::OnInit()
         }
     }
 
+    KelRegisterDocumentContent();
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();

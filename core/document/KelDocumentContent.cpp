@@ -1,0 +1,14 @@
+#include "core/document/KelDocumentContent.h"
+
+#include "graphics/KelBackdropColorEvent.h"
+#include "graphics/KelBitmapEvent.h"
+#include "sound/KelAudioEvent.h"
+#include "sound/KelScoreEvent.h"
+
+void KelRegisterDocumentContent()
+{
+    KelRegisterGraphicsTrackContent();
+    KelRegisterBitmapEvents();
+    KelRegisterScoreEventMaker();
+    KelRegisterAudioEventMaker();
+}
