@@ -276,3 +276,63 @@ TEST(ImageTileEvent, TilesStartInsideTheirFirstTile)
     tile->Draw(untouched, 1, {90, 30}, {0, 0, 90, 30}, 1);
     EXPECT_EQ(untouched, KelPixelCanvas(100, 40, 0));
 }
+
+TEST(ImageData, DecodesPicturesOfEveryKind)
+{
+    const auto png = [](int colorType, int bitDepth, bool interlaced) {
+        TestPng p;
+        p.width = 5;
+        p.height = 3;
+        p.colorType = colorType;
+        p.bitDepth = bitDepth;
+        p.interlaced = interlaced;
+        const int channels = colorType == PNG_COLOR_TYPE_RGB ? 3 : colorType == PNG_COLOR_TYPE_RGBA ? 4
+                             : colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                ? 2
+                                                                                                     : 1;
+        const std::size_t rowBytes = (static_cast<std::size_t>(p.width) * channels * bitDepth + 7) / 8;
+        for (std::size_t i = 0; i < rowBytes * p.height; ++i) {
+            p.rows.push_back(static_cast<std::uint8_t>(i * 37));
+        }
+        if (colorType == PNG_COLOR_TYPE_PALETTE) {
+            p.palette = {255, 0, 0, 0, 255, 0};
+        }
+        return EncodePng(p);
+    };
+    const auto jpeg = [](bool progressive, int components) {
+        TestJpeg j;
+        j.width = 17;
+        j.height = 9;
+        j.components = components;
+        j.progressive = progressive;
+        j.pixels.assign(static_cast<std::size_t>(17 * 9 * components), 0x84);
+        return EncodeJpeg(j);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        bool decodes;
+    } cases[] = {
+        {"palette 4", png(PNG_COLOR_TYPE_PALETTE, 4, false), true},
+        {"grey 1", png(PNG_COLOR_TYPE_GRAY, 1, false), true},
+        {"grey 16", png(PNG_COLOR_TYPE_GRAY, 16, false), true},
+        {"grey alpha", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false), true},
+        {"rgba 16", png(PNG_COLOR_TYPE_RGBA, 16, false), true},
+        {"interlaced", png(PNG_COLOR_TYPE_RGB, 8, true), false},
+        {"baseline", jpeg(false, 3), true},
+        {"progressive grey", jpeg(true, 1), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KelMessageRecorder messages;
+        KelImageData image;
+        const bool isPng = c.file[1] == 'P';
+        const bool decoded = isPng ? image.DecodePng(c.file.data(), c.file.size())
+                                   : image.DecodeJpeg(c.file.data(), c.file.size());
+        EXPECT_EQ(decoded, c.decodes);
+        EXPECT_EQ(messages.Ids(), c.decodes ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{25020});
+        if (decoded) {
+            EXPECT_EQ(image.GetPixels().size(),
+                      static_cast<std::size_t>(image.GetRect().Width() * image.GetRect().Height()));
+        }
+    }
+}
