@@ -1,5 +1,7 @@
 #include "core/KelArchive.h"
 
+#include "platform/KelFileIo.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -34,18 +36,8 @@ KelArchive KelArchive::LoadFile(const std::string& path)
 void KelArchive::SaveFile(const std::string& path) const
 {
     RequireStoring();
-    const std::string temp = path + ".tmp~";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        throw KelArchiveException(KelArchiveException::Cause::FileError,
-                                  "cannot write " + path + ": " + std::strerror(errno));
-    }
-    bool ok = m_bytes.empty() || std::fwrite(m_bytes.data(), 1, m_bytes.size(), f) == m_bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
+    if (!KelFileIo::WriteFileAtomically(path, bytes)) {
         throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot write " + path);
     }
 }

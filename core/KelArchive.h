@@ -18,6 +18,7 @@ public:
         BadSeek,     // a seek or skip outside the data
         FileError,   // the file could not be opened, read or written
         WrongMode,   // a read on a storing archive or a write on a loading one
+        BadIndex,    // a stored kind or index that no reader or writer knows
     };
     KelArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
     Cause GetCause() const { return m_cause; }
@@ -42,7 +43,7 @@ public:
 
     static KelArchive LoadFile(const std::string& path);
     // Writes the stored bytes to a temporary file beside `path` and renames it over, so a failed save
-    // leaves the old file intact.
+    // leaves the old file intact; an existing file keeps its permissions.
     void SaveFile(const std::string& path) const;
 
     bool IsLoading() const { return m_loading; }

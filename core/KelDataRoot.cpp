@@ -35,17 +35,6 @@ std::uint32_t TrackTypeNameId(std::uint32_t type)
 
 } // namespace
 
-KelDataRoot::~KelDataRoot()
-{
-    // Records may keep removed tracks and entries that name live ones: free them first.
-    Clear(0);
-    while (!m_tracks.empty()) {
-        KelTrack* track = m_tracks.front();
-        m_tracks.pop_front();
-        delete track;
-    }
-}
-
 void KelDataRoot::UpdateAllViews(const KelViewHint& hint) const
 {
     if (m_document) {

@@ -1,32 +1,58 @@
 #pragma once
 // The document's contents: the track list, the track numbers, the undo and redo stacks with their
-// replay, and the lock that the undo replay and the load monitor's worker take. The document that owns
-// the root is told of every change through KelDocumentHost.
+// replay, the lock that the undo replay and the load monitor's worker take, and every document-wide
+// record: display configuration, contents information, font, tempo map, the registered XV scripts,
+// audio and AAC data, time marks and the plain settings. Its archive form is the native *.kel file.
+// The document that owns the root is told of every change through KelDocumentHost.
 //
-// The archive form (the native file) is not part of this class yet: Write, Read and GetArchiveSize stay
-// abstract until it is.
+// The records are classes of the folders above core, so the root keeps them behind pointers: the
+// track-list half is built here, the records half (construction, reset, the file) in core/document,
+// which every program that makes a data root links. Classes below core/document reach the records only
+// through the root's virtual operations.
 
 #include "core/KelEditHistory.h"
 
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
+class KelAacDataList;
+class KelArchive;
+class KelAudioWaveTable;
+class KelChunkBuffer;
+class KelContentsInfo;
+class KelDataAccessorHooks;
+class KelDisplayConfig;
+class KelDocumentEnvironment;
 class KelDocumentHost;
+class KelFont;
+class KelTempoMap;
 class KelTrack;
 class KelTrackEntry;
 class KelTrackItem;
 class KelViewHint;
+class KelXvEventTable;
+struct KelRectSubObject;
 
 class KelDataRoot : public KelEditHistory {
 public:
     using TrackList = std::list<KelTrack*>;
     using TrackPosition = TrackList::iterator;
 
-    KelDataRoot() = default;
+    // Without an environment every setting has its default and there are no temporary files.
+    explicit KelDataRoot(KelDocumentEnvironment* environment = nullptr);
     ~KelDataRoot() override;
     KelDataRoot(const KelDataRoot&) = delete;
+    KelDataRoot& operator=(const KelDataRoot&) = delete;
+
+    KelDocumentEnvironment& GetEnvironment() const { return *m_environment; }
+    // The hooks of the data accessor that the load runs; null restores the built-in ones.
+    void SetAccessorHooks(KelDataAccessorHooks* hooks);
+    KelDataAccessorHooks& GetAccessorHooks() const { return *m_hooks; }
 
     void SetDocument(KelDocumentHost* document) { m_document = document; }
     KelDocumentHost* GetDocument() const { return m_document; }
@@ -85,6 +111,99 @@ public:
 
     std::recursive_mutex& GetLock() { return m_lock; }
 
+    // ---- the records ----
+
+    KelFont* GetFont() const { return m_font; }
+    KelDisplayConfig& GetDisplayConfig() const { return *m_displayConfig; }
+    KelXvEventTable& GetXvEventTable() const { return *m_xvEvents; }
+    KelAudioWaveTable& GetAudioWaveTable() const { return *m_audioWaves; }
+    KelAacDataList& GetAacDataList() const { return *m_aacData; }
+    KelTempoMap& GetTempoMap() const { return *m_tempoMap; }
+    // The root's own record; everybody else works on a copy.
+    const KelContentsInfo& ContentsInfo() const { return *m_contentsInfo; }
+
+    // Copies every field of the contents information out, or in (marking the document modified; false
+    // when the copy failed, with the fields copied until then kept).
+    void GetContentsInfo(KelContentsInfo& out) const;
+    bool SetContentsInfo(const KelContentsInfo& info);
+    std::int32_t GetContentsType() const;
+    // The first data item of the contents information whose type is not 0, or null.
+    KelChunkBuffer* FindContentsChunk() const;
+    KelRectSubObject GetOriginDesignation() const;
+    void SetOriginDesignation(const KelRectSubObject& origin);
+
+    // For the records that embed the display configuration (the graphics track's information) and read
+    // the contents information's character code; virtual so that they need not link the records.
+    virtual void WriteDisplayConfigRecord(KelArchive& archive) const;
+    virtual void ReadDisplayConfigRecord(KelArchive& archive);
+    virtual std::uint32_t GetDisplayConfigRecordSize() const;
+    virtual std::int32_t GetContentsCodeType() const;
+    // True while Write produces the "Ver.2" variant.
+    bool IsWritingVer2() const { return m_writingVer2; }
+
+    std::uint8_t GetFirstTimingFlag() const { return m_firstTimingFlag; }
+    std::uint8_t GetSecondTimingFlag() const { return m_secondTimingFlag; }
+    std::uint8_t GetTq7Flag() const { return m_tq7Flag; }
+    void SetTq7Flag(std::uint8_t flag) { m_tq7Flag = flag; }
+    std::uint8_t GetLimitFlag() const { return m_limitFlag; }
+    void SetLimitFlag(std::uint8_t flag) { m_limitFlag = flag; }
+    std::uint32_t GetBlockCounter() const { return m_blockCounter; }
+    // The number the next new block puts into its name "Block%d"; counts up.
+    std::uint32_t NextBlockNumber() { return m_blockCounter++; }
+
+    std::int32_t GetQuantizeMeter() const { return m_quantizeMeter; }
+    std::int32_t GetQuantizeTime() const { return m_quantizeTime; }
+    // Both send hint 0x60000 when the value changes; neither marks the document modified.
+    void SetQuantizeMeter(std::int32_t meter);
+    void SetQuantizeTime(std::int32_t time);
+
+    // Time marks: play positions in ms, ascending, no duplicates.
+    const std::vector<std::uint32_t>& GetTimeMarks() const { return m_timeMarks; }
+    // False for a mark before the graphics track's start delay or one that exists.
+    bool InsertUIntValue(std::uint32_t position);
+    bool RemoveUIntValue(std::uint32_t position);
+
+    // Takes a new display configuration into the document and refreshes the views.
+    void ApplyDisplayConfig(const KelDisplayConfig& config);
+
+    // A track of the class the type code's high 16 bits choose, not yet in the list; with `claim` a
+    // number is allocated. Unknown codes and no free number throw KelUserException.
+    virtual KelTrack* CreateTrack(std::uint32_t type, bool claim);
+    // The first track of the type, or null.
+    KelTrack* FindTrackOfType(std::uint32_t type) const;
+
+    // The document font (kind 2) from the display configuration's default font, and the user font.
+    void UpdateFont();
+    bool ResetUserFont();
+    void RebindGraphicsFonts();
+
+    // The temporary files of the edition folder; every failure is ignored.
+    void LoadDisplayConfig();
+    void LoadUserFontTemp();
+    void SaveUserFontTemp() const;
+    void SaveDisplayConfigTemp() const;
+
+    // The contents of a new document.
+    void ResetContents();
+    bool Reinitialise();
+    // Clears the history and the tracks, stores the contents-information settings (unless a document is
+    // being opened) and resets the contents.
+    void ClearContents();
+
+    // The native file (both variants).
+    bool Write(KelArchive& archive) const override;
+    bool Read(KelArchive& archive) override;
+    // Exactly the bytes Write writes in the current variant.
+    std::uint32_t GetArchiveSize() const override;
+    void WriteFile(KelArchive& archive, bool ver2) const;
+    std::uint32_t GetFileSize(bool ver2) const;
+    void WriteContentsInfo(KelArchive& archive) const;
+    void ReadContentsInfo(KelArchive& archive);
+    std::uint32_t GetContentsInfoSize() const;
+
+    // Tracks the last Read dropped because their number was taken or out of range.
+    const std::vector<std::uint32_t>& GetDroppedTrackTypes() const { return m_droppedTracks; }
+
 private:
     struct NumberTable;
     bool* FindNumberFlag(std::uint32_t type, int number);
@@ -100,8 +219,36 @@ private:
     void ReplayItemPlace(KelChangeRecord& record);
     static void RemoveOrphans(KelTrackEntry& entry);
 
+    void ReadRecords(KelArchive& archive);
+    void ReadTrackRecord(KelArchive& archive);
+    void ReadAacRecord(KelArchive& archive, std::uint32_t size);
+    void FinishLoad(std::uint32_t playInfoVersion);
+    void StoreContentsSettings();
+
     TrackList m_tracks;
     KelDocumentHost* m_document = nullptr;
+    std::unique_ptr<KelDocumentEnvironment> m_ownEnvironment;
+    KelDocumentEnvironment* m_environment = nullptr;
+    std::unique_ptr<KelDataAccessorHooks> m_ownHooks;
+    KelDataAccessorHooks* m_hooks = nullptr;
+    KelFont* m_font = nullptr;
+    std::unique_ptr<KelDisplayConfig> m_displayConfig;
+    std::unique_ptr<KelContentsInfo> m_contentsInfo;
+    std::unique_ptr<KelXvEventTable> m_xvEvents;
+    std::unique_ptr<KelAudioWaveTable> m_audioWaves;
+    std::vector<std::uint32_t> m_timeMarks;
+    std::unique_ptr<KelAacDataList> m_aacData;
+    std::unique_ptr<KelTempoMap> m_tempoMap;
+    std::uint8_t m_firstTimingFlag = 1;
+    std::uint8_t m_secondTimingFlag = 1;
+    std::uint8_t m_tq7Flag = 0;
+    std::uint8_t m_limitFlag = 0;
+    std::uint32_t m_blockCounter = 0;
+    std::int32_t m_quantizeMeter = 0;
+    std::int32_t m_quantizeTime = 1;
+    mutable bool m_writingVer2 = false;
+    bool m_originRead = false;
+    std::vector<std::uint32_t> m_droppedTracks;
     std::uint32_t m_fileVersion = 9;
     std::uint32_t m_planeMask = 0xFFFFFFFFu;
     std::array<bool, 255> m_scoreNumbers{};

@@ -43,3 +43,36 @@ bool KelEditionHasPictograms(std::int32_t editionCode)
     return editionCode == kKelEditionArvo || editionCode == kKelEditionPellinor ||
            editionCode == kKelEditionZandrel;
 }
+
+std::int32_t KelEditionCharacterCode(std::int32_t editionCode, std::int32_t code)
+{
+    switch (editionCode) {
+    case kKelEditionGeneric:
+    case kKelEditionChinese:
+        return 35;
+    case kKelEditionArvo:
+    case kKelEditionZandrel:
+        return 0;
+    case kKelEditionKorean:
+        return 2;
+    default:
+        return code == 35 || code == 128 ? code : 128;
+    }
+}
+
+std::int32_t KelEditionContentsClass(std::int32_t editionCode)
+{
+    switch (editionCode) {
+    case kKelEditionGeneric:
+    case kKelEditionChinese:
+        return 32;
+    case kKelEditionArvo:
+        return 2;
+    case kKelEditionZandrel:
+        return 5;
+    case kKelEditionKorean:
+        return 16;
+    default:
+        return 1;
+    }
+}

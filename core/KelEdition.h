@@ -22,3 +22,9 @@ void KelSetCurrentEdition(std::int32_t editionCode);
 int KelEditionCodePage(std::int32_t editionCode);
 // Editions whose phones show pictograms and use the 188 user-font codes (33, 34, 35).
 bool KelEditionHasPictograms(std::int32_t editionCode);
+
+// The character code a document's texts take in an edition: 16 and 64 give 35, 33 and 35 give 0, 48
+// gives 2, and any other edition keeps 35 or 128 and turns every other value into 128.
+std::int32_t KelEditionCharacterCode(std::int32_t editionCode, std::int32_t code);
+// The contents class of an edition's documents: 32 for 16 and 64, 2 for 33, 5 for 35, 16 for 48, else 1.
+std::int32_t KelEditionContentsClass(std::int32_t editionCode);

@@ -65,6 +65,8 @@ public:
     virtual int GetTimebase() const { return -1; }
     // The graphics track's colour setting; the undo replay gives the previous colour back through it.
     virtual void SetColorSetting(std::uint32_t /*color*/, bool /*record*/) {}
+    // The AAC track takes the values of the document's AAC data through it.
+    virtual void OnDataChanged() {}
 
     KelDataRoot* GetDataRoot() const { return m_dataRoot; }
     void SetDataRoot(KelDataRoot* root) { m_dataRoot = root; }

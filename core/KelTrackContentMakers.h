@@ -6,6 +6,7 @@
 #include "core/KelTrackEntry.h"
 #include "core/KelTrackItem.h"
 
+#include <cstdint>
 #include <memory>
 
 class KelDataRoot;
@@ -15,7 +16,12 @@ using KelEntryMaker = std::unique_ptr<KelTrackEntry> (*)(KelDataRoot* root, KelT
                                                          std::uint32_t startTime, std::uint32_t length);
 using KelItemMaker = std::unique_ptr<KelTrackItem> (*)(KelTrack& track, std::uint32_t value);
 
+// The track classes of the sound model, by track type code (score, audio, master, AAC).
+using KelTrackMaker = std::unique_ptr<KelTrack> (*)(KelDataRoot* root);
+
 // Each returns the maker registered before; null removes it.
+KelTrackMaker KelSetTrackMaker(std::uint32_t type, KelTrackMaker maker);
+KelTrackMaker KelGetTrackMaker(std::uint32_t type);
 KelEntryMaker KelSetGraphicsBlockMaker(KelEntryMaker maker);
 KelItemMaker KelSetBackdropColorMaker(KelItemMaker maker);
 KelItemMaker KelSetScoreEventMaker(KelItemMaker maker);

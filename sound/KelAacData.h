@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class KelArchive;
+
 class KelAacData {
 public:
     enum AudioType : std::uint8_t { kAdpcm = 0, kMp3 = 1, kAac = 2 };
@@ -35,6 +37,15 @@ public:
     void SetGain(std::int32_t gain) { m_gain = gain; }
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
+    // The value the content importer stores with the data; kept and saved.
+    std::uint32_t GetStoredValue() const { return m_storedValue; }
+    void SetStoredValue(std::uint32_t value) { m_storedValue = value; }
+
+    // The "AACD" record. Bytes that do not analyse end the load (KelUserException, no message); a
+    // failed read leaves the data and the name empty.
+    virtual bool Write(KelArchive& archive) const;
+    virtual bool Read(KelArchive& archive);
+    virtual std::uint32_t GetArchiveSize() const;
 
 private:
     std::vector<std::uint8_t> m_bytes;
@@ -46,4 +57,5 @@ private:
     std::uint16_t m_samplingFrequency = 0;
     std::uint32_t m_fileOffset = 0;
     std::int32_t m_gain = 0;
+    std::uint32_t m_storedValue = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrackContentMakers.h"
 #include "core/KelTrackTimeBase.h"
+#include "sound/KelScoreTrackTiming.h"
 #include "sound/KelMidiSeqIterator.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ KelScoreEvent::KelScoreEvent(std::uint32_t time, const KelMidiSeqIterator& it)
     : KelSequenceEventObject(kCategory, kScoreGroup), m_type(kNone), m_formatType(it.GetFormatType())
 {
     SetSecondFlag(false);
-    SetTime(time);
+    SetTimeValue(time);
     ReadEvent(it);
 }
 
@@ -181,25 +182,34 @@ std::unique_ptr<KelTrackItem> KelScoreEvent::Clone() const
     }
 }
 
-void KelScoreEvent::CopyFrom(const KelScoreEvent& other)
+void KelScoreEvent::CopyFrom(const KelEventObject& other)
 {
-    CopySequencePart(other);
-    m_type = other.m_type;
-    m_formatType = other.m_formatType;
-    m_waveFlag = other.m_waveFlag;
-    m_reserved = other.m_reserved;
-}
-
-void KelScoreEvent::RestoreFrom(const KelTrackItem& saved)
-{
-    if (const auto* event = dynamic_cast<const KelScoreEvent*>(&saved)) {
-        CopyFrom(*event);
+    if (const auto* event = dynamic_cast<const KelScoreEvent*>(&other)) {
+        m_type = event->m_type;
+        m_formatType = event->m_formatType;
+        m_waveFlag = event->m_waveFlag;
+        m_reserved = event->m_reserved;
     }
+    KelSequenceEventObject::CopyFrom(other);
 }
 
-void KelScoreEvent::FillCreationRecord(KelItemCreationRecord& record) const
+KelFlagWords KelScoreEvent::GetFlagWords() const
 {
-    record = {kCategory, kScoreGroup, static_cast<std::uint32_t>(m_type), 0, 0};
+    return {kCategory, GetGroup(), static_cast<std::uint32_t>(m_type)};
+}
+
+std::uint32_t KelScoreEvent::GetTrackStartDelay() const
+{
+    const KelScoreTrackTiming* timing = KelFindScoreTrackTiming(GetTrack());
+    const std::int32_t delay = timing ? timing->GetStartDelay() : 0;
+    return delay > 0 ? static_cast<std::uint32_t>(delay) : 0;
+}
+
+void KelScoreEvent::MoveForBuilder(std::uint32_t time, bool reposition)
+{
+    // The undo copies (of the attributes and of the place) must hold the bytes as they were.
+    RecordBeforeChange();
+    MoveTo(time, !reposition);
 }
 
 std::int32_t KelScoreEvent::GetChannel() const
@@ -348,12 +358,13 @@ void KelScoreEvent::SetProgramChange(std::int32_t formatType, std::int32_t chann
 bool KelScoreEvent::SetXvEvent(std::uint32_t time, std::int32_t value, std::int32_t channel,
                                std::int32_t xvIndex, bool reposition)
 {
-    ClearBytes();
     if (m_type != kXvEvent || m_formatType < 1 || m_formatType > 3) {
+        ClearBytes();
         return false;
     }
-    MoveTo(time, !reposition);
-    SetValue(value);
+    MoveForBuilder(time, reposition);
+    ClearBytes();
+    SetValue(static_cast<std::uint32_t>(value));
     int status = 0xD0 | (channel & 0x0F);
     if (IsWide() && channel >= 0 && channel <= 15) {
         status = 0x50 | channel;
@@ -368,14 +379,15 @@ bool KelScoreEvent::SetAudioNote(std::uint32_t time, std::int32_t lengthMs, std:
                                  std::int32_t waveIndex, std::int32_t gateTimeBaseMs, std::int32_t velocity,
                                  bool reposition)
 {
-    if ((m_type != kNote && m_type != kVelocityNote) || gateTimeBaseMs == 0) {
+    // A negative base is the answer for an unknown time-base code: no gate can be made from it.
+    if ((m_type != kNote && m_type != kVelocityNote) || gateTimeBaseMs <= 0) {
         return false;
     }
+    MoveForBuilder(time, reposition);
     ClearBytes();
     const bool withVelocity = velocity >= 0;
     m_type = withVelocity ? kVelocityNote : kNote;
-    MoveTo(time, !reposition);
-    SetValue(lengthMs / gateTimeBaseMs);
+    SetValue(static_cast<std::uint32_t>(lengthMs / gateTimeBaseMs));
     if (m_formatType < 1 || m_formatType > 3) {
         return false;
     }

@@ -39,10 +39,11 @@ public:
     std::uint32_t GetArchiveSize() const override;
     // Null when memory runs out.
     std::unique_ptr<KelTrackItem> Clone() const override;
-    void RestoreFrom(const KelTrackItem& saved) override;
-    void CopyFrom(const KelScoreEvent& other);
+    // Takes type, format type, wave flag and reserved value of another score event, then what the
+    // sequence event takes.
+    void CopyFrom(const KelEventObject& other) override;
     // Category 4, group 2, the type as kind.
-    void FillCreationRecord(KelItemCreationRecord& record) const override;
+    KelFlagWords GetFlagWords() const override;
 
     std::int32_t GetType() const { return m_type; }
     std::int32_t GetFormatType() const { return m_formatType; }
@@ -83,8 +84,14 @@ public:
     // Audio items 0-12 are notes 0-12, items 13-31 notes 92-110.
     static std::int32_t WaveIndexToNote(std::int32_t index) { return index <= 12 ? index : index + 79; }
 
+protected:
+    // The start delay of the score track that holds the event, 0 without one.
+    std::uint32_t GetTrackStartDelay() const override;
+
 private:
     bool IsWide() const { return m_formatType == 3; }
+    // Records the old state for undo before a builder empties the bytes, and moves the event.
+    void MoveForBuilder(std::uint32_t time, bool reposition);
     void ReadEvent(const KelMidiSeqIterator& it);
 
     std::int32_t m_type;

@@ -1,19 +1,23 @@
 #include "sound/KelSequenceEventObject.h"
 
+#include "core/KelAccessGuard.h"
 #include "core/KelTaggedRecord.h"
 
 KelSequenceEventObject::KelSequenceEventObject(const KelSequenceEventObject& other)
-    : KelEventObjectPart(other), m_group(other.m_group)
+    : KelEventObject(other), m_group(other.m_group)
 {
     SetBytes(other.GetBytes());
 }
 
-void KelSequenceEventObject::CopySequencePart(const KelSequenceEventObject& other)
+void KelSequenceEventObject::CopyFrom(const KelEventObject& other)
 {
-    SetTime(other.GetTime());
-    SetValue(other.GetValue());
-    m_group = other.m_group;
-    SetBytes(other.GetBytes());
+    if (const auto* event = dynamic_cast<const KelSequenceEventObject*>(&other)) {
+        KelAccessGuard guard(this, &other);
+        SetBytes(event->GetBytes());
+        m_group = event->m_group;
+    }
+    // Last: the base tells the views, which then see the whole copy.
+    KelEventObject::CopyFrom(other);
 }
 
 std::span<const std::uint8_t> KelSequenceEventObject::GetBytes() const
@@ -37,12 +41,12 @@ void KelSequenceEventObject::SetBytes(std::span<const std::uint8_t> bytes)
 
 std::uint32_t KelSequenceEventObject::GetArchiveSize() const
 {
-    return KelEventObjectPart::GetArchiveSize() + 32 + static_cast<std::uint32_t>(m_bytes.GetSize());
+    return KelEventObject::GetArchiveSize() + 32 + static_cast<std::uint32_t>(m_bytes.GetSize());
 }
 
 bool KelSequenceEventObject::Write(KelArchive& archive) const
 {
-    KelEventObjectPart::Write(archive);
+    KelEventObject::Write(archive);
     KelWriteRecordHeader(archive, "SEOT", 2);
     KelWriteItemU32(archive, 0, m_group);
     KelWriteItemHeader(archive, 1, 4 + static_cast<std::uint32_t>(m_bytes.GetSize()));
@@ -55,7 +59,7 @@ bool KelSequenceEventObject::Write(KelArchive& archive) const
 
 bool KelSequenceEventObject::Read(KelArchive& archive)
 {
-    KelEventObjectPart::Read(archive);
+    KelEventObject::Read(archive);
     KelRecordReader reader(archive, "SEOT");
     while (reader.NextItem()) {
         if (reader.GetId() == 0) {

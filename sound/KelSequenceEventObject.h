@@ -3,16 +3,15 @@
 // notes, the gate time), with a group word; stored as "SEOT" behind the event object's record.
 
 #include "core/KelByteBuffer.h"
-#include "sound/KelEventObjectPart.h"
+#include "graphics/KelEventObject.h"
 
 #include <span>
 
-class KelSequenceEventObject : public KelEventObjectPart {
+class KelSequenceEventObject : public KelEventObject {
 public:
     static constexpr std::uint32_t kScoreGroup = 2;
 
-    KelSequenceEventObject(std::uint32_t category, std::uint32_t group)
-        : KelEventObjectPart(category), m_group(group)
+    KelSequenceEventObject(std::uint32_t category, std::uint32_t group) : KelEventObject(category), m_group(group)
     {
     }
     // The bytes are copied; -108 is thrown when they cannot be allocated.
@@ -21,6 +20,8 @@ public:
     bool Write(KelArchive& archive) const override;
     bool Read(KelArchive& archive) override;
     std::uint32_t GetArchiveSize() const override;
+    // Takes the group word and the bytes of another sequence event, then what the base takes.
+    void CopyFrom(const KelEventObject& other) override;
 
     std::uint32_t GetGroup() const { return m_group; }
     std::span<const std::uint8_t> GetBytes() const;
@@ -31,9 +32,6 @@ public:
     void SetBytes(std::span<const std::uint8_t> bytes);
     void ClearBytes() { m_bytes.Clear(); }
     void SetByte(int index, std::uint8_t value) { m_bytes.GetData()[index] = value; }
-
-protected:
-    void CopySequencePart(const KelSequenceEventObject& other);
 
 private:
     std::uint32_t m_group;

@@ -1,30 +1,58 @@
 #pragma once
-// The program's document on the framework's document class. Its data root and the native file's
-// reader and writer come with the document core; until then the document keeps the file's bytes.
+// The program's document: a wxDocument that embeds the data root, tells its views of every change with
+// the hint records of the model, refuses New and closing while an editor holds a track, and reads and
+// writes the native file itself (never through the stream wx would write in place): saving goes to a
+// temporary file beside the target that replaces it only when complete.
+
+#include "core/KelDataRoot.h"
+#include "core/KelDocumentHost.h"
+#include "core/KelOwnerLink.h"
 
 #include <wx/docview.h>
 
-#include <cstdint>
-#include <vector>
+class KelDocumentEnvironment;
 
-class KelDocument : public wxDocument {
+class KelDocument : public wxDocument, public KelDocumentHost {
 public:
-    KelDocument() = default;
+    KelDocument();
+    ~KelDocument() override;
 
-    // The older save variant for the TQ-2 series, selected around one Save As.
-    void SetVer2Format(bool on) { m_ver2Format = on; }
-    bool IsVer2Format() const { return m_ver2Format; }
+    // The environment every document made afterwards passes to its data root; the application
+    // registers its own at start.
+    static void SetEnvironment(KelDocumentEnvironment* environment);
 
-    const std::vector<std::uint8_t>& GetFileBytes() const { return m_bytes; }
+    KelDataRoot& GetDataRoot() { return m_root; }
 
-protected:
-    bool DoOpenDocument(const wxString& file) override;
-    bool DoSaveDocument(const wxString& file) override;
+    // KelDocumentHost
+    void UpdateAllViews(const KelViewHint& hint) override;
+    void SetModifiedFlag(bool modified = true) override { Modify(modified); }
+
+    // The older save variant for the TQ-2 series, selected around one save.
+    void SetVer2Format(bool on = true) { m_ver2 = on; }
+    void ClearVer2Format() { m_ver2 = false; }
+    bool IsVer2Format() const { return m_ver2; }
+
+    // The name Save As proposes: the file's, or the title cut at its first space (and the like) with
+    // ".kel".
+    wxString GetProposedSaveName() const;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnSaveModified() override;
+    bool Save() override;
+    bool SaveAs() override;
     bool DeleteContents() override;
 
+protected:
+    bool DoOpenDocument(const wxString& path) override;
+    bool DoSaveDocument(const wxString& path) override;
+
 private:
-    std::vector<std::uint8_t> m_bytes;
-    bool m_ver2Format = false;
+    void SendContentsReplaced();
+
+    KelDataRoot m_root;
+    KelOwnerLink m_link;
+    bool m_ver2 = false;
 
     wxDECLARE_DYNAMIC_CLASS(KelDocument);
 };

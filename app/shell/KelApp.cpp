@@ -8,6 +8,7 @@
 #include "app/dialogs/KelSplashWnd.h"
 #include "app/dialogs/KelToolSettingDlg.h"
 #include "app/document/KelDocument.h"
+#include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/settings/KelEditionInfo.h"
 #include "app/settings/KelProgramFolder.h"
@@ -181,6 +182,8 @@ bool KelApp::OnInit()
         }
     }
 
+    m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
+    KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
                       "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartView));
@@ -367,6 +370,7 @@ void KelApp::Shutdown()
         m_docManager->CloseDocuments(true);
         m_docManager.reset();
     }
+    KelDocument::SetEnvironment(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     if (m_sinkInstalled) {
         KelRemoveGuiMessageSink(m_previousSink);

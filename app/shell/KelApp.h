@@ -23,6 +23,7 @@
 class CMainFrame;
 class KelDocManager;
 class KelDocument;
+class KelDocumentEnvironment;
 class KelMessageSink;
 
 class KelApp : public wxApp, public KelAppSettings {
@@ -91,6 +92,7 @@ private:
     KelLoadMonitor m_loadMonitor;
     KelNamedLock m_instanceLock;
     std::int32_t m_xvLanguage = -1;
+    std::unique_ptr<KelDocumentEnvironment> m_documentEnvironment;
     std::unique_ptr<KelDocManager> m_docManager;
     CMainFrame* m_mainFrame = nullptr;
     KelMessageSink* m_previousSink = nullptr;

@@ -1,5 +1,8 @@
 // The whole program started on prepared folders, one process per case: its message boxes and the
 // milestones of its start come back through the test log, and each case ends with the process gone.
+#include "core/KelArchive.h"
+#include "core/KelDataRoot.h"
+#include "core/document/KelDataAccessorHooks.h"
 #include "platform/KelNamedLock.h"
 #include "tests/support/KelTempDir.h"
 
@@ -20,6 +23,16 @@
 extern char** environ;
 
 namespace {
+
+// A new document as the program saves it.
+std::string NewDocumentFile()
+{
+    KelDataRoot root;
+    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    KelArchive archive;
+    root.WriteFile(archive, false);
+    return std::string(archive.GetBytes().begin(), archive.GetBytes().end());
+}
 
 struct Prepared {
     std::vector<const char*> editions = {"EN"};
@@ -271,7 +284,7 @@ TEST_F(StartupTest, CommandLineDocumentOpensAfterTheMainWindow)
     Prepared p;
     Prepare(p);
     const std::string doc = m_root / "song.KEL";
-    KelTempDir::WriteBytes(doc, "KEL data");
+    KelTempDir::WriteBytes(doc, NewDocumentFile());
     struct Case {
         std::vector<std::string> args;
         int exitCode;

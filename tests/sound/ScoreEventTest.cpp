@@ -2,9 +2,11 @@
 
 #include "core/KelArchive.h"
 #include "core/KelTrackContentMakers.h"
+#include "core/KelUndoScope.h"
 #include "core/KelUnknownTrack.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelMidiSeqIterator.h"
+#include "SoundTestDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ TEST(ScoreEvent, ReadsEventsFromTheSequence)
         Bytes data;
         std::int32_t type;
         Bytes held;
-        std::int32_t value;
+        std::uint32_t value;
         std::int32_t channel;
     } cases[] = {
         {"velocity note",
@@ -89,7 +91,7 @@ TEST(ScoreEvent, AudioNotesEncodeTheWaveIndexAndGate)
         KelScoreEvent event(c.format, KelScoreEvent::kNote);
         ASSERT_TRUE(event.SetAudioNote(500, 1000, c.channel, c.index, 4, c.velocity, false));
         EXPECT_EQ(BytesOf(event), c.bytes);
-        EXPECT_EQ(event.GetValue(), 250);
+        EXPECT_EQ(event.GetValue(), 250u);
         EXPECT_EQ(event.GetTime(), 500u);
         EXPECT_TRUE(event.IsWaveNote());
         EXPECT_EQ(event.GetWaveIndex(), c.index);
@@ -100,9 +102,12 @@ TEST(ScoreEvent, AudioNotesEncodeTheWaveIndexAndGate)
     EXPECT_EQ(BytesOf(long3), (Bytes{0x80, 0, 0xC0, 0x80, 0x00})); // the low 21 bits of 0x300000
     KelScoreEvent zeroBase(1, KelScoreEvent::kNote);
     EXPECT_FALSE(zeroBase.SetAudioNote(0, 1000, 0, 0, 0, -1, false));
+    // -1 is the time base of an unknown code: no gate is made from it.
+    EXPECT_FALSE(zeroBase.SetAudioNote(0, 1000, 0, 0, -1, -1, false));
+    EXPECT_EQ(zeroBase.GetByteCount(), 0);
     KelScoreEvent badFormat(5, KelScoreEvent::kNote);
     EXPECT_FALSE(badFormat.SetAudioNote(0, 1000, 0, 0, 4, -1, false));
-    EXPECT_EQ(badFormat.GetValue(), 250);
+    EXPECT_EQ(badFormat.GetValue(), 250u);
     EXPECT_EQ(badFormat.GetByteCount(), 0);
 
     KelScoreEvent note(1, KelScoreEvent::kNote);
@@ -172,7 +177,7 @@ TEST(ScoreEvent, RecordsRoundTripAndSizes)
     ASSERT_TRUE(copy.Read(in));
     EXPECT_EQ(in.GetBytesLeft(), 0u);
     EXPECT_EQ(copy.GetTime(), 4000u);
-    EXPECT_EQ(copy.GetValue(), 250);
+    EXPECT_EQ(copy.GetValue(), 250u);
     EXPECT_EQ(copy.GetType(), KelScoreEvent::kVelocityNote);
     EXPECT_EQ(copy.GetFormatType(), 2);
     EXPECT_TRUE(copy.IsWaveNote());
@@ -209,6 +214,83 @@ TEST(ScoreEvent, TracksMakeScoreEventsThroughTheRegisteredMaker)
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->GetType(), KelScoreEvent::kXvEvent);
     KelSetScoreEventMaker(previous);
+}
+
+
+struct ScoreTrackWithNotes {
+    // Audio notes of item 1 at the given times, 1000 ms long, in a score track.
+    explicit ScoreTrackWithNotes(std::initializer_list<std::uint32_t> times)
+        : track(AddTestTrack(root, kKelTrackTypeScore))
+    {
+        for (std::uint32_t time : times) {
+            auto event = std::make_unique<KelScoreEvent>(1, KelScoreEvent::kNote);
+            event->SetAudioNote(time, 1000, 0, 1, 4, -1, false);
+            track->InsertItemSorted(event.get(), false);
+            event.release();
+        }
+    }
+    KelScoreEvent* At(int index) const { return static_cast<KelScoreEvent*>(track->GetItemAt(index)); }
+    std::vector<std::uint32_t> Times() const
+    {
+        std::vector<std::uint32_t> times;
+        for (const KelTrackItem* item : track->GetItems()) {
+            times.push_back(item->GetTime());
+        }
+        return times;
+    }
+
+    SoundTestRoot root;
+    SoundTestTrack* track;
+};
+
+TEST(ScoreEventMove, BuildersMoveInTheTrackAndUndoBringsTheOldEventBack)
+{
+    ScoreTrackWithNotes doc({1000, 2000, 3000});
+    KelScoreEvent* moved = doc.At(0);
+    const Bytes before = BytesOf(*moved);
+    {
+        KelUndoScope step(doc.root, 0);
+        ASSERT_TRUE(moved->SetAudioNote(4000, 2000, 3, 13, 4, 100, true));
+    }
+    EXPECT_EQ(doc.Times(), (std::vector<std::uint32_t>{2000, 3000, 4000}));
+    EXPECT_EQ(doc.At(2), moved);
+    EXPECT_EQ(BytesOf(*moved), (Bytes{0x93, 92, 100, 0x83, 0x74}));
+    doc.root.Undo();
+    EXPECT_EQ(doc.Times(), (std::vector<std::uint32_t>{1000, 2000, 3000}));
+    ASSERT_EQ(doc.At(0), moved);
+    // The copies kept for Undo were taken before the builder emptied the bytes.
+    EXPECT_EQ(BytesOf(*moved), before);
+    EXPECT_EQ(moved->GetType(), KelScoreEvent::kNote);
+    EXPECT_EQ(moved->GetValue(), 250u);
+    EXPECT_EQ(doc.track->GetItemCount(), 3);
+}
+
+TEST(ScoreEventMove, StartDelayAndTheNoReorderFlag)
+{
+    ScoreTrackWithNotes doc({1000, 2000});
+    doc.track->startDelay = 500;
+    KelScoreEvent* last = doc.At(1);
+    last->MoveTo(100, false);
+    EXPECT_EQ(last->GetTime(), 500u);
+    EXPECT_EQ(doc.At(0), last);
+
+    // Without reposition the time is stored and the list order stays.
+    KelScoreEvent* other = doc.At(1);
+    ASSERT_TRUE(other->SetAudioNoteLength(40)); // a track of no known chunk counts 1 ms per tick
+    EXPECT_EQ(other->GetValue(), 40u);
+    EXPECT_EQ(other->GetTime(), 1000u);
+    auto xv = std::make_unique<KelScoreEvent>(1, KelScoreEvent::kXvEvent);
+    xv->MoveTo(600, true);
+    doc.track->InsertItemSorted(xv.get(), false);
+    KelScoreEvent* xvEvent = xv.release();
+    ASSERT_TRUE(xvEvent->SetXvEvent(5000, 0, 2, 3, false));
+    EXPECT_EQ(xvEvent->GetTime(), 5000u);
+    EXPECT_EQ(doc.At(1), xvEvent);
+
+    // Outside a score track there is no delay to keep to.
+    KelScoreEvent loose(1, KelScoreEvent::kNote);
+    loose.MoveTo(100, false);
+    EXPECT_EQ(loose.GetTime(), 100u);
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+#include "app/document/KelDocument.h"
+#include "app/document/KelViewHintObject.h"
+
+#include "core/KelTrack.h"
+#include "resources/strings/KelMessages.h"
+#include "tests/support/KelEditionScope.h"
+#include "tests/support/KelTempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/docview.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Records the code of every hint it hears of.
+class RecordingView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView*, wxObject* hint) override
+    {
+        const KelViewHint* record = KelGetViewHint(hint);
+        codes.push_back(record ? record->GetCode() : 0);
+    }
+    std::vector<std::uint32_t> codes;
+};
+
+class DocumentFixture : public testing::Test {
+protected:
+    DocumentFixture() : m_edition(kKelEditionGeneric)
+    {
+        m_document = new KelDocument;
+        m_view = new RecordingView;
+        m_view->SetDocument(m_document);
+    }
+    ~DocumentFixture() override
+    {
+        // The last view going takes the document with it.
+        m_document->Modify(false);
+        m_document->DeleteAllViews();
+    }
+
+    KelEditionScope m_edition;
+    KelMessageRecorder m_messages;
+    wxDocManager m_manager;
+    KelDocument* m_document;
+    RecordingView* m_view;
+};
+
+TEST_F(DocumentFixture, NewDocumentEndsWithAGraphicsTrackAndIsUnmodified)
+{
+    ASSERT_TRUE(m_document->OnNewDocument());
+    KelDataRoot& root = m_document->GetDataRoot();
+    ASSERT_EQ(root.GetTrackCount(), 1);
+    EXPECT_EQ(root.GetTrack(0)->GetTypeCode(), 0x40000u);
+    EXPECT_FALSE(m_document->IsModified());
+    EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+TEST_F(DocumentFixture, NewIsRefusedWhileAnEditorHoldsATrack)
+{
+    ASSERT_TRUE(m_document->OnNewDocument());
+    KelDataRoot& root = m_document->GetDataRoot();
+    KelTrack* track = root.GetTrack(0);
+    track->AddBusy();
+    m_document->Modify(true);
+    EXPECT_FALSE(m_document->OnNewDocument());
+    EXPECT_FALSE(m_document->OnSaveModified());
+    ASSERT_EQ(m_messages.Ids(), (std::vector<std::uint32_t>{20005, 20005}));
+    EXPECT_EQ(m_messages.Messages()[0].text, "Editing is underway.  Close all dialog boxes in advance. ");
+    EXPECT_EQ(m_messages.Messages()[0].icon, KelMsgIcon::Error);
+    EXPECT_EQ(root.GetTrack(0), track);
+    EXPECT_TRUE(m_document->IsModified());
+
+    track->ReleaseBusy();
+    m_messages.Clear();
+    EXPECT_TRUE(m_document->OnNewDocument());
+    EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+TEST_F(DocumentFixture, SaveAsProposesTheTitleCutAtItsFirstSpace)
+{
+    const struct {
+        const char* title;
+        const char* proposed;
+    } cases[] = {{"Untitled doc", "Untitled.kel"}, {"a#b", "a.kel"}, {"plain", "plain.kel"}, {"x;y z", "x.kel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_document->SetTitle(c.title);
+        EXPECT_EQ(m_document->GetProposedSaveName(), c.proposed);
+    }
+}
+
+TEST_F(DocumentFixture, SavedDocumentOpensWithItsHints)
+{
+    KelTempDir dir;
+    const std::string path = dir / "song.kel";
+    ASSERT_TRUE(m_document->OnNewDocument());
+    m_document->GetDataRoot().InsertUIntValue(1234);
+    ASSERT_TRUE(m_document->OnSaveDocument(path));
+    EXPECT_FALSE(m_document->IsModified());
+
+    m_view->codes.clear();
+    ASSERT_TRUE(m_document->OnOpenDocument(path));
+    EXPECT_EQ(m_document->GetDataRoot().GetTimeMarks(), std::vector<std::uint32_t>{1234});
+    const std::vector<std::uint32_t>& codes = m_view->codes;
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), kKelHintContentsReplaced);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), kKelHintContentsInfoChanged), codes.end());
+    EXPECT_EQ(codes.back(), kKelHintRefreshAll);
+    EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+TEST_F(DocumentFixture, FailedOpenLeavesAnEmptyDocumentWithAGraphicsTrack)
+{
+    KelTempDir dir;
+    const std::string path = dir / "broken.kel";
+    KelTempDir::WriteBytes(path, "VOSX\x11");
+    ASSERT_TRUE(m_document->OnNewDocument());
+    m_document->GetDataRoot().InsertUIntValue(5);
+    EXPECT_FALSE(m_document->OnOpenDocument(path));
+    EXPECT_EQ(m_messages.Ids(), std::vector<std::uint32_t>{25010});
+    KelDataRoot& root = m_document->GetDataRoot();
+    EXPECT_TRUE(root.GetTimeMarks().empty());
+    ASSERT_EQ(root.GetTrackCount(), 1);
+    EXPECT_EQ(root.GetTrack(0)->GetTypeCode(), 0x40000u);
+}
+
+} // namespace
