@@ -92,27 +92,28 @@ public:
     // A backdrop colour for {1, 1, 2}, a score event for {4, 2, value}, else null.
     virtual std::unique_ptr<KelTrackItem> CreateItem(const KelItemCreationRecord& record);
 
+    // The entry operations are virtual: the graphics track keeps its parameter-use counts by them.
     // Insertions throw KelUserException for a null entry or anchor or an entry of another kind.
-    void AddEntryHead(KelTrackEntry* entry, bool record);
-    void AddEntryTail(KelTrackEntry* entry, bool record);
+    virtual void AddEntryHead(KelTrackEntry* entry, bool record);
+    virtual void AddEntryTail(KelTrackEntry* entry, bool record);
     // Before the first entry that starts later; equal start times keep their insertion order.
-    void InsertEntrySorted(KelTrackEntry* entry, bool record);
-    void InsertEntryAfter(EntryPosition position, KelTrackEntry* entry, bool record);
-    void InsertEntryAfterEntry(const KelDataObject* previous, KelTrackEntry* entry, bool record);
-    void InsertEntryAfterIndex(int index, KelTrackEntry* entry, bool record);
-    void InsertEntryBefore(EntryPosition position, KelTrackEntry* entry, bool record);
-    void InsertEntryBeforeEntry(const KelDataObject* next, KelTrackEntry* entry, bool record);
-    void InsertEntryBeforeIndex(int index, KelTrackEntry* entry, bool record);
+    virtual void InsertEntrySorted(KelTrackEntry* entry, bool record);
+    virtual void InsertEntryAfter(EntryPosition position, KelTrackEntry* entry, bool record);
+    virtual void InsertEntryAfterEntry(const KelDataObject* previous, KelTrackEntry* entry, bool record);
+    virtual void InsertEntryAfterIndex(int index, KelTrackEntry* entry, bool record);
+    virtual void InsertEntryBefore(EntryPosition position, KelTrackEntry* entry, bool record);
+    virtual void InsertEntryBeforeEntry(const KelDataObject* next, KelTrackEntry* entry, bool record);
+    virtual void InsertEntryBeforeIndex(int index, KelTrackEntry* entry, bool record);
 
     // Deletion closes the entry's editor and deselects it; with the record taken the history keeps
     // the entry, otherwise it is freed. False for no entry or a busy one.
-    bool DeleteEntryAtPosition(EntryPosition position, bool record);
-    bool DeleteEntryByPointer(KelTrackEntry* entry, bool record);
-    bool DeleteEntryAt(int index, bool record);
+    virtual bool DeleteEntryAtPosition(EntryPosition position, bool record);
+    virtual bool DeleteEntryByPointer(KelTrackEntry* entry, bool record);
+    virtual bool DeleteEntryAt(int index, bool record);
     // Removal hands the entry to the caller; null when there is none.
-    KelTrackEntry* RemoveEntryAtPosition(EntryPosition position);
-    KelTrackEntry* RemoveEntry(KelTrackEntry* entry);
-    KelTrackEntry* RemoveEntryAt(int index);
+    virtual KelTrackEntry* RemoveEntryAtPosition(EntryPosition position);
+    virtual KelTrackEntry* RemoveEntry(KelTrackEntry* entry);
+    virtual KelTrackEntry* RemoveEntryAt(int index);
 
     // Items.
     int GetItemCount() const { return static_cast<int>(m_items.size()); }

@@ -1,5 +1,6 @@
 // fuzz-libs: vosk_graphics
-// The "CDOE" and "BLCK" readers on any bytes (the first byte picks one): they refuse with their
+// The "CDOE", "BLCK" + "GBLK" and backdrop colour entry ("EOT_" to "CEBC") readers on any bytes (the
+// first byte picks one): they refuse with their
 // exceptions or give an object whose record writes and reads back byte for byte.
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
@@ -106,12 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool block = (data[0] & 1) != 0;
+    const bool entry = !block && (data[0] & 2) != 0;
     Root root;
     auto* track = new Track(&root);
     root.AddTrackTail(track, false);
     auto make = [&]() -> std::unique_ptr<KelDataObject> {
         if (block) {
             return std::make_unique<KelGraphicsBlock>(&root, track, 0, 3000);
+        }
+        if (entry) {
+            return std::make_unique<KelBackdropColorEvent>();
         }
         return std::make_unique<Visible>(&root, nullptr);
     };

@@ -36,6 +36,11 @@ public:
     virtual ~KelBlockEditorFrame() = default;
     virtual bool HasWindow() const = 0;
     virtual void DestroyWindow() = 0;
+    // Makes the frame show another block (the block it showed is going away); with `activate` the frame
+    // comes to the front.
+    virtual void ShowBlock(class KelBlock& /*block*/, bool /*activate*/) {}
+    // The block's area is about to be reset: the first view lets go of its layout.
+    virtual void NotifyAreaReset() {}
 };
 
 class KelBlock : public KelTrackEntry, public KelEditorHook {
@@ -151,6 +156,8 @@ public:
 
 protected:
     void SetTypeCode(std::uint32_t code) { m_typeCode = code; }
+    // The name as a constructor or reader sets it: nothing recorded or announced.
+    void StoreName(const std::string& name) { m_name = name; }
     void SetEditor(KelBlockEditorFrame* frame, KelDocumentHost* document);
     void CopyAttributeValues(const KelBlock& other);
     // Appends without announcing (snapshots are no part of the document).

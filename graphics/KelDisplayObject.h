@@ -234,6 +234,9 @@ public:
     static int ClassifyDirection(int dx, int dy);
 
 protected:
+    // The defaults a derived constructor sets, stored without recording, announcing or marking anything.
+    KelDisplayRecord& DisplayDefaults() { return m_display; }
+    KelWipeRecord& WipeDefaults() { return m_wipe; }
     void SetResizable(std::uint32_t resizable) { m_resizable = resizable; }
     void SetMovePathShown(bool shown) { m_movePathShown = shown ? 1 : 0; }
     // For an object that is being built outside the document: stored with nothing recorded or announced.

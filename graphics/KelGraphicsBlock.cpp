@@ -1,14 +1,53 @@
 #include "graphics/KelGraphicsBlock.h"
 
 #include "core/KelAccessGuard.h"
+#include "core/KelDataRoot.h"
+#include "core/KelTaggedRecord.h"
+#include "core/KelTrack.h"
+#include "core/KelTimebase.h"
 #include "core/KelViewHint.h"
+#include "graphics/KelDisplayObject.h"
+#include "graphics/KelDisplayRect.h"
+#include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsEditSink.h"
+#include "graphics/KelGraphicsTrackParams.h"
+
+namespace {
+
+constexpr std::uint32_t kItemColor = 0;
+constexpr std::uint32_t kItemReserved = 1;
+constexpr std::uint32_t kItemArea = 2;
+constexpr std::uint32_t kRecordSize = 56;
+// Files keep the per-block colour for older readers; the colour now lives in backdrop colour entries.
+constexpr KelColorRef kStoredColor = 0xFFFFFF;
+
+std::uint32_t StartDelayOf(const KelTrack* track)
+{
+    const KelGraphicsTrackParams* params = KelFindGraphicsTrackParams(track);
+    return params && params->GetStartDelay() > 0 ? static_cast<std::uint32_t>(params->GetStartDelay()) : 0;
+}
+
+} // namespace
 
 KelGraphicsBlock::KelGraphicsBlock(KelDataRoot* root, KelTrack* track, std::uint32_t startTime,
                                    std::uint32_t length)
     : KelBlock(root, track, startTime, length)
 {
     SetTypeCode(kKelGraphicsBlockKind);
+    if (track && startTime < StartDelayOf(track)) {
+        KelBlock::SetStartTime(StartDelayOf(track), true);
+    }
+    InitialiseFromDocument();
+}
+
+void KelGraphicsBlock::InitialiseFromDocument()
+{
+    KelDataRoot* root = GetDataRoot();
+    if (!root) {
+        StoreName("Block");
+        return;
+    }
+    StoreName("Block");
 }
 
 std::unique_ptr<KelTrackEntry> KelGraphicsBlock::Clone() const
@@ -50,13 +89,191 @@ void KelGraphicsBlock::CopyFrom(const KelTrackEntry& snapshot)
     UpdateLength(block->GetLength());
 }
 
+void KelGraphicsBlock::AssignFrom(const KelGraphicsBlock& other)
+{
+    {
+        KelAccessGuard guard(this, &other);
+        CopyAttributeValues(other);
+    }
+    for (int index = GetEventCount() - 1; index >= 0; --index) {
+        DeleteEventAtIndex(index, false);
+    }
+    const std::uint32_t planeMask = GetDataRoot() ? GetDataRoot()->GetPlaneMask() : 0xFFFFFFFFu;
+    for (const KelEvent* event : other.GetEvents()) {
+        std::unique_ptr<KelEvent> copy = event->Clone();
+        if (!copy) {
+            continue;
+        }
+        KelEventAccessor(*copy).ApplyEditablePlanes(planeMask);
+        InsertEventSorted(copy.get(), false, true);
+        copy.release();
+    }
+    MarkModified();
+    SendBlockHint(kKelHintEntryChanged);
+}
+
 bool KelGraphicsBlock::OpenEditor(KelDocumentHost* document)
 {
+    if (GetBusyCount() != 0) {
+        return false;
+    }
     KelGraphicsEditSink* sink = KelGetGraphicsEditSink();
     return sink && sink->OpenBlockEditor(*this, document);
 }
 
 void KelGraphicsBlock::AttachEditor(KelBlockEditorFrame* frame, KelDocumentHost* document)
 {
+    if (GetBusyCount() != 0) {
+        return;
+    }
     SetEditor(frame, document);
+}
+
+// ---- parameter uses ----
+
+void KelGraphicsBlock::CountUse(const KelEvent* event, bool add)
+{
+    KelGraphicsTrackParams* params = KelFindGraphicsTrackParams(GetTrack());
+    const auto* object = dynamic_cast<const KelDisplayObject*>(event);
+    if (!params || !object || (event->GetTypeCode() & kKelEventClassMask) != kKelEventClassGraphics) {
+        return;
+    }
+    if (add) {
+        params->AddParameterUse(object->GetParameter());
+    } else {
+        params->ReleaseParameterUse(object->GetParameter());
+    }
+}
+
+void KelGraphicsBlock::AddParameterUses()
+{
+    for (const KelEvent* event : GetEvents()) {
+        CountUse(event, true);
+    }
+}
+
+void KelGraphicsBlock::ReleaseParameterUses()
+{
+    for (const KelEvent* event : GetEvents()) {
+        CountUse(event, false);
+    }
+}
+
+KelBlock::EventPosition KelGraphicsBlock::AddEventHead(KelEvent* event, bool snapshot)
+{
+    const EventPosition position = KelBlock::AddEventHead(event, snapshot);
+    CountUse(event, true);
+    return position;
+}
+
+KelBlock::EventPosition KelGraphicsBlock::AddEventTail(KelEvent* event, bool snapshot)
+{
+    const EventPosition position = KelBlock::AddEventTail(event, snapshot);
+    CountUse(event, true);
+    return position;
+}
+
+KelBlock::EventPosition KelGraphicsBlock::InsertEventSorted(KelEvent* event, bool snapshot, bool countUse)
+{
+    const EventPosition position = KelBlock::InsertEventSorted(event, snapshot, true);
+    if (countUse) {
+        CountUse(event, true);
+    }
+    return position;
+}
+
+KelBlock::EventPosition KelGraphicsBlock::InsertEventAfter(EventPosition position, KelEvent* event,
+                                                           bool snapshot)
+{
+    const EventPosition inserted = KelBlock::InsertEventAfter(position, event, snapshot);
+    CountUse(event, true);
+    return inserted;
+}
+
+KelBlock::EventPosition KelGraphicsBlock::InsertEventBefore(EventPosition position, KelEvent* event,
+                                                            bool snapshot)
+{
+    const EventPosition inserted = KelBlock::InsertEventBefore(position, event, snapshot);
+    CountUse(event, true);
+    return inserted;
+}
+
+KelEvent* KelGraphicsBlock::RemoveEventAt(EventPosition position)
+{
+    KelEvent* event = KelBlock::RemoveEventAt(position);
+    if (event) {
+        CountUse(event, false);
+    }
+    return event;
+}
+
+// ---- time and area ----
+
+void KelGraphicsBlock::SetStartTime(std::uint32_t time, bool noNotify)
+{
+    KelBlock::SetStartTime(std::max(time, StartDelayOf(GetTrack())), noNotify);
+}
+
+void KelGraphicsBlock::SnapStartToTimebase()
+{
+    const KelTrack* track = GetTrack();
+    const int ms = track ? TimebaseCodeToMs(track->GetTimebase()) : 1;
+    const std::uint32_t unit = ms > 0 ? static_cast<std::uint32_t>(ms) : 1;
+    SetStartTime(GetStartTime() / unit * unit, true);
+}
+
+void KelGraphicsBlock::ResetArea(const KelDisplayRect& geometry)
+{
+    if (KelBlockEditorFrame* frame = GetEditorFrame()) {
+        frame->NotifyAreaReset();
+    }
+    const KelRect rect = geometry.GetRect();
+    m_area = {0, 0, rect.Width(), rect.Height()};
+}
+
+// ---- record ----
+
+std::uint32_t KelGraphicsBlock::GetArchiveSize() const
+{
+    return KelBlock::GetArchiveSize() + kRecordSize;
+}
+
+bool KelGraphicsBlock::Write(KelArchive& archive) const
+{
+    KelBlock::Write(archive);
+    KelWriteRecordHeader(archive, "GBLK", 3);
+    KelWriteItemU32(archive, kItemColor, kStoredColor);
+    KelWriteItemU32(archive, kItemReserved, m_reserved);
+    KelWriteItemHeader(archive, kItemArea, 16);
+    archive.WriteI32(m_area.left);
+    archive.WriteI32(m_area.top);
+    archive.WriteI32(m_area.width);
+    archive.WriteI32(m_area.height);
+    return true;
+}
+
+bool KelGraphicsBlock::Read(KelArchive& archive)
+{
+    KelBlock::Read(archive);
+    KelRecordReader reader(archive, "GBLK");
+    while (reader.NextItem()) {
+        switch (reader.GetId()) {
+        case kItemColor:
+            m_color = KelColor(reader.ReadU32());
+            break;
+        case kItemReserved:
+            m_reserved = reader.ReadU32();
+            break;
+        case kItemArea:
+            reader.RequireCount(4, 4);
+            m_area.left = static_cast<std::int32_t>(reader.ReadU32());
+            m_area.top = static_cast<std::int32_t>(reader.ReadU32());
+            m_area.width = static_cast<std::int32_t>(reader.ReadU32());
+            m_area.height = static_cast<std::int32_t>(reader.ReadU32());
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }

@@ -37,6 +37,8 @@ public:
     virtual bool ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values) = 0;
     // Opens (or brings up) the block edit frame; it attaches itself with KelBlock::AttachEditor.
     virtual bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) = 0;
+    // The colour sheet "Backdrop Color" on an 8-bit RGB332 colour; true on OK with the colour chosen.
+    virtual bool ChooseBackdropColor(KelWindowRef /*parent*/, std::uint8_t& /*rgb332*/) { return false; }
 };
 
 // Registers the sink; null removes it. Returns the sink registered before.

@@ -11,3 +11,8 @@ const KelGraphicsTrackParams* KelFindGraphicsTrackParams(const KelTrack* track)
 {
     return KelIsGraphicsTrack(track) ? dynamic_cast<const KelGraphicsTrackParams*>(track) : nullptr;
 }
+
+KelGraphicsTrackParams* KelFindGraphicsTrackParams(KelTrack* track)
+{
+    return KelIsGraphicsTrack(track) ? dynamic_cast<KelGraphicsTrackParams*>(track) : nullptr;
+}

@@ -3,6 +3,8 @@
 // as its rectangle part, the contents information as its origin designation (flags bits 2-3: X coordinate
 // system, bits 0-1: Y coordinate system).
 
+#include "core/KelPixelCanvas.h"
+
 #include <cstdint>
 
 struct KelRectSubObject {
@@ -12,6 +14,8 @@ struct KelRectSubObject {
     std::int32_t right = 0;
     std::int32_t bottom = 0;
     std::int32_t enabled = 0;
+
+    KelRect GetRect() const { return {left, top, right, bottom}; }
 
     bool operator==(const KelRectSubObject&) const = default;
 };

@@ -9,7 +9,8 @@ VOSK_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
     fonts-noto-cjk xfonts-shinonome xfonts-wqy xfonts-baekmuk
-    fonts-ipafont-gothic fonts-wqy-zenhei fonts-baekmuk
+    fonts-ipafont-gothic fonts-wqy-zenhei fonts-baekmuk fonts-dejavu-core
+    imagemagick
 )
 
 vosk_install_missing() {

@@ -12,6 +12,9 @@ void FilterAssert(const wxString& file, int line, const wxString& func, const wx
     if (msg == "invalid itemid value" && func.Contains("wxMenuItemBase")) {
         return;
     }
+    if (msg == "invalid id value" && func.Contains("CreateBase")) {
+        return;
+    }
     if (g_previous) {
         g_previous(file, line, func, cond, msg);
     }

@@ -1,10 +1,39 @@
 #pragma once
-// The main window of the program. Its bars, splitter, panes, monitor thread and commands come with the
-// main frame's own work; here it is the frame with the menu bar of the application's commands.
+// The main window of the program: the frame of the document template, with the menu bar of the
+// application's commands, twelve dockable tool and dialog bars, the memory-indicator bars, the piano
+// roll's score-track selection bar, the status bar and the splitter of two rows and two columns (the page
+// at the current time and the graphics track view above; an information pane and the track chart or
+// piano roll below, by [Track] "Kind"). Its placement and settings live in Vosk.ini of the edition; the
+// bar layout is kept in the registry per profile (edition group and generation).
 
 #include "app/base/KelFrameWnd.h"
+#include "app/mainframe/KelMainFrameLayout.h"
+#include "app/mainframe/KelPlayMonitorThread.h"
+#include "app/mainframe/KelWindowPlacement.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/docview.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class KelAppSettings;
+class KelEmulatorController;
+class KelLoadMonitor;
+class KelLoadMonitorBar;
+class KelMainSplitter;
+class KelPanePlaceholder;
+class KelPlayBar;
+class KelPlayInfoToolBar;
+class KelQuantizeBar;
+class KelScoreTrackSelectBar;
+class KelTimeDisplay;
+class KelToolBarBase;
+class KelVolumeBar;
+class KelZoomToolBar;
+class wxStatusBar;
 
 // Command ids of the application's menu items.
 enum KelAppCommand : int {
@@ -19,17 +48,167 @@ enum KelAppCommand : int {
     kCmdAppExit = 57665,
 };
 
+// What the frame is made with: the application's settings (Vosk.ini and the registry), the edition and
+// play mode chosen at start, and the services it drives. The services may be null (tests).
+struct KelMainFrameContext {
+    KelAppSettings* settings = nullptr;
+    std::int32_t editionCode = 16;
+    std::int32_t playMode = 0;
+    bool developerMode = false;
+    std::int32_t contentsClass = 0;
+    KelLoadMonitor* loadMonitor = nullptr;
+    KelEmulatorController* controller = nullptr;
+};
+
+wxDECLARE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_KEL_PLAY_END, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_KEL_AFTER_CREATE, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_KEL_REFRESH_CLOSE, wxCommandEvent);
+
 class CMainFrame : public wxDocParentFrameAny<KelFrameWnd> {
 public:
-    CMainFrame(wxDocManager* manager, const wxString& title);
+    static constexpr int kMsgPlayPosition = 0x400 + 1;
+    static constexpr int kMsgPlayEnd = 0x400 + 2;
+    static constexpr int kMsgAfterCreate = 0x400 + 4;
+    static constexpr int kMsgRefreshClose = 0x400 + 100;
+    static constexpr int kDefaultZoom = 50;
+
+    CMainFrame(wxDocManager* manager, const KelMainFrameContext& context);
+    ~CMainFrame() override;
+
+    // False when a bar, the status bar or a pane could not be made; the start then ends.
+    bool IsCreated() const { return m_created; }
 
     // Whether dropped files are taken (not while the splash is up).
     void AllowDroppedFiles(bool on);
     bool AllowsDroppedFiles() const { return m_dropAllowed; }
-
     wxMenu* GetRecentFileMenu() const { return m_recentMenu; }
 
+    // The title by play mode and edition, with the developer-mode suffixes.
+    const wxString& GetApplicationTitle() const { return m_appTitle; }
+    void UpdateFrameTitle();
+    // The document window's label is the document's name; the title puts the application's after it.
+    void SetLabel(const wxString& documentName) override;
+
+    // The panes at (row, column), null when there is none.
+    KelPanePlaceholder* GetPane00() const;
+    KelPanePlaceholder* GetPane01() const;
+    KelPanePlaceholder* GetPane10() const;
+    KelPanePlaceholder* GetPane11() const;
+    KelMainSplitter* GetSplitter() const { return m_splitter; }
+
+    KelTimeDisplay* GetTimeDisplay() const { return m_timeDisplay; }
+    KelTimeDisplay* GetPlayBarTimeDisplay() const;
+    int GetEmulatorVolume() const;
+    KelScoreTrackSelectBar* GetTrackBar() const { return m_scoreTrackSelectBar; }
+    void RebuildTrackBar();
+    KelPlayMonitorThread* GetMonitorThread() { return m_monitorThread.get(); }
+
+    // Any bar by its id (the twelve, the indicator bars, the score-track selection bar); null when none.
+    wxWindow* GetBar(int barId) const;
+    KelZoomToolBar* GetZoomBar() const { return m_zoomBar; }
+    KelPlayBar* GetPlayBar() const { return m_playBar; }
+    KelVolumeBar* GetVolumeBar() const { return m_volumeBar; }
+    KelQuantizeBar* GetQuantizeBar() const { return m_quantizeBar; }
+    KelPlayInfoToolBar* GetPlayInfoBar() const { return m_playInfoBar; }
+    wxAuiManager& GetBarManager() { return m_aui; }
+    wxStatusBar* GetMainStatusBar() const { return m_statusBar; }
+
+    void ShowContentsStatus();
+    void ShowItemStatus(const KelBlockStatus* block);
+    void ShowEventStatus(const KelEventStatus* event);
+    void RefreshAllBars();
+    void PostRefreshBars();
+    void UpdatePlayInfoBar();
+    void LoadEmulatorPreset();
+    int GetPresetCount() const { return m_presetCount; }
+    bool SetDragModeMoveInfo(bool on);
+    bool GetDrawRsGuideline() const { return m_drawRsGuideline; }
+    bool GetDrawOdGuideline() const { return m_drawOdGuideline; }
+
+    // The zoom message of the zoom bar: both panes' time scales take it.
+    void OnZoomChosen(int zoom);
+    int GetZoom() const { return m_zoom; }
+    int GetPlayStateLocked();
+
+    // The saving of OnClose, without closing.
+    void SaveLayoutAndSettings();
+    const std::string& GetProfileName() const { return m_profileName; }
+
 private:
+    bool PreCreateWindow();
+    bool OnCreate();
+    bool OnCreateClient();
+    bool CreateBars();
+    bool CreateStatusBarPanes();
+    void CreateIndicatorBars();
+    void DockFirstStart();
+    void DockRightOf(int barId, int neighbourId);
+    void LoadBarLayout();
+    void LoadIndicatorRecords();
+    void ApplyPlacement();
+    void ApplyTimeAxis();
+    void ApplyTimeCodeSettings();
+    void StartMonitorThread();
+    void OnClose(wxCloseEvent& event);
+    void OnDestroy();
+    void BuildMenuBar(wxDocManager* manager);
+    void AddBarPane(wxWindow* bar, int barId, const wxString& caption);
+    struct IndicatorRecord {
+        std::int32_t visible;
+        std::int32_t mask;
+    };
+    struct IndicatorSlot {
+        int barId;
+        const char* key;
+        KelLoadMonitorBar* bar;
+    };
+    std::vector<IndicatorSlot> IndicatorSlots() const;
+    bool IsEdition34() const { return m_context.editionCode == 34; }
+
+    KelMainFrameContext m_context;
+    KelAppSettings& m_settings;
+    wxAuiManager m_aui;
+    KelMainSplitter* m_splitter = nullptr;
+    std::unique_ptr<KelPlayMonitorThread> m_monitorThread;
+    bool m_playStarting = false;
+    int m_zoom = kDefaultZoom;
+    std::recursive_mutex m_positionLock;
+    bool m_dragModeMoveInfo = true;
+    bool m_drawRsGuideline = true;
+    bool m_drawOdGuideline = true;
+    bool m_positionUpdatePending = false;
+    int m_presetCount = 0;
+    bool m_importing = false;
+    wxStatusBar* m_statusBar = nullptr;
+    KelLoadMonitorBar* m_groupIndicatorBar = nullptr;
+    KelLoadMonitorBar* m_staticIndicatorBar = nullptr;
+    KelLoadMonitorBar* m_dynamicIndicatorBar = nullptr;
+    KelLoadMonitorBar* m_imageIndicatorBar = nullptr;
+    KelLoadMonitorBar* m_integrationIndicatorBar = nullptr;
+    bool m_grouping = true;
+    KelToolBarBase* m_mainToolBar = nullptr;
+    KelZoomToolBar* m_zoomBar = nullptr;
+    KelToolBarBase* m_editBar = nullptr;
+    KelPlayBar* m_playBar = nullptr;
+    KelVolumeBar* m_volumeBar = nullptr;
+    KelTimeDisplay* m_timeDisplay = nullptr;
+    KelToolBarBase* m_pageZoomBar = nullptr;
+    KelToolBarBase* m_pageLayoutBar = nullptr;
+    KelToolBarBase* m_objectEditBar = nullptr;
+    KelToolBarBase* m_planeBar = nullptr;
+    KelToolBarBase* m_emulatorBar = nullptr;
+    KelPlayInfoToolBar* m_playInfoBar = nullptr;
+    KelQuantizeBar* m_quantizeBar = nullptr;
+    KelScoreTrackSelectBar* m_scoreTrackSelectBar = nullptr;
+
+    wxString m_appTitle;
+    std::string m_profileName;
+    KelWindowPlacement m_savedPlacement;
+    bool m_hasSavedPlacement = false;
+    wxRect m_normalRect;
     wxMenu* m_recentMenu = nullptr;
     bool m_dropAllowed = false;
+    bool m_created = false;
+    bool m_destroyed = false;
 };

@@ -198,7 +198,21 @@ bool KelApp::OnInit()
     }
     KelSplashWnd::SetEnabled(splash);
 
-    m_mainFrame = new CMainFrame(m_docManager.get(), "VOSK");
+    KelMainFrameContext frameContext;
+    frameContext.settings = this;
+    frameContext.editionCode = m_editionCode;
+    frameContext.playMode = m_playMode;
+    frameContext.developerMode = m_developerMode != 0;
+    frameContext.contentsClass = m_contentsClass;
+    frameContext.loadMonitor = &m_loadMonitor;
+    frameContext.controller = &m_emulatorController;
+    m_mainFrame = new CMainFrame(m_docManager.get(), frameContext);
+    if (!m_mainFrame->IsCreated()) {
+        // A frame that could not make its bars or panes ends the start without a message.
+        KelTestAutomation::Log("START failed");
+        Shutdown();
+        return false;
+    }
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         event.Skip();
         if (event.GetEventObject() == m_mainFrame) {
@@ -330,6 +344,18 @@ void KelApp::FinishAutomatedStart()
             KelTestAutomation::Screenshot(splash, "splash");
             m_automationTimer.StartOnce(2500);
             return;
+        }
+        if (m_mainFrame) {
+            for (int barId : KelTwelveBars()) {
+                KelTestAutomation::LogWindowRect(std::to_string(barId), m_mainFrame->GetBar(barId));
+            }
+            KelTestAutomation::LogWindowRect("status", m_mainFrame->GetMainStatusBar());
+            for (int row = 0; row < 2; ++row) {
+                for (int col = 0; col < 2; ++col) {
+                    KelTestAutomation::LogWindowRect("pane" + std::to_string(row) + std::to_string(col),
+                                                     m_mainFrame->FindWindow(KelPaneId(row, col)));
+                }
+            }
         }
         KelTestAutomation::Screenshot(m_mainFrame, "mainwindow");
         if (m_mainFrame) {

@@ -97,4 +97,15 @@ void Screenshot(wxWindow* window, const std::string& name)
     Log("SCREENSHOT " + name);
 }
 
+void LogWindowRect(const std::string& name, const wxWindow* window)
+{
+    if (!window || !window->IsShownOnScreen()) {
+        Log("RECT " + name + " hidden");
+        return;
+    }
+    const wxRect r = window->GetScreenRect();
+    Log("RECT " + name + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) +
+        " " + std::to_string(r.height));
+}
+
 } // namespace KelTestAutomation

@@ -7,7 +7,8 @@
 //   VOSK_TEST_QUIT=1             closes the program once the start has finished
 //   VOSK_TEST_SCREENSHOT_DIR=<dir>  copies the X server's framebuffer file VOSK_TEST_FRAMEBUFFER (Xvfb
 //                                -fbdir) there as toolsetting.xwd, splash.xwd and mainwindow.xwd, each
-//                                with the window's place in a .rect file
+//                                with the window's place in a .rect file; before the main window's
+//                                picture the places of its bars and panes go to the log (RECT lines)
 
 #include <string>
 
@@ -25,5 +26,7 @@ bool QuitAfterStart();
 // Saves the screen with the window as <dir>/<name>.xwd; nothing without a screenshot folder.
 void Screenshot(wxWindow* window, const std::string& name);
 bool TakesScreenshots();
+// Logs "RECT <name> x y width height" with the window's place on the screen, or "RECT <name> hidden".
+void LogWindowRect(const std::string& name, const wxWindow* window);
 
 } // namespace KelTestAutomation

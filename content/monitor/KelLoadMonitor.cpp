@@ -1,5 +1,6 @@
 #include "content/monitor/KelLoadMonitor.h"
 
+#include <algorithm>
 #include <chrono>
 
 KelLoadMonitor::~KelLoadMonitor()
@@ -58,4 +59,34 @@ void KelLoadMonitor::Run()
         m_passRequested = false;
         ++m_passes;
     }
+}
+
+void KelLoadMonitor::AddBar(KelLoadMonitorBarLink* bar)
+{
+    if (bar && std::find(m_bars.begin(), m_bars.end(), bar) == m_bars.end()) {
+        m_bars.push_back(bar);
+    }
+}
+
+void KelLoadMonitor::RemoveBar(KelLoadMonitorBarLink* bar)
+{
+    m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), bar), m_bars.end());
+}
+
+void KelLoadMonitor::UpdateBars()
+{
+    for (KelLoadMonitorBarLink* bar : m_bars) {
+        bar->RelayoutBar();
+    }
+}
+
+std::uint32_t KelLoadMonitor::GetVisibleIndicatorMask() const
+{
+    std::uint32_t mask = 0;
+    for (const KelLoadMonitorBarLink* bar : m_bars) {
+        if (bar->IsBarVisible()) {
+            mask |= bar->GetIndicatorMask();
+        }
+    }
+    return mask;
 }

@@ -1,15 +1,10 @@
-// Texts of the visible graphics events and the registered images: kind names, text settings and the
+// Texts of the visible graphics events and the registered images: text settings and the
 // messages of loading and decoding images.
 #include "resources/strings/KelStringChunk.h"
 
 namespace {
 
 const KelStringRow kRows[] = {
-    {2105, "Image Event", "イメージイベント"},
-    {2108, "Image Tile Event", "イメージタイルイベント"},
-    {2109, "Rectangle Event", "矩形イベント"},
-    {2110, "Text Block Event", "テキストブロックイベント"},
-    {2112, "Text Event", "テキストイベント"},
     {2900, "Bold", "太字"},
     {2901, "Italic", "斜体"},
     {2902, "Normal", "標準"},
@@ -17,7 +12,6 @@ const KelStringRow kRows[] = {
     {2904, "Shadow", "影付き"},
     {2910, "Text Horizontal", "横書き"},
     {2911, "Text Vertical", "縦書き"},
-    {25018, "Graphics error occurred.  Cannot continue. ", "グラフィックエラーが発生しました。続行できません。"},
     {25020, "Image decode failed. ", "イメージのデコードに失敗しました。"},
     {25036, "This Type of image format is not supported. ", "この種類のイメージ形式はサポートされていません。"},
     {25037, "Image data type is incorrect. ", "イメージデータの種類が正しくありません。"},

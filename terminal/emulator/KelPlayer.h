@@ -32,6 +32,9 @@ public:
     bool IsBusy() const { return m_busy; }
     bool IsInitialized() const { return m_initialized; }
     void SetShowErrors(bool on) { m_showErrors = on; }
+    // Clamped to 0..127 and kept for the melody; a loaded melody takes it with the player's own work.
+    void SetVolume(int volume) { m_volume = volume < 0 ? 0 : volume > 127 ? 127 : volume; }
+    int GetVolume() const { return m_volume; }
 
     // The initialisation record as it is filled without a screen.
     using InitRecord = std::array<std::uint8_t, 72>;

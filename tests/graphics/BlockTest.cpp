@@ -119,6 +119,14 @@ TEST(BlockFactory, MakesRegisteredKindsAndRefusesOthers)
     }
 }
 
+// The block base's own "BLCK" record, without the graphics block's record behind it.
+std::vector<std::uint8_t> WriteBlockRecord(const KelBlock& block)
+{
+    KelArchive archive;
+    block.KelBlock::Write(archive);
+    return archive.GetBytes();
+}
+
 std::vector<std::uint32_t> CountsOfEventItems(const std::vector<std::uint8_t>& bytes, std::size_t nameLength)
 {
     // Tag, count, three 12-byte items and the name item come first.
@@ -140,17 +148,17 @@ TEST(BlockRecord, WritesSevenItemsWithThreeEventLists)
     doc.AddEvent(0, 1000, 0x40002);
     doc.AddEvent(100, 1000, 0x40020);
     doc.AddEvent(200, 1000, 0x40400);
-    const std::vector<std::uint8_t> bytes = WriteObject(*doc.block);
-    EXPECT_EQ(bytes.size(), doc.block->GetArchiveSize());
+    const std::vector<std::uint8_t> bytes = WriteBlockRecord(*doc.block);
+    EXPECT_EQ(bytes.size(), doc.block->KelBlock::GetArchiveSize());
     EXPECT_EQ(ReadU32At(bytes, 4), 7u);
     EXPECT_EQ(CountsOfEventItems(bytes, 6), (std::vector<std::uint32_t>{1, 1, 3}));
 
     GfxDocumentFixture other;
     KelArchive archive(bytes);
-    other.block->Read(archive);
+    other.block->KelBlock::Read(archive);
     EXPECT_EQ(other.block->GetName(), "Block1");
     EXPECT_EQ(other.block->GetEventCount(), 3);
-    EXPECT_EQ(WriteObject(*other.block), bytes);
+    EXPECT_EQ(WriteBlockRecord(*other.block), bytes);
 }
 
 TEST(BlockRecord, ARecordOfSixItemsIsReadFromItemsFourAndFive)
@@ -158,9 +166,9 @@ TEST(BlockRecord, ARecordOfSixItemsIsReadFromItemsFourAndFive)
     GfxDocumentFixture doc;
     doc.AddEvent(0, 1000, 0x40002);
     doc.AddEvent(100, 1000, 0x40020);
-    std::vector<std::uint8_t> bytes = WriteObject(*doc.block);
+    std::vector<std::uint8_t> bytes = WriteBlockRecord(*doc.block);
     // Drop item 6 and announce six items.
-    std::size_t at = 8 + 36 + 8;
+    std::size_t at = 8 + 36 + 8 + doc.block->GetName().size();
     for (int item = 4; item <= 5; ++item) {
         at += 8 + ReadU32At(bytes, at + 4);
     }
@@ -168,7 +176,7 @@ TEST(BlockRecord, ARecordOfSixItemsIsReadFromItemsFourAndFive)
     bytes[4] = 6;
     GfxDocumentFixture other;
     KelArchive archive(bytes);
-    other.block->Read(archive);
+    other.block->KelBlock::Read(archive);
     ASSERT_EQ(other.block->GetEventCount(), 2);
     EXPECT_EQ(other.block->GetEventAt(1)->GetTypeCode(), 0x40020u);
 }
@@ -202,7 +210,7 @@ TEST(BlockRecord, ScoreClassEventsAreSkipped)
     list.U32(0x40002).Append(text).Append(ScoreEvent(0x10200, "CWVE").data);
     GfxDocumentFixture doc;
     KelArchive archive(BlockWithList(list.data, 3));
-    doc.block->Read(archive);
+    doc.block->KelBlock::Read(archive);
     EXPECT_EQ(archive.GetBytesLeft(), 0u);
     ASSERT_EQ(doc.block->GetEventCount(), 1);
     EXPECT_EQ(doc.block->GetEventAt(0)->GetDisplayTime(), 700u);
@@ -241,7 +249,7 @@ TEST(BlockRecord, MalformedListsEndTheLoadWithTheFormatMessage)
         GfxDocumentFixture doc;
         KelMessageRecorder messages;
         KelArchive archive(c.bytes);
-        EXPECT_THROW(doc.block->Read(archive), KelUserException);
+        EXPECT_THROW(doc.block->KelBlock::Read(archive), KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
         EXPECT_EQ(doc.block->GetEventCount(), 0);
     }

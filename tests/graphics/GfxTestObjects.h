@@ -72,6 +72,16 @@ public:
         out = m_params[static_cast<std::size_t>(KelParamSetIndex(number))];
     }
 
+    int AddParameterUse(std::uint8_t number) override
+    {
+        return number >= 63 && number <= 127 ? ++m_params[number - 63u].useCount : 0;
+    }
+    int ReleaseParameterUse(std::uint8_t number) override
+    {
+        auto& count = m_params[static_cast<std::size_t>(KelParamSetIndex(number))].useCount;
+        return number >= 63 && number <= 127 && count > 0 ? --count : 0;
+    }
+
     int m_timebase = 0;
     std::int32_t m_startDelay = 0;
     std::array<KelParamType, 65> m_params{};

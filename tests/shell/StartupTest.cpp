@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -393,7 +394,7 @@ TEST_F(StartupTest, ScreenshotsShowTheToolSettingsDialogThenTheMainWindow)
     std::filesystem::create_directories(fb);
     // A server of its own whose framebuffer is a file.
     const std::string program = VOSK_TEST_PROGRAM;
-    const StartRun run = StartVia({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -fbdir " + fb, program},
+    const StartRun run = StartVia({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -fbdir " + fb, program},
                                   {{"VOSK_TEST_SCREENSHOT_DIR", shots},
                                    {"VOSK_TEST_FRAMEBUFFER", fb + "/Xvfb_screen0"}});
     ASSERT_EQ(run.exitCode, 0);
@@ -401,6 +402,12 @@ TEST_F(StartupTest, ScreenshotsShowTheToolSettingsDialogThenTheMainWindow)
     ASSERT_TRUE(run.Has("SCREENSHOT mainwindow"));
     EXPECT_LT(run.IndexOf("SCREENSHOT toolsetting"), run.IndexOf("SCREENSHOT mainwindow"));
     ASSERT_TRUE(run.Has("SCREENSHOT splash"));
+    // The pictures outlive the test for a person to look at; nothing compares them pixel by pixel.
+    std::filesystem::create_directories(VOSK_TEST_ARTIFACT_DIR);
+    for (const char* file : {"mainwindow.xwd", "mainwindow.rect"}) {
+        std::filesystem::copy_file(shots + "/" + file, std::string(VOSK_TEST_ARTIFACT_DIR) + "/" + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     for (const char* name : {"toolsetting", "splash", "mainwindow"}) {
         SCOPED_TRACE(name);
         const Screen screen = Screen::Load(shots + "/" + name + ".xwd");
@@ -411,6 +418,55 @@ TEST_F(StartupTest, ScreenshotsShowTheToolSettingsDialogThenTheMainWindow)
         ASSERT_GT(h, 50);
         EXPECT_GT(screen.Colours(x, y, w, h), 8u) << "the window is not painted";
     }
+
+    // Where the main window's bars and panes are, as the program logged them before its picture.
+    std::map<std::string, std::array<int, 4>> rects;
+    for (const std::string& line : run.log) {
+        std::istringstream in(line);
+        std::string tag, name;
+        std::array<int, 4> r{};
+        if (in >> tag >> name >> r[0] >> r[1] >> r[2] >> r[3] && tag == "RECT") {
+            rects[name] = r;
+        }
+    }
+    for (const char* name : {"59424", "59425", "59426", "59427", "59428", "59429", "59430", "59431", "59432",
+                             "59433", "59440", "59441", "status", "pane00", "pane01", "pane10", "pane11"}) {
+        ASSERT_EQ(rects.count(name), 1u) << name << " is not shown";
+    }
+    const auto x = [&](const char* n) { return rects[n][0]; };
+    const auto y = [&](const char* n) { return rects[n][1]; };
+    const auto w = [&](const char* n) { return rects[n][2]; };
+    const auto h = [&](const char* n) { return rects[n][3]; };
+    // Two rows of bars above the panes: the main tool bar first, the edit bar first on the second row.
+    for (const char* bar : {"59424", "59425", "59426", "59427", "59428", "59429", "59430", "59431", "59432",
+                            "59433", "59440", "59441"}) {
+        SCOPED_TRACE(bar);
+        EXPECT_LE(y(bar) + h(bar), y("pane00"));
+        EXPECT_GT(w(bar), 10);
+    }
+    for (const char* bar : {"59425", "59427", "59428", "59429"}) {
+        EXPECT_EQ(y(bar), y("59424")) << bar;
+        EXPECT_GT(x(bar), x("59424")) << bar;
+    }
+    for (const char* bar : {"59430", "59431", "59432", "59433", "59440", "59441"}) {
+        EXPECT_EQ(y(bar), y("59426")) << bar;
+        EXPECT_GT(x(bar), x("59426")) << bar;
+    }
+    EXPECT_GE(y("59426"), y("59424") + h("59424"));
+    EXPECT_LT(x("59425"), x("59427"));
+    EXPECT_LT(x("59441"), x("59431"));
+    EXPECT_LT(x("59431"), x("59432"));
+    // The page and the graphics track view above, the information pane and the chart below, the
+    // columns lined up, the status bar at the bottom.
+    EXPECT_EQ(y("pane00"), y("pane01"));
+    EXPECT_LT(x("pane00"), x("pane01"));
+    EXPECT_EQ(x("pane10"), x("pane00"));
+    EXPECT_EQ(x("pane11"), x("pane01"));
+    EXPECT_EQ(w("pane10"), w("pane00"));
+    EXPECT_GT(y("pane10"), y("pane00") + h("pane00") - 1);
+    EXPECT_EQ(y("pane10"), y("pane11"));
+    EXPECT_GE(y("status"), y("pane10") + h("pane10"));
+    EXPECT_GT(h("pane10"), 20);
 }
 
 } // namespace
