@@ -4,9 +4,6 @@
 namespace {
 
 const KelStringRow kRows[] = {
-    {2100, "Bitmap Event", "ビットマップイベント"},
-    {2103, "Bitmap Tile Event", "ビットマップタイルイベント"},
-    {2120, "Bitmap Text Event", "ビットマップテキストイベント"},
     {25006, "Compression bitmap is not supported. ", "圧縮ビットマップはサポートしていません。"},
     {25018, "Graphics error occurred.  Cannot continue. ",
      "グラフィックエラーが発生しました。続行できません。"},
