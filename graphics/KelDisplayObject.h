@@ -216,6 +216,10 @@ public:
     bool IsMovePathShown() const { return m_movePathShown != 0; }
 
     // Display geometry.
+    // One axis of a box `extent` long: the near edge plus the value, the far edge less the extent and the
+    // value, or a proportion (0 to 127) of the free space (displayExtent - extent), half away from zero.
+    static int PlaceOnAxis(std::uint32_t system, std::int32_t value, int nearEdge, int farEdge, int displayExtent,
+                           int extent);
     KelPoint ComputePosition(std::uint32_t flags, std::int32_t x, std::int32_t y, const KelSize& displaySize,
                              const KelRect& area) const;
     KelPoint ComputeOrigin(const KelSize& displaySize, const KelRect& area) const;
@@ -235,6 +239,9 @@ protected:
     KelWipeRecord& WipeDefaults() { return m_wipe; }
     void SetResizable(std::uint32_t resizable) { m_resizable = resizable; }
     void SetMovePathShown(bool shown) { m_movePathShown = shown ? 1 : 0; }
+    // For an object that is being built outside the document: stored with nothing recorded or announced.
+    KelDisplayRecord& DisplayRecordForBuild() { return m_display; }
+    MoveList& MoveEntriesForBuild() { return m_moveEntries; }
 
 private:
     template <class Store> void ApplySetter(KelSetterPattern pattern, Store store);

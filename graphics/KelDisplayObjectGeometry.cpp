@@ -36,6 +36,12 @@ bool Near(int x, int y, const KelPoint& point, int reach)
 
 } // namespace
 
+int KelDisplayObject::PlaceOnAxis(std::uint32_t system, std::int32_t value, int nearEdge, int farEdge,
+                                  int displayExtent, int extent)
+{
+    return Place(system, value, nearEdge, farEdge, displayExtent, extent);
+}
+
 KelPoint KelDisplayObject::ComputePosition(std::uint32_t flags, std::int32_t x, std::int32_t y,
                                            const KelSize& displaySize, const KelRect& area) const
 {
