@@ -2,6 +2,7 @@
 
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBitmapEvent.h"
+#include "graphics/KelVisibleEventKinds.h"
 #include "sound/KelAudioEvent.h"
 #include "sound/KelScoreEvent.h"
 
@@ -9,6 +10,7 @@ void KelRegisterDocumentContent()
 {
     KelRegisterGraphicsTrackContent();
     KelRegisterBitmapEvents();
+    KelRegisterVisibleEventKinds();
     KelRegisterScoreEventMaker();
     KelRegisterAudioEventMaker();
 }
