@@ -5,6 +5,8 @@
 #include "core/KelOwnerLink.h"
 #include "core/KelEdition.h"
 #include "core/KelTaggedRecord.h"
+#include "core/KelTrackContentMakers.h"
+#include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelDisplayRect.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsTrackContent.h"
@@ -57,6 +59,10 @@ template <class ReadItem> void ReadItemsByContent(KelArchive& archive, ReadItem 
 
 KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
 {
+    // The track's blocks and backdrop colour entries can only be read back once their makers are known.
+    if (!KelGetGraphicsBlockMaker() || !KelGetBackdropColorMaker()) {
+        KelRegisterGraphicsTrackContent();
+    }
     SetChunkIdValue(kKelChunkIdGraphics);
     SetTrackNumber(0);
     SetTypeCode(kKelTrackTypeGraphics);
@@ -361,6 +367,8 @@ bool KelGraphicsTrack::Read(KelArchive& archive)
         KelFailIllegalFormat();
     }
     ReadTrackRecord(archive);
+    // The blocks were counted as their events went in and again as they joined the track.
+    RecountParameterUse();
     if (GetDataRoot() && (GetDataRoot()->GetFileVersion() == 1 || GetDataRoot()->GetFileVersion() == 2)) {
         RebuildBackdropColors();
     }
