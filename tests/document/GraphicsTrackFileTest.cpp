@@ -54,12 +54,7 @@ std::unique_ptr<KelBitmapData> MakeBitmap(std::int32_t number)
 KelGraphicsTrack* MakeDocument(KelDataRoot& root)
 {
     KelRegisterBitmapEvents();
-    root.ClearContents();
-    root.GetAccessorHooks().EnsureGraphicsTrack(root);
-    KelArchive config;
-    root.WriteDisplayConfigRecord(config);
-    KelArchive again(config.GetBytes());
-    root.ReadDisplayConfigRecord(again);
+    MakeNewDocument(root);
     KelGraphicsTrack* track = GraphicsTrackOf(root);
     EXPECT_NE(track, nullptr);
     track->ReserveObjectNumber(5);
