@@ -190,7 +190,7 @@ void KelDataRoot::RemoveTrack(KelTrack* track, bool record)
     KelTrack* previous = index > 0 ? GetTrack(index - 1) : nullptr;
     const bool kept = record && AddRecord(kKelChangeTrackRemoved, track, previous, nullptr, track);
     track->SetSelected(false);
-    track->CloseEntryEditors();
+    track->RefreshEntries();
     RemoveTrackAt(index);
     if (!kept) {
         guard.Restore();

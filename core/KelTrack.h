@@ -141,6 +141,9 @@ public:
     void DeleteAllItems();
 
     void CloseEntryEditors();
+    // Run when the data root removes the track from its document: closes the entries' editors; the
+    // graphics track first keeps its track information for the next new track.
+    virtual void RefreshEntries() { CloseEntryEditors(); }
     // A change record in the data root's history; false without a data root or an open step.
     bool RecordChange(std::uint32_t code, KelDataObject* object, KelDataObject* previous, KelTrack* container,
                       KelDataObject* saved);

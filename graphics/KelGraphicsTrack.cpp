@@ -1,8 +1,15 @@
 #include "graphics/KelGraphicsTrack.h"
 
 #include "core/KelDataRoot.h"
+#include "core/KelDocumentEnvironment.h"
+#include "core/KelOwnerLink.h"
 #include "core/KelEdition.h"
 #include "core/KelTaggedRecord.h"
+#include "core/KelTrackContentMakers.h"
+#include "graphics/KelBackdropColorEvent.h"
+#include "graphics/KelDisplayRect.h"
+#include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsTrackContent.h"
 #include "resources/strings/KelMessages.h"
 
 #include <algorithm>
@@ -52,6 +59,10 @@ template <class ReadItem> void ReadItemsByContent(KelArchive& archive, ReadItem 
 
 KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
 {
+    // The track's blocks and backdrop colour entries can only be read back once their makers are known.
+    if (!KelGetGraphicsBlockMaker() || !KelGetBackdropColorMaker()) {
+        KelRegisterGraphicsTrackContent();
+    }
     SetChunkIdValue(kKelChunkIdGraphics);
     SetTrackNumber(0);
     SetTypeCode(kKelTrackTypeGraphics);
@@ -62,11 +73,53 @@ KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
     const std::int32_t height = edition == kKelEditionArvo ? 120 : 130;
     m_info.areaHeight = height;
     m_info.displayHeight = height;
+    LoadTrackInfoTemplate();
+}
+
+std::string KelGraphicsTrack::GetTemplatePath() const
+{
+    const std::string folder = GetDataRoot() ? GetDataRoot()->GetEnvironment().GetEditionDir() : std::string();
+    return folder.empty() ? std::string() : folder + "/grparam.tmp";
+}
+
+// The display configuration is the document's own: the template's copy of it is passed over.
+void KelGraphicsTrack::LoadTrackInfoTemplate()
+{
+    const std::string path = GetTemplatePath();
+    if (path.empty()) {
+        return;
+    }
+    try {
+        KelArchive archive = KelArchive::LoadFile(path);
+        ReadTrackInfo(archive, false);
+    } catch (...) {
+        // A missing or short template keeps what was read before it.
+    }
+}
+
+void KelGraphicsTrack::SaveTrackInfoTemplate() const
+{
+    const std::string path = GetTemplatePath();
+    if (path.empty() || GetCurrentContext() == kKelContextOpening) {
+        return;
+    }
+    try {
+        KelArchive archive;
+        WriteTrackInfo(archive);
+        archive.SaveFile(path);
+    } catch (...) {
+    }
+}
+
+void KelGraphicsTrack::RefreshEntries()
+{
+    SaveTrackInfoTemplate();
+    KelTrack::RefreshEntries();
 }
 
 KelGraphicsTrack::KelGraphicsTrack(const KelGraphicsTrack& other)
     : KelTrack(other), m_info(other.m_info), m_imageItem(kEmptyList, kEmptyList + 4),
-      m_bitmapItem(kEmptyList, kEmptyList + 4), m_objectNumbers(other.m_objectNumbers),
+      m_objectNumbers(other.m_objectNumbers),
       m_startDelay(other.m_startDelay)
 {
 }
@@ -123,6 +176,59 @@ bool KelGraphicsTrack::IsObjectNumberUsed(int number) const
     return number >= 0 && number <= 255 && m_objectNumbers[static_cast<std::size_t>(number)];
 }
 
+// ---- registered bitmaps ----
+
+KelBitmapData* KelGraphicsTrack::AddBitmap(std::unique_ptr<KelBitmapData> bitmap)
+{
+    if (!bitmap) {
+        return nullptr;
+    }
+    m_bitmaps.push_back(std::move(bitmap));
+    return m_bitmaps.back().get();
+}
+
+bool KelGraphicsTrack::DeleteBitmap(std::int32_t number)
+{
+    auto it = std::find_if(m_bitmaps.begin(), m_bitmaps.end(),
+                           [number](const auto& bitmap) { return bitmap->GetNumber() == number; });
+    if (it == m_bitmaps.end()) {
+        return false;
+    }
+    m_bitmaps.erase(it);
+    return true;
+}
+
+std::uint32_t KelGraphicsTrack::GetBitmapItemSize() const
+{
+    std::uint32_t size = 4;
+    for (const auto& bitmap : m_bitmaps) {
+        size += bitmap->GetArchiveSize();
+    }
+    return size;
+}
+
+// A bitmap whose record throws ends the load (unlike an image, which is skipped); one without a number
+// in 0..255 is dropped.
+void KelGraphicsTrack::ReadBitmaps(KelArchive& archive)
+{
+    constexpr std::uint32_t kSmallestRecord = 8;
+    const std::uint32_t count = archive.ReadU32();
+    if (count > archive.GetBytesLeft() / kSmallestRecord) {
+        KelFailIllegalFormat();
+    }
+    m_bitmaps.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto bitmap = std::make_unique<KelBitmapData>();
+        bitmap->Read(archive);
+        const std::int32_t number = bitmap->GetNumber();
+        if (number < 0 || number > 255) {
+            continue;
+        }
+        m_objectNumbers[static_cast<std::size_t>(number)] = true;
+        m_bitmaps.push_back(std::move(bitmap));
+    }
+}
+
 // ---- the stored form ----
 
 std::uint32_t KelGraphicsTrack::GetTrackInfoSize() const
@@ -160,6 +266,11 @@ void KelGraphicsTrack::WriteTrackInfo(KelArchive& archive) const
 
 bool KelGraphicsTrack::ReadTrackInfo(KelArchive& archive)
 {
+    return ReadTrackInfo(archive, true);
+}
+
+bool KelGraphicsTrack::ReadTrackInfo(KelArchive& archive, bool withDisplayConfig)
+{
     m_info.areaWidth = m_info.areaHeight = 120;
     m_info.displayWidth = m_info.displayHeight = 120;
     if (!archive.ReadTagIs("TINF")) {
@@ -185,7 +296,7 @@ bool KelGraphicsTrack::ReadTrackInfo(KelArchive& archive)
             m_info.colorType = archive.ReadI32();
             break;
         case 5:
-            if (size != 0 && root) {
+            if (size != 0 && root && withDisplayConfig) {
                 root->ReadDisplayConfigRecord(archive);
             }
             break;
@@ -211,8 +322,7 @@ std::uint32_t KelGraphicsTrack::GetArchiveSize() const
 {
     const bool ver2 = GetDataRoot() && GetDataRoot()->IsWritingVer2();
     return KelTrack::GetArchiveSize() + kTrackFixedSize - (ver2 ? 12 : 0) + GetTrackInfoSize() +
-           static_cast<std::uint32_t>(std::max<std::size_t>(m_imageItem.size(), 4) +
-                                      std::max<std::size_t>(m_bitmapItem.size(), 4));
+           static_cast<std::uint32_t>(std::max<std::size_t>(m_imageItem.size(), 4)) + GetBitmapItemSize();
 }
 
 bool KelGraphicsTrack::Write(KelArchive& archive) const
@@ -228,14 +338,22 @@ bool KelGraphicsTrack::Write(KelArchive& archive) const
     KelWriteItemU32(archive, 4, static_cast<std::uint32_t>(m_info.timebaseCode));
     KelWriteItemHeader(archive, 5, GetTrackInfoSize());
     WriteTrackInfo(archive);
-    for (std::uint32_t id : {6u, 7u}) {
-        const std::vector<std::uint8_t>& kept = id == 6 ? m_imageItem : m_bitmapItem;
-        if (kept.empty()) {
-            KelWriteItemBytes(archive, id, kEmptyList);
-        } else {
-            KelWriteItemBytes(archive, id, kept);
+    if (m_imageItem.empty()) {
+        KelWriteItemBytes(archive, 6, kEmptyList);
+    } else {
+        KelWriteItemBytes(archive, 6, m_imageItem);
+    }
+    const std::uint32_t bitmapSize = GetBitmapItemSize();
+    KelWriteItemHeader(archive, 7, bitmapSize);
+    const std::size_t bitmapStart = archive.GetLength();
+    archive.WriteU32(static_cast<std::uint32_t>(m_bitmaps.size()));
+    for (const auto& bitmap : m_bitmaps) {
+        if (!bitmap->Write(archive)) {
+            break;
         }
     }
+    // A bitmap that stopped writing leaves the item short of its count: refused, never stored.
+    KelCheckNestedSize(archive.GetLength() - bitmapStart, bitmapSize);
     if (!ver2) {
         KelWriteItemU32(archive, 8, static_cast<std::uint32_t>(m_startDelay));
     }
@@ -249,6 +367,11 @@ bool KelGraphicsTrack::Read(KelArchive& archive)
         KelFailIllegalFormat();
     }
     ReadTrackRecord(archive);
+    // The blocks were counted as their events went in and again as they joined the track.
+    RecountParameterUse();
+    if (GetDataRoot() && (GetDataRoot()->GetFileVersion() == 1 || GetDataRoot()->GetFileVersion() == 2)) {
+        RebuildBackdropColors();
+    }
     return true;
 }
 
@@ -274,16 +397,18 @@ void KelGraphicsTrack::ReadTrackRecord(KelArchive& archive)
         case 5:
             ReadTrackInfo(archive);
             break;
-        case 6:
-        case 7: {
-            // Kept whole: the registered objects come back as they were stored.
+        case 6: {
+            // Kept whole: the registered images come back as they were stored.
             std::vector<std::uint8_t> kept = archive.ReadBytes(size);
             if (kept.size() < 4) {
                 KelFailIllegalFormat();
             }
-            (id == 6 ? m_imageItem : m_bitmapItem) = std::move(kept);
+            m_imageItem = std::move(kept);
             break;
         }
+        case 7:
+            ReadBitmaps(archive);
+            break;
         case 8:
             m_startDelay = archive.ReadI32();
             break;
@@ -291,4 +416,206 @@ void KelGraphicsTrack::ReadTrackRecord(KelArchive& archive)
             break;
         }
     });
+}
+
+// ---- start delay, length, old backdrop colours, parameter sets ----
+
+bool KelGraphicsTrack::SetStartDelay(std::int32_t delay)
+{
+    if (delay == m_startDelay) {
+        return true;
+    }
+    const std::int32_t old = m_startDelay;
+    m_startDelay = delay;
+    KelShiftTrackContent(*this, old, delay);
+    return true;
+}
+
+std::uint32_t KelGraphicsTrack::GetEndTime() const
+{
+    return KelGetTrackEndTime(*this);
+}
+
+bool KelGraphicsTrack::RebuildBackdropColors()
+{
+    return KelRebuildBackdropColors(*this, GetDefaultBackdropColor());
+}
+
+void KelGraphicsTrack::RecountParameterUse()
+{
+    KelCountParameterUse(*this, m_info.paramSets);
+}
+
+void KelGraphicsTrack::GetParamType(std::uint8_t number, KelParamType& out) const
+{
+    out = m_info.paramSets[static_cast<std::size_t>(KelParamSetIndex(number))];
+}
+
+int KelGraphicsTrack::AddParameterUse(std::uint8_t number)
+{
+    if (number < kKelFirstParamNumber || number > kKelLastParamNumber) {
+        return 0;
+    }
+    return ++m_info.paramSets[static_cast<std::size_t>(number - kKelFirstParamNumber)].useCount;
+}
+
+int KelGraphicsTrack::ReleaseParameterUse(std::uint8_t number)
+{
+    if (number < kKelFirstParamNumber || number > kKelLastParamNumber) {
+        return 0;
+    }
+    std::int32_t& count = m_info.paramSets[static_cast<std::size_t>(number - kKelFirstParamNumber)].useCount;
+    if (count > 0) {
+        --count;
+    }
+    return count;
+}
+
+// ---- what bitmap events read ----
+
+const KelBitmapData* KelGraphicsTrack::FindBitmap(std::int32_t number) const
+{
+    for (const auto& bitmap : m_bitmaps) {
+        if (bitmap->GetNumber() == number) {
+            return bitmap.get();
+        }
+    }
+    return nullptr;
+}
+
+KelEventGeometry KelGraphicsTrack::GetEventGeometry() const
+{
+    KelDisplayRect display;
+    display.displayWidth = m_info.displayWidth;
+    display.displayHeight = m_info.displayHeight;
+    display.width = m_info.displayWidth;
+    display.height = m_info.displayHeight;
+    display.areaWidth = m_info.areaWidth;
+    display.areaHeight = m_info.areaHeight;
+    if (const KelDataRoot* root = GetDataRoot()) {
+        display.origin = root->GetOriginDesignation();
+    }
+    KelEventGeometry geometry;
+    geometry.drawingSize = display.GetSize();
+    geometry.placement = display.GetDisplayRect();
+    geometry.areaOffset = display.GetAreaOffset();
+    geometry.areaSize = display.GetAreaSize();
+    geometry.displayWidth = m_info.displayWidth;
+    return geometry;
+}
+
+const KelDisplayConfig* KelGraphicsTrack::GetDisplayConfig() const
+{
+    return GetDataRoot() ? &GetDataRoot()->GetDisplayConfig() : nullptr;
+}
+
+// ---- the blocks ----
+
+void KelGraphicsTrack::CountUses(KelTrackEntry* entry, bool add)
+{
+    auto* block = dynamic_cast<KelGraphicsBlock*>(entry);
+    if (!block || block->GetTrack() != this) {
+        return;
+    }
+    if (add) {
+        block->AddParameterUses();
+    } else {
+        block->ReleaseParameterUses();
+    }
+}
+
+#define KEL_COUNTED_INSERT(Name, Anchor)                                                                   \
+    void KelGraphicsTrack::Name(Anchor anchor, KelTrackEntry* entry, bool record)                         \
+    {                                                                                                      \
+        KelTrack::Name(anchor, entry, record);                                                             \
+        CountUses(entry, true);                                                                            \
+    }
+KEL_COUNTED_INSERT(InsertEntryAfter, EntryPosition)
+KEL_COUNTED_INSERT(InsertEntryAfterEntry, const KelDataObject*)
+KEL_COUNTED_INSERT(InsertEntryAfterIndex, int)
+KEL_COUNTED_INSERT(InsertEntryBefore, EntryPosition)
+KEL_COUNTED_INSERT(InsertEntryBeforeEntry, const KelDataObject*)
+KEL_COUNTED_INSERT(InsertEntryBeforeIndex, int)
+#undef KEL_COUNTED_INSERT
+
+void KelGraphicsTrack::AddEntryHead(KelTrackEntry* entry, bool record)
+{
+    KelTrack::AddEntryHead(entry, record);
+    CountUses(entry, true);
+}
+
+void KelGraphicsTrack::AddEntryTail(KelTrackEntry* entry, bool record)
+{
+    KelTrack::AddEntryTail(entry, record);
+    CountUses(entry, true);
+}
+
+void KelGraphicsTrack::InsertEntrySorted(KelTrackEntry* entry, bool record)
+{
+    KelTrack::InsertEntrySorted(entry, record);
+    CountUses(entry, true);
+}
+
+bool KelGraphicsTrack::DeleteBlock(KelTrackEntry* entry)
+{
+    auto* block = dynamic_cast<KelBlock*>(entry);
+    if (!block || !HasEntry(block) || block->GetBusyCount() != 0) {
+        return false;
+    }
+    KelHandOffBlockEditor(*this, *block);
+    CountUses(entry, false);
+    return true;
+}
+
+bool KelGraphicsTrack::DeleteEntryAtPosition(EntryPosition position, bool record)
+{
+    KelTrackEntry* entry = position == GetEntryEndPosition() ? nullptr : *position;
+    const bool counted = DeleteBlock(entry);
+    const bool done = KelTrack::DeleteEntryAtPosition(position, record);
+    if (counted && !done) {
+        CountUses(entry, true);
+    }
+    return done;
+}
+
+bool KelGraphicsTrack::DeleteEntryByPointer(KelTrackEntry* entry, bool record)
+{
+    const bool counted = DeleteBlock(entry);
+    const bool done = KelTrack::DeleteEntryByPointer(entry, record);
+    if (counted && !done) {
+        CountUses(entry, true);
+    }
+    return done;
+}
+
+bool KelGraphicsTrack::DeleteEntryAt(int index, bool record)
+{
+    KelTrackEntry* entry = GetEntryAt(index);
+    const bool counted = DeleteBlock(entry);
+    const bool done = KelTrack::DeleteEntryAt(index, record);
+    if (counted && !done) {
+        CountUses(entry, true);
+    }
+    return done;
+}
+
+KelTrackEntry* KelGraphicsTrack::RemoveEntryAtPosition(EntryPosition position)
+{
+    KelTrackEntry* entry = position == GetEntryEndPosition() ? nullptr : *position;
+    CountUses(entry, false);
+    return KelTrack::RemoveEntryAtPosition(position);
+}
+
+KelTrackEntry* KelGraphicsTrack::RemoveEntry(KelTrackEntry* entry)
+{
+    if (HasEntry(entry)) {
+        CountUses(entry, false);
+    }
+    return KelTrack::RemoveEntry(entry);
+}
+
+KelTrackEntry* KelGraphicsTrack::RemoveEntryAt(int index)
+{
+    CountUses(GetEntryAt(index), false);
+    return KelTrack::RemoveEntryAt(index);
 }

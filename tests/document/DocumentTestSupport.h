@@ -2,7 +2,9 @@
 // What the native-file tests share: an environment of settings in memory, a stand-in score track, and a
 // walk over the records of a saved file.
 
+#include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/document/KelDataAccessorHooks.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelTrackContentMakers.h"
 #include "core/KelUnknownTrack.h"
@@ -82,6 +84,18 @@ public:
 private:
     KelTrackMaker m_previous;
 };
+
+inline void MakeNewDocument(KelDataRoot& root)
+{
+    root.ClearContents();
+    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    // The built-in terminal keeps a rectangle part that any read of a terminal record normalises; start
+    // from that form so that a round trip compares like with like.
+    KelArchive config;
+    root.WriteDisplayConfigRecord(config);
+    KelArchive again(config.GetBytes());
+    root.ReadDisplayConfigRecord(again);
+}
 
 struct FileRecord {
     std::uint32_t id;

@@ -21,18 +21,6 @@
 
 namespace {
 
-void MakeNewDocument(KelDataRoot& root)
-{
-    root.ClearContents();
-    root.GetAccessorHooks().EnsureGraphicsTrack(root);
-    // The built-in terminal keeps a rectangle part that any read of a terminal record normalises; start
-    // from that form so that a round trip compares like with like.
-    KelArchive config;
-    root.WriteDisplayConfigRecord(config);
-    KelArchive again(config.GetBytes());
-    root.ReadDisplayConfigRecord(again);
-}
-
 std::vector<std::uint8_t> Save(const KelDataRoot& root, bool ver2 = false)
 {
     KelArchive archive;
