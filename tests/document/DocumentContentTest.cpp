@@ -1,6 +1,12 @@
+#include "core/KelArchive.h"
+#include "core/KelDataRoot.h"
 #include "core/KelTrackContentMakers.h"
+#include "core/document/KelDocumentFile.h"
 #include "core/document/KelDocumentContent.h"
 #include "graphics/KelEventFactory.h"
+#include "resources/strings/KelMessages.h"
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/support/KelEditionScope.h"
 
 #include <gtest/gtest.h>
 
@@ -16,4 +22,29 @@ TEST(DocumentContent, StartRegistersEveryMaker)
         SCOPED_TRACE(type);
         EXPECT_NE(KelFindEventMaker(type), nullptr);
     }
+}
+
+// A document holding the master and audio tracks the start registers saves and loads back byte-equal.
+TEST(DocumentContent, MasterAndAudioTracksRoundTrip)
+{
+    KelRegisterDocumentContent();
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelDataRoot root;
+    MakeNewDocument(root);
+    for (std::uint32_t type : {kKelTrackTypeMaster, kKelTrackTypeAudio}) {
+        KelTrack* track = root.CreateTrack(type, true);
+        ASSERT_NE(track, nullptr);
+        root.AddTrackTail(track, false);
+    }
+    KelArchive out;
+    root.WriteFile(out, false);
+
+    KelDataRoot copy;
+    ASSERT_TRUE(KelLoadDocumentBytes(copy, out.GetBytes().data(), out.GetBytes().size()))
+        << testing::PrintToString(messages.Ids());
+    EXPECT_EQ(copy.GetTrackCount(), root.GetTrackCount());
+    KelArchive again;
+    copy.WriteFile(again, false);
+    EXPECT_EQ(again.GetBytes(), out.GetBytes());
 }
