@@ -79,6 +79,29 @@ const char* IconvName(int codePage)
     }
 }
 
+// Opening a converter costs far more than one character's conversion, and this runs for every glyph:
+// each thread keeps one converter per code page until it ends.
+iconv_t UnicodeConverter(int codePage)
+{
+    struct Converters {
+        std::map<int, iconv_t> byCodePage;
+        ~Converters()
+        {
+            for (auto& [page, cd] : byCodePage) {
+                if (cd != reinterpret_cast<iconv_t>(-1)) {
+                    iconv_close(cd);
+                }
+            }
+        }
+    };
+    thread_local Converters converters;
+    auto it = converters.byCodePage.find(codePage);
+    if (it == converters.byCodePage.end()) {
+        it = converters.byCodePage.emplace(codePage, iconv_open("UTF-32LE", IconvName(codePage))).first;
+    }
+    return it->second;
+}
+
 std::uint32_t ToUnicode(int codePage, std::uint32_t code)
 {
     char in[2];
@@ -91,7 +114,7 @@ std::uint32_t ToUnicode(int codePage, std::uint32_t code)
         in[0] = static_cast<char>(code);
         inLeft = 1;
     }
-    iconv_t cd = iconv_open("UTF-32LE", IconvName(codePage));
+    iconv_t cd = UnicodeConverter(codePage);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return 0;
     }
@@ -99,8 +122,8 @@ std::uint32_t ToUnicode(int codePage, std::uint32_t code)
     char* inPtr = in;
     char* outPtr = reinterpret_cast<char*>(out);
     std::size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
     if (r == static_cast<std::size_t>(-1) || outLeft != 4) {
         return 0;
     }
