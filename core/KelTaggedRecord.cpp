@@ -2,6 +2,7 @@
 
 #include "resources/strings/KelMessages.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -72,6 +73,32 @@ void KelCheckNestedSize(std::size_t written, std::uint32_t announced)
         throw std::logic_error("a record wrote " + std::to_string(written) + " bytes but announced " +
                                std::to_string(announced));
     }
+}
+
+std::size_t KelMeasureRecord(std::span<const std::uint8_t> bytes, const char (&tag)[5])
+{
+    const auto u32At = [&bytes](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+               static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+               static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    };
+    if (bytes.size() < kKelRecordHeaderSize || !std::equal(tag, tag + 4, bytes.begin())) {
+        return 0;
+    }
+    const std::uint32_t count = u32At(4);
+    std::size_t at = kKelRecordHeaderSize;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (bytes.size() - at < kKelItemHeaderSize) {
+            return 0;
+        }
+        const std::uint32_t size = u32At(at + 4);
+        at += kKelItemHeaderSize;
+        if (bytes.size() - at < size) {
+            return 0;
+        }
+        at += size;
+    }
+    return at;
 }
 
 KelRecordReader::KelRecordReader(KelArchive& archive, const char (&tag)[5]) : m_archive(archive)

@@ -32,6 +32,10 @@ void KelWriteItemString(KelArchive& archive, std::uint32_t id, const std::string
 
 void KelCheckNestedSize(std::size_t written, std::uint32_t announced);
 
+// The length of the record of that tag at the start of `bytes` (header and items), or 0 when the tag
+// differs or an item runs past the end.
+std::size_t KelMeasureRecord(std::span<const std::uint8_t> bytes, const char (&tag)[5]);
+
 // Writes a nested object's record and checks that it produced the size it announced, since the item
 // around it was sized beforehand; a mismatch is a fault of that class (std::logic_error).
 template <class T> void KelWriteNestedRecord(KelArchive& archive, const T& object)

@@ -3,14 +3,17 @@
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTaggedRecord.h"
-#include "core/KelTrack.h"
 #include "core/KelTimebase.h"
+#include "core/KelTrack.h"
 #include "core/KelViewHint.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelDisplayRect.h"
+#include "graphics/KelDocumentGeometry.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsEditSink.h"
 #include "graphics/KelGraphicsTrackParams.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -47,7 +50,13 @@ void KelGraphicsBlock::InitialiseFromDocument()
         StoreName("Block");
         return;
     }
-    StoreName("Block");
+    KelDisplayRect geometry;
+    KelGetDisplayGeometry(*root, geometry);
+    const KelRect origin = geometry.origin.GetRect();
+    m_area = {0, 0, origin.Width(), origin.Height()};
+    char name[24];
+    std::snprintf(name, sizeof name, "Block%d", static_cast<int>(root->NextBlockNumber()));
+    StoreName(name);
 }
 
 std::unique_ptr<KelTrackEntry> KelGraphicsBlock::Clone() const

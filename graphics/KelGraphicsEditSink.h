@@ -1,6 +1,7 @@
 #pragma once
 // The windows that graphics data classes open: an event's property sheet, the backdrop colour sheet,
-// the Move dialog and the block edit frame. The GUI registers the sink at start; the model never sees a
+// the Move dialog, the block edit frame, the Graphics Track Information dialog and the Object
+// Registration dialog. The GUI registers the sink at start; the model never sees a
 // window, only an opaque parent handle. Without a sink nothing opens and every request answers Cancel.
 
 #include <cstdint>
@@ -9,6 +10,8 @@ class KelBackdropColorEvent;
 class KelBlock;
 class KelDocumentHost;
 class KelEvent;
+class KelGraphicsTrack;
+struct KelTrackInfoChoices;
 class KelTrack;
 
 using KelWindowRef = void*;
@@ -39,6 +42,13 @@ public:
     virtual bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) = 0;
     // The colour sheet "Backdrop Color" on an 8-bit RGB332 colour; true on OK with the colour chosen.
     virtual bool ChooseBackdropColor(KelWindowRef /*parent*/, std::uint8_t& /*rgb332*/) { return false; }
+    // The Graphics Track Information dialog over the choices; true on OK with the choices changed.
+    virtual bool EditTrackInformation(KelGraphicsTrack& /*track*/, KelTrackInfoChoices& /*choices*/)
+    {
+        return false;
+    }
+    // The Object Registration dialog on the track, modal; nothing while another one is open.
+    virtual void RegisterObjects(KelGraphicsTrack& /*track*/) {}
 };
 
 // Registers the sink; null removes it. Returns the sink registered before.

@@ -1,6 +1,7 @@
 #include "graphics/KelGraphicsEventOperator.h"
 
 #include "core/KelArchive.h"
+#include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
@@ -50,9 +51,10 @@ bool RefersToRegisteredObject(const KelEvent& event, const KelGraphicsTrackParam
 }
 
 // The loop start of the document's first contents chunk, in ticks of the graphics time base.
-std::uint32_t ContentsLoopStart(const KelDataRoot& /*root*/)
+std::uint32_t ContentsLoopStart(const KelDataRoot& root)
 {
-    return 0;
+    KelChunkBuffer* chunk = root.FindContentsChunk();
+    return chunk ? chunk->GetSecondWord() : 0;
 }
 
 } // namespace
@@ -350,8 +352,12 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
     KelArchive archive(data);
     KelUndoScope step(*root, kMsgMemory);
     const std::uint32_t unit = GetUnit();
-    const std::uint32_t offset = unit * ContentsLoopStart(*root);
-    const std::uint32_t limit = offset > kKelLatestEventEnd ? 0 : unit * ((kKelLatestEventEnd - offset) / unit);
+    // The loop start comes from the file: the product is taken wide so that no value wraps round.
+    const std::uint64_t offset = std::uint64_t{unit} * ContentsLoopStart(*root);
+    const std::uint32_t limit =
+        offset > kKelLatestEventEnd
+            ? 0
+            : unit * ((kKelLatestEventEnd - static_cast<std::uint32_t>(offset)) / unit);
     try {
         if (archive.GetBytesLeft() < kKelEventDataHeaderSize) {
             return 0;

@@ -2,17 +2,21 @@
 
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
-#include "core/KelOwnerLink.h"
 #include "core/KelEdition.h"
+#include "core/KelOwnerLink.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrackContentMakers.h"
+#include "core/KelViewHint.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelDisplayRect.h"
 #include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsEditSink.h"
 #include "graphics/KelGraphicsTrackContent.h"
+#include "graphics/KelTrackInfoCodes.h"
 #include "resources/strings/KelMessages.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -24,7 +28,6 @@ constexpr std::uint32_t kTrackInfoItemCount = 10;
 constexpr std::uint32_t kTrackFixedSize = 8 + 5 * 12 + 8 + 8 + 8 + 12;
 // Fixed part of "TINF": the header, items 0 to 4, the headers of items 5 and 6, items 7, 8 and 9.
 constexpr std::uint32_t kInfoFixedSize = 8 + 5 * 12 + 8 + 8 + 16 + 12 + 16;
-constexpr std::uint8_t kEmptyList[4] = {0, 0, 0, 0};
 
 std::int32_t ClampWidth(std::int32_t width)
 {
@@ -78,7 +81,8 @@ KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
 
 std::string KelGraphicsTrack::GetTemplatePath() const
 {
-    const std::string folder = GetDataRoot() ? GetDataRoot()->GetEnvironment().GetEditionDir() : std::string();
+    const std::string folder =
+        GetDataRoot() ? GetDataRoot()->GetEnvironment().GetEditionDir() : std::string();
     return folder.empty() ? std::string() : folder + "/grparam.tmp";
 }
 
@@ -118,11 +122,12 @@ void KelGraphicsTrack::RefreshEntries()
 }
 
 KelGraphicsTrack::KelGraphicsTrack(const KelGraphicsTrack& other)
-    : KelTrack(other), m_info(other.m_info), m_imageItem(kEmptyList, kEmptyList + 4),
-      m_objectNumbers(other.m_objectNumbers),
+    : KelTrack(other), m_info(other.m_info), m_objectNumbers(other.m_objectNumbers),
       m_startDelay(other.m_startDelay)
 {
 }
+
+KelGraphicsTrack::~KelGraphicsTrack() = default;
 
 std::unique_ptr<KelTrack> KelGraphicsTrack::Clone() const
 {
@@ -131,9 +136,26 @@ std::unique_ptr<KelTrack> KelGraphicsTrack::Clone() const
 
 void KelGraphicsTrack::CopyCodes(const KelTrack& other)
 {
+    if (const auto* graphics = dynamic_cast<const KelGraphicsTrack*>(&other)) {
+        CopyFrom(*graphics);
+        return;
+    }
     SetTypeCode(other.GetTypeCode());
     SetChunkIdValue(other.GetChunkId());
     SetTrackNumber(other.GetTrackNumber());
+}
+
+void KelGraphicsTrack::CopyFrom(const KelGraphicsTrack& other)
+{
+    if (&other == this) {
+        return;
+    }
+    SetTypeCode(other.GetTypeCode());
+    SetChunkIdValue(other.GetChunkId());
+    SetTrackNumber(other.GetTrackNumber());
+    SetDataRoot(other.GetDataRoot());
+    m_info = other.m_info;
+    m_objectNumbers = other.m_objectNumbers;
 }
 
 void KelGraphicsTrack::SetParamFonts()
@@ -176,56 +198,72 @@ bool KelGraphicsTrack::IsObjectNumberUsed(int number) const
     return number >= 0 && number <= 255 && m_objectNumbers[static_cast<std::size_t>(number)];
 }
 
-// ---- registered bitmaps ----
+// ---- registered images and bitmaps ----
 
-KelBitmapData* KelGraphicsTrack::AddBitmap(std::unique_ptr<KelBitmapData> bitmap)
+bool KelGraphicsTrack::TakeObjectNumber(std::int32_t number)
 {
-    if (!bitmap) {
-        return nullptr;
-    }
-    m_bitmaps.push_back(std::move(bitmap));
-    return m_bitmaps.back().get();
-}
-
-bool KelGraphicsTrack::DeleteBitmap(std::int32_t number)
-{
-    auto it = std::find_if(m_bitmaps.begin(), m_bitmaps.end(),
-                           [number](const auto& bitmap) { return bitmap->GetNumber() == number; });
-    if (it == m_bitmaps.end()) {
+    if (number < 0 || number > 255) {
         return false;
     }
-    m_bitmaps.erase(it);
+    m_objectNumbers[static_cast<std::size_t>(number)] = true;
     return true;
 }
 
-std::uint32_t KelGraphicsTrack::GetBitmapItemSize() const
+// An image whose record fails to read is left out and the next one is read; one without a number in
+// 0..255 is dropped. Each record is measured first, so a broken one cannot make the next start in the
+// middle of it; when no record can be found where the next one should begin, the rest of the list is
+// left out with one message.
+void KelGraphicsTrack::ReadImages(KelArchive& item)
 {
-    std::uint32_t size = 4;
-    for (const auto& bitmap : m_bitmaps) {
-        size += bitmap->GetArchiveSize();
+    const std::uint32_t count = item.ReadU32();
+    m_images.Clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::span<const std::uint8_t> rest(item.GetBytes().data() + item.GetPosition(),
+                                                 item.GetBytesLeft());
+        const std::size_t extent = KelMeasureRecord(rest, "IMGD");
+        if (extent == 0) {
+            KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
+            return;
+        }
+        KelArchive record(rest.first(extent));
+        item.Skip(extent);
+        auto image = std::make_unique<KelImageData>();
+        try {
+            image->Read(record);
+        } catch (const KelArchiveException&) {
+            continue;
+        } catch (const KelUserException&) {
+            continue;
+        }
+        if (TakeObjectNumber(image->GetNumber())) {
+            m_images.AppendRead(std::move(image));
+        }
     }
-    return size;
 }
 
 // A bitmap whose record throws ends the load (unlike an image, which is skipped); one without a number
 // in 0..255 is dropped.
-void KelGraphicsTrack::ReadBitmaps(KelArchive& archive)
+void KelGraphicsTrack::ReadBitmaps(KelArchive& item)
 {
     constexpr std::uint32_t kSmallestRecord = 8;
-    const std::uint32_t count = archive.ReadU32();
-    if (count > archive.GetBytesLeft() / kSmallestRecord) {
+    const std::uint32_t count = item.ReadU32();
+    if (count > item.GetBytesLeft() / kSmallestRecord) {
         KelFailIllegalFormat();
     }
-    m_bitmaps.clear();
+    m_bitmaps.Clear();
     for (std::uint32_t i = 0; i < count; ++i) {
         auto bitmap = std::make_unique<KelBitmapData>();
-        bitmap->Read(archive);
-        const std::int32_t number = bitmap->GetNumber();
-        if (number < 0 || number > 255) {
-            continue;
+        bitmap->Read(item);
+        if (TakeObjectNumber(bitmap->GetNumber())) {
+            m_bitmaps.AppendRead(std::move(bitmap));
         }
-        m_objectNumbers[static_cast<std::size_t>(number)] = true;
-        m_bitmaps.push_back(std::move(bitmap));
+    }
+}
+
+void KelGraphicsTrack::RegisterObjects()
+{
+    if (KelGraphicsEditSink* sink = KelGetGraphicsEditSink()) {
+        sink->RegisterObjects(*this);
     }
 }
 
@@ -322,7 +360,7 @@ std::uint32_t KelGraphicsTrack::GetArchiveSize() const
 {
     const bool ver2 = GetDataRoot() && GetDataRoot()->IsWritingVer2();
     return KelTrack::GetArchiveSize() + kTrackFixedSize - (ver2 ? 12 : 0) + GetTrackInfoSize() +
-           static_cast<std::uint32_t>(std::max<std::size_t>(m_imageItem.size(), 4)) + GetBitmapItemSize();
+           m_images.GetItemSize() + m_bitmaps.GetItemSize();
 }
 
 bool KelGraphicsTrack::Write(KelArchive& archive) const
@@ -338,22 +376,8 @@ bool KelGraphicsTrack::Write(KelArchive& archive) const
     KelWriteItemU32(archive, 4, static_cast<std::uint32_t>(m_info.timebaseCode));
     KelWriteItemHeader(archive, 5, GetTrackInfoSize());
     WriteTrackInfo(archive);
-    if (m_imageItem.empty()) {
-        KelWriteItemBytes(archive, 6, kEmptyList);
-    } else {
-        KelWriteItemBytes(archive, 6, m_imageItem);
-    }
-    const std::uint32_t bitmapSize = GetBitmapItemSize();
-    KelWriteItemHeader(archive, 7, bitmapSize);
-    const std::size_t bitmapStart = archive.GetLength();
-    archive.WriteU32(static_cast<std::uint32_t>(m_bitmaps.size()));
-    for (const auto& bitmap : m_bitmaps) {
-        if (!bitmap->Write(archive)) {
-            break;
-        }
-    }
-    // A bitmap that stopped writing leaves the item short of its count: refused, never stored.
-    KelCheckNestedSize(archive.GetLength() - bitmapStart, bitmapSize);
+    m_images.WriteItem(archive, 6);
+    m_bitmaps.WriteItem(archive, 7);
     if (!ver2) {
         KelWriteItemU32(archive, 8, static_cast<std::uint32_t>(m_startDelay));
     }
@@ -397,18 +421,19 @@ void KelGraphicsTrack::ReadTrackRecord(KelArchive& archive)
         case 5:
             ReadTrackInfo(archive);
             break;
-        case 6: {
-            // Kept whole: the registered images come back as they were stored.
-            std::vector<std::uint8_t> kept = archive.ReadBytes(size);
-            if (kept.size() < 4) {
-                KelFailIllegalFormat();
+        case 6:
+        case 7: {
+            // Read from the item's own bytes: no registered object reads into the items after it.
+            KelArchive item(
+                std::span<const std::uint8_t>(archive.GetBytes().data() + archive.GetPosition(), size));
+            archive.Skip(size);
+            if (id == 6) {
+                ReadImages(item);
+            } else {
+                ReadBitmaps(item);
             }
-            m_imageItem = std::move(kept);
             break;
         }
-        case 7:
-            ReadBitmaps(archive);
-            break;
         case 8:
             m_startDelay = archive.ReadI32();
             break;
@@ -471,30 +496,132 @@ int KelGraphicsTrack::ReleaseParameterUse(std::uint8_t number)
     return count;
 }
 
-// ---- what bitmap events read ----
+// ---- sizes, origin, backdrop colour ----
 
-const KelBitmapData* KelGraphicsTrack::FindBitmap(std::int32_t number) const
+void KelGraphicsTrack::SetAreaSize(KelSize size)
 {
-    for (const auto& bitmap : m_bitmaps) {
-        if (bitmap->GetNumber() == number) {
-            return bitmap.get();
+    m_info.areaWidth = size.cx;
+    m_info.areaHeight = size.cy;
+}
+
+void KelGraphicsTrack::SetDisplaySize(KelSize size)
+{
+    m_info.displayWidth = size.cx;
+    m_info.displayHeight = size.cy;
+}
+
+KelRectSubObject KelGraphicsTrack::GetOriginDesignation() const
+{
+    return GetDataRoot() ? GetDataRoot()->GetOriginDesignation() : KelDisplayRect().origin;
+}
+
+void KelGraphicsTrack::SetOriginDesignation(const KelRectSubObject& origin)
+{
+    if (GetDataRoot()) {
+        GetDataRoot()->SetOriginDesignation(origin);
+    }
+}
+
+std::int32_t KelGraphicsTrack::GetOriginCoordinateFlags() const
+{
+    return GetOriginDesignation().flags;
+}
+
+KelRect KelGraphicsTrack::GetOriginRect() const
+{
+    return GetOriginDesignation().GetRect();
+}
+
+std::int32_t KelGraphicsTrack::GetOriginEnabled() const
+{
+    return GetOriginDesignation().enabled;
+}
+
+KelFont* KelGraphicsTrack::GetFont() const
+{
+    return GetDataRoot() ? GetDataRoot()->GetFont() : nullptr;
+}
+
+void KelGraphicsTrack::SetDefaultBackdropColor(const KelColor& color, bool record)
+{
+    KelColor& stored = m_info.paramSets[0].backdropColor;
+    if (record) {
+        try {
+            RecordColorChange(stored.GetValue());
+        } catch (...) {
+            // The colour changes all the same; only its undo step is lost.
         }
     }
-    return nullptr;
+    stored = color;
+    const int index = GetDataRoot() ? GetDataRoot()->FindTrackIndex(this) : -1;
+    SendHint(KelTrackHint(kKelHintTrackChanged, this, index));
+    MarkModified();
 }
+
+void KelGraphicsTrack::SetColorSetting(std::uint32_t color, bool record)
+{
+    SetDefaultBackdropColor(KelColor(color), record);
+}
+
+// ---- the track information dialog ----
+
+void KelGraphicsTrack::EditProperties()
+{
+    KelGraphicsEditSink* sink = KelGetGraphicsEditSink();
+    if (!sink) {
+        return;
+    }
+    KelTrackInfoChoices choices;
+    choices.formatType = m_info.formatType;
+    choices.playerType = m_info.playerType;
+    choices.colorType = m_info.colorType;
+    choices.characterCode = KelCharCodeIndexOfCode(m_info.characterCode);
+    if (choices.characterCode < 0) {
+        choices.characterCode = KelCharCodeIndexOfCode(KelDefaultCharCodeOfEdition(KelGetCurrentEdition()));
+    }
+    choices.timebase = KelTimebaseIndexOfCode(m_info.timebaseCode);
+    choices.paramSets = m_info.paramSets;
+    for (KelParamType& set : choices.paramSets) {
+        set.useCount = 0;
+    }
+    if (!sink->EditTrackInformation(*this, choices)) {
+        return;
+    }
+    if (KelDataRoot* root = GetDataRoot()) {
+        root->Clear(0);
+    }
+    m_info.formatType = choices.formatType;
+    m_info.playerType = choices.playerType;
+    m_info.colorType = choices.colorType;
+    // A choice left empty keeps the stored code: -1 is no character code and no timebase.
+    if (const int code = KelCharCodeOfIndex(choices.characterCode); code >= 0) {
+        m_info.characterCode = code;
+    }
+    if (const int code = KelTimebaseCodeOfIndex(choices.timebase); code >= 0) {
+        m_info.timebaseCode = code;
+    }
+    m_info.paramSets = choices.paramSets;
+    for (KelParamType& set : m_info.paramSets) {
+        set.useCount = 0;
+    }
+    KelFitTrackContentToTimebase(*this, m_info.timebaseCode);
+    RecountParameterUse();
+    const int index = GetDataRoot() ? GetDataRoot()->FindTrackIndex(this) : -1;
+    SendHint(KelTrackHint(kKelHintTrackChanged, this, index));
+    MarkModified();
+}
+
+// ---- what bitmap and image events read ----
 
 KelEventGeometry KelGraphicsTrack::GetEventGeometry() const
 {
+    // This track's own sizes: it may be read before it joins its document.
     KelDisplayRect display;
-    display.displayWidth = m_info.displayWidth;
-    display.displayHeight = m_info.displayHeight;
-    display.width = m_info.displayWidth;
-    display.height = m_info.displayHeight;
+    display.displayWidth = display.width = m_info.displayWidth;
+    display.displayHeight = display.height = m_info.displayHeight;
     display.areaWidth = m_info.areaWidth;
     display.areaHeight = m_info.areaHeight;
-    if (const KelDataRoot* root = GetDataRoot()) {
-        display.origin = root->GetOriginDesignation();
-    }
+    display.origin = GetOriginDesignation();
     KelEventGeometry geometry;
     geometry.drawingSize = display.GetSize();
     geometry.placement = display.GetDisplayRect();
@@ -524,11 +651,11 @@ void KelGraphicsTrack::CountUses(KelTrackEntry* entry, bool add)
     }
 }
 
-#define KEL_COUNTED_INSERT(Name, Anchor)                                                                   \
-    void KelGraphicsTrack::Name(Anchor anchor, KelTrackEntry* entry, bool record)                         \
-    {                                                                                                      \
-        KelTrack::Name(anchor, entry, record);                                                             \
-        CountUses(entry, true);                                                                            \
+#define KEL_COUNTED_INSERT(Name, Anchor)                                                                     \
+    void KelGraphicsTrack::Name(Anchor anchor, KelTrackEntry* entry, bool record)                            \
+    {                                                                                                        \
+        KelTrack::Name(anchor, entry, record);                                                               \
+        CountUses(entry, true);                                                                              \
     }
 KEL_COUNTED_INSERT(InsertEntryAfter, EntryPosition)
 KEL_COUNTED_INSERT(InsertEntryAfterEntry, const KelDataObject*)

@@ -4,21 +4,22 @@
 // timebase and colour type, the 65 parameter sets, area and display size), the registered images and
 // bitmaps, the object-number table and the start delay. Stored as "TRCK" followed by "GTRK", which embeds
 // the "TINF" record of the track information.
-//
-// The registered images are kept as their stored item until their class exists, so a document that has
-// them keeps them through a save.
 
 #include "core/KelTrack.h"
+#include "graphics/KelBitmapData.h"
 #include "graphics/KelGraphicsTrackLink.h"
 #include "graphics/KelGraphicsTrackParams.h"
-#include "graphics/KelBitmapData.h"
+#include "graphics/KelImageData.h"
 #include "graphics/KelParamType.h"
+#include "graphics/KelRegisteredObjects.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <vector>
+
+struct KelRectSubObject;
 
 struct KelGraphicsTrackInfo {
     std::int32_t formatType = 0;
@@ -41,6 +42,7 @@ public:
     // The codes, the track information, the object numbers and the start delay; no blocks, items or
     // registered objects.
     KelGraphicsTrack(const KelGraphicsTrack& other);
+    ~KelGraphicsTrack() override;
 
     bool Write(KelArchive& archive) const override;
     bool Read(KelArchive& archive) override;
@@ -48,8 +50,17 @@ public:
     std::uint32_t GetArchiveSize() const override;
 
     std::unique_ptr<KelTrack> Clone() const override;
+    // From another graphics track what the copy constructor copies but the start delay; only the codes
+    // from any other track.
     void CopyCodes(const KelTrack& other) override;
-    void ShowInformation() override {}
+    void CopyFrom(const KelGraphicsTrack& other);
+    // The Graphics Track Information dialog through the edit sink. OK clears the whole edit history
+    // (the change cannot be undone), stores the choices and the parameter sets, fits every event's times
+    // to the new timebase and moves the backdrop colour entries onto it.
+    void ShowInformation() override { EditProperties(); }
+    void EditProperties();
+    // The Object Registration dialog on this track, through the edit sink.
+    void RegisterObjects();
     // Writes "grparam.tmp" in the edition folder (not while a document is being opened), then closes
     // the entries' editors.
     void RefreshEntries() override;
@@ -59,6 +70,22 @@ public:
     const KelGraphicsTrackInfo& GetTrackInfo() const { return m_info; }
     void SetTrackInfo(const KelGraphicsTrackInfo& info) { m_info = info; }
     std::int32_t GetCharacterCode() const { return m_info.characterCode; }
+    // The setters only store.
+    KelSize GetAreaSize() const { return {m_info.areaWidth, m_info.areaHeight}; }
+    void SetAreaSize(KelSize size);
+    KelSize GetDisplaySize() const { return {m_info.displayWidth, m_info.displayHeight}; }
+    void SetDisplaySize(KelSize size);
+    // The document's origin designation, kept by the data root.
+    KelRectSubObject GetOriginDesignation() const;
+    void SetOriginDesignation(const KelRectSubObject& origin);
+    std::int32_t GetOriginCoordinateFlags() const;
+    KelRect GetOriginRect() const;
+    std::int32_t GetOriginEnabled() const;
+    KelFont* GetFont() const;
+    // The first parameter set's back drop colour; with `record` the old colour is recorded for undo
+    // first. Hint 0x40002, document modified.
+    void SetDefaultBackdropColor(const KelColor& color, bool record);
+    void SetColorSetting(std::uint32_t color, bool record) override;
     std::int32_t GetStartDelay() const override { return m_startDelay; }
     // Moves every block and entry by the difference; nothing recorded, no view hint.
     bool SetStartDelay(std::int32_t delay);
@@ -73,9 +100,11 @@ public:
     int AddParameterUse(std::uint8_t number) override;
     int ReleaseParameterUse(std::uint8_t number) override;
     bool HasRegisteredBitmap(int number) const override { return FindBitmap(number) != nullptr; }
+    bool HasRegisteredImage(int number) const override { return FindImage(number) != nullptr; }
 
-    // What bitmap events read of the track.
-    const KelBitmapData* FindBitmap(std::int32_t number) const override;
+    // What bitmap and image events read of the track.
+    const KelBitmapData* FindBitmap(std::int32_t number) const override { return m_bitmaps.Find(number); }
+    const KelImageData* FindImage(std::int32_t number) const override { return m_images.Find(number); }
     KelEventGeometry GetEventGeometry() const override;
     const KelDisplayConfig* GetDisplayConfig() const override;
 
@@ -100,10 +129,43 @@ public:
     // Gives every parameter set the data root's font.
     void SetParamFonts();
 
-    // Registered bitmaps, owned; FindBitmap gives the first of a number.
-    KelBitmapData* AddBitmap(std::unique_ptr<KelBitmapData> bitmap);
-    const std::vector<std::unique_ptr<KelBitmapData>>& GetBitmaps() const { return m_bitmaps; }
-    bool DeleteBitmap(std::int32_t number);
+    // Registered images and bitmaps, owned, in registration order; finding by number gives the first
+    // object of the number. Positions are list indexes (kKelNoPosition for none). Add answers null after
+    // 25028 when the list cannot grow, and the caller keeps the object.
+    KelImageData* AddImage(std::unique_ptr<KelImageData>&& image) { return m_images.Add(std::move(image)); }
+    KelBitmapData* AddBitmap(std::unique_ptr<KelBitmapData>&& bitmap)
+    {
+        return m_bitmaps.Add(std::move(bitmap));
+    }
+    KelImageData* FindImage(std::int32_t number) { return m_images.Find(number); }
+    KelBitmapData* FindBitmap(std::int32_t number) { return m_bitmaps.Find(number); }
+    int FindImagePosition(std::int32_t number) const { return m_images.FindPosition(number); }
+    int FindBitmapPosition(std::int32_t number) const { return m_bitmaps.FindPosition(number); }
+    int FindImageListPosition(const KelImageData* image) const { return m_images.FindListPosition(image); }
+    int FindBitmapListPosition(const KelBitmapData* bitmap) const
+    {
+        return m_bitmaps.FindListPosition(bitmap);
+    }
+    const KelRegisteredObjects<KelImageData>& GetImageList() const { return m_images; }
+    const KelRegisteredObjects<KelBitmapData>& GetBitmapList() const { return m_bitmaps; }
+    const KelRegisteredObjects<KelImageData>::List& GetImages() const { return m_images.GetList(); }
+    const KelRegisteredObjects<KelBitmapData>::List& GetBitmaps() const { return m_bitmaps.GetList(); }
+    int GetFirstImagePosition() const { return m_images.GetFirstPosition(); }
+    int GetFirstBitmapPosition() const { return m_bitmaps.GetFirstPosition(); }
+    // The unlinked object, which the caller then owns; null when none has the number.
+    std::unique_ptr<KelImageData> RemoveImageByNumber(std::int32_t number)
+    {
+        return m_images.RemoveByNumber(number);
+    }
+    std::unique_ptr<KelBitmapData> RemoveBitmapByNumber(std::int32_t number)
+    {
+        return m_bitmaps.RemoveByNumber(number);
+    }
+    bool DeleteImage(std::int32_t number) { return m_images.Delete(number); }
+    bool DeleteBitmap(std::int32_t number) { return m_bitmaps.Delete(number); }
+    // Deletes the object, unlinking it first when it is listed (an unlisted object passes to the call).
+    bool DeleteImageObject(KelImageData* image) { return m_images.DeleteObject(image); }
+    bool DeleteBitmapObject(KelBitmapData* bitmap) { return m_bitmaps.DeleteObject(bitmap); }
 
     // Object numbers 0..255 shared by registered images and bitmaps.
     int AllocObjectNumber();
@@ -121,15 +183,15 @@ private:
     bool ReadTrackInfo(KelArchive& archive, bool withDisplayConfig);
     void LoadTrackInfoTemplate();
     std::string GetTemplatePath() const;
-    void ReadBitmaps(KelArchive& archive);
-    std::uint32_t GetBitmapItemSize() const;
+    void ReadImages(KelArchive& item);
+    void ReadBitmaps(KelArchive& item);
+    bool TakeObjectNumber(std::int32_t number);
     void CountUses(KelTrackEntry* entry, bool add);
     bool DeleteBlock(KelTrackEntry* entry);
 
     KelGraphicsTrackInfo m_info;
-    // The count and records of item 6 as they were read; a count of 0 when empty.
-    std::vector<std::uint8_t> m_imageItem;
-    std::vector<std::unique_ptr<KelBitmapData>> m_bitmaps;
+    KelRegisteredObjects<KelImageData> m_images;
+    KelRegisteredObjects<KelBitmapData> m_bitmaps;
     std::array<bool, 256> m_objectNumbers{};
     std::int32_t m_startDelay = 0;
 };

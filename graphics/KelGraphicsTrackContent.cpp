@@ -1,9 +1,11 @@
 #include "graphics/KelGraphicsTrackContent.h"
 
 #include "core/KelAccessGuard.h"
+#include "core/KelTimebase.h"
 #include "core/KelTrack.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelDisplayObject.h"
+#include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelParamType.h"
@@ -133,4 +135,38 @@ void KelHandOffBlockEditor(KelTrack& track, KelBlock& block)
     block.ForgetEditor();
     neighbour->AttachEditor(frame, document);
     frame->ShowBlock(*neighbour, false);
+}
+
+void KelFitTrackContentToTimebase(KelTrack& track, int timebaseCode)
+{
+    constexpr std::uint32_t kFittedKinds = 0x4FF;
+    for (KelTrackEntry* entry : track.GetEntries()) {
+        auto* block = dynamic_cast<KelBlock*>(entry);
+        if (!block) {
+            continue;
+        }
+        KelAccessGuard blockGuard(block, &track);
+        for (KelEvent* event : block->GetEvents()) {
+            const std::uint32_t type = event->GetTypeCode();
+            if ((type & kKelEventClassMask) != kKelEventClassGraphics || (type & kFittedKinds) == 0) {
+                continue;
+            }
+            KelAccessGuard guard(event, block);
+            KelEventAccessor(*event).FitTimesToTimebase(timebaseCode, block);
+        }
+    }
+    const int ms = TimebaseCodeToMs(timebaseCode);
+    const std::uint32_t unit = ms > 0 ? static_cast<std::uint32_t>(ms) : 1;
+    // Moving re-sorts the list, so the entries are taken first.
+    std::vector<KelEventObject*> backdrops;
+    for (KelTrackItem* item : track.GetItems()) {
+        auto* entry = dynamic_cast<KelEventObject*>(item);
+        if (entry && entry->GetFlagWords()[1] == 1 && entry->GetFlagWords()[2] == 2) {
+            backdrops.push_back(entry);
+        }
+    }
+    for (KelEventObject* entry : backdrops) {
+        KelAccessGuard guard(entry, &track);
+        entry->MoveTo(entry->GetTime() / unit * unit, false);
+    }
 }

@@ -23,5 +23,8 @@ std::uint32_t KelGetTrackEndTime(const KelTrack& track);
 bool KelRebuildBackdropColors(KelTrack& track, const KelColor& defaultColor);
 // Sets every count to 0 and counts the display objects of every block by their parameter numbers.
 void KelCountParameterUse(const KelTrack& track, std::array<KelParamType, 65>& sets);
+// Every graphics event's times fitted to the timebase, and every backdrop colour entry moved down onto
+// a whole tick (after the track's timebase changed).
+void KelFitTrackContentToTimebase(KelTrack& track, int timebaseCode);
 // When a block edit frame shows the block, it is given the block before it (or else the one after).
 void KelHandOffBlockEditor(KelTrack& track, KelBlock& block);

@@ -1,6 +1,6 @@
 #pragma once
-// What bitmap, bitmap tile and bitmap text events ask of the graphics track that holds their block,
-// beyond its parameter sets: a registered bitmap by number, the display geometry of the document and the
+// What bitmap, image and bitmap text events ask of the graphics track that holds their block, beyond
+// its parameter sets: a registered bitmap or image by number, the display geometry of the document and the
 // track's terminal configuration. The graphics track implements it beside KelGraphicsTrackParams;
 // KelFindGraphicsTrackLink answers it for a block of a graphics track, null otherwise.
 
@@ -12,6 +12,7 @@
 class KelBitmapData;
 class KelBlock;
 class KelDisplayConfig;
+class KelImageData;
 
 struct KelEventGeometry {
     KelSize drawingSize{120, 120};     // the drawing area (W, H)
@@ -26,6 +27,7 @@ class KelGraphicsTrackLink {
 public:
     virtual ~KelGraphicsTrackLink() = default;
     virtual const KelBitmapData* FindBitmap(std::int32_t number) const = 0;
+    virtual const KelImageData* FindImage(std::int32_t number) const = 0;
     virtual KelEventGeometry GetEventGeometry() const = 0;
     // Null when the track has none.
     virtual const KelDisplayConfig* GetDisplayConfig() const = 0;

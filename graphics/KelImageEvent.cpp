@@ -9,6 +9,7 @@
 #include "graphics/KelDisplaySettingsCopy.h"
 #include "graphics/KelEventPlacement.h"
 #include "graphics/KelGraphicsEditSink.h"
+#include "graphics/KelGraphicsTrackLink.h"
 #include "graphics/KelImageData.h"
 
 #include <cstdio>
@@ -52,8 +53,14 @@ KelImageEvent::~KelImageEvent() = default;
 
 const KelImageData* KelImageEvent::FindImage() const
 {
+    if (m_imageNumber == -1) {
+        return nullptr;
+    }
+    if (const KelGraphicsTrackLink* link = KelFindGraphicsTrackLink(GetParent())) {
+        return link->FindImage(m_imageNumber);
+    }
     const KelTrack* track = KelOwnerTrack(*this);
-    return track && m_imageNumber != -1 ? KelGetGraphicsEnvironment().FindImage(track, m_imageNumber) : nullptr;
+    return track ? KelGetGraphicsEnvironment().FindImage(track, m_imageNumber) : nullptr;
 }
 
 bool KelImageEvent::ImageSize(int& width, int& height) const
@@ -182,8 +189,8 @@ KelMoveEntry* KelImageEvent::FindMoveEntryAt(int x, int y) const
 
 void KelImageEvent::GetDescription(std::string& out) const
 {
-    out = Describe(m_imageNumber, IsNewObject() ? nullptr : FindImage(), "Image:NO IMAGE", "Image: %d: ",
-                   "Image: %d");
+    out = Describe(m_imageNumber, IsNewObject() ? nullptr : FindImage(), "Image:NO IMAGE",
+                   "Image: %d: ", "Image: %d");
 }
 
 void KelImageEvent::GetShortDescription(std::string& out) const
@@ -212,8 +219,8 @@ void KelImageEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& displ
         return;
     }
     const KelPoint at = ComputeOrigin(displaySize, area);
-    image->DrawPixels(canvas, at.x * scale, at.y * scale, scale, IsTransparent(), GetTransparentColor().GetValue(),
-                      !solid, !solid);
+    image->DrawPixels(canvas, at.x * scale, at.y * scale, scale, IsTransparent(),
+                      GetTransparentColor().GetValue(), !solid, !solid);
     if (IsSelected()) {
         const KelRect size = image->GetRect();
         DrawSelectionFrame(canvas, at.x * scale, at.y * scale, (at.x + size.Width()) * scale,

@@ -6,10 +6,12 @@
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrack.h"
 #include "core/KelViewHint.h"
+#include "graphics/KelBitmapData.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelDisplaySettingsCopy.h"
 #include "graphics/KelEventPlacement.h"
 #include "graphics/KelGraphicsEditSink.h"
+#include "graphics/KelGraphicsTrackLink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,10 +71,19 @@ std::unique_ptr<KelRectangleEvent> KelRectangleEvent::FromBitmapText(const KelBi
     const KelTrack* track = block ? block->GetTrack() : nullptr;
     const KelGraphicsEnvironment& environment = KelGetGraphicsEnvironment();
     KelRect bitmap;
-    if (!track || !environment.FindBitmapRect(track, source.GetBitmapNumber(), bitmap)) {
+    KelSize area;
+    if (const KelGraphicsTrackLink* link = KelFindGraphicsTrackLink(block)) {
+        const KelBitmapData* registered = link->FindBitmap(source.GetBitmapNumber());
+        if (!registered) {
+            return rectangle;
+        }
+        bitmap = registered->GetRect();
+        area = link->GetEventGeometry().areaSize;
+    } else if (!track || !environment.FindBitmapRect(track, source.GetBitmapNumber(), bitmap)) {
         return rectangle;
+    } else {
+        area = environment.GetTrackAreaSize(track);
     }
-    const KelSize area = environment.GetTrackAreaSize(track);
     const KelPoint position = source.GetPositionPair();
     // Built before it joins the block, so nothing is recorded or announced.
     KelDisplayRecord& display = rectangle->DisplayRecordForBuild();
@@ -225,9 +236,9 @@ void KelRectangleEvent::GetCsvLine(std::string& out, int lineNumber, int blockNu
 {
     const KelColorRef color = m_color.GetValue();
     char line[160];
-    std::snprintf(line, sizeof line, "\"%d\",\"%d\",\"%u\",\"%u\",\"%d\",\"%d\",\"0x%02X%02X%02X\"", lineNumber,
-                  blockNumber, GetDisplayTime(), GetLifetime(), m_width, m_height, KelColorRed(color),
-                  KelColorGreen(color), KelColorBlue(color));
+    std::snprintf(line, sizeof line, "\"%d\",\"%d\",\"%u\",\"%u\",\"%d\",\"%d\",\"0x%02X%02X%02X\"",
+                  lineNumber, blockNumber, GetDisplayTime(), GetLifetime(), m_width, m_height,
+                  KelColorRed(color), KelColorGreen(color), KelColorBlue(color));
     out = line;
 }
 
@@ -279,8 +290,8 @@ KelRect KelRectangleEvent::GetDisplayRect() const
     return KelPlaceBox(*this, m_width, m_height, KelGetEventGeometry(*this), false);
 }
 
-void KelRectangleEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& displaySize, const KelRect& area,
-                             int solid) const
+void KelRectangleEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& displaySize,
+                             const KelRect& area, int solid) const
 {
     const KelPoint at = ComputeOrigin(displaySize, area);
     const KelRect drawn{scale * at.x, scale * at.y, scale * at.x + scale * m_width,

@@ -1,103 +1,20 @@
-#include "DocumentTestSupport.h"
+#include "GraphicsDocumentSupport.h"
 
-#include "core/KelArchive.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelUndoScope.h"
 #include "core/document/KelDataAccessorHooks.h"
-#include "core/document/KelDocumentFile.h"
-#include "graphics/KelBackdropColorEvent.h"
-#include "graphics/KelBitmapData.h"
-#include "graphics/KelBitmapEvent.h"
-#include "graphics/KelGraphicsBlock.h"
-#include "graphics/KelGraphicsTrack.h"
-#include "graphics/codec/KelBitmapFile.h"
+#include "graphics/KelGraphicsEventOperator.h"
 #include "resources/strings/KelMessages.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
-
-std::vector<std::uint8_t> Save(const KelDataRoot& root)
-{
-    KelArchive archive;
-    root.WriteFile(archive, false);
-    return archive.GetBytes();
-}
-
-bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
-{
-    return KelLoadDocumentBytes(root, bytes.data(), bytes.size());
-}
-
-KelGraphicsTrack* GraphicsTrackOf(KelDataRoot& root)
-{
-    return root.GetTrackCount() > 0 ? dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0)) : nullptr;
-}
-
-std::unique_ptr<KelBitmapData> MakeBitmap(std::int32_t number)
-{
-    const KelBitmapFile::Header header{0, 16, 2};
-    std::vector<std::uint8_t> raw(header.RawLength(), 0x5A);
-    header.WriteTo(raw.data());
-    auto bitmap = std::make_unique<KelBitmapData>(number);
-    EXPECT_TRUE(bitmap->SetData(raw));
-    bitmap->SetFileName("logo");
-    return bitmap;
-}
-
-// A new document whose graphics track holds a bitmap, a block with a bitmap event of parameter 70 and a
-// backdrop colour entry.
-KelGraphicsTrack* MakeDocument(KelDataRoot& root)
-{
-    KelRegisterBitmapEvents();
-    MakeNewDocument(root);
-    KelGraphicsTrack* track = GraphicsTrackOf(root);
-    EXPECT_NE(track, nullptr);
-    track->ReserveObjectNumber(5);
-    track->AddBitmap(MakeBitmap(5));
-    auto* block = new KelGraphicsBlock(&root, track, 1000, 3000);
-    auto* event = new KelBitmapEvent(&root, block);
-    event->SetBitmapNumber(5, false);
-    event->SetParameter(70);
-    block->InsertEventSorted(event, false, false);
-    track->InsertEntrySorted(block, false);
-    auto* backdrop = new KelBackdropColorEvent();
-    backdrop->MoveTo(2000, true);
-    backdrop->SetColor(KelColor(0x0000FF));
-    track->InsertItemSorted(backdrop, false);
-    return track;
-}
-
-int UseCountOf(const KelGraphicsTrack& track, std::uint8_t number)
-{
-    KelParamType set;
-    track.GetParamType(number, set);
-    return set.useCount;
-}
-
-// Where the bitmap item's count sits: the first record after the "GTRK" track information whose id is 7
-// is found by walking the items of "GTRK".
-std::size_t BitmapItemOffset(const std::vector<std::uint8_t>& bytes)
-{
-    for (std::size_t at = 0; at + 8 <= bytes.size(); ++at) {
-        if (std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 4)) != "GTRK") {
-            continue;
-        }
-        std::size_t item = at + 8;
-        while (item + 8 <= bytes.size()) {
-            if (U32At(bytes, item) == 7) {
-                return item;
-            }
-            item += 8 + U32At(bytes, item + 4);
-        }
-    }
-    return 0;
-}
 
 TEST(GraphicsTrackFile, BlockEventsBackdropAndBitmapComeBackEqual)
 {
@@ -152,7 +69,7 @@ TEST(GraphicsTrackFile, BitmapOutsideTheNumbersIsDroppedAndABrokenOneEndsTheLoad
     }
     // The first bitmap's data no longer in raw form: its record throws and the document does not load.
     std::vector<std::uint8_t> broken = bytes;
-    const std::size_t item = BitmapItemOffset(broken);
+    const std::size_t item = GraphicsTrackItemOffset(broken, 7);
     ASSERT_NE(item, 0u);
     std::size_t data = item + 12;
     ASSERT_EQ(std::string(broken.begin() + static_cast<std::ptrdiff_t>(data),
@@ -256,6 +173,150 @@ TEST(GraphicsTrackFile, StartDelayMovesTheBlockAndTheEntry)
     EXPECT_TRUE(track->SetStartDelay(500));
     EXPECT_EQ(track->GetFirstItem()->GetTime(), 2500u);
     EXPECT_GE(track->GetEndTime(), 2500u);
+}
+
+// A track's record as files of versions 1 and 2 hold it: "TRCK" without its item list (item 4).
+std::vector<std::uint8_t> WithoutItemList(const std::vector<std::uint8_t>& track)
+{
+    std::vector<std::uint8_t> out(track.begin(), track.begin() + 8);
+    const std::uint32_t count = U32At(track, 4);
+    std::size_t at = 8;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t next = at + 8 + U32At(track, at + 4);
+        if (U32At(track, at) != 4) {
+            out.insert(out.end(), track.begin() + static_cast<std::ptrdiff_t>(at),
+                       track.begin() + static_cast<std::ptrdiff_t>(next));
+        }
+        at = next;
+    }
+    PutU32At(out, 4, count - 1);
+    out.insert(out.end(), track.begin() + static_cast<std::ptrdiff_t>(at), track.end());
+    return out;
+}
+
+TEST(GraphicsTrackFile, OldFileBlockColourBecomesABackdropEntry)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelDataRoot root;
+    KelGraphicsTrack* track = MakeDocument(root);
+    ASSERT_NE(track, nullptr);
+    track->DeleteAllItems();
+    KelArchive written;
+    track->Write(written);
+    std::vector<std::uint8_t> bytes = WithoutItemList(written.GetBytes());
+    // The block still carried its own colour: red.
+    static const char kTag[] = "GBLK";
+    const auto block = std::search(bytes.begin(), bytes.end(), kTag, kTag + 4);
+    ASSERT_NE(block, bytes.end());
+    const std::size_t colour = static_cast<std::size_t>(block - bytes.begin()) + 16;
+    ASSERT_EQ(U32At(bytes, colour), 0xFFFFFFu);
+    PutU32At(bytes, colour, 0x0000FF);
+
+    root.SetFileVersion(2);
+    KelGraphicsTrack read(&root);
+    KelArchive archive(bytes);
+    ASSERT_TRUE(read.Read(archive)) << testing::PrintToString(messages.Ids());
+    ASSERT_EQ(read.GetItemCount(), 1);
+    const auto* entry = dynamic_cast<const KelBackdropColorEvent*>(read.GetFirstItem());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetTime(), 1000u);
+    EXPECT_EQ(entry->GetColor(), KelColor(0x0000FF));
+}
+
+// Event clipboard data holding one event.
+std::vector<std::uint8_t> EventData(const KelEvent& event)
+{
+    KelArchive archive;
+    archive.WriteU32(0);
+    archive.WriteU32(0);
+    archive.WriteU32(1);
+    archive.WriteU32(event.GetTypeCode());
+    event.Write(archive);
+    return archive.GetBytes();
+}
+
+TEST(GraphicsTrackFile, EveryOperatorCommandComesBackWithUndoAndGoesAgainWithRedo)
+{
+    using Command = std::function<void(KelGraphicsTrack&, KelDataRoot&)>;
+    const auto inStep = [](KelDataRoot& root, const std::function<void()>& change) {
+        KelUndoScope step(root, 25028);
+        change();
+    };
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {
+        {"create block",
+         [](KelGraphicsTrack& track, KelDataRoot&) {
+             EXPECT_NE(KelGraphicsEventOperator(track, nullptr).CreateBlockAt(5050), nullptr);
+         }},
+        {"insert backdrop colour",
+         [&](KelGraphicsTrack& track, KelDataRoot& root) {
+             inStep(root, [&] {
+                 auto entry = std::make_unique<KelBackdropColorEvent>(KelColor(0x00FF00));
+                 entry->MoveTo(2500, true);
+                 EXPECT_TRUE(KelGraphicsEventOperator(track, nullptr).InsertTrackItem(entry.get(), true));
+                 entry.release();
+             });
+         }},
+        {"delete backdrop colour",
+         [&](KelGraphicsTrack& track, KelDataRoot& root) {
+             inStep(root, [&] {
+                 KelGraphicsEventOperator op(track, nullptr);
+                 op.DeleteBackdropColor(op.FindBackdropColorAt(2000));
+             });
+         }},
+        {"remove every backdrop colour",
+         [&](KelGraphicsTrack& track, KelDataRoot& root) {
+             inStep(root, [&] { KelGraphicsEventOperator(track, nullptr).RemoveAllBackdropColors(); });
+         }},
+        {"move backdrop colour",
+         [](KelGraphicsTrack& track, KelDataRoot&) {
+             KelGraphicsEventOperator op(track, nullptr);
+             op.MoveBackdropColor(*op.FindBackdropColorAt(2000), 4500);
+         }},
+        {"drop an event",
+         [](KelGraphicsTrack& track, KelDataRoot& root) {
+             auto* first = dynamic_cast<KelBlock*>(track.GetEntryAt(0));
+             ASSERT_NE(first, nullptr);
+             const std::vector<std::uint8_t> data = EventData(*first->GetEventAt(0));
+             auto* second = dynamic_cast<KelBlock*>(track.GetEntryAt(1));
+             std::vector<KelEvent*> inserted;
+             KelGraphicsEventOperator(track, nullptr).DropEvents({400}, second, nullptr, data, &inserted);
+             EXPECT_EQ(inserted.size(), 1u);
+             (void)root;
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        KelEditionScope edition(kKelEditionGeneric);
+        KelMessageRecorder messages;
+        KelDataRoot root;
+        KelGraphicsTrack* track = MakeDocument(root);
+        ASSERT_NE(track, nullptr);
+        track->InsertEntrySorted(new KelGraphicsBlock(&root, track, 6000, 3000), false);
+        auto* late = new KelBackdropColorEvent(KelColor(0xFF0000));
+        late->MoveTo(7000, true);
+        track->InsertItemSorted(late, false);
+
+        // The block counter only counts up (names stay unique), so it is left out of the comparison.
+        const auto saved = [&root] { return WithoutRecord(Save(root), 5); };
+        const std::vector<std::uint8_t> before = saved();
+        {
+            KelDataRoot loaded;
+            ASSERT_TRUE(Load(loaded, Save(root)));
+            EXPECT_EQ(WithoutRecord(Save(loaded), 5), before);
+        }
+        c.command(*track, root);
+        const std::vector<std::uint8_t> after = saved();
+        EXPECT_NE(after, before);
+        root.Undo();
+        EXPECT_EQ(saved(), before);
+        root.Redo();
+        EXPECT_EQ(saved(), after);
+        EXPECT_TRUE(messages.Ids().empty()) << testing::PrintToString(messages.Ids());
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@ public:
         auto it = bitmaps.find(number);
         return it == bitmaps.end() ? nullptr : &it->second;
     }
+    const KelImageData* FindImage(std::int32_t) const override { return nullptr; }
     KelEventGeometry GetEventGeometry() const override { return geometry; }
     const KelDisplayConfig* GetDisplayConfig() const override { return config; }
 

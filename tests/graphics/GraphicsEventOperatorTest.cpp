@@ -1,5 +1,6 @@
 #include "GfxTestObjects.h"
 
+#include "content/info/KelContentsInfo.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "resources/strings/KelMessages.h"
@@ -156,6 +157,29 @@ TEST(GraphicsEventOperator, DropsEventsAtTheListedTimesWithinTheLimit)
     GfxDocumentFixture other;
     KelGraphicsEventOperator(*other.track, nullptr).DropEvents({0, 0, 0}, other.block, nullptr, cut, nullptr);
     EXPECT_EQ(other.block->GetEventCount(), 2);
+}
+
+TEST(GraphicsEventOperator, DropLimitLeavesRoomForTheContentsLoopStart)
+{
+    GfxDocumentFixture source;
+    const std::vector<std::uint8_t> data = EventData({source.AddEvent(0, 5000, 0x40010)});
+
+    GfxDocumentFixture doc;
+    // The first contents chunk whose type is not 0 starts its loop 1000 ticks (1 ms each) in.
+    KelContentsInfo info;
+    doc.root.GetContentsInfo(info);
+    auto chunk = std::make_unique<KelChunkBuffer>();
+    chunk->SetType(5);
+    chunk->GetBytes().WriteU32BE(0).WriteU32BE(1000).WriteU32BE(0);
+    info.dataItems.push_back(std::move(chunk));
+    ASSERT_TRUE(doc.root.SetContentsInfo(info));
+    doc.block->SetStartTime(2090000, true);
+
+    std::vector<KelEvent*> inserted;
+    KelGraphicsEventOperator(*doc.track, nullptr).DropEvents({3000}, doc.block, nullptr, data, &inserted);
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_EQ(inserted[0]->GetDisplayTime(), 1151u);
+    EXPECT_EQ(inserted[0]->GetAbsoluteTime() + inserted[0]->GetLifetime(), kKelLatestEventEnd - 1000);
 }
 
 } // namespace
