@@ -532,9 +532,20 @@ bool KelTrack::Read(KelArchive& archive)
     KelRecordReader reader(archive, "TRCK");
     while (reader.NextItem()) {
         switch (reader.GetId()) {
-        case kItemTypeCode:
-            SetTypeCode(reader.ReadU32());
+        case kItemTypeCode: {
+            const std::uint32_t code = reader.ReadU32();
+            // The track list made the track by its code (one made without a code takes any): only an
+            // unknown track's code may vary, within its class. Another code saves what no load takes
+            // back: a graphics track's blocks carry its code, and an AAC code is not saved as a track.
+            const std::uint32_t trackClass = GetTypeCode() & kKelTrackTypeUnknown;
+            if (code != GetTypeCode() && trackClass != 0 &&
+                (trackClass != kKelTrackTypeUnknown ||
+                 (code & kKelTrackTypeUnknown) != kKelTrackTypeUnknown)) {
+                KelFailIllegalFormat();
+            }
+            SetTypeCode(code);
             break;
+        }
         case kItemChunkId:
             m_chunkId = reader.ReadU32();
             break;
