@@ -24,6 +24,12 @@ bool IsPlainEdition(std::int32_t edition)
     return edition == kKelEditionGeneric || edition == kKelEditionKorean || edition == kKelEditionChinese;
 }
 
+// A file's values may be any 32-bit numbers: a sum of them wraps instead of overflowing.
+std::int32_t WrappingSum(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
 std::uint32_t DefaultMemorySize(std::int32_t edition)
 {
     if (IsPlainEdition(edition)) {
@@ -44,7 +50,7 @@ void ClampFontGroup(KelDisplayConfig::FontGroup group)
 {
     for (int i = 0; i < 2; ++i) {
         if (group[i] == 0) {
-            group[i] = group[i + 2] - 1;
+            group[i] = WrappingSum(group[i + 2], -1);
         }
     }
     for (int i = 0; i < 2; ++i) {
@@ -210,11 +216,11 @@ void KelDisplayConfig::StoreReadItem(int id, std::int32_t value, std::int32_t& h
     switch (id) {
     case 5:
         m_items[5] = value;
-        m_rectPart.right = m_rectPart.left + value;
+        m_rectPart.right = WrappingSum(m_rectPart.left, value);
         break;
     case 6:
         m_items[6] = value;
-        m_rectPart.bottom = m_rectPart.top + value;
+        m_rectPart.bottom = WrappingSum(m_rectPart.top, value);
         break;
     case 18:
         m_items[18] = 16;
