@@ -7,21 +7,9 @@
 
 void KelGetDisplayGeometry(const KelDataRoot& root, KelDisplayRect& out)
 {
-    for (const KelTrack* track : root.GetTracks()) {
-        const auto* graphics = (track->GetTypeCode() & kKelTrackTypeGraphics) != 0
-                                   ? dynamic_cast<const KelGraphicsTrack*>(track)
-                                   : nullptr;
-        if (!graphics) {
-            continue;
-        }
-        out.origin = root.GetOriginDesignation();
-        const KelSize display = graphics->GetDisplaySize();
-        const KelSize area = graphics->GetAreaSize();
-        out.displayWidth = out.width = display.cx;
-        out.displayHeight = out.height = display.cy;
-        out.x = out.y = 0;
-        out.areaWidth = area.cx;
-        out.areaHeight = area.cy;
+    if (const auto* track =
+            dynamic_cast<const KelGraphicsTrack*>(root.FindTrackOfType(kKelTrackTypeGraphics))) {
+        track->GetDisplayGeometry(out);
         return;
     }
     const KelDisplayConfig& config = root.GetDisplayConfig();

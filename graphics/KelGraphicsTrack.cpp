@@ -553,6 +553,11 @@ void KelGraphicsTrack::SetDefaultBackdropColor(const KelColor& color, bool recor
         }
     }
     stored = color;
+    AnnounceChanged();
+}
+
+void KelGraphicsTrack::AnnounceChanged()
+{
     const int index = GetDataRoot() ? GetDataRoot()->FindTrackIndex(this) : -1;
     SendHint(KelTrackHint(kKelHintTrackChanged, this, index));
     MarkModified();
@@ -606,22 +611,26 @@ void KelGraphicsTrack::EditProperties()
     }
     KelFitTrackContentToTimebase(*this, m_info.timebaseCode);
     RecountParameterUse();
-    const int index = GetDataRoot() ? GetDataRoot()->FindTrackIndex(this) : -1;
-    SendHint(KelTrackHint(kKelHintTrackChanged, this, index));
-    MarkModified();
+    AnnounceChanged();
 }
 
 // ---- what bitmap and image events read ----
+
+void KelGraphicsTrack::GetDisplayGeometry(KelDisplayRect& out) const
+{
+    out.origin = GetOriginDesignation();
+    out.displayWidth = out.width = m_info.displayWidth;
+    out.displayHeight = out.height = m_info.displayHeight;
+    out.x = out.y = 0;
+    out.areaWidth = m_info.areaWidth;
+    out.areaHeight = m_info.areaHeight;
+}
 
 KelEventGeometry KelGraphicsTrack::GetEventGeometry() const
 {
     // This track's own sizes: it may be read before it joins its document.
     KelDisplayRect display;
-    display.displayWidth = display.width = m_info.displayWidth;
-    display.displayHeight = display.height = m_info.displayHeight;
-    display.areaWidth = m_info.areaWidth;
-    display.areaHeight = m_info.areaHeight;
-    display.origin = GetOriginDesignation();
+    GetDisplayGeometry(display);
     KelEventGeometry geometry;
     geometry.drawingSize = display.GetSize();
     geometry.placement = display.GetDisplayRect();

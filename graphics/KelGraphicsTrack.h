@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class KelDisplayRect;
 struct KelRectSubObject;
 
 struct KelGraphicsTrackInfo {
@@ -106,6 +107,9 @@ public:
     const KelBitmapData* FindBitmap(std::int32_t number) const override { return m_bitmaps.Find(number); }
     const KelImageData* FindImage(std::int32_t number) const override { return m_images.Find(number); }
     KelEventGeometry GetEventGeometry() const override;
+    // The display geometry this track gives its document: its display and area sizes, the drawing area
+    // the whole display from (0, 0), and the document's origin designation.
+    void GetDisplayGeometry(KelDisplayRect& out) const;
     const KelDisplayConfig* GetDisplayConfig() const override;
 
     // The blocks: insertions add the parameter uses of the block's graphics events, removals release
@@ -146,10 +150,10 @@ public:
     {
         return m_bitmaps.FindListPosition(bitmap);
     }
-    const KelRegisteredObjects<KelImageData>& GetImageList() const { return m_images; }
-    const KelRegisteredObjects<KelBitmapData>& GetBitmapList() const { return m_bitmaps; }
-    const KelRegisteredObjects<KelImageData>::List& GetImages() const { return m_images.GetList(); }
-    const KelRegisteredObjects<KelBitmapData>::List& GetBitmaps() const { return m_bitmaps.GetList(); }
+    const KelRegisteredObjects<KelImageData>::List& GetImageList() const { return m_images.GetList(); }
+    const KelRegisteredObjects<KelBitmapData>::List& GetBitmapList() const { return m_bitmaps.GetList(); }
+    KelImageData* GetImageAt(int position) const { return m_images.GetAt(position); }
+    KelBitmapData* GetBitmapAt(int position) const { return m_bitmaps.GetAt(position); }
     int GetFirstImagePosition() const { return m_images.GetFirstPosition(); }
     int GetFirstBitmapPosition() const { return m_bitmaps.GetFirstPosition(); }
     // The unlinked object, which the caller then owns; null when none has the number.
@@ -187,6 +191,8 @@ private:
     void ReadBitmaps(KelArchive& item);
     bool TakeObjectNumber(std::int32_t number);
     void CountUses(KelTrackEntry* entry, bool add);
+    // Hint 0x40002 with the track's index, and the document modified.
+    void AnnounceChanged();
     bool DeleteBlock(KelTrackEntry* entry);
 
     KelGraphicsTrackInfo m_info;

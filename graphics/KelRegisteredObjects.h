@@ -1,7 +1,7 @@
 #pragma once
 // The registered images or the registered bitmaps of a graphics track: owned, in registration order,
 // found by object number (the first object of a number wins) or by address. Positions are indexes into
-// the list, kNoPosition for none.
+// the list, kKelNoPosition for none.
 
 #include "core/KelArchive.h"
 #include "core/KelTaggedRecord.h"
@@ -65,8 +65,6 @@ public:
                    ? m_objects[static_cast<std::size_t>(position)].get()
                    : nullptr;
     }
-    int GetCount() const { return static_cast<int>(m_objects.size()); }
-    bool IsEmpty() const { return m_objects.empty(); }
     const List& GetList() const { return m_objects; }
 
     // Unlinks the first object of the number; the caller owns it. Null when there is none.

@@ -2,75 +2,38 @@
 
 #include "core/KelEdition.h"
 
+#include <algorithm>
 #include <array>
-#include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<int, int>, 13> kTimebases{{
-    {0, 0},
-    {1, 1},
-    {2, 2},
-    {3, 3},
-    {4, 16},
-    {5, 17},
-    {6, 18},
-    {7, 19},
-    {8, 20},
-    {9, 21},
-    {10, 22},
-    {11, 23},
-    {12, 24},
-}};
-
-constexpr std::array<std::pair<int, int>, 15> kCharCodes{{
-    {0, 0},
-    {1, 1},
-    {2, 2},
-    {3, 3},
-    {4, 4},
-    {5, 5},
-    {6, 6},
-    {7, 128},
-    {8, 35},
-    {9, 32},
-    {10, 33},
-    {11, 34},
-    {12, 35},
-    {13, 36},
-    {14, 37},
-}};
+// The code of each choice, in choice order.
+constexpr std::array kTimebaseCodes{0, 1, 2, 3, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+constexpr std::array kCharCodes{0, 1, 2, 3, 4, 5, 6, 128, 35, 32, 33, 34, 35, 36, 37};
 
 template <class Table> int CodeOf(const Table& table, int index)
 {
-    for (const auto& [i, code] : table) {
-        if (i == index) {
-            return code;
-        }
-    }
-    return -1;
+    return index >= 0 && static_cast<std::size_t>(index) < table.size()
+               ? table[static_cast<std::size_t>(index)]
+               : -1;
 }
 
 template <class Table> int IndexOf(const Table& table, int code)
 {
-    for (const auto& [i, c] : table) {
-        if (c == code) {
-            return i;
-        }
-    }
-    return -1;
+    const auto it = std::find(table.begin(), table.end(), code);
+    return it == table.end() ? -1 : static_cast<int>(it - table.begin());
 }
 
 } // namespace
 
 int KelTimebaseIndexOfCode(int code)
 {
-    return IndexOf(kTimebases, code);
+    return IndexOf(kTimebaseCodes, code);
 }
 
 int KelTimebaseCodeOfIndex(int index)
 {
-    return CodeOf(kTimebases, index);
+    return CodeOf(kTimebaseCodes, index);
 }
 
 int KelCharCodeIndexOfCode(int code)

@@ -64,8 +64,8 @@ TEST(GraphicsTrackFile, BitmapOutsideTheNumbersIsDroppedAndABrokenOneEndsTheLoad
         ASSERT_TRUE(Load(copy, bytes));
         KelGraphicsTrack* read = GraphicsTrackOf(copy);
         ASSERT_NE(read, nullptr);
-        ASSERT_EQ(read->GetBitmaps().size(), 1u);
-        EXPECT_EQ(read->GetBitmaps()[0]->GetNumber(), 5);
+        ASSERT_EQ(read->GetBitmapList().size(), 1u);
+        EXPECT_EQ(read->GetBitmapList()[0]->GetNumber(), 5);
     }
     // The first bitmap's data no longer in raw form: its record throws and the document does not load.
     std::vector<std::uint8_t> broken = bytes;

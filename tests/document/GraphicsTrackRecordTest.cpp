@@ -331,7 +331,7 @@ TEST(GraphicsTrackRecord, RegisteredImageListFindsRemovesAndDeletes)
     EXPECT_TRUE(track.DeleteImage(4));
     EXPECT_FALSE(track.DeleteImage(4));
     EXPECT_TRUE(track.DeleteImageObject(third));
-    EXPECT_EQ(track.GetImages().size(), 0u);
+    EXPECT_EQ(track.GetImageList().size(), 0u);
     // An object that is not in the list passes to the call and is deleted all the same.
     EXPECT_TRUE(track.DeleteImageObject(removed.release()));
     EXPECT_FALSE(track.DeleteImageObject(nullptr));
@@ -353,9 +353,9 @@ TEST(GraphicsTrackRecord, RegisteredImagesLoadByTheirRulesAndABrokenOneIsLeftOut
         KelDataRoot copy;
         ASSERT_TRUE(Load(copy, bytes));
         KelGraphicsTrack* read = GraphicsTrackOf(copy);
-        ASSERT_EQ(read->GetImages().size(), 2u);
-        EXPECT_EQ(read->GetImages()[0]->GetNumber(), 3);
-        EXPECT_EQ(read->GetImages()[1]->GetNumber(), 4);
+        ASSERT_EQ(read->GetImageList().size(), 2u);
+        EXPECT_EQ(read->GetImageList()[0]->GetNumber(), 3);
+        EXPECT_EQ(read->GetImageList()[1]->GetNumber(), 4);
         EXPECT_EQ(read->FindImage(3)->GetFileBytes(), track->FindImage(3)->GetFileBytes());
         EXPECT_EQ(read->FindImage(4)->GetFileName(), "pic");
         EXPECT_TRUE(read->IsObjectNumberUsed(3));
@@ -380,8 +380,8 @@ TEST(GraphicsTrackRecord, RegisteredImagesLoadByTheirRulesAndABrokenOneIsLeftOut
         KelDataRoot copy;
         ASSERT_TRUE(Load(copy, undecodable));
         KelGraphicsTrack* read = GraphicsTrackOf(copy);
-        ASSERT_EQ(read->GetImages().size(), 1u);
-        EXPECT_EQ(read->GetImages()[0]->GetNumber(), 4);
+        ASSERT_EQ(read->GetImageList().size(), 1u);
+        EXPECT_EQ(read->GetImageList()[0]->GetNumber(), 4);
         EXPECT_FALSE(read->IsObjectNumberUsed(3));
         EXPECT_NE(read->FindBitmap(5), nullptr);
         EXPECT_EQ(read->GetEntryCount(), 1);
@@ -396,7 +396,7 @@ TEST(GraphicsTrackRecord, RegisteredImagesLoadByTheirRulesAndABrokenOneIsLeftOut
         KelDataRoot copy;
         ASSERT_TRUE(Load(copy, lost));
         KelGraphicsTrack* read = GraphicsTrackOf(copy);
-        EXPECT_TRUE(read->GetImages().empty());
+        EXPECT_TRUE(read->GetImageList().empty());
         EXPECT_NE(read->FindBitmap(5), nullptr);
         EXPECT_EQ(read->GetItemCount(), 1);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
@@ -579,13 +579,13 @@ TEST(GraphicsTrackRecord, CopyFromTakesEverythingButTheStartDelay)
     EXPECT_EQ(target.GetTrackInfo(), source.GetTrackInfo());
     EXPECT_TRUE(target.IsObjectNumberUsed(12));
     EXPECT_EQ(target.GetStartDelay(), 0);
-    EXPECT_TRUE(target.GetImages().empty());
+    EXPECT_TRUE(target.GetImageList().empty());
 
     const std::unique_ptr<KelTrack> clone = source.Clone();
     const auto* copy = dynamic_cast<const KelGraphicsTrack*>(clone.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetStartDelay(), 900);
-    EXPECT_TRUE(copy->GetImages().empty());
+    EXPECT_TRUE(copy->GetImageList().empty());
     EXPECT_TRUE(copy->IsObjectNumberUsed(12));
 }
 
