@@ -39,6 +39,11 @@ vosk_configure() {
     cmake -S "$VOSK_ROOT" -B "$dir" -G Ninja "$@"
 }
 
+# VOSK_JOBS caps the parallel jobs (a shared machine); by default every core.
 vosk_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${VOSK_JOBS:-}" ]; then
+        echo "$VOSK_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
