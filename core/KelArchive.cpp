@@ -37,9 +37,15 @@ void KelArchive::SaveFile(const std::string& path) const
 {
     RequireStoring();
     const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
-    if (!KelFileIo::WriteFileAtomically(path, bytes)) {
-        throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot write " + path);
+    switch (KelFileIo::ReplaceFile(path, bytes)) {
+    case KelFileIo::WriteResult::Written:
+        return;
+    case KelFileIo::WriteResult::ReadOnly:
+        throw KelArchiveException(KelArchiveException::Cause::ReadOnlyFile, "read-only " + path);
+    case KelFileIo::WriteResult::Failed:
+        break;
     }
+    throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot write " + path);
 }
 
 void KelArchive::RequireLoading() const

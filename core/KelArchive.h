@@ -14,11 +14,12 @@
 class KelArchiveException : public std::runtime_error {
 public:
     enum class Cause {
-        EndOfFile,   // a read past the end of the data
-        BadSeek,     // a seek or skip outside the data
-        FileError,   // the file could not be opened, read or written
-        WrongMode,   // a read on a storing archive or a write on a loading one
-        BadIndex,    // a stored kind or index that no reader or writer knows
+        EndOfFile,    // a read past the end of the data
+        BadSeek,      // a seek or skip outside the data
+        FileError,    // the file could not be opened, read or written
+        ReadOnlyFile, // the file to be replaced is read-only; it was left as it was
+        WrongMode,    // a read on a storing archive or a write on a loading one
+        BadIndex,     // a stored kind or index that no reader or writer knows
     };
     KelArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
     Cause GetCause() const { return m_cause; }
@@ -43,7 +44,8 @@ public:
 
     static KelArchive LoadFile(const std::string& path);
     // Writes the stored bytes to a temporary file beside `path` and renames it over, so a failed save
-    // leaves the old file intact; an existing file keeps its permissions.
+    // leaves the old file intact; an existing file keeps its permissions, a link stays a link, and a
+    // read-only file is refused (ReadOnlyFile).
     void SaveFile(const std::string& path) const;
 
     bool IsLoading() const { return m_loading; }

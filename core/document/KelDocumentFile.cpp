@@ -16,6 +16,7 @@ constexpr std::uint32_t kMsgEditingUnderway = 20005;
 constexpr std::uint32_t kMsgTooManyImages = 20121;
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kMsgMemoryInsufficient = 25028;
+constexpr std::uint32_t kMsgCannotSaveReadOnly = 25048;
 constexpr std::uint32_t kMsgCannotSave = 25202;
 constexpr std::uint32_t kMsgReadFailed = 25014;
 constexpr int kVer2ImageLimit = 50;
@@ -74,7 +75,11 @@ bool KelSaveDocumentFile(const KelDataRoot& root, const std::string& path, bool 
         return true;
     } catch (const std::bad_alloc&) {
         KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
-    } catch (const KelArchiveException&) {
+    } catch (const KelArchiveException& error) {
+        if (error.GetCause() == KelArchiveException::Cause::ReadOnlyFile) {
+            KelMessageBoxId(kMsgCannotSaveReadOnly, KelMsgIcon::Error);
+            return false;
+        }
         KelMessageBoxText(KelFormatString(kMsgCannotSave, path.c_str()), KelMsgIcon::Error, KelMsgButtons::Ok,
                           kMsgCannotSave);
     }

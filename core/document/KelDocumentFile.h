@@ -20,7 +20,8 @@ std::string KelProposeSaveName(const std::string& title);
 bool KelCheckVer2Limit(KelDataRoot& root);
 
 // Writes the whole file to a temporary file beside `path` and renames it over the target only when it is
-// complete; the target keeps its permissions and a failure leaves it as it was.
+// complete; the target keeps its permissions and a failure leaves it as it was. A read-only target is
+// refused with 25048, any other failure shown with 25202.
 bool KelSaveDocumentFile(const KelDataRoot& root, const std::string& path, bool ver2);
 
 // Empties the root, then reads the file into it. On any failure the root is left empty (as a new

@@ -12,6 +12,7 @@ const KelStringRow kRows[] = {
      "VOSK-TQ2-QUOR.",
      "イベントから参照されているイメージとビットマップが %d 個を超えています。\nVOSK-TQ2-QUOR 用の KEL "
      "ファイルを保存できません。"},
+    {25048, "Can not save file.", "ファイルを保存できません。"},
     {25053, "The data of a different version is contained.  Play information is deleted.",
      "異なるバージョンのデータが含まれています。演奏情報を削除します。"},
     {25054, "Play information is deleted.", "演奏情報を削除します。"},

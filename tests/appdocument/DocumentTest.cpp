@@ -10,6 +10,7 @@
 #include <wx/docview.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -110,6 +111,23 @@ TEST_F(DocumentFixture, SavedDocumentOpensWithItsHints)
     EXPECT_NE(std::find(codes.begin(), codes.end(), kKelHintContentsInfoChanged), codes.end());
     EXPECT_EQ(codes.back(), kKelHintRefreshAll);
     EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+TEST_F(DocumentFixture, ReadOnlyDocumentIsNotReplacedAndStaysModified)
+{
+    KelTempDir dir;
+    const std::string path = dir / "song.kel";
+    ASSERT_TRUE(m_document->OnNewDocument());
+    ASSERT_TRUE(m_document->OnSaveDocument(path));
+    const std::string saved = KelTempDir::ReadBytes(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    m_document->GetDataRoot().InsertUIntValue(9);
+    m_document->Modify(true);
+    EXPECT_FALSE(m_document->OnSaveDocument(path));
+    EXPECT_TRUE(m_document->IsModified());
+    EXPECT_EQ(m_messages.Ids(), std::vector<std::uint32_t>{25048});
+    EXPECT_EQ(KelTempDir::ReadBytes(path), saved);
+    EXPECT_EQ(KelTempDir::Names(dir.Path()), std::vector<std::string>{"song.kel"});
 }
 
 TEST_F(DocumentFixture, FailedOpenLeavesAnEmptyDocumentWithAGraphicsTrack)

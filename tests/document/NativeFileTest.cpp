@@ -11,6 +11,7 @@
 #include "sound/KelAacDataList.h"
 #include "tests/support/AdtsFrames.h"
 #include "tests/support/KelEditionScope.h"
+#include "tests/support/KelPrivateMount.h"
 #include "tests/support/KelTempDir.h"
 
 #include <gtest/gtest.h>
@@ -579,21 +580,34 @@ namespace {
 TEST(DocumentFile, FailedSaveKeepsThePreviousFile)
 {
     KelEditionScope edition(kKelEditionGeneric);
-    KelMessageRecorder messages;
     KelTempDir dir;
     const std::string folder = dir / "locked";
     const std::string path = folder + "/song.kel";
+    const auto saveIntoLockedFolder = [&] {
+        KelMessageRecorder messages;
+        KelDataRoot root;
+        MakeNewDocument(root);
+        EXPECT_FALSE(KelSaveDocumentFile(root, path, false));
+        EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25202});
+        EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1);
+    };
     KelTempDir::WriteBytes(path, "previous");
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (::access(folder.c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "the folder stays writable for this user";
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        saveIntoLockedFolder();
+        return;
     }
-    KelDataRoot root;
-    MakeNewDocument(root);
-    EXPECT_FALSE(KelSaveDocumentFile(root, path, false));
-    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25202});
-    EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    // Root writes through the folder's bits; a read-only mount stops it.
+    std::filesystem::remove(path);
+    KelPrivateMount::Run(folder, 1 << 20, [&] {
+        KelTempDir::WriteBytes(path, "previous");
+        ASSERT_TRUE(KelPrivateMount::RemountReadOnly(folder));
+        saveIntoLockedFolder();
+    });
 }
 
 TEST(DocumentFile, SaveThatCannotMakeItsTemporaryFileKeepsThePreviousFile)
@@ -609,6 +623,85 @@ TEST(DocumentFile, SaveThatCannotMakeItsTemporaryFileKeepsThePreviousFile)
     EXPECT_FALSE(KelSaveDocumentFile(root, path, false));
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25202});
     EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
+}
+
+TEST(DocumentFile, ReadOnlyDocumentIsLeftUntouched)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelTempDir dir;
+    const std::string path = dir / "song.kel";
+    KelTempDir::WriteBytes(path, "previous");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    KelDataRoot root;
+    MakeNewDocument(root);
+    EXPECT_FALSE(KelSaveDocumentFile(root, path, false));
+    ASSERT_EQ(messages.Ids(), std::vector<std::uint32_t>{25048});
+    EXPECT_EQ(messages.Messages()[0].text, "Can not save file.");
+    EXPECT_EQ(messages.Messages()[0].icon, KelMsgIcon::Error);
+    EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+    EXPECT_EQ(KelTempDir::Names(dir.Path()), std::vector<std::string>{"song.kel"});
+}
+
+TEST(DocumentFile, SaveThroughALinkWritesItsTarget)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelTempDir dir;
+    KelTempDir::WriteBytes(dir / "work/song.kel", "previous");
+    std::filesystem::create_symlink("work/song.kel", dir / "song.kel");
+    KelDataRoot root;
+    MakeNewDocument(root);
+    root.InsertUIntValue(77);
+    ASSERT_TRUE(KelSaveDocumentFile(root, dir / "song.kel", false));
+    ASSERT_TRUE(std::filesystem::is_symlink(dir / "song.kel"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "song.kel"), "work/song.kel");
+    KelDataRoot copy;
+    ASSERT_TRUE(KelLoadDocumentFile(copy, dir / "work/song.kel"));
+    EXPECT_EQ(copy.GetTimeMarks(), std::vector<std::uint32_t>{77});
+    EXPECT_EQ(KelTempDir::Names(dir / "work"), std::vector<std::string>{"song.kel"});
+    EXPECT_TRUE(messages.Ids().empty());
+}
+
+TEST(DocumentFile, SaveRemovesWhatAKilledSaveLeftBehind)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelTempDir dir;
+    const std::string path = dir / "song.kel";
+    KelDataRoot root;
+    MakeNewDocument(root);
+    ASSERT_TRUE(KelSaveDocumentFile(root, path, false));
+    // What a save killed before its rename leaves: the start of the new file under its temporary name.
+    const std::string whole = KelTempDir::ReadBytes(path);
+    KelTempDir::WriteBytes(path + ".~31337-0", whole.substr(0, whole.size() / 2));
+    ASSERT_TRUE(KelSaveDocumentFile(root, path, false));
+    EXPECT_EQ(KelTempDir::Names(dir.Path()), std::vector<std::string>{"song.kel"});
+    EXPECT_EQ(KelTempDir::ReadBytes(path), whole);
+    EXPECT_TRUE(messages.Ids().empty());
+}
+
+TEST(DocumentFile, SaveOnAFullFileSystemKeepsThePreviousFile)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelTempDir dir;
+    const std::string folder = dir / "small";
+    std::filesystem::create_directories(folder);
+    KelPrivateMount::Run(folder, 64 * 1024, [&] {
+        KelMessageRecorder messages;
+        const std::string path = folder + "/song.kel";
+        KelTempDir::WriteBytes(path, "previous");
+        KelPrivateMount::Fill(folder);
+        KelDataRoot root;
+        MakeNewDocument(root);
+        EXPECT_FALSE(KelSaveDocumentFile(root, path, false));
+        EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25202});
+        EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
+        EXPECT_EQ(KelTempDir::Names(folder), (std::vector<std::string>{"filler", "song.kel"}));
+    });
 }
 
 TEST(DocumentFile, SaveReplacesTheFileAndKeepsItsPermissions)
