@@ -4,12 +4,12 @@
 #include "core/KelTextString.h"
 #include "core/font/KelDesktopFont.h"
 #include "graphics/KelBitmapTextEvent.h"
+#include "platform/KelFileIo.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -236,16 +236,8 @@ bool KelBitmapData::ExportBmp(const std::string& path) const
     if (bytes.empty()) {
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        KelMessageBoxText(KelFormatString(kMsgWriteFailed, path.c_str()), KelMsgIcon::Error,
-                          KelMsgButtons::Ok, kMsgWriteFailed);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(path.c_str());
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!KelFileIo::WriteFileAtomically(path, view)) {
         KelMessageBoxText(KelFormatString(kMsgWriteFailed, path.c_str()), KelMsgIcon::Error,
                           KelMsgButtons::Ok, kMsgWriteFailed);
         return false;

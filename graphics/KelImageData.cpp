@@ -5,9 +5,9 @@
 #include "graphics/codec/KelJpegDecoder.h"
 #include "graphics/codec/KelPixelFormat.h"
 #include "graphics/codec/KelPngDecoder.h"
+#include "platform/KelFileIo.h"
 #include "resources/strings/KelMessages.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -116,17 +116,9 @@ bool KelImageData::LoadFile(const std::string& path)
 
 bool KelImageData::SaveFile(const std::string& path) const
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        KelMessageBoxText("Cannot create the file " + path, KelMsgIcon::Error);
-        return false;
-    }
-    const bool written = m_fileBytes.empty() ||
-                         std::fwrite(m_fileBytes.data(), 1, m_fileBytes.size(), file) == m_fileBytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
+    const std::string_view bytes(reinterpret_cast<const char*>(m_fileBytes.data()), m_fileBytes.size());
+    if (!KelFileIo::WriteFileAtomically(path, bytes)) {
         KelMessageBoxText("Cannot write the file " + path, KelMsgIcon::Error);
-        std::remove(path.c_str());
         return false;
     }
     return true;

@@ -1,10 +1,14 @@
 // Registered bitmaps: .bmp and .bms loading, the "BMPD" record, fit drawing, export and text rendering.
 #include "GfxTestObjects.h"
 
+#include "TestImages.h"
 #include "core/KelEdition.h"
 #include "core/font/KelDesktopFont.h"
 #include "graphics/KelBitmapData.h"
+#include "graphics/KelImageData.h"
 #include "resources/strings/KelMessages.h"
+#include "tests/support/KelPrivateMount.h"
+#include "tests/support/KelTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -326,6 +331,51 @@ TEST(BitmapData, ExportWritesABmpThatLoadsBack)
     KelMessageRecorder messages;
     EXPECT_FALSE(bitmap.ExportBmp("/nonexistent-folder/x.bmp"));
     EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{61704}));
+}
+
+TEST(BitmapData, ExportsOnAFullDiskKeepTheExistingFile)
+{
+    // Both files are larger than the page the old file holds, so writing in place cannot fit either.
+    std::vector<std::uint8_t> bms = {0, 0x10, 0x00, 0xC8}; // 256 x 200
+    bms.resize(4 + 32 * 200, 0x5A);
+    KelBitmapData bitmap;
+    ASSERT_TRUE(bitmap.LoadBms(bms));
+    KelTempDir dir;
+    TestPng png;
+    png.width = 128;
+    png.height = 128;
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < png.width * png.height; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        png.rows.push_back(static_cast<std::uint8_t>(noise >> 24));
+    }
+    const std::vector<std::uint8_t> pngBytes = EncodePng(png);
+    KelTempDir::WriteBytes(dir / "logo.png", std::string(pngBytes.begin(), pngBytes.end()));
+    KelImageData image;
+    ASSERT_TRUE(image.LoadFile(dir / "logo.png"));
+
+    const struct {
+        const char* what;
+        std::function<bool(const std::string&)> write;
+    } writers[] = {
+        {"bitmap export", [&](const std::string& path) { return bitmap.ExportBmp(path); }},
+        {"image file", [&](const std::string& path) { return image.SaveFile(path); }},
+    };
+    const std::string folder = dir / "small";
+    std::filesystem::create_directories(folder);
+    KelPrivateMount::Run(folder, 64 * 1024, [&] {
+        const std::string path = folder + "/existing";
+        KelTempDir::WriteBytes(path, "previous");
+        KelPrivateMount::Fill(folder);
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(writer.what);
+            KelMessageRecorder messages;
+            EXPECT_FALSE(writer.write(path));
+            EXPECT_EQ(messages.Messages().size(), 1u);
+            EXPECT_EQ(KelTempDir::ReadBytes(path), "previous");
+            EXPECT_EQ(KelTempDir::Names(folder), (std::vector<std::string>{"existing", "filler"}));
+        }
+    });
 }
 
 TEST(BitmapData, RenderedJapaneseTextIsCrispAndMeasured)
