@@ -1,7 +1,8 @@
 /* The pictogram library GLYFBANK (libGLYFBANK.so): turns the code of a phone pictogram into a small
  * RGB565 image. Three glyph sets, one per phone family: set j (web-code pages G, E, F, O, P, Q), set k
  * and set e. One set is selected by the first Initialize; image and frame calls of the other sets fail.
- * Process-wide state, no lock: calls must not overlap.
+ * Process-wide state: Initialize and Terminate must not overlap any other call; image and frame calls
+ * may run on several threads at once.
  *
  * Plain C, shared by the program and the message emulator library. Callers that load the library at run
  * time find the functions under these names with dlsym; the pointer types are given below. */
@@ -25,25 +26,29 @@ extern "C" {
 #define EFM_SET_E 5
 
 /* Encodings of the image and frame calls. */
-#define EFM_ENCODING_SJIS 0      /* code: the two-byte code, first byte high (0xF941) */
-#define EFM_ENCODING_UTF8 35     /* code: the bytes of one character, first byte highest (0xEE8081) */
-#define EFM_ENCODING_WEBCODE 128 /* set j: code the segment byte 0x21-0x7E, page the letter in the low byte  \
-                                  */
+#define EFM_ENCODING_SJIS 0  /* code: the two-byte code, first byte high (0xF941) */
+#define EFM_ENCODING_UTF8 35 /* code: the bytes of one character, first byte highest (0xEE8081) */
+#define EFM_ENCODING_WEBCODE                                                                                 \
+    128 /* set j: code the segment byte 0x21-0x7E, page the letter in the low byte                           \
+         */
 
 /* Results of efm_dll_getExpandResult. */
-#define EFM_EXPANDED 0         /* every glyph sheet is expanded */
+#define EFM_EXPANDED 0         /* no glyph sheet failed (each is expanded on first use) */
 #define EFM_NOT_INITIALISED -2 /* before Initialize or after Terminate */
 #define EFM_NO_MEMORY -4       /* the expansion ran out of memory */
 #define EFM_DAMAGED_SHEET -5   /* a glyph sheet of the library is damaged */
 
-/* Stores the set code (the first call wins until Terminate) and expands all glyph sheets. Answers 0,
- * also when the expansion failed: efm_dll_getExpandResult tells, and the error stream says why. */
+/* Stores the set code (the first call wins until Terminate), checks all glyph sheets and reserves their
+ * memory; each sheet is expanded when an image or frame call first needs it. Answers 0, also when this
+ * failed: efm_dll_getExpandResult tells, and the error stream says why. A sheet whose coded stream turns
+ * out damaged when it is expanded is reported the same way, and from then on every image and frame call
+ * fails as after a failed Initialize. */
 GLYFBANK_API int32_t efm_dll_Initialize(uint32_t setCode);
 /* Frees the expanded sheets; the next Initialize may select another set. Answers 0. */
 GLYFBANK_API int32_t efm_dll_Terminate(void);
 /* 1 after Initialize (whether or not the sheets expanded), 0 after Terminate. */
 GLYFBANK_API uint8_t efm_dll_getState(void);
-/* The outcome of the last expansion: one of the EFM_ values above. */
+/* The outcome of the expansion so far: one of the EFM_ values above. */
 GLYFBANK_API int32_t efm_dll_getExpandResult(void);
 
 /* Draws frame `frame` of a pictogram (frame 0 when the glyph has fewer frames) centred in a box of

@@ -31,27 +31,37 @@ struct SheetView {
 // False, with the reason, when the bytes are no well-formed sheet.
 bool ParseSheet(std::span<const std::uint8_t> bytes, SheetView& view, std::string& why);
 
+// Index i of an expanded array.
+inline std::uint32_t IndexAt(const std::uint8_t* data, bool wide, std::size_t i)
+{
+    if (wide) {
+        std::uint16_t v;
+        std::memcpy(&v, data + 2 * i, 2);
+        return v;
+    }
+    return data[i];
+}
+
 struct ExpandedSheet {
     std::unique_ptr<std::uint8_t[]> data;
     std::size_t size = 0;
     bool wide = false;
 
-    std::uint32_t IndexAt(std::size_t i) const
-    {
-        if (wide) {
-            std::uint16_t v;
-            std::memcpy(&v, data.get() + 2 * i, 2);
-            return v;
-        }
-        return data[i];
-    }
+    std::uint32_t IndexAt(std::size_t i) const { return glyf::IndexAt(data.get(), wide, i); }
 };
 
+// Bytes past the end of an expanded array that ExpandSheetInto may overwrite: it writes short runs in
+// whole blocks.
+constexpr std::size_t kExpandSlack = 32;
+
 // Expands a parsed sheet. A run that would pass the expanded size makes the sheet damaged; a stream
-// that ends inside a run length or a symbol ends the expansion without that run. The array is zeroed
-// first, so what the stream leaves unwritten is palette index 0.
-// Symbols are looked up several bits at a time; the result is that of ExpandSheetBitwise, byte for byte.
+// that ends inside a run length or a symbol ends the expansion without that run. What the stream leaves
+// unwritten is palette index 0.
+// Run lengths and symbols are looked up over several bits at a time, two runs a step; the result is that
+// of ExpandSheetBitwise, byte for byte.
 ExpandStatus ExpandSheet(const SheetView& view, ExpandedSheet& out, std::string& why);
+// The same into an array of view.expandedSize + kExpandSlack bytes.
+ExpandStatus ExpandSheetInto(const SheetView& view, std::uint8_t* dest, std::string& why);
 // The same expansion one bit at a time: the reference the faster one is held to.
 ExpandStatus ExpandSheetBitwise(const SheetView& view, ExpandedSheet& out, std::string& why);
 

@@ -200,7 +200,17 @@ TEST(SheetExpansion, LookupMatchesBitwiseOnArbitraryStreams)
         std::uint32_t palette;
         std::vector<std::pair<int, int>> nodes;
     };
-    const Tree trees[] = {{4, kTree4}, {kChainLeaves, chain}};
+    // The same chain under a palette of 16-bit indices, and 512 leaves with 9-bit codes.
+    constexpr int kWidePalette = 300;
+    std::vector<std::pair<int, int>> wideChain;
+    for (int k = 0; k + 1 < kChainLeaves; ++k)
+        wideChain.push_back({k, k + 1 < kChainLeaves - 1 ? kWidePalette + k + 1 : kChainLeaves - 1});
+    std::vector<std::pair<int, int>> balanced;
+    for (int k = 0; k < 511; ++k) {
+        auto child = [](int c) { return c >= 511 ? c - 511 : 512 + c; };
+        balanced.emplace_back(child(2 * k + 1), child(2 * k + 2));
+    }
+    const Tree trees[] = {{4, kTree4}, {kChainLeaves, chain}, {kWidePalette, wideChain}, {512, balanced}};
     std::mt19937 rng(7);
     for (const Tree& tree : trees) {
         for (int round = 0; round < 60; ++round) {
@@ -213,6 +223,9 @@ TEST(SheetExpansion, LookupMatchesBitwiseOnArbitraryStreams)
                 bits += rng() % 100 < onesPercent ? '1' : '0';
             const std::uint32_t expanded = round % 4 == 0 ? 64 : 1 << 20;
             ExpectSameAsBitwise(MakeSheet(tree.palette, tree.nodes, expanded, bits));
+            // An array that ends while the stream is read in whole steps.
+            if (round % 4 == 1)
+                ExpectSameAsBitwise(MakeSheet(tree.palette, tree.nodes, 700, bits));
         }
     }
 }
