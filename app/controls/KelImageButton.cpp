@@ -19,10 +19,15 @@ KelImageButton::KelImageButton(wxWindow* parent, wxWindowID id, const wxPoint& p
 void KelImageButton::SetBitmap(const wxBitmap& strip, int cellSize, const wxColour& mask)
 {
     m_cellSize = cellSize > 0 ? cellSize : 1;
-    m_strip = wxBitmap();
+    m_looks.fill(wxBitmap());
     if (strip.IsOk() && strip.GetWidth() >= 4 * m_cellSize && strip.GetHeight() >= m_cellSize) {
-        m_strip = strip.GetSubBitmap(wxRect(0, 0, 4 * m_cellSize, m_cellSize));
-        m_strip.SetMask(new wxMask(m_strip, mask));
+        // Cut through an image: the toolkit's sub-bitmap of a masked bitmap reads past the mask's rows
+        // for the last cell when the cell width is not a multiple of four.
+        wxImage image = strip.ConvertToImage();
+        image.SetMaskColour(mask.Red(), mask.Green(), mask.Blue());
+        for (int look = 0; look < 4; ++look) {
+            m_looks[look] = wxBitmap(image.GetSubImage(wxRect(look * m_cellSize, 0, m_cellSize, m_cellSize)));
+        }
     }
     SetMinSize(wxSize(m_cellSize, m_cellSize));
     SetSize(m_cellSize, m_cellSize);
@@ -50,11 +55,10 @@ void KelImageButton::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
-    if (!m_strip.IsOk()) {
-        return;
+    const wxBitmap& cell = m_looks[GetLook()];
+    if (cell.IsOk()) {
+        dc.DrawBitmap(cell, 0, 0, true);
     }
-    const wxBitmap cell = m_strip.GetSubBitmap(wxRect(GetLook() * m_cellSize, 0, m_cellSize, m_cellSize));
-    dc.DrawBitmap(cell, 0, 0, true);
 }
 
 void KelImageButton::OnLeftDown(wxMouseEvent&)

@@ -5,6 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+#include <array>
+
 class KelImageButton : public wxControl {
 public:
     enum Look { kNormal = 0, kPressed = 1, kFocused = 2, kDisabled = 3 };
@@ -16,6 +18,8 @@ public:
     void SetBitmap(const wxBitmap& strip, int cellSize, const wxColour& mask);
     int GetCellSize() const { return m_cellSize; }
     Look GetLook() const;
+    // The picture of a look, cut from the strip once when it is set; invalid for a blank button.
+    const wxBitmap& GetLookBitmap(Look look) const { return m_looks[look]; }
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -28,6 +32,6 @@ private:
     void OnFocus(wxFocusEvent& event);
 
     int m_cellSize = 1;
-    wxBitmap m_strip;
+    std::array<wxBitmap, 4> m_looks;
     bool m_pressed = false;
 };

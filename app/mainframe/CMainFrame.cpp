@@ -5,6 +5,9 @@
 #include "app/bars/KelMainDialogBars.h"
 #include "app/bars/KelTimeDisplay.h"
 #include "app/bars/KelZoomToolBar.h"
+#include "app/commands/KelCommandRouter.h"
+#include "app/commands/KelCommandTable.h"
+#include "app/commands/KelMenuBuilder.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
@@ -137,23 +140,9 @@ void CMainFrame::SetLabel(const wxString& documentName)
 
 void CMainFrame::BuildMenuBar(wxDocManager* manager)
 {
-    auto* file = new wxMenu;
-    file->Append(kCmdFileNew, "&New\tCtrl+N");
-    file->Append(kCmdFileOpen, "&Open...\tCtrl+O");
-    file->Append(kCmdFileSave, "&Save\tCtrl+S");
-    file->Append(kCmdFileSaveAs, "Save &As...");
-    file->Append(kCmdFileSaveForTq2, "Save for VOSK-TQ&2-QUOR...");
-    file->AppendSeparator();
-    m_recentMenu = new wxMenu;
-    file->AppendSubMenu(m_recentMenu, "Recent &Files");
-    file->AppendSeparator();
-    file->Append(kCmdAppExit, "E&xit");
-    auto* help = new wxMenu;
-    help->Append(kCmdAppAbout, "&About VOSK...");
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(help, "&Help");
-    SetMenuBar(bar);
+    const KelBuiltMenuBar built = KelBuildMenuBar(KelMainMenuLayout(), KelMainFrameCommands());
+    m_recentMenu = built.lists.at(kCmdRecentFileFirst);
+    SetMenuBar(built.bar);
     if (wxFileHistory* history = manager ? manager->GetFileHistory() : nullptr) {
         history->UseMenu(m_recentMenu);
         history->AddFilesToMenu(m_recentMenu);
@@ -163,6 +152,8 @@ void CMainFrame::BuildMenuBar(wxDocManager* manager)
 bool CMainFrame::OnCreate()
 {
     BuildMenuBar(GetDocumentManager());
+    // Menus, tool bars and dialog bars send their commands here; each reaches its row of the table.
+    KelRouteCommands(*this, KelMainFrameCommands(), m_context.commands);
     m_aui.SetManagedWindow(this);
     m_aui.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_LIVE_RESIZE);
     if (!OnCreateClient()) {
@@ -645,17 +636,20 @@ void CMainFrame::ShowEventStatus(const KelEventStatus* event)
 
 void CMainFrame::RefreshAllBars()
 {
+    // Tool-bar buttons are updated only on the idle path, and dialog-bar controls only with their bar
+    // recursed into; both flags make this pass reach every button.
+    const long update = wxUPDATE_UI_RECURSE | wxUPDATE_UI_FROMIDLE;
     for (wxWindow* bar : {static_cast<wxWindow*>(m_mainToolBar), static_cast<wxWindow*>(m_zoomBar),
                           static_cast<wxWindow*>(m_pageZoomBar), static_cast<wxWindow*>(m_pageLayoutBar),
                           static_cast<wxWindow*>(m_objectEditBar), static_cast<wxWindow*>(m_editBar),
                           static_cast<wxWindow*>(m_playBar), static_cast<wxWindow*>(m_volumeBar),
                           static_cast<wxWindow*>(m_planeBar), static_cast<wxWindow*>(m_emulatorBar)}) {
-        bar->UpdateWindowUI();
+        bar->UpdateWindowUI(update);
     }
     m_playBar->wxWindow::Refresh();
     m_volumeBar->wxWindow::Refresh();
     m_quantizeBar->Refresh();
-    m_quantizeBar->UpdateWindowUI();
+    m_quantizeBar->UpdateWindowUI(update);
     PostRefreshBars();
 }
 

@@ -7,6 +7,7 @@
 // bar layout is kept in the registry per profile (edition group and generation).
 
 #include "app/base/KelFrameWnd.h"
+#include "app/commands/KelCommandIds.h"
 #include "app/mainframe/KelMainFrameLayout.h"
 #include "app/mainframe/KelPlayMonitorThread.h"
 #include "app/mainframe/KelWindowPlacement.h"
@@ -20,6 +21,7 @@
 #include <mutex>
 
 class KelAppSettings;
+class KelCommandContext;
 class KelEmulatorController;
 class KelLoadMonitor;
 class KelLoadMonitorBar;
@@ -35,21 +37,9 @@ class KelVolumeBar;
 class KelZoomToolBar;
 class wxStatusBar;
 
-// Command ids of the application's menu items.
-enum KelAppCommand : int {
-    kCmdFileNew = 57600,
-    kCmdFileOpen = 57601,
-    kCmdFileSave = 57603,
-    kCmdFileSaveAs = 57604,
-    kCmdFileSaveForTq2 = 40465,
-    kCmdRecentFileFirst = 57616,
-    kCmdRecentFileLast = 57631,
-    kCmdAppAbout = 57664,
-    kCmdAppExit = 57665,
-};
-
 // What the frame is made with: the application's settings (Vosk.ini and the registry), the edition and
-// play mode chosen at start, and the services it drives. The services may be null (tests).
+// play mode chosen at start, the services it drives and what its commands act on. The services may be
+// null (tests); without a command context every command is grey.
 struct KelMainFrameContext {
     KelAppSettings* settings = nullptr;
     std::int32_t editionCode = 16;
@@ -58,6 +48,7 @@ struct KelMainFrameContext {
     std::int32_t contentsClass = 0;
     KelLoadMonitor* loadMonitor = nullptr;
     KelEmulatorController* controller = nullptr;
+    KelCommandContext* commands = nullptr;
 };
 
 wxDECLARE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);

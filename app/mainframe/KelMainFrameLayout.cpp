@@ -1,5 +1,7 @@
 #include "app/mainframe/KelMainFrameLayout.h"
 
+#include "app/bars/KelZoomToolBar.h"
+#include "app/commands/KelCommandIds.h"
 #include "resources/strings/KelStrings.h"
 
 #include <cstdio>
@@ -95,17 +97,35 @@ std::string KelBarSummaryKey(std::int32_t editionCode, std::int32_t playMode)
 
 const std::vector<int>& KelToolBarCommands(int barId)
 {
-    static const std::vector<int> kMain = {57600, 57601, 57603, 0,     32824, 0,    57635,
-                                           57634, 57637, 0,     40012, 40379, 32838};
-    static const std::vector<int> kZoom = {32778, 27011, 32779};
-    static const std::vector<int> kEdit = {32775, 32777};
-    static const std::vector<int> kPageZoom = {32782, 32783, 32784, 32785, 0, 40346};
-    static const std::vector<int> kPageLayout = {32846, 32841, 32842, 0, 32866};
-    static const std::vector<int> kObjectEdit = {32819, 40008, 40397, 32857, 32871, 32870, 32892, 32865,
-                                                 0,     40372, 40398, 0,     32853, 32848, 32849, 32854};
-    static const std::vector<int> kPlane = {40329, 40331, 40332};
-    static const std::vector<int> kEmulator = {40366, 32973};
-    static const std::vector<int> kPlayInfo = {40451, 40454};
+    // The buttons are rows of the command table; the zoom bar's list takes the place of its second.
+    static const std::vector<int> kMain = {kCmdFileNew,
+                                           kCmdFileOpen,
+                                           kCmdFileSave,
+                                           0,
+                                           kCmdGenerateQuor,
+                                           0,
+                                           kCmdEditCut,
+                                           kCmdEditCopy,
+                                           kCmdEditPaste,
+                                           0,
+                                           kCmdGraphicsTrackListEdit,
+                                           kCmdObjectRegistration,
+                                           kCmdContentsInformation};
+    static const std::vector<int> kZoom = {kCmdZoomIn, KelZoomToolBar::kComboId, kCmdZoomOut};
+    static const std::vector<int> kEdit = {kCmdCreateBlock, kCmdDeleteBlock};
+    static const std::vector<int> kPageZoom = {kCmdPageZoom1, kCmdPageZoom2, kCmdPageZoom3, kCmdPageZoom4, 0,
+                                               kCmdRsTagLine};
+    static const std::vector<int> kPageLayout = {kCmdAlignLeft, kCmdAlignCenter, kCmdAlignRight, 0,
+                                                 kCmdAutoLayout};
+    static const std::vector<int> kObjectEdit = {kCmdNewText,        kCmdNewTextBlock, kCmdNewBitmapText,
+                                                 kCmdNewImage,       kCmdNewImageTile, kCmdNewBitmap,
+                                                 kCmdNewBitmapTile,  kCmdNewRectangle, 0,
+                                                 kCmdNewXv,          kCmdNewAudio,     0,
+                                                 kCmdEventAttribute, kCmdSplitText,    kCmdMergeText,
+                                                 kCmdDeleteEvent};
+    static const std::vector<int> kPlane = {kCmdPlane0, kCmdPlane1, kCmdPlane2};
+    static const std::vector<int> kEmulator = {kCmdOpenCloseEmulator, kCmdEmulatorWindow};
+    static const std::vector<int> kPlayInfo = {kCmdPlayInformationButton, kCmdMixer};
     static const std::vector<int> kNone;
     switch (barId) {
     case kBarMainTool:

@@ -208,6 +208,7 @@ bool KelApp::OnInit()
     frameContext.contentsClass = m_contentsClass;
     frameContext.loadMonitor = &m_loadMonitor;
     frameContext.controller = &m_emulatorController;
+    frameContext.commands = this;
     m_mainFrame = new CMainFrame(m_docManager.get(), frameContext);
     if (!m_mainFrame->IsCreated()) {
         // A frame that could not make its bars or panes ends the start without a message.
@@ -224,7 +225,6 @@ bool KelApp::OnInit()
     });
     SetTopWindow(m_mainFrame);
     KelMessageBox::SetDefaultParent(m_mainFrame);
-    BindCommands();
     if (!m_docManager->CreateNewDocument()) {
         return FailStartId(kMsgCommandLineWrong);
     }
@@ -479,39 +479,43 @@ void KelApp::SaveRecentFiles()
     list.WriteList();
 }
 
-void KelApp::BindCommands()
+int KelApp::GetPlayState() const
 {
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        KelShowAboutBox(m_mainFrame, m_editionCode, m_playMode, KelFileVersionText(kFileVersion));
-    }, kCmdAppAbout);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileOpen(); }, kCmdFileOpen);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_docManager->CreateNewDocument(); }, kCmdFileNew);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (KelDocument* doc = ActiveDocument()) {
-            doc->Save();
-        }
-    }, kCmdFileSave);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (KelDocument* doc = ActiveDocument()) {
-            doc->SaveAs();
-        }
-    }, kCmdFileSaveAs);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileSaveForTq2(); }, kCmdFileSaveForTq2);
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnOpenRecentFile(event.GetId()); }, kCmdRecentFileFirst,
-         kCmdRecentFileLast);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (m_mainFrame) {
-            m_mainFrame->Close();
-        }
-    }, kCmdAppExit);
-    for (int id : {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileSaveForTq2, kCmdAppExit}) {
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!IsPlaying()); }, id);
-    }
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!IsPlaying()); }, kCmdRecentFileFirst,
-         kCmdRecentFileLast);
+    return m_emulatorController.GetPlayer().GetPlayState();
 }
 
-void KelApp::OnFileOpen()
+void KelApp::NewDocument()
+{
+    m_docManager->CreateNewDocument();
+}
+
+void KelApp::SaveDocument()
+{
+    if (KelDocument* doc = ActiveDocument()) {
+        doc->Save();
+    }
+}
+
+void KelApp::SaveDocumentAs()
+{
+    if (KelDocument* doc = ActiveDocument()) {
+        doc->SaveAs();
+    }
+}
+
+void KelApp::ShowAbout()
+{
+    KelShowAboutBox(m_mainFrame, m_editionCode, m_playMode, KelFileVersionText(kFileVersion));
+}
+
+void KelApp::ExitProgram()
+{
+    if (m_mainFrame) {
+        m_mainFrame->Close();
+    }
+}
+
+void KelApp::OpenDocument()
 {
     wxString folder = wxString::FromUTF8(GetLastFolder());
     if (!folder.empty() && !folder.EndsWith("/")) {
@@ -549,10 +553,9 @@ void KelApp::OpenFile(const wxString& path)
     ClearModelessOwner();
 }
 
-void KelApp::OnOpenRecentFile(int id)
+void KelApp::OpenRecentFile(std::size_t index)
 {
     wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
-    const std::size_t index = static_cast<std::size_t>(id - kCmdRecentFileFirst);
     if (!history || index >= history->GetCount()) {
         return;
     }
@@ -563,7 +566,7 @@ void KelApp::OnOpenRecentFile(int id)
     }
 }
 
-void KelApp::OnFileSaveForTq2()
+void KelApp::SaveDocumentForTq2()
 {
     if (KelMessageBox::ShowId(kMsgSaveForTq2, KelMsgIcon::Warning, KelMsgButtons::OkCancel) != kKelAnswerOk) {
         return;

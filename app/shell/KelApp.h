@@ -2,8 +2,10 @@
 // The program's application object: it owns the long-lived services (terminal list, font manager,
 // emulator controller with the player, clipboard formats, load monitor), binds the program at start to
 // one edition and one play mode, decides how message boxes are owned while modeless editors run, and
-// handles the application's commands: Open, the recent files, About, Save for TQ-2 and Exit.
+// does the application's commands for the main frame's command table: New, Open, Save, Save As, Save
+// for TQ-2, the recent files, About and Exit.
 
+#include "app/commands/KelCommandContext.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/monitor/KelLoadMonitor.h"
 #include "core/font/KelFontManager.h"
@@ -26,7 +28,7 @@ class KelDocument;
 class KelDocumentEnvironment;
 class KelMessageSink;
 
-class KelApp : public wxApp, public KelAppSettings {
+class KelApp : public wxApp, public KelAppSettings, public KelCommandContext {
 public:
     static constexpr const char* kInstanceMutex = "VOSK is already running - Lantern Mutex";
 
@@ -60,6 +62,17 @@ public:
     // Empties the clipboard when it holds events copied with pictures of the closing document.
     bool ClearClipboardIfOwned(wxWindow* window);
 
+    // What the main frame's commands do.
+    int GetPlayState() const override;
+    void NewDocument() override;
+    void OpenDocument() override;
+    void SaveDocument() override;
+    void SaveDocumentAs() override;
+    void SaveDocumentForTq2() override;
+    void OpenRecentFile(std::size_t index) override;
+    void ShowAbout() override;
+    void ExitProgram() override;
+
     std::int32_t m_editionCode = -1;
     std::int32_t m_playMode = 0;
     std::int32_t m_boardType = -1;
@@ -79,10 +92,6 @@ private:
     void SaveRecentFiles();
     KelDocument* ActiveDocument() const;
     bool IsPlaying() const;
-    void BindCommands();
-    void OnFileOpen();
-    void OnOpenRecentFile(int id);
-    void OnFileSaveForTq2();
     void FinishAutomatedStart();
 
     std::vector<std::unique_ptr<KelDisplayConfig>> m_terminals;

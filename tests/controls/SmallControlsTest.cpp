@@ -6,6 +6,7 @@
 #include "tests/controls/ControlsTestFrame.h"
 
 #include <wx/dcmemory.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -104,6 +105,54 @@ TEST_F(SmallControlsTest, ImageButtonTakesItsSizeFromTheCell)
     // A strip too small for four looks leaves the button blank but sized.
     button->SetBitmap(wxBitmap(10, 10, 24), 16, *wxGREEN);
     EXPECT_EQ(button->GetSize(), wxSize(16, 16));
+}
+
+TEST_F(SmallControlsTest, ImageButtonLooksAreTheFourCellsWithTheMaskColourClear)
+{
+    // 26 pixels a cell, as the play bar has: not a multiple of four, which the last cell must survive.
+    const int cell = 26;
+    const wxColour looks[4] = {*wxRED, *wxBLUE, *wxBLACK, wxColour(128, 128, 128)};
+    wxBitmap strip(4 * cell, cell, 24);
+    {
+        wxMemoryDC dc(strip);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+        for (int i = 0; i < 4; ++i) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(looks[i]));
+            dc.DrawRectangle(i * cell + 4, 4, cell - 8, cell - 8);
+        }
+    }
+    auto* button = new KelImageButton(frame, wxID_ANY);
+    button->SetBitmap(strip, cell, *wxGREEN);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const wxBitmap& look = button->GetLookBitmap(static_cast<KelImageButton::Look>(i));
+        ASSERT_TRUE(look.IsOk());
+        ASSERT_EQ(look.GetSize(), wxSize(cell, cell));
+        ASSERT_NE(look.GetMask(), nullptr);
+        const wxImage image = look.ConvertToImage();
+        EXPECT_EQ(wxColour(image.GetRed(cell / 2, cell / 2), image.GetGreen(cell / 2, cell / 2),
+                           image.GetBlue(cell / 2, cell / 2)),
+                  looks[i]);
+        EXPECT_TRUE(image.IsTransparent(0, 0)) << "the mask colour is clear";
+        EXPECT_FALSE(image.IsTransparent(cell / 2, cell / 2));
+    }
+    // The disabled look is painted from the last cell.
+    bool painted = false;
+    button->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    });
+    button->Disable();
+    button->Refresh();
+    for (int i = 0; i < 400 && !painted; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    EXPECT_TRUE(painted);
+    button->SetBitmap(wxBitmap(10, 10, 24), 16, *wxGREEN);
+    EXPECT_FALSE(button->GetLookBitmap(KelImageButton::kDisabled).IsOk());
 }
 
 } // namespace

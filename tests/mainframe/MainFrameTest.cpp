@@ -2,20 +2,25 @@
 // their layout, and the settings it keeps between two runs.
 #include "app/bars/KelLoadMonitorBar.h"
 #include "app/bars/KelMainDialogBars.h"
+#include "app/bars/KelToolBarBase.h"
 #include "app/bars/KelZoomToolBar.h"
 #include "app/base/KelAssertFilter.h"
+#include "app/commands/KelCommandTable.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/monitor/KelLoadMonitor.h"
 #include "terminal/emulator/KelEmulatorController.h"
+#include "tests/commands/KelFakeCommandContext.h"
 #include "tests/settings/KelTestHome.h"
 #include "tests/support/KelFixedTempoMap.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/docview.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 
 #include <memory>
@@ -384,6 +389,92 @@ TEST_F(MainFrameTest, TimeCodeSettingsReachTheControllerAndTheMonitorThreadEndsW
     EXPECT_EQ(controller.GetTimeCodeSettings().minute, 3);
     ASSERT_NE(f.GetMonitorThread(), nullptr);
     EXPECT_TRUE(f.GetMonitorThread()->IsRunning());
+}
+
+TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreGrey)
+{
+    KelFakeCommandContext commands;
+    context.commands = &commands;
+    settings->WriteIniInt("Main Window", "Quantize Meter", 4);
+    CMainFrame& f = Open();
+    wxMenuBar* bar = f.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (const auto& row : KelMainFrameCommands().Rows()) {
+        if (row->GetMenuTextId() != 0 && row->GetLastId() == row->GetId()) {
+            EXPECT_NE(bar->FindItem(row->GetId()), nullptr) << row->GetName();
+        }
+    }
+    ASSERT_NE(f.GetRecentFileMenu(), nullptr);
+    EXPECT_EQ(f.GetRecentFileMenu()->GetParent(), bar->GetMenu(0));
+    // Every button of the bars is a row of the table too.
+    std::vector<int> buttons = {kCmdPlay,          kCmdPause,      kCmdStop,      kCmdForward,
+                                kCmdRewind,        kCmdForward100, kCmdRewind100, kCmdQuantizeSwitch,
+                                kCmdQuantizeValue, kCmdMute};
+    for (int barId : KelTwelveBars()) {
+        for (int id : KelToolBarCommands(barId)) {
+            if (id != 0 && id != KelZoomToolBar::kComboId) {
+                buttons.push_back(id);
+            }
+        }
+    }
+    for (int id : buttons) {
+        EXPECT_NE(KelMainFrameCommands().Find(id), nullptr) << id;
+    }
+
+    struct Case {
+        int id;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {kCmdFileNew, {"new"}},
+        {kCmdFileSaveForTq2, {"save for tq2"}},
+        {kCmdRecentFileFirst + 1, {"recent 1"}},
+        {kCmdAppExit, {"exit"}},
+        {kCmdAppAbout, {"about"}},
+        {kCmdPlay, {}},
+        {kCmdGenerateQuor, {}},
+        {kCmdToggleToolBar, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        wxCommandEvent chosen(wxEVT_MENU, c.id);
+        f.ProcessWindowEvent(chosen);
+        EXPECT_EQ(commands.Take(), c.calls);
+    }
+
+    f.UpdateWindowUI();
+    EXPECT_TRUE(bar->IsEnabled(kCmdFileSave));
+    EXPECT_FALSE(bar->IsEnabled(kCmdPlay));
+    EXPECT_FALSE(bar->IsEnabled(kCmdToggleToolBar));
+    EXPECT_FALSE(bar->IsChecked(kCmdToggleToolBar));
+    // While playing the document commands are grey, and a key or a stale button cannot run them either.
+    commands.playState = 1;
+    f.UpdateWindowUI();
+    EXPECT_FALSE(bar->IsEnabled(kCmdFileSave));
+    EXPECT_TRUE(bar->IsEnabled(kCmdAppAbout));
+    wxCommandEvent save(wxEVT_MENU, kCmdFileSave);
+    f.ProcessWindowEvent(save);
+    EXPECT_TRUE(commands.Take().empty());
+
+    // Tool-bar buttons and dialog-bar controls follow the same rows when the bars are refreshed: New
+    // with the play state, Generate and Play grey until they are built; a check box without its
+    // command keeps what its bar shows.
+    auto* mainBar = dynamic_cast<KelToolBarBase*>(f.GetBar(kBarMainTool));
+    ASSERT_NE(mainBar, nullptr);
+    wxWindow* play = f.GetPlayBar()->FindWindow(kCmdPlay);
+    ASSERT_NE(play, nullptr);
+    auto* quantize = wxDynamicCast(f.GetQuantizeBar()->FindWindow(kCmdQuantizeSwitch), wxCheckBox);
+    ASSERT_NE(quantize, nullptr);
+    for (int state : {1, 0}) {
+        SCOPED_TRACE(state);
+        commands.playState = state;
+        f.RefreshAllBars();
+        EXPECT_EQ(mainBar->GetToolEnabled(kCmdFileNew), state == 0);
+        EXPECT_FALSE(mainBar->GetToolEnabled(kCmdGenerateQuor));
+        EXPECT_FALSE(play->IsEnabled());
+    }
+    EXPECT_FALSE(quantize->IsEnabled());
+    EXPECT_TRUE(quantize->GetValue()) << "the stored meter shows as a tick";
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+// The File menu: documents, the recent files, the imports, the export, Generate and Exit.
+#include "app/commands/KelCommandContext.h"
+#include "app/commands/KelCommandIds.h"
+#include "app/commands/KelCommandTable.h"
+
+namespace {
+
+// Documents are not created, opened or saved, nor the program left, while the player runs or holds
+// content: a command of the document that does one operation of the context.
+class WhileStopped final : public KelCommand {
+public:
+    using Work = void (KelCommandContext::*)();
+    WhileStopped(const KelCommandInfo& info, Work work) : KelCommand(info), m_work(work) {}
+    bool IsEnabled(const KelCommandContext& c) const override { return c.GetPlayState() == 0; }
+    void Run(KelCommandContext& c, int) const override { (c.*m_work)(); }
+
+private:
+    Work m_work;
+};
+
+// The list the document manager fills; its menu text is the caption of the submenu.
+struct FileRecent final : KelCommand {
+    FileRecent()
+        : KelCommand(
+              KelMenuCommand(kCmdRecentFileFirst, "file/recent", KelItemKind::Normal, kCmdRecentFileLast))
+    {
+    }
+    bool IsEnabled(const KelCommandContext& c) const override { return c.GetPlayState() == 0; }
+    void Run(KelCommandContext& c, int id) const override
+    {
+        c.OpenRecentFile(static_cast<std::size_t>(id - kCmdRecentFileFirst));
+    }
+};
+
+const KelCommandInfo kNotBuilt[] = {
+    KelMenuCommand(kCmdImportQuor, "file/import/quor"),
+    KelMenuCommand(kCmdImportQf, "file/import/qf"),
+    KelMenuCommand(kCmdImportText, "file/import/text"),
+    KelMenuCommand(kCmdImportAac, "file/import/aac"),
+    KelMenuCommand(kCmdExportText, "file/export/text"),
+    KelMenuCommand(kCmdGenerateQuor, "file/generate/quor"),
+    KelMenuCommand(kCmdFileInformation, "file/information"),
+    KelMenuCommand(kCmdContentsInformation, "file/contents_information"),
+};
+
+} // namespace
+
+void KelRegisterFileCommands(KelCommandTable& table)
+{
+    const auto add = [&table](const KelCommandInfo& info, WhileStopped::Work work) {
+        table.Add(std::make_unique<WhileStopped>(info, work));
+    };
+    add(KelMenuCommand(kCmdFileNew, "file/new"), &KelCommandContext::NewDocument);
+    add(KelMenuCommand(kCmdFileOpen, "file/open"), &KelCommandContext::OpenDocument);
+    add(KelMenuCommand(kCmdFileSave, "file/save"), &KelCommandContext::SaveDocument);
+    add(KelMenuCommand(kCmdFileSaveAs, "file/save_as"), &KelCommandContext::SaveDocumentAs);
+    add(KelMenuCommand(kCmdFileSaveForTq2, "file/save_for_tq2"), &KelCommandContext::SaveDocumentForTq2);
+    table.Add<FileRecent>();
+    add(KelMenuCommand(kCmdAppExit, "app/exit"), &KelCommandContext::ExitProgram);
+    table.AddPending(kNotBuilt);
+}

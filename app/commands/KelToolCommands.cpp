@@ -1,0 +1,22 @@
+// The Tools menu: registrations, checks and the removal of the sound side.
+#include "app/commands/KelCommandIds.h"
+#include "app/commands/KelCommandTable.h"
+
+namespace {
+
+const KelCommandInfo kNotBuilt[] = {
+    KelMenuCommand(kCmdObjectRegistration, "tools/object_registration"),
+    KelBarCommand(kCmdRegisterImages, "tools/register_images"),
+    KelMenuCommand(kCmdXvRegistration, "tools/xv_registration"),
+    KelMenuCommand(kCmdAudioRegistration, "tools/audio_registration"),
+    KelMenuCommand(kCmdDuplicationCheck, "tools/duplication_check"),
+    KelMenuCommand(kCmdDeletePlayInformation, "tools/delete_play_information"),
+    KelMenuCommand(kCmdDeleteAac, "tools/delete_aac"),
+};
+
+} // namespace
+
+void KelRegisterToolCommands(KelCommandTable& table)
+{
+    table.AddPending(kNotBuilt);
+}
