@@ -2,6 +2,7 @@
 
 #include "graphics/codec/KelImageLimits.h"
 #include "graphics/codec/KelPixelFormat.h"
+#include "graphics/codec/KelPixelRows.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -36,7 +37,11 @@ struct OutputRecord {
     std::size_t position; // in pixels
 };
 
-using RowSink = std::size_t (*)(OutputRecord*, const JSAMPLE*, std::size_t, int);
+// The row packers of one pixel format, for grey rows and for RGB rows.
+struct FormatPackers {
+    KelRowPacker gray;
+    KelRowPacker rgb;
+};
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -55,7 +60,8 @@ struct MemorySource {
 struct DecodeJob {
     SourceState source;
     OutputRecord output;
-    RowSink sink;
+    FormatPackers packers;
+    KelRowPacker packer; // chosen by the row kind once the header is read
     int pixelFormat;
     int width;
     int height;
@@ -170,23 +176,16 @@ boolean SkipComment(j_decompress_ptr cinfo)
     return TRUE;
 }
 
-template <typename Pixel, Pixel (*Pack)(std::uint32_t, std::uint32_t, std::uint32_t)>
-std::size_t PackRow(OutputRecord* out, const JSAMPLE* row, std::size_t count, int rowKind)
+// Packs one decoded row, limited to the pixels still free in the output; returns the row bytes consumed.
+std::size_t SinkRow(DecodeJob* job, const JSAMPLE* row, std::size_t count)
 {
-    const bool gray = rowKind == KelJpegDecoder::kRowGray;
-    std::size_t pixels = gray ? count : count / 3;
-    pixels = std::min(pixels, out->size / sizeof(Pixel) - out->position);
-    Pixel* dst = reinterpret_cast<Pixel*>(out->buffer) + out->position;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        if (gray) {
-            dst[i] = Pack(row[i], row[i], row[i]);
-        } else {
-            const JSAMPLE* p = row + 3 * i;
-            dst[i] = Pack(p[0], p[1], p[2]);
-        }
-    }
+    OutputRecord* out = &job->output;
+    const std::size_t bytes = static_cast<std::size_t>(KelPixelFormatBytes(job->pixelFormat));
+    const std::size_t perPixel = job->rowKind == KelJpegDecoder::kRowGray ? 1 : 3;
+    const std::size_t pixels = std::min(count / perPixel, out->size / bytes - out->position);
+    job->packer(out->buffer + out->position * bytes, row, pixels);
     out->position += pixels;
-    return gray ? pixels : 3 * pixels;
+    return pixels * perPixel;
 }
 
 int RunDecoder(DecodeJob* job)
@@ -215,6 +214,7 @@ int RunDecoder(DecodeJob* job)
         job->rowKind = KelJpegDecoder::kRowOther;
     if (job->rowKind == KelJpegDecoder::kRowOther)
         ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+    job->packer = job->rowKind == KelJpegDecoder::kRowGray ? job->packers.gray : job->packers.rgb;
     // Checked before the decompressor allocates its own buffers for the picture.
     if (!KelImageSizeAllowed(cinfo->image_width, cinfo->image_height))
         ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, kKelMaxImageSide);
@@ -236,7 +236,7 @@ int RunDecoder(DecodeJob* job)
         // Our source never suspends, so no row is a failure rather than a retry.
         if (jpeg_read_scanlines(cinfo, row, 1) != 1)
             ERREXIT(cinfo, JERR_BAD_STATE);
-        job->sink(&job->output, row[0], rowBytes, job->rowKind);
+        SinkRow(job, row[0], rowBytes);
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
@@ -247,16 +247,16 @@ int RunDecoder(DecodeJob* job)
 
 int KelJpegDecoder::Decode(int pixelFormat, const std::uint8_t* data, std::size_t size)
 {
-    RowSink sink = nullptr;
+    FormatPackers packers{};
     switch (pixelFormat) {
     case kKelPixelRgb332:
-        sink = PackRow<std::uint8_t, KelPackRgb332>;
+        packers = {KelPackGrayRow332, KelPackRgbRow332};
         break;
     case kKelPixelRgb555:
-        sink = PackRow<std::uint16_t, KelPackRgb555>;
+        packers = {KelPackGrayRow555, KelPackRgbRow555};
         break;
     case kKelPixelRgb565:
-        sink = PackRow<std::uint16_t, KelPackRgb565>;
+        packers = {KelPackGrayRow565, KelPackRgbRow565};
         break;
     default:
         return -1;
@@ -270,7 +270,7 @@ int KelJpegDecoder::Decode(int pixelFormat, const std::uint8_t* data, std::size_
     // Zeroed: a failure inside jpeg_create_decompress must find a null memory manager.
     auto job = std::make_unique<DecodeJob>();
     job->source = {data, data == nullptr ? 0 : size, 0};
-    job->sink = sink;
+    job->packers = packers;
     job->pixelFormat = pixelFormat;
     const int status = RunDecoder(job.get());
     m_output = job->output.buffer;
