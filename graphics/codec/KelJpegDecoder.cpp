@@ -20,10 +20,12 @@
 
 namespace {
 
-constexpr std::size_t kSourceBufferSize = 4096;
 // A progressive file may carry any number of scans, each a full pass over the coefficients: a few
 // hundred bytes could otherwise keep the decoder busy for minutes.
 constexpr int kMaxScans = 500;
+// Rows asked of libjpeg per call: with one, its upsampling of vertically subsampled colour takes a slower
+// path (measured about 7% of a 4:2:0 decode).
+constexpr JDIMENSION kRowsPerRead = 2;
 
 struct SourceState {
     const std::uint8_t* data;
@@ -53,7 +55,7 @@ struct DecodeJob;
 struct MemorySource {
     jpeg_source_mgr pub;
     DecodeJob* job;
-    JOCTET* buffer;
+    JOCTET endOfImage[2];
     boolean startOfFile;
 };
 
@@ -71,12 +73,13 @@ struct DecodeJob {
     jpeg_progress_mgr progress;
 };
 
-std::size_t ReadSource(SourceState* source, std::uint8_t* destination, std::size_t count)
+// All the data not read yet, handed over in place: libjpeg's Huffman decoder takes its fast path only
+// while several kilobytes lie buffered ahead, so a smaller window would slow every scan down.
+std::size_t TakeSource(SourceState* source, const std::uint8_t** start)
 {
-    const std::size_t n = std::min(count, source->size - source->position);
-    if (n > 0)
-        std::memcpy(destination, source->data + source->position, n);
-    source->position += n;
+    *start = source->data + source->position;
+    const std::size_t n = source->size - source->position;
+    source->position = source->size;
     return n;
 }
 
@@ -104,17 +107,19 @@ void InitSource(j_decompress_ptr cinfo)
 boolean FillInputBuffer(j_decompress_ptr cinfo)
 {
     auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
-    std::size_t n = ReadSource(&src->job->source, src->buffer, kSourceBufferSize);
+    const std::uint8_t* start = nullptr;
+    std::size_t n = TakeSource(&src->job->source, &start);
     if (n == 0) {
         if (src->startOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
         // A truncated file ends as if its end-of-image marker followed.
         WARNMS(cinfo, JWRN_JPEG_EOF);
-        src->buffer[0] = 0xFF;
-        src->buffer[1] = JPEG_EOI;
+        src->endOfImage[0] = 0xFF;
+        src->endOfImage[1] = JPEG_EOI;
+        start = src->endOfImage;
         n = 2;
     }
-    src->pub.next_input_byte = src->buffer;
+    src->pub.next_input_byte = start;
     src->pub.bytes_in_buffer = n;
     src->startOfFile = FALSE;
     return TRUE;
@@ -142,8 +147,6 @@ void UseMemorySource(DecodeJob* job)
     if (cinfo->src == nullptr) {
         auto* src = static_cast<MemorySource*>((*cinfo->mem->alloc_small)(
             reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemorySource)));
-        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo),
-                                                                      JPOOL_PERMANENT, kSourceBufferSize));
         cinfo->src = &src->pub;
     }
     auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
@@ -230,13 +233,15 @@ int RunDecoder(DecodeJob* job)
             ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
     }
     const JDIMENSION rowBytes = cinfo->output_width * static_cast<JDIMENSION>(cinfo->output_components);
-    JSAMPARRAY row =
-        (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, rowBytes, 1);
+    JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                  rowBytes, kRowsPerRead);
     while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, kRowsPerRead);
         // Our source never suspends, so no row is a failure rather than a retry.
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1)
+        if (read == 0)
             ERREXIT(cinfo, JERR_BAD_STATE);
-        SinkRow(job, row[0], rowBytes);
+        for (JDIMENSION i = 0; i < read; ++i)
+            SinkRow(job, rows[i], rowBytes);
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
