@@ -12,9 +12,6 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -135,25 +132,11 @@ void PlainPngDecode(const Bytes& file, Bytes& rows)
 
 void PlainJpegDecode(const Bytes& file)
 {
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.dct_method = JDCT_IFAST;
-    jpeg_start_decompress(&cinfo);
-    const std::size_t stride =
-        std::size_t{cinfo.output_width} * static_cast<std::size_t>(cinfo.output_components);
-    auto* out = static_cast<std::uint8_t*>(std::malloc(stride * cinfo.output_height));
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out + cinfo.output_scanline * stride;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(out);
-    std::free(out);
+    int components = 0;
+    std::size_t size = 0;
+    std::uint8_t* samples = PlainJpegDecodeInto(file, &components, &size);
+    benchmark::DoNotOptimize(samples);
+    std::free(samples);
 }
 
 struct Times {

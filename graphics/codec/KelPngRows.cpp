@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -81,25 +80,41 @@ void PaletteEntries(Byte* entries, const Byte* palette, int paletteSize)
         std::memcpy(entries + 3 * i, palette + 3 * (i < size ? i : 0), 3);
 }
 
-bool UsesDepth(std::initializer_list<int> depths, int bitDepth)
-{
-    return std::find(depths.begin(), depths.end(), bitDepth) != depths.end();
-}
+using Convert = void (*)(const KelPngRowPlan&, const Byte*, Byte*);
 
-KelRowPacker SpreadFor(int bitDepth)
+// Every colour type and bit depth that PNG allows, and how its rows are converted.
+struct Route {
+    int colorType;
+    int bitDepth;
+    Convert convert;
+    KelRowPacker spread;
+    KelRowPacker composite;
+};
+
+constexpr Route kRoutes[] = {
+    {PNG_COLOR_TYPE_GRAY, 1, ConvertIndexed, SpreadPacked<1>, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 2, ConvertIndexed, SpreadPacked<2>, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 4, ConvertIndexed, SpreadPacked<4>, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 8, ConvertIndexed, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 16, ConvertIndexed, KelTakeHighBytes, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 1, ConvertIndexed, SpreadPacked<1>, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 2, ConvertIndexed, SpreadPacked<2>, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 4, ConvertIndexed, SpreadPacked<4>, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 8, ConvertIndexed, nullptr, nullptr},
+    {PNG_COLOR_TYPE_RGB, 8, ConvertRgb, nullptr, nullptr},
+    {PNG_COLOR_TYPE_RGB, 16, ConvertRgb, KelTakeHighBytes, nullptr},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow8},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow16},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeRgbaRow8},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeRgbaRow16},
+};
+
+const Route* FindRoute(int colorType, int bitDepth)
 {
-    switch (bitDepth) {
-    case 1:
-        return SpreadPacked<1>;
-    case 2:
-        return SpreadPacked<2>;
-    case 4:
-        return SpreadPacked<4>;
-    case 16:
-        return KelTakeHighBytes;
-    default:
-        return nullptr;
-    }
+    for (const Route& r : kRoutes)
+        if (r.colorType == colorType && r.bitDepth == bitDepth)
+            return &r;
+    return nullptr;
 }
 
 } // namespace
@@ -129,50 +144,25 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
         return false;
     }
 
-    const bool sixteen = bitDepth == 16;
-    switch (colorType) {
-    case PNG_COLOR_TYPE_RGB:
-        if (!UsesDepth({8, 16}, bitDepth))
-            return false;
-        plan->convert = ConvertRgb;
-        plan->spread = sixteen ? KelTakeHighBytes : nullptr;
-        return true;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        if (!UsesDepth({8, 16}, bitDepth))
-            return false;
-        plan->convert = ConvertAlpha;
-        plan->composite = sixteen ? KelCompositeGrayAlphaRow16 : KelCompositeGrayAlphaRow8;
-        return true;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-        if (!UsesDepth({8, 16}, bitDepth))
-            return false;
-        plan->convert = ConvertAlpha;
-        plan->composite = sixteen ? KelCompositeRgbaRow16 : KelCompositeRgbaRow8;
-        return true;
-    case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_PALETTE:
-        break;
-    default:
+    const Route* route = FindRoute(colorType, bitDepth);
+    if (route == nullptr)
         return false;
-    }
+    plan->convert = route->convert;
+    plan->spread = route->spread;
+    plan->composite = route->composite;
+    if (route->convert != ConvertIndexed)
+        return true;
 
     // Grey and palette rows: every possible sample or index is converted once, into the table.
     Byte entries[256 * 3] = {};
-    if (colorType == PNG_COLOR_TYPE_GRAY) {
-        if (!UsesDepth({1, 2, 4, 8, 16}, bitDepth))
-            return false;
+    if (colorType == PNG_COLOR_TYPE_GRAY)
         GrayEntries(entries, bitDepth);
-    } else {
-        if (!UsesDepth({1, 2, 4, 8}, bitDepth))
-            return false;
+    else
         PaletteEntries(entries, palette, paletteSize);
-    }
     if (plan->pack != nullptr)
         plan->pack(plan->table.entries, entries, 256);
     else
         std::memcpy(plan->table.entries, entries, sizeof entries);
     KelFinishPixelTable(&plan->table, static_cast<std::size_t>(KelPixelFormatBytes(pixelFormat)));
-    plan->spread = SpreadFor(bitDepth);
-    plan->convert = ConvertIndexed;
     return true;
 }
