@@ -1,7 +1,9 @@
-// The PNG and JPEG front ends decoding a 640 x 480 picture into RGB565, timed side by side with the
-// libraries' own plain decode of the same file (libpng rows without transformations; libjpeg with the same
-// fast IDCT to RGB) and with a plain copy of the output's size. Counters: "ratio_plain" = front end / plain
-// decode, "ratio_memcpy" = front end / copy.
+// The PNG and JPEG front ends decoding a 640 x 480 picture of each colour type into each pixel format,
+// timed side by side in every iteration with the library's own plain decode of the same file to its native
+// samples: libpng rows without transformations into a buffer kept across iterations (as the front end's
+// output is), libjpeg with the same fast IDCT to RGB or grey into a buffer allocated per decode (as the
+// front end allocates its output). Counters: "ratio_plain" = front end / plain decode, "ratio_memcpy" =
+// front end / a copy of the output's size. The benchmark argument is the pixel format.
 
 #include "graphics/codec/KelJpegDecoder.h"
 #include "graphics/codec/KelPixelFormat.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,12 +23,14 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
+constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
+// A gradient with noise in blue: neither flat enough to compress away nor pure noise.
 Bytes Picture()
 {
-    Bytes rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    Bytes rgb(kPixels * 3);
     std::uint32_t noise = 1;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -36,6 +41,68 @@ Bytes Picture()
             p[2] = static_cast<std::uint8_t>(((x ^ y) & 0x3F) + ((noise >> 24) & 0x0F));
         }
     return rgb;
+}
+
+// Every alpha from clear to opaque, so that the compositing is not a shortcut.
+std::uint8_t AlphaAt(std::size_t i)
+{
+    const std::size_t x = i % kWidth;
+    const std::size_t y = i / kWidth;
+    return static_cast<std::uint8_t>((x + 3 * y) & 0xFF);
+}
+
+std::uint8_t GrayOf(const std::uint8_t* p)
+{
+    return static_cast<std::uint8_t>((p[0] + 2 * p[1] + p[2]) / 4);
+}
+
+TestPng PngOf(int colorType)
+{
+    const Bytes rgb = Picture();
+    TestPng png;
+    png.width = kWidth;
+    png.height = kHeight;
+    png.colorType = colorType;
+    for (std::size_t i = 0; i < kPixels; ++i) {
+        const std::uint8_t* p = rgb.data() + 3 * i;
+        switch (colorType) {
+        case PNG_COLOR_TYPE_RGB:
+            png.rows.insert(png.rows.end(), p, p + 3);
+            break;
+        case PNG_COLOR_TYPE_PALETTE:
+            png.rows.push_back(KelPackRgb332(p[0], p[1], p[2]));
+            break;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            png.rows.insert(png.rows.end(), {GrayOf(p), AlphaAt(i)});
+            break;
+        default:
+            png.rows.insert(png.rows.end(), {p[0], p[1], p[2], AlphaAt(i)});
+            break;
+        }
+    }
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        for (unsigned v = 0; v < 256; ++v)
+            png.palette.insert(png.palette.end(), {static_cast<std::uint8_t>(v & 0xE0),
+                                                   static_cast<std::uint8_t>((v << 3) & 0xE0),
+                                                   static_cast<std::uint8_t>((v << 6) & 0xC0)});
+    return png;
+}
+
+TestJpeg JpegOf(int components)
+{
+    const Bytes rgb = Picture();
+    TestJpeg jpeg;
+    jpeg.width = kWidth;
+    jpeg.height = kHeight;
+    jpeg.quality = 85;
+    jpeg.components = components;
+    if (components == 3) {
+        jpeg.pixels = rgb;
+    } else {
+        for (std::size_t i = 0; i < kPixels; ++i)
+            jpeg.pixels.push_back(GrayOf(rgb.data() + 3 * i));
+    }
+    return jpeg;
 }
 
 struct PlainPngRead {
@@ -63,86 +130,129 @@ void PlainPngDecode(const Bytes& file, Bytes& rows)
     png_destroy_read_struct(&png, &info, nullptr);
 }
 
-void Report(benchmark::State& state, Clock::duration front, Clock::duration plain, Clock::duration copy)
+void PlainJpegDecode(const Bytes& file)
+{
+    int components = 0;
+    std::size_t size = 0;
+    std::uint8_t* samples = PlainJpegDecodeInto(file, &components, &size);
+    benchmark::DoNotOptimize(samples);
+    std::free(samples);
+}
+
+struct Times {
+    Clock::duration front{};
+    Clock::duration plain{};
+    Clock::duration copy{};
+};
+
+void Report(benchmark::State& state, const Times& t)
 {
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-    state.counters["ratio_plain"] = seconds(front) / seconds(plain);
-    state.counters["ratio_memcpy"] = seconds(front) / seconds(copy);
+    state.counters["ratio_plain"] = seconds(t.front) / seconds(t.plain);
+    state.counters["ratio_memcpy"] = seconds(t.front) / seconds(t.copy);
 }
 
-void CopyOutput(Bytes& from, Bytes& to)
+template <typename Work> Clock::duration Elapsed(Work work)
 {
-    std::memcpy(to.data(), from.data(), to.size());
-    benchmark::DoNotOptimize(to.data());
+    const auto t0 = Clock::now();
+    work();
     benchmark::ClobberMemory();
+    return Clock::now() - t0;
 }
 
-void PngDecode(benchmark::State& state)
+// The two decodes swap places every iteration, so that neither always finds the caches as the other
+// left them.
+template <typename Front, typename Plain> void TimeRound(Times& t, bool frontFirst, Front front, Plain plain)
 {
-    TestPng image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.colorType = PNG_COLOR_TYPE_RGB;
-    image.rows = Picture();
+    if (frontFirst) {
+        t.front += Elapsed(front);
+        t.plain += Elapsed(plain);
+    } else {
+        t.plain += Elapsed(plain);
+        t.front += Elapsed(front);
+    }
+}
+
+Clock::duration TimeCopy(const std::uint8_t* from, Bytes& to)
+{
+    return Elapsed([&] {
+        std::memcpy(to.data(), from, to.size());
+        benchmark::DoNotOptimize(to.data());
+    });
+}
+
+void PngDecode(benchmark::State& state, int colorType)
+{
+    const int format = static_cast<int>(state.range(0));
+    const TestPng image = PngOf(colorType);
     const Bytes file = EncodePng(image);
-    Bytes out(static_cast<std::size_t>(kWidth) * kHeight * 2);
+    // Cleared once, as the caller clears it: translucent pixels blend over whatever the last decode left.
+    Bytes out(kPixels * static_cast<std::size_t>(KelPixelFormatBytes(format)));
     Bytes copy(out.size());
     Bytes rows(image.rows.size());
-    Clock::duration front{}, plain{}, memcpyTime{};
+    Times t;
+    bool frontFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        int w = 0, h = 0;
-        if (KelPngDecoder::Decode(file.data(), file.size(), out.data(), out.size(), kKelPixelRgb565, &w,
-                                  &h) != 0)
-            state.SkipWithError("the PNG did not decode");
-        benchmark::DoNotOptimize(out.data());
-        const auto t1 = Clock::now();
-        PlainPngDecode(file, rows);
-        benchmark::DoNotOptimize(rows.data());
-        const auto t2 = Clock::now();
-        CopyOutput(out, copy);
-        const auto t3 = Clock::now();
-        front += t1 - t0;
-        plain += t2 - t1;
-        memcpyTime += t3 - t2;
+        const auto front = [&] {
+            int w = 0, h = 0;
+            if (KelPngDecoder::Decode(file.data(), file.size(), out.data(), out.size(), format, &w, &h) != 0)
+                state.SkipWithError("the PNG did not decode");
+            benchmark::DoNotOptimize(out.data());
+        };
+        const auto plain = [&] {
+            PlainPngDecode(file, rows);
+            benchmark::DoNotOptimize(rows.data());
+        };
+        TimeRound(t, frontFirst, front, plain);
+        frontFirst = !frontFirst;
+        t.copy += TimeCopy(out.data(), copy);
     }
-    Report(state, front, plain, memcpyTime);
+    Report(state, t);
 }
 
-void JpegDecode(benchmark::State& state)
+void JpegDecode(benchmark::State& state, int components)
 {
-    TestJpeg image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.quality = 85;
-    image.pixels = Picture();
-    const Bytes file = EncodeJpeg(image);
-    Bytes copy(static_cast<std::size_t>(kWidth) * kHeight * 2);
-    Clock::duration front{}, plain{}, memcpyTime{};
+    const int format = static_cast<int>(state.range(0));
+    const Bytes file = EncodeJpeg(JpegOf(components));
+    Bytes copy(kPixels * static_cast<std::size_t>(KelPixelFormatBytes(format)));
     KelJpegDecoder decoder;
+    Times t;
+    bool frontFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        if (decoder.Decode(kKelPixelRgb565, file.data(), file.size()) != 0)
-            state.SkipWithError("the JPEG did not decode");
-        benchmark::DoNotOptimize(decoder.GetOutput());
-        const auto t1 = Clock::now();
-        int components = 0;
-        Bytes rgb = PlainJpegDecode(file, &components);
-        benchmark::DoNotOptimize(rgb.data());
-        const auto t2 = Clock::now();
-        std::memcpy(copy.data(), decoder.GetOutput(), copy.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        const auto t3 = Clock::now();
-        front += t1 - t0;
-        plain += t2 - t1;
-        memcpyTime += t3 - t2;
+        const auto front = [&] {
+            if (decoder.Decode(format, file.data(), file.size()) != 0)
+                state.SkipWithError("the JPEG did not decode");
+            benchmark::DoNotOptimize(decoder.GetOutput());
+        };
+        TimeRound(t, frontFirst, front, [&] { PlainJpegDecode(file); });
+        frontFirst = !frontFirst;
+        t.copy += TimeCopy(decoder.GetOutput(), copy);
     }
-    Report(state, front, plain, memcpyTime);
+    Report(state, t);
 }
 
-BENCHMARK(PngDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(JpegDecode)->Unit(benchmark::kMillisecond);
+void PngFormats(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("format")
+        ->Arg(kKelPixelRgb332)
+        ->Arg(kKelPixelRgb555)
+        ->Arg(kKelPixelRgb565)
+        ->Arg(kKelPixelRgb888);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void JpegFormats(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("format")->Arg(kKelPixelRgb332)->Arg(kKelPixelRgb555)->Arg(kKelPixelRgb565);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(PngDecode, rgb, PNG_COLOR_TYPE_RGB)->Apply(PngFormats);
+BENCHMARK_CAPTURE(PngDecode, palette, PNG_COLOR_TYPE_PALETTE)->Apply(PngFormats);
+BENCHMARK_CAPTURE(PngDecode, gray_alpha, PNG_COLOR_TYPE_GRAY_ALPHA)->Apply(PngFormats);
+BENCHMARK_CAPTURE(PngDecode, rgba, PNG_COLOR_TYPE_RGB_ALPHA)->Apply(PngFormats);
+BENCHMARK_CAPTURE(JpegDecode, rgb, 3)->Apply(JpegFormats);
+BENCHMARK_CAPTURE(JpegDecode, gray, 1)->Apply(JpegFormats);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "graphics/codec/KelImageLimits.h"
 #include "graphics/codec/KelPixelFormat.h"
+#include "graphics/codec/KelPixelRows.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -19,10 +20,12 @@
 
 namespace {
 
-constexpr std::size_t kSourceBufferSize = 4096;
 // A progressive file may carry any number of scans, each a full pass over the coefficients: a few
 // hundred bytes could otherwise keep the decoder busy for minutes.
 constexpr int kMaxScans = 500;
+// Rows asked of libjpeg per call: with one, its upsampling of vertically subsampled colour takes a slower
+// path (measured about 7% of a 4:2:0 decode).
+constexpr JDIMENSION kRowsPerRead = 2;
 
 struct SourceState {
     const std::uint8_t* data;
@@ -36,7 +39,11 @@ struct OutputRecord {
     std::size_t position; // in pixels
 };
 
-using RowSink = std::size_t (*)(OutputRecord*, const JSAMPLE*, std::size_t, int);
+// The row packers of one pixel format, for grey rows and for RGB rows.
+struct FormatPackers {
+    KelRowPacker gray;
+    KelRowPacker rgb;
+};
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -48,14 +55,15 @@ struct DecodeJob;
 struct MemorySource {
     jpeg_source_mgr pub;
     DecodeJob* job;
-    JOCTET* buffer;
+    JOCTET endOfImage[2];
     boolean startOfFile;
 };
 
 struct DecodeJob {
     SourceState source;
     OutputRecord output;
-    RowSink sink;
+    FormatPackers packers;
+    KelRowPacker packer; // chosen by the row kind once the header is read
     int pixelFormat;
     int width;
     int height;
@@ -65,12 +73,13 @@ struct DecodeJob {
     jpeg_progress_mgr progress;
 };
 
-std::size_t ReadSource(SourceState* source, std::uint8_t* destination, std::size_t count)
+// All the data not read yet, handed over in place: libjpeg's Huffman decoder takes its fast path only
+// while several kilobytes lie buffered ahead, so a smaller window would slow every scan down.
+std::size_t TakeSource(SourceState* source, const std::uint8_t** start)
 {
-    const std::size_t n = std::min(count, source->size - source->position);
-    if (n > 0)
-        std::memcpy(destination, source->data + source->position, n);
-    source->position += n;
+    *start = source->data + source->position;
+    const std::size_t n = source->size - source->position;
+    source->position = source->size;
     return n;
 }
 
@@ -98,17 +107,19 @@ void InitSource(j_decompress_ptr cinfo)
 boolean FillInputBuffer(j_decompress_ptr cinfo)
 {
     auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
-    std::size_t n = ReadSource(&src->job->source, src->buffer, kSourceBufferSize);
+    const std::uint8_t* start = nullptr;
+    std::size_t n = TakeSource(&src->job->source, &start);
     if (n == 0) {
         if (src->startOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
         // A truncated file ends as if its end-of-image marker followed.
         WARNMS(cinfo, JWRN_JPEG_EOF);
-        src->buffer[0] = 0xFF;
-        src->buffer[1] = JPEG_EOI;
+        src->endOfImage[0] = 0xFF;
+        src->endOfImage[1] = JPEG_EOI;
+        start = src->endOfImage;
         n = 2;
     }
-    src->pub.next_input_byte = src->buffer;
+    src->pub.next_input_byte = start;
     src->pub.bytes_in_buffer = n;
     src->startOfFile = FALSE;
     return TRUE;
@@ -136,8 +147,6 @@ void UseMemorySource(DecodeJob* job)
     if (cinfo->src == nullptr) {
         auto* src = static_cast<MemorySource*>((*cinfo->mem->alloc_small)(
             reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemorySource)));
-        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo),
-                                                                      JPOOL_PERMANENT, kSourceBufferSize));
         cinfo->src = &src->pub;
     }
     auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
@@ -170,23 +179,16 @@ boolean SkipComment(j_decompress_ptr cinfo)
     return TRUE;
 }
 
-template <typename Pixel, Pixel (*Pack)(std::uint32_t, std::uint32_t, std::uint32_t)>
-std::size_t PackRow(OutputRecord* out, const JSAMPLE* row, std::size_t count, int rowKind)
+// Packs one decoded row, limited to the pixels still free in the output; returns the row bytes consumed.
+std::size_t SinkRow(DecodeJob* job, const JSAMPLE* row, std::size_t count)
 {
-    const bool gray = rowKind == KelJpegDecoder::kRowGray;
-    std::size_t pixels = gray ? count : count / 3;
-    pixels = std::min(pixels, out->size / sizeof(Pixel) - out->position);
-    Pixel* dst = reinterpret_cast<Pixel*>(out->buffer) + out->position;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        if (gray) {
-            dst[i] = Pack(row[i], row[i], row[i]);
-        } else {
-            const JSAMPLE* p = row + 3 * i;
-            dst[i] = Pack(p[0], p[1], p[2]);
-        }
-    }
+    OutputRecord* out = &job->output;
+    const std::size_t bytes = static_cast<std::size_t>(KelPixelFormatBytes(job->pixelFormat));
+    const std::size_t perPixel = job->rowKind == KelJpegDecoder::kRowGray ? 1 : 3;
+    const std::size_t pixels = std::min(count / perPixel, out->size / bytes - out->position);
+    job->packer(out->buffer + out->position * bytes, row, pixels);
     out->position += pixels;
-    return gray ? pixels : 3 * pixels;
+    return pixels * perPixel;
 }
 
 int RunDecoder(DecodeJob* job)
@@ -215,6 +217,7 @@ int RunDecoder(DecodeJob* job)
         job->rowKind = KelJpegDecoder::kRowOther;
     if (job->rowKind == KelJpegDecoder::kRowOther)
         ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
+    job->packer = job->rowKind == KelJpegDecoder::kRowGray ? job->packers.gray : job->packers.rgb;
     // Checked before the decompressor allocates its own buffers for the picture.
     if (!KelImageSizeAllowed(cinfo->image_width, cinfo->image_height))
         ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, kKelMaxImageSide);
@@ -230,13 +233,15 @@ int RunDecoder(DecodeJob* job)
             ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
     }
     const JDIMENSION rowBytes = cinfo->output_width * static_cast<JDIMENSION>(cinfo->output_components);
-    JSAMPARRAY row =
-        (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, rowBytes, 1);
+    JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                  rowBytes, kRowsPerRead);
     while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, kRowsPerRead);
         // Our source never suspends, so no row is a failure rather than a retry.
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1)
+        if (read == 0)
             ERREXIT(cinfo, JERR_BAD_STATE);
-        job->sink(&job->output, row[0], rowBytes, job->rowKind);
+        for (JDIMENSION i = 0; i < read; ++i)
+            SinkRow(job, rows[i], rowBytes);
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
@@ -247,16 +252,16 @@ int RunDecoder(DecodeJob* job)
 
 int KelJpegDecoder::Decode(int pixelFormat, const std::uint8_t* data, std::size_t size)
 {
-    RowSink sink = nullptr;
+    FormatPackers packers{};
     switch (pixelFormat) {
     case kKelPixelRgb332:
-        sink = PackRow<std::uint8_t, KelPackRgb332>;
+        packers = {KelPackGrayRow332, KelPackRgbRow332};
         break;
     case kKelPixelRgb555:
-        sink = PackRow<std::uint16_t, KelPackRgb555>;
+        packers = {KelPackGrayRow555, KelPackRgbRow555};
         break;
     case kKelPixelRgb565:
-        sink = PackRow<std::uint16_t, KelPackRgb565>;
+        packers = {KelPackGrayRow565, KelPackRgbRow565};
         break;
     default:
         return -1;
@@ -270,7 +275,7 @@ int KelJpegDecoder::Decode(int pixelFormat, const std::uint8_t* data, std::size_
     // Zeroed: a failure inside jpeg_create_decompress must find a null memory manager.
     auto job = std::make_unique<DecodeJob>();
     job->source = {data, data == nullptr ? 0 : size, 0};
-    job->sink = sink;
+    job->packers = packers;
     job->pixelFormat = pixelFormat;
     const int status = RunDecoder(job.get());
     m_output = job->output.buffer;

@@ -90,7 +90,7 @@ std::vector<std::uint8_t> EncodeJpeg(const TestJpeg& image)
     return out;
 }
 
-std::vector<std::uint8_t> PlainJpegDecode(const std::vector<std::uint8_t>& file, int* components)
+std::uint8_t* PlainJpegDecodeInto(const std::vector<std::uint8_t>& file, int* components, std::size_t* size)
 {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr err{};
@@ -103,13 +103,23 @@ std::vector<std::uint8_t> PlainJpegDecode(const std::vector<std::uint8_t>& file,
     *components = cinfo.output_components;
     const std::size_t stride =
         std::size_t{cinfo.output_width} * static_cast<std::size_t>(cinfo.output_components);
-    std::vector<std::uint8_t> out(stride * cinfo.output_height);
+    *size = stride * cinfo.output_height;
+    auto* out = static_cast<std::uint8_t*>(std::malloc(*size));
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + cinfo.output_scanline * stride;
+        JSAMPROW row = out + cinfo.output_scanline * stride;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    return out;
+}
+
+std::vector<std::uint8_t> PlainJpegDecode(const std::vector<std::uint8_t>& file, int* components)
+{
+    std::size_t size = 0;
+    std::uint8_t* samples = PlainJpegDecodeInto(file, components, &size);
+    std::vector<std::uint8_t> out(samples, samples + size);
+    std::free(samples);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures encoded in the tests through libpng's and libjpeg's own encoders.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,9 @@ std::vector<std::uint8_t> EncodeJpeg(const TestJpeg& jpeg);
 
 // libjpeg's own decode with the fast integer IDCT, to RGB or gray samples.
 std::vector<std::uint8_t> PlainJpegDecode(const std::vector<std::uint8_t>& file, int* components);
+// The same into a buffer from malloc, not cleared (as a program's own decode would allocate it); the
+// caller frees it.
+std::uint8_t* PlainJpegDecodeInto(const std::vector<std::uint8_t>& file, int* components, std::size_t* size);
 
 // Rewrites a chunk's CRC after the test has changed its bytes; at is the chunk's length field.
 void FixPngChunkCrc(std::vector<std::uint8_t>& file, std::size_t at);

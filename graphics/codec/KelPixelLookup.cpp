@@ -1,0 +1,130 @@
+#include "graphics/codec/KelPixelLookup.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KEL_LOOKUP_VBMI 1
+#include <immintrin.h>
+#endif
+
+namespace {
+
+using Byte = std::uint8_t;
+using Lookup = void (*)(Byte*, const Byte*, const KelPixelTable&, std::size_t);
+
+template <std::size_t Bytes>
+void LookupEach(Byte* out, const Byte* indices, const KelPixelTable& table, std::size_t pixels)
+{
+    const Byte* entries = table.entries;
+    for (std::size_t i = 0; i < pixels; ++i)
+        std::memcpy(out + Bytes * i, entries + Bytes * indices[i], Bytes);
+}
+
+#ifdef KEL_LOOKUP_VBMI
+
+// Where each output byte of 64 looked-up pixels comes from, for pixels of two and three bytes. A
+// two-input byte permute selects from plane 0 (positions 0-63) or plane 1 (64-127); bytes of plane 2 are
+// merged in afterwards under a mask.
+struct Interleave {
+    alignas(64) Byte two[2][64];
+    alignas(64) Byte threeFirst[3][64];
+    alignas(64) Byte threeLast[3][64];
+    std::uint64_t threeLastMask[3];
+};
+
+constexpr Interleave MakeInterleave()
+{
+    Interleave s{};
+    for (int half = 0; half < 2; ++half)
+        for (int j = 0; j < 64; ++j)
+            s.two[half][j] = static_cast<Byte>((j & 1) * 64 + half * 32 + j / 2);
+    for (int chunk = 0; chunk < 3; ++chunk)
+        for (int j = 0; j < 64; ++j) {
+            const int position = 64 * chunk + j;
+            const int pixel = position / 3;
+            const int plane = position % 3;
+            if (plane == 2) {
+                s.threeLast[chunk][j] = static_cast<Byte>(pixel);
+                s.threeLastMask[chunk] |= std::uint64_t{1} << j;
+            } else {
+                s.threeFirst[chunk][j] = static_cast<Byte>(plane * 64 + pixel);
+            }
+        }
+    return s;
+}
+
+constexpr Interleave kInterleave = MakeInterleave();
+
+template <std::size_t Bytes>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
+LookupVbmi(Byte* out, const Byte* indices, const KelPixelTable& table, std::size_t pixels)
+{
+    __m512i quarter[Bytes][4];
+    for (std::size_t k = 0; k < Bytes; ++k)
+        for (int q = 0; q < 4; ++q)
+            quarter[k][q] = _mm512_loadu_si512(table.planes[k] + 64 * q);
+    std::size_t i = 0;
+    for (; i + 64 <= pixels; i += 64) {
+        const __m512i index = _mm512_loadu_si512(indices + i);
+        // The permutes take the low seven bits of each index; bit 7 picks the upper half of the plane.
+        const __mmask64 upper = _mm512_movepi8_mask(index);
+        __m512i plane[Bytes];
+        for (std::size_t k = 0; k < Bytes; ++k)
+            plane[k] =
+                _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(quarter[k][0], index, quarter[k][1]),
+                                       _mm512_permutex2var_epi8(quarter[k][2], index, quarter[k][3]));
+        Byte* to = out + Bytes * i;
+        if constexpr (Bytes == 1) {
+            _mm512_storeu_si512(to, plane[0]);
+        } else if constexpr (Bytes == 2) {
+            for (int half = 0; half < 2; ++half)
+                _mm512_storeu_si512(
+                    to + 64 * half,
+                    _mm512_permutex2var_epi8(plane[0], _mm512_load_si512(kInterleave.two[half]), plane[1]));
+        } else {
+            for (int chunk = 0; chunk < 3; ++chunk) {
+                const __m512i firstTwo = _mm512_permutex2var_epi8(
+                    plane[0], _mm512_load_si512(kInterleave.threeFirst[chunk]), plane[1]);
+                _mm512_storeu_si512(
+                    to + 64 * chunk,
+                    _mm512_mask_permutexvar_epi8(firstTwo, kInterleave.threeLastMask[chunk],
+                                                 _mm512_load_si512(kInterleave.threeLast[chunk]), plane[2]));
+            }
+        }
+    }
+    LookupEach<Bytes>(out + Bytes * i, indices + i, table, pixels - i);
+}
+
+#endif
+
+struct Lookups {
+    Lookup byBytes[3];
+};
+
+Lookups ChooseLookups()
+{
+#ifdef KEL_LOOKUP_VBMI
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+        return {{LookupVbmi<1>, LookupVbmi<2>, LookupVbmi<3>}};
+#endif
+    return {{LookupEach<1>, LookupEach<2>, LookupEach<3>}};
+}
+
+} // namespace
+
+void KelFinishPixelTable(KelPixelTable* table, std::size_t bytes)
+{
+    table->bytes = bytes;
+    std::memset(table->planes, 0, sizeof table->planes);
+    for (std::size_t k = 0; k < bytes && k < 3; ++k)
+        for (std::size_t i = 0; i < 256; ++i)
+            table->planes[k][i] = table->entries[bytes * i + k];
+}
+
+void KelLookupRow(std::uint8_t* out, const std::uint8_t* indices, const KelPixelTable& table,
+                  std::size_t pixels)
+{
+    static const Lookups kLookups = ChooseLookups();
+    if (table.bytes >= 1 && table.bytes <= 3)
+        kLookups.byBytes[table.bytes - 1](out, indices, table, pixels);
+}

@@ -1,0 +1,282 @@
+#include "graphics/codec/KelPixelRows.h"
+
+#include "graphics/codec/KelPixelFormat.h"
+#include "graphics/codec/KelPixelLookup.h"
+
+#include <cstring>
+
+// Every loop body is inlined into builds for AVX-512 with byte permutes, for AVX2 and for the base
+// instruction set, and the first call picks the build the processor can run: the base x86-64 set has no
+// byte shuffle, so loops over three-byte pixels only vectorise in the other two. A body that were called
+// instead of inlined would run in the base set.
+#define KEL_ROW_BODY inline __attribute__((always_inline))
+
+namespace {
+
+using Byte = std::uint8_t;
+using Loop = void (*)(Byte*, const Byte*, std::size_t);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+template <Loop Body>
+__attribute__((target("avx512bw,avx512vbmi"))) void OnAvx512(Byte* out, const Byte* in, std::size_t n)
+{
+    Body(out, in, n);
+}
+
+template <Loop Body> __attribute__((target("avx2"))) void OnAvx2(Byte* out, const Byte* in, std::size_t n)
+{
+    Body(out, in, n);
+}
+
+template <Loop Body> Loop PickBuild()
+{
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+        return OnAvx512<Body>;
+    if (__builtin_cpu_supports("avx2"))
+        return OnAvx2<Body>;
+    return Body;
+}
+
+#else
+
+template <Loop Body> Loop PickBuild()
+{
+    return Body;
+}
+
+#endif
+
+template <Loop Body> void Run(Byte* out, const Byte* in, std::size_t n)
+{
+    static const Loop kBuild = PickBuild<Body>();
+    kBuild(out, in, n);
+}
+
+struct Rgb332 {
+    KEL_ROW_BODY static void Store(Byte* at, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+    {
+        *at = KelPackRgb332(r, g, b);
+    }
+    static constexpr std::size_t kBytes = 1;
+};
+
+struct Rgb555 {
+    KEL_ROW_BODY static void Store(Byte* at, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+    {
+        const std::uint16_t v = KelPackRgb555(r, g, b);
+        std::memcpy(at, &v, 2);
+    }
+    static constexpr std::size_t kBytes = 2;
+};
+
+// The top three bits of red and green fill five as bits 7 6 5 7 6; blue's top two as 7 6 7 6 7.
+struct Rgb555At332 {
+    KEL_ROW_BODY static void Store(Byte* at, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+    {
+        const std::uint32_t r3 = r >> 5;
+        const std::uint32_t g3 = g >> 5;
+        const std::uint32_t b2 = b >> 6;
+        const auto v =
+            static_cast<std::uint16_t>((((r3 << 2) | (r3 >> 1)) << 10) | (((g3 << 2) | (g3 >> 1)) << 5) |
+                                       (b2 << 3) | (b2 << 1) | (b2 >> 1));
+        std::memcpy(at, &v, 2);
+    }
+    static constexpr std::size_t kBytes = 2;
+};
+
+struct Rgb565 {
+    KEL_ROW_BODY static void Store(Byte* at, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+    {
+        const std::uint16_t v = KelPackRgb565(r, g, b);
+        std::memcpy(at, &v, 2);
+    }
+    static constexpr std::size_t kBytes = 2;
+};
+
+template <typename Layout> KEL_ROW_BODY void PackRgb(Byte* out, const Byte* rgb, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const Byte* p = rgb + 3 * i;
+        Layout::Store(out + Layout::kBytes * i, p[0], p[1], p[2]);
+    }
+}
+
+template <typename Layout> KEL_ROW_BODY void PackGray(Byte* out, const Byte* gray, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i)
+        Layout::Store(out + Layout::kBytes * i, gray[i], gray[i], gray[i]);
+}
+
+KEL_ROW_BODY std::uint16_t Load16(const Byte* at)
+{
+    std::uint16_t v = 0;
+    std::memcpy(&v, at, 2);
+    return v;
+}
+
+constexpr std::uint32_t Widen3(std::uint32_t x)
+{
+    return (x << 5) | (x << 2) | (x >> 1);
+}
+
+constexpr std::uint32_t Widen5(std::uint32_t x)
+{
+    return (x << 3) | (x >> 2);
+}
+
+constexpr std::uint32_t Widen6(std::uint32_t x)
+{
+    return (x << 2) | (x >> 4);
+}
+
+KEL_ROW_BODY void Put(Byte* p, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    p[0] = static_cast<Byte>(r);
+    p[1] = static_cast<Byte>(g);
+    p[2] = static_cast<Byte>(b);
+}
+
+// (sample x alpha + background x (255 - alpha)) / 255 never exceeds 255 x 255, so 16-bit arithmetic is
+// exact and lets the loop use 16-bit lanes.
+KEL_ROW_BODY Byte Mix(std::uint16_t sample, std::uint16_t alpha, std::uint16_t background)
+{
+    const auto sum = static_cast<std::uint16_t>(sample * alpha + background * (255 - alpha));
+    return static_cast<Byte>(sum / 255);
+}
+
+// Channels samples per pixel (2 grey and alpha, 4 R, G, B and alpha) of Step bytes each.
+template <std::size_t Channels, std::size_t Step>
+KEL_ROW_BODY void Composite(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const Byte* s = samples + Channels * Step * i;
+        Byte* p = rgb + 3 * i;
+        const std::uint16_t alpha = s[(Channels - 1) * Step];
+        if constexpr (Channels == 2) {
+            Put(p, Mix(s[0], alpha, p[0]), Mix(s[0], alpha, p[1]), Mix(s[0], alpha, p[2]));
+        } else {
+            Put(p, Mix(s[0], alpha, p[0]), Mix(s[Step], alpha, p[1]), Mix(s[2 * Step], alpha, p[2]));
+        }
+    }
+}
+
+KEL_ROW_BODY void Unpack555(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        // Bit 15 cleared before the shifts rather than masked after: the same fields, in the form the
+        // vectoriser turns into permutes instead of byte-by-byte stores.
+        const std::uint32_t v = Load16(in + 2 * i) & 0x7FFF;
+        Put(rgb + 3 * i, Widen5(v >> 10), Widen5((v >> 5) & 31), Widen5(v & 31));
+    }
+}
+
+KEL_ROW_BODY void Unpack565(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t v = Load16(in + 2 * i);
+        Put(rgb + 3 * i, Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
+    }
+}
+
+KEL_ROW_BODY void TakeHighBytes(Byte* out, const Byte* samples, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = samples[2 * i];
+}
+
+// Format 8 has only 256 pixels: unpacking is a table lookup (and vectors spreading one byte into three
+// are slow without byte permutes).
+constexpr KelPixelTable MakeRgb332Colours()
+{
+    KelPixelTable t{};
+    t.bytes = 3;
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        const Byte rgb[3] = {static_cast<Byte>(Widen3(v >> 5)), static_cast<Byte>(Widen3((v >> 2) & 7)),
+                             static_cast<Byte>((v & 3) * 0x55u)};
+        for (int k = 0; k < 3; ++k) {
+            t.entries[3 * v + k] = rgb[k];
+            t.planes[k][v] = rgb[k];
+        }
+    }
+    return t;
+}
+
+constexpr KelPixelTable kRgb332Colours = MakeRgb332Colours();
+
+} // namespace
+
+void KelPackRgbRow332(Byte* out, const Byte* rgb, std::size_t pixels)
+{
+    Run<PackRgb<Rgb332>>(out, rgb, pixels);
+}
+
+void KelPackRgbRow555(Byte* out, const Byte* rgb, std::size_t pixels)
+{
+    Run<PackRgb<Rgb555>>(out, rgb, pixels);
+}
+
+void KelPackRgbRow555At332(Byte* out, const Byte* rgb, std::size_t pixels)
+{
+    Run<PackRgb<Rgb555At332>>(out, rgb, pixels);
+}
+
+void KelPackRgbRow565(Byte* out, const Byte* rgb, std::size_t pixels)
+{
+    Run<PackRgb<Rgb565>>(out, rgb, pixels);
+}
+
+void KelPackGrayRow332(Byte* out, const Byte* gray, std::size_t pixels)
+{
+    Run<PackGray<Rgb332>>(out, gray, pixels);
+}
+
+void KelPackGrayRow555(Byte* out, const Byte* gray, std::size_t pixels)
+{
+    Run<PackGray<Rgb555>>(out, gray, pixels);
+}
+
+void KelPackGrayRow565(Byte* out, const Byte* gray, std::size_t pixels)
+{
+    Run<PackGray<Rgb565>>(out, gray, pixels);
+}
+
+void KelUnpackRow332(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    KelLookupRow(rgb, in, kRgb332Colours, pixels);
+}
+
+void KelUnpackRow555(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    Run<Unpack555>(rgb, in, pixels);
+}
+
+void KelUnpackRow565(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    Run<Unpack565>(rgb, in, pixels);
+}
+
+void KelCompositeGrayAlphaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<2, 1>>(rgb, samples, pixels);
+}
+
+void KelCompositeGrayAlphaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<2, 2>>(rgb, samples, pixels);
+}
+
+void KelCompositeRgbaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<4, 1>>(rgb, samples, pixels);
+}
+
+void KelCompositeRgbaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<4, 2>>(rgb, samples, pixels);
+}
+
+void KelTakeHighBytes(Byte* out, const Byte* samples, std::size_t count)
+{
+    Run<TakeHighBytes>(out, samples, count);
+}
