@@ -320,6 +320,15 @@ bool KelBitmapData::Read(KelArchive& archive)
                 throw KelArchiveException(KelArchiveException::Cause::FileError,
                                           "bitmap data not in raw form");
             }
+            // The header's size must be stored: a forged one would make a picture of up to 4095 x 4095
+            // from a few bytes. Bytes past the rows are kept, as a raw .bms file may carry them.
+            if (!m_data.empty()) {
+                const auto header = KelBitmapFile::ReadHeader(m_data);
+                if (!header || m_data.size() < header->RawLength()) {
+                    m_data.clear();
+                    KelFailIllegalFormat();
+                }
+            }
             if (!m_data.empty()) {
                 BuildPicture();
             }
