@@ -81,7 +81,7 @@ bool KelBitmapData::LoadFile(const std::string& path)
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) {
         if (ext == ".bms") {
-            m_data.clear();
+            ClearData();
         }
         KelMessageBoxId(kMsgFileNotFound, KelMsgIcon::Error);
         return false;
@@ -110,21 +110,42 @@ bool KelBitmapData::LoadBmp(std::span<const std::uint8_t> file)
     const KelBitmapFile::Result result = KelBitmapFile::ReadBmpFile(file);
     // A file that fails in its rows leaves no data; one that fails before them leaves the old.
     if (result.error == KelBitmapFile::Error::kTruncatedRows) {
-        m_data.clear();
+        ClearData();
     }
     return Accept(result);
 }
 
 bool KelBitmapData::LoadBms(std::span<const std::uint8_t> file)
 {
-    m_data.clear();
-    return Accept(KelBitmapFile::ReadBmsFile(file));
+    // Any failure leaves no data.
+    const KelBitmapFile::Result result = KelBitmapFile::ReadBmsFile(file);
+    if (!result.Ok()) {
+        ClearData();
+    }
+    return Accept(result);
 }
 
 bool KelBitmapData::SetData(std::vector<std::uint8_t> raw)
 {
+    if (!KelBitmapFile::ReadHeader(raw)) {
+        KeepPicture();
+    }
     m_data = std::move(raw);
     return BuildPicture();
+}
+
+void KelBitmapData::ClearData()
+{
+    KeepPicture();
+    m_data.clear();
+}
+
+void KelBitmapData::KeepPicture()
+{
+    if (std::shared_ptr<const KelPixelCanvas> picture = AcquirePicture()) {
+        const std::size_t bytes = m_picture.GetBytes();
+        m_picture.Set(std::move(picture), bytes, false);
+    }
 }
 
 bool KelBitmapData::BuildPicture()
@@ -134,16 +155,40 @@ bool KelBitmapData::BuildPicture()
         return false;
     }
     m_rect = {0, 0, header->width, header->height};
-    m_picture.Reset(header->width, header->height, kWhite);
+    // Built from these rows when first needed.
+    m_picture.Clear();
+    return true;
+}
+
+std::shared_ptr<const KelPixelCanvas> KelBitmapData::AcquirePicture() const
+{
+    if (std::shared_ptr<const KelPixelCanvas> held = m_picture.Get()) {
+        return held;
+    }
+    // Nothing held and no header: never built, or built from rows that are gone.
+    const auto header = KelBitmapFile::ReadHeader(m_data);
+    if (!header) {
+        return nullptr;
+    }
+    auto picture = std::make_shared<KelPixelCanvas>(header->width, header->height, kWhite);
     const std::size_t rowBytes = header->RowBytes();
     for (int y = 0; y < header->height; ++y) {
         for (int x = 0; x < header->width; ++x) {
             if (DataBit(m_data, rowBytes, x, y)) {
-                m_picture.SetPixel(x, y, kBlack);
+                picture->SetPixel(x, y, kBlack);
             }
         }
     }
-    return true;
+    const std::size_t bytes = static_cast<std::size_t>(header->width) *
+                              static_cast<std::size_t>(header->height) * sizeof(std::uint32_t);
+    m_picture.Set(picture, bytes, true);
+    return picture;
+}
+
+const KelPixelCanvas& KelBitmapPicture::GetCanvas() const
+{
+    static const KelPixelCanvas kNone;
+    return m_canvas ? *m_canvas : kNone;
 }
 
 KelRect KelBitmapData::FitRect(const KelRect& rect, int width, int height)
@@ -179,6 +224,10 @@ void KelBitmapData::Draw(KelPixelCanvas& canvas, KelRect& rect, bool fit) const
     if (w <= 0 || h <= 0 || rect.IsEmpty()) {
         return;
     }
+    const std::shared_ptr<const KelPixelCanvas> picture = AcquirePicture();
+    if (!picture) {
+        return;
+    }
     // A copy-mode stretch: each target pixel takes the source pixel it falls on.
     const KelRect target = rect;
     const std::int64_t tw = target.Width();
@@ -186,7 +235,7 @@ void KelBitmapData::Draw(KelPixelCanvas& canvas, KelRect& rect, bool fit) const
     canvas.ForEachPixel(target, [&](int x, int y, std::uint32_t& pixel) {
         const int sx = static_cast<int>((x - target.left) * static_cast<std::int64_t>(w) / tw);
         const int sy = static_cast<int>((y - target.top) * static_cast<std::int64_t>(h) / th);
-        pixel = m_picture.GetPixel(sx, sy);
+        pixel = picture->GetPixel(sx, sy);
     });
 }
 
@@ -297,7 +346,7 @@ bool KelBitmapData::Write(KelArchive& archive) const
 
 bool KelBitmapData::Read(KelArchive& archive)
 {
-    m_data.clear();
+    ClearData();
     KelRecordReader reader(archive, "BMPD");
     while (reader.NextItem()) {
         switch (reader.GetId()) {
@@ -307,10 +356,20 @@ bool KelBitmapData::Read(KelArchive& archive)
         case kItemData:
             m_data = reader.ReadRest();
             // The registered form is always raw rows: anything else is not a bitmap this program wrote.
+            // These are not yet the picture's rows, so nothing of them is kept.
             if (!m_data.empty() && m_data[0] != KelBitmapFile::kFormatRaw) {
                 m_data.clear();
                 throw KelArchiveException(KelArchiveException::Cause::FileError,
                                           "bitmap data not in raw form");
+            }
+            // The header's size must be stored: a forged one would make a picture of up to 4095 x 4095
+            // from a few bytes. Bytes past the rows are kept, as a raw .bms file may carry them.
+            if (!m_data.empty()) {
+                const auto header = KelBitmapFile::ReadHeader(m_data);
+                if (!header || m_data.size() < header->RawLength()) {
+                    m_data.clear();
+                    KelFailIllegalFormat();
+                }
             }
             if (!m_data.empty()) {
                 BuildPicture();

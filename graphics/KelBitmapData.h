@@ -4,18 +4,39 @@
 // coded .bms is decoded when it loads), the picture built from it for drawing, and the base name of the
 // file it came from. Stored as the "BMPD" record; exported as a 1-bit .bmp; the content builder renders
 // bitmap text into one.
+//
+// The picture is built from the rows when it is first drawn or asked for, and held within the picture
+// budget (KelPictureBudget.h), which may let it go; it is built again when next needed.
 
 #include "core/KelDataObject.h"
 #include "core/KelPixelCanvas.h"
+#include "graphics/KelPictureBudget.h"
 #include "graphics/codec/KelBitmapFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 class KelBitmapTextEvent;
 struct KelDesktopFontSpec;
+
+// The picture of a registered bitmap; it stays valid while this handle lives.
+class KelBitmapPicture {
+public:
+    explicit KelBitmapPicture(std::shared_ptr<const KelPixelCanvas> canvas) : m_canvas(std::move(canvas)) {}
+
+    // An empty canvas when the bitmap has no picture.
+    const KelPixelCanvas& GetCanvas() const;
+    int GetWidth() const { return GetCanvas().GetWidth(); }
+    int GetHeight() const { return GetCanvas().GetHeight(); }
+    std::uint32_t GetPixel(int x, int y) const { return GetCanvas().GetPixel(x, y); }
+    bool operator==(const KelBitmapPicture& other) const { return GetCanvas() == other.GetCanvas(); }
+
+private:
+    std::shared_ptr<const KelPixelCanvas> m_canvas;
+};
 
 class KelBitmapData : public KelDataObject {
 public:
@@ -40,8 +61,10 @@ public:
     const std::vector<std::uint8_t>& GetBytes() const { return m_data; }
     std::string GetFileName() const { return m_fileName; }
     void SetFileName(const std::string& name) { m_fileName = name; }
-    // Black set bits on white; empty until built.
-    const KelPixelCanvas& GetPicture() const { return m_picture; }
+    // Black set bits on white; empty while the bitmap has no rows.
+    KelBitmapPicture GetPicture() const { return KelBitmapPicture(AcquirePicture()); }
+    // Whether the picture is in memory now.
+    bool IsPictureHeld() const { return m_picture.IsHeld(); }
 
     // Replaces the registered form (raw rows) and rebuilds the picture; false when it has no header.
     bool SetData(std::vector<std::uint8_t> raw);
@@ -70,12 +93,18 @@ public:
     std::uint32_t GetArchiveSize() const override;
 
 private:
+    // Rect and picture follow data with a header; data without one leaves both as they were.
     bool BuildPicture();
     bool Accept(const KelBitmapFile::Result& result);
+    std::shared_ptr<const KelPixelCanvas> AcquirePicture() const;
+    // Before data changes to what may have no header: the picture no longer follows the data, so it is
+    // built now and kept.
+    void KeepPicture();
+    void ClearData();
 
     std::int32_t m_number = -1;
     std::vector<std::uint8_t> m_data;
     KelRect m_rect;
-    KelPixelCanvas m_picture;
+    mutable KelHeldPicture<KelPixelCanvas> m_picture;
     std::string m_fileName;
 };

@@ -126,9 +126,16 @@ bool KelBlock::Read(KelArchive& archive)
     const bool hasAllEvents = reader.GetItemCount() >= kItemCount;
     while (reader.NextItem()) {
         switch (reader.GetId()) {
-        case kItemTypeCode:
-            m_typeCode = reader.ReadU32();
+        case kItemTypeCode: {
+            const std::uint32_t code = reader.ReadU32();
+            // The list made the block by its own code (one made without a code takes any); a record of
+            // another code would only be refused as the block joins its track, without a word.
+            if (m_typeCode != 0 && code != m_typeCode) {
+                KelFailIllegalFormat();
+            }
+            m_typeCode = code;
             break;
+        }
         case kItemStartTime:
             m_startTime = reader.ReadU32();
             break;

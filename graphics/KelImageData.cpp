@@ -1,6 +1,7 @@
 #include "graphics/KelImageData.h"
 
 #include "core/KelTaggedRecord.h"
+#include "graphics/KelImageExtent.h"
 #include "graphics/codec/KelImageLimits.h"
 #include "graphics/codec/KelJpegDecoder.h"
 #include "graphics/codec/KelPixelFormat.h"
@@ -8,15 +9,19 @@
 #include "platform/KelFileIo.h"
 #include "resources/strings/KelMessages.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <span>
 
 namespace {
 
 constexpr std::uint32_t kMsgFileNotFound = 25012;
 constexpr std::uint32_t kMsgReadFailed = 25014;
 constexpr std::uint32_t kMsgDecodeFailed = 25020;
+constexpr std::uint32_t kMsgTooLarge = 25022;
 constexpr std::uint32_t kMsgMemory = 25028;
 constexpr std::uint32_t kMsgUnsupported = 25036;
 constexpr std::uint32_t kMsgWrongType = 25037;
@@ -34,24 +39,44 @@ void ShowError(std::uint32_t id)
 
 } // namespace
 
+struct KelImageData::Decoded {
+    std::shared_ptr<Pixels> pixels;
+    int width = 0;
+    int height = 0;
+    // A PNG's header, once both its queries answered.
+    bool headerRead = false;
+    int colorType = -1;
+    int bitDepth = -1;
+    std::uint32_t message = 0; // 0 on success
+
+    static Decoded Failed(std::uint32_t id)
+    {
+        Decoded d;
+        d.message = id;
+        return d;
+    }
+};
+
+bool KelImagePixels::operator==(const KelImagePixels& other) const
+{
+    return size() == other.size() && std::equal(begin(), end(), other.begin());
+}
+
 KelImageData::~KelImageData() = default;
 
-const std::vector<std::uint16_t>& KelImageData::GetPixels() const
+bool KelImageData::FitsLargestPicture(std::uint64_t width, std::uint64_t height)
 {
-    static const std::vector<std::uint16_t> kNone;
-    if (m_imageType == kTypePng) {
-        return m_pngPixels;
-    }
-    if (m_imageType == kTypeJpeg) {
-        return m_jpegPixels;
-    }
-    return kNone;
+    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
 void KelImageData::FreeFileBytes()
 {
     m_fileBytes.clear();
     m_fileBytes.shrink_to_fit();
+    if (m_decodesFromFileBytes) {
+        m_picture.Clear();
+        m_decodesFromFileBytes = false;
+    }
 }
 
 int KelImageData::IdentifyFormat(const std::uint8_t* bytes, std::size_t size)
@@ -92,24 +117,19 @@ bool KelImageData::LoadFile(const std::string& path)
         return false;
     }
     file.close();
-    switch (IdentifyFormat(bytes.data(), bytes.size())) {
-    case kTypePng:
-        if (!DecodePng(bytes.data(), bytes.size())) {
-            return false;
-        }
-        m_imageType = kTypePng;
-        break;
-    case kTypeJpeg:
-        if (!DecodeJpeg(bytes.data(), bytes.size())) {
-            return false;
-        }
-        m_imageType = kTypeJpeg;
-        break;
-    default:
+    const int format = IdentifyFormat(bytes.data(), bytes.size());
+    if (format == kFormatUnknown) {
         ShowError(kMsgWrongType);
         return false;
     }
+    // Decoded from the bytes the object keeps, so the picture can be decoded again once let go.
     m_fileBytes = std::move(bytes);
+    const bool decoded = format == kTypePng ? DecodePng(m_fileBytes.data(), m_fileBytes.size())
+                                            : DecodeJpeg(m_fileBytes.data(), m_fileBytes.size());
+    if (!decoded) {
+        FreeFileBytes();
+        return false;
+    }
     m_fileName = std::filesystem::path(path).stem().string();
     return true;
 }
@@ -126,80 +146,128 @@ bool KelImageData::SaveFile(const std::string& path) const
 
 // ---- decoding ----
 
-bool KelImageData::FailDecode()
+KelImageData::Decoded KelImageData::Decode(std::int32_t type, const std::uint8_t* bytes, std::size_t size)
 {
-    ShowError(kMsgDecodeFailed);
-    return false;
+    if (IdentifyFormat(bytes, size) == kFormatUnknown) {
+        return Decoded::Failed(kMsgWrongType);
+    }
+    const std::span<const std::uint8_t> file(bytes, size);
+    // The claim is refused before any decoder allocates a picture of that size.
+    const std::optional<KelImageExtent> claimed =
+        type == kTypePng ? KelClaimedPngExtent(file) : KelClaimedJpegExtent(file);
+    if (claimed && !FitsLargestPicture(claimed->width, claimed->height)) {
+        return Decoded::Failed(kMsgTooLarge);
+    }
+    Decoded d;
+    try {
+        if (type == kTypePng) {
+            if (KelPngDecoder::GetSize(bytes, size, &d.width, &d.height) != 0 ||
+                KelPngDecoder::GetColorInfo(bytes, size, &d.colorType, &d.bitDepth) != 0) {
+                return Decoded::Failed(kMsgDecodeFailed);
+            }
+            d.headerRead = true;
+            if (!FitsLargestPicture(static_cast<std::uint64_t>(d.width),
+                                    static_cast<std::uint64_t>(d.height))) {
+                d.message = kMsgTooLarge;
+                return d;
+            }
+            if (!KelImageSizeAllowed(static_cast<std::uint64_t>(d.width),
+                                     static_cast<std::uint64_t>(d.height))) {
+                d.message = kMsgDecodeFailed;
+                return d;
+            }
+            const std::size_t count = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
+            // Cleared: translucent pixels are composited over black.
+            d.pixels = std::make_shared<Pixels>(count, 0);
+            int decodedWidth = 0;
+            int decodedHeight = 0;
+            if (KelPngDecoder::Decode(bytes, size, reinterpret_cast<std::uint8_t*>(d.pixels->data()),
+                                      count * 2, kKelPixelRgb555, &decodedWidth, &decodedHeight) != 0 ||
+                decodedWidth != d.width || decodedHeight != d.height) {
+                d.pixels.reset();
+                d.message = kMsgDecodeFailed;
+            }
+            return d;
+        }
+        KelJpegDecoder decoder;
+        if (decoder.Decode(kKelPixelRgb555, bytes, size) != 0) {
+            return Decoded::Failed(kMsgDecodeFailed);
+        }
+        d.width = decoder.GetOutputWidth();
+        d.height = decoder.GetOutputHeight();
+        if (!FitsLargestPicture(static_cast<std::uint64_t>(d.width), static_cast<std::uint64_t>(d.height))) {
+            return Decoded::Failed(kMsgTooLarge);
+        }
+        const std::size_t count = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
+        if (!KelImageSizeAllowed(static_cast<std::uint64_t>(d.width), static_cast<std::uint64_t>(d.height)) ||
+            !decoder.GetOutput() || decoder.GetOutputSize() < count * 2) {
+            return Decoded::Failed(kMsgDecodeFailed);
+        }
+        d.pixels = std::make_shared<Pixels>(decoder.GetOutput16(), decoder.GetOutput16() + count);
+    } catch (const std::bad_alloc&) {
+        Decoded failed = Decoded::Failed(kMsgMemory);
+        failed.headerRead = d.headerRead;
+        failed.colorType = d.colorType;
+        failed.bitDepth = d.bitDepth;
+        return failed;
+    }
+    return d;
+}
+
+bool KelImageData::Accept(std::int32_t type, Decoded decoded, const std::uint8_t* bytes, std::size_t size)
+{
+    if (decoded.message != 0) {
+        ShowError(decoded.message);
+        return false;
+    }
+    const bool own = size > 0 && bytes == m_fileBytes.data() && size == m_fileBytes.size();
+    const std::size_t pictureBytes = decoded.pixels->size() * sizeof(std::uint16_t);
+    m_picture.Set(std::move(decoded.pixels), pictureBytes, own);
+    m_decodesFromFileBytes = own;
+    m_rect = {0, 0, decoded.width, decoded.height};
+    m_imageType = type;
+    return true;
 }
 
 bool KelImageData::DecodeJpeg(const std::uint8_t* bytes, std::size_t size)
 {
-    if (IdentifyFormat(bytes, size) == kFormatUnknown) {
-        ShowError(kMsgWrongType);
-        return false;
-    }
-    KelJpegDecoder decoder;
-    if (decoder.Decode(kKelPixelRgb555, bytes, size) != 0) {
-        return FailDecode();
-    }
-    const int width = decoder.GetOutputWidth();
-    const int height = decoder.GetOutputHeight();
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (!KelImageSizeAllowed(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)) ||
-        !decoder.GetOutput() || decoder.GetOutputSize() < count * 2) {
-        return FailDecode();
-    }
-    try {
-        m_jpegPixels.assign(decoder.GetOutput16(), decoder.GetOutput16() + count);
-    } catch (const std::bad_alloc&) {
-        ShowError(kMsgMemory);
-        return false;
-    }
-    m_rect = {0, 0, width, height};
-    m_imageType = kTypeJpeg;
-    return true;
+    return Accept(kTypeJpeg, Decode(kTypeJpeg, bytes, size), bytes, size);
 }
 
 bool KelImageData::DecodePng(const std::uint8_t* bytes, std::size_t size)
 {
-    if (IdentifyFormat(bytes, size) == kFormatUnknown) {
-        ShowError(kMsgWrongType);
-        return false;
+    Decoded decoded = Decode(kTypePng, bytes, size);
+    if (decoded.headerRead) {
+        m_pngColorType = decoded.colorType;
+        m_pngBitDepth = decoded.bitDepth;
     }
-    int width = 0;
-    int height = 0;
-    int colorType = -1;
-    int bitDepth = -1;
-    if (KelPngDecoder::GetSize(bytes, size, &width, &height) != 0 ||
-        KelPngDecoder::GetColorInfo(bytes, size, &colorType, &bitDepth) != 0) {
-        return FailDecode();
+    return Accept(kTypePng, std::move(decoded), bytes, size);
+}
+
+std::shared_ptr<const KelImageData::Pixels> KelImageData::AcquirePixels() const
+{
+    if (m_imageType != kTypePng && m_imageType != kTypeJpeg) {
+        return nullptr;
     }
-    m_pngColorType = colorType;
-    m_pngBitDepth = bitDepth;
-    // The header's size is checked before anything of that size is allocated.
-    if (!KelImageSizeAllowed(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
-        return FailDecode();
+    if (std::shared_ptr<const Pixels> held = m_picture.Get()) {
+        return held;
     }
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<std::uint16_t> pixels;
-    try {
-        // Cleared: translucent pixels are composited over black.
-        pixels.assign(count, 0);
-    } catch (const std::bad_alloc&) {
-        ShowError(kMsgMemory);
-        return false;
+    if (!m_decodesFromFileBytes) {
+        return nullptr;
     }
-    int decodedWidth = 0;
-    int decodedHeight = 0;
-    if (KelPngDecoder::Decode(bytes, size, reinterpret_cast<std::uint8_t*>(pixels.data()), count * 2,
-                              kKelPixelRgb555, &decodedWidth, &decodedHeight) != 0 ||
-        decodedWidth != width || decodedHeight != height) {
-        return FailDecode();
+    // These bytes decoded before, with every message of their load; a failure now (memory) draws nothing.
+    Decoded decoded = Decode(m_imageType, m_fileBytes.data(), m_fileBytes.size());
+    if (decoded.message != 0 || decoded.width != m_rect.Width() || decoded.height != m_rect.Height()) {
+        return nullptr;
     }
-    m_pngPixels = std::move(pixels);
-    m_rect = {0, 0, width, height};
-    m_imageType = kTypePng;
-    return true;
+    std::shared_ptr<const Pixels> pixels = std::move(decoded.pixels);
+    m_picture.Set(pixels, pixels->size() * sizeof(std::uint16_t), true);
+    return pixels;
+}
+
+KelImagePixels KelImageData::GetPixels() const
+{
+    return KelImagePixels(AcquirePixels());
 }
 
 // ---- record ----
@@ -225,6 +293,9 @@ bool KelImageData::Read(KelArchive& archive)
 {
     FreeFileBytes();
     m_fileName.clear();
+    // The record's bytes decide the picture from here on.
+    m_picture.Clear();
+    m_decodesFromFileBytes = false;
     bool failed = false;
     try {
         KelRecordReader reader(archive, "IMGD");
@@ -311,12 +382,13 @@ KelRect KelImageData::FitPlacement(const KelRect& rect, int wi, int hi)
 
 void KelImageData::Draw(KelPixelCanvas& canvas, KelRect& rect, bool fit, bool transparent, KelColorRef key) const
 {
-    const std::vector<std::uint16_t>& pixels = GetPixels();
+    const std::shared_ptr<const Pixels> picture = AcquirePixels();
     const int wi = m_rect.Width();
     const int hi = m_rect.Height();
-    if (pixels.empty() || wi <= 0 || hi <= 0) {
+    if (!picture || picture->empty() || wi <= 0 || hi <= 0) {
         return;
     }
+    const Pixels& pixels = *picture;
     const KelRect placement = fit ? FitPlacement(rect, wi, hi) : rect;
     const KelColorRef reduced = ReduceKey(key);
     const int w = placement.Width();
@@ -337,12 +409,13 @@ void KelImageData::Draw(KelPixelCanvas& canvas, KelRect& rect, bool fit, bool tr
 void KelImageData::DrawPixels(KelPixelCanvas& canvas, int x, int y, int cell, bool transparent, KelColorRef key,
                               bool ghost, bool checker) const
 {
-    const std::vector<std::uint16_t>& pixels = GetPixels();
+    const std::shared_ptr<const Pixels> picture = AcquirePixels();
     const int width = m_rect.Width();
     const int height = m_rect.Height();
-    if (pixels.empty() || width <= 0 || height <= 0) {
+    if (!picture || picture->empty() || width <= 0 || height <= 0) {
         return;
     }
+    const Pixels& pixels = *picture;
     const KelColorRef reduced = ReduceKey(key);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {

@@ -13,6 +13,8 @@ const KelStringRow kRows[] = {
     {2910, "Text Horizontal", "横書き"},
     {2911, "Text Vertical", "縦書き"},
     {25020, "Image decode failed. ", "イメージのデコードに失敗しました。"},
+    {25022, "Either width or height of image is beyond terminal limitation.  Can not register.",
+     "イメージの幅または高さが端末の制限を超えています。登録できません。"},
     {25036, "This Type of image format is not supported. ", "この種類のイメージ形式はサポートされていません。"},
     {25037, "Image data type is incorrect. ", "イメージデータの種類が正しくありません。"},
     {25300,

@@ -2,6 +2,7 @@
 
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/KelTaggedRecord.h"
 #include "core/KelTrack.h"
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
@@ -53,6 +54,43 @@ TEST(TrackTypeCode, GraphicsTrackRecordOfAnotherCodeIsRefused)
         KelArchive again;
         copy.WriteFile(again, false);
         EXPECT_EQ(again.GetBytes(), good);
+    }
+}
+
+// A document of 92 bytes: a graphics track whose one block record names another code than its list
+// entry. It used to end the load as the block joined its track, with no message at all.
+std::vector<std::uint8_t> DocumentWithBlockCode(std::uint32_t code)
+{
+    KelArchive tracks;
+    tracks.WriteU32(1);
+    tracks.WriteU32(kKelTrackTypeGraphics);
+    KelWriteRecordHeader(tracks, "TRCK", 1);
+    KelWriteItemHeader(tracks, 3, 4 + 12 + 28 + 8);
+    tracks.WriteU32(1);
+    tracks.WriteU32(kKelTrackTypeGraphics); // the entry's kind, start and length
+    tracks.WriteU32(0);
+    tracks.WriteU32(1000);
+    KelWriteRecordHeader(tracks, "BLCK", 2);
+    KelWriteItemU32(tracks, 0, code);
+    KelWriteItemHeader(tracks, 3, 0); // an empty name
+    KelWriteRecordHeader(tracks, "GBLK", 0);
+    KelArchive file;
+    KelWriteRecordHeader(file, "VOSK", 1);
+    KelWriteItemBytes(file, 4, tracks.GetBytes());
+    return file.GetBytes();
+}
+
+TEST(TrackTypeCode, BlockRecordOfAnotherCodeEndsTheLoadWithTheFormatMessage)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    for (const std::uint32_t code : {0u, kKelTrackTypeScore, 0x40001u, kKelTrackTypeUnknown}) {
+        SCOPED_TRACE(code);
+        const std::vector<std::uint8_t> bytes = DocumentWithBlockCode(code);
+        ASSERT_EQ(bytes.size(), 92u);
+        KelMessageRecorder messages;
+        KelDataRoot root;
+        EXPECT_FALSE(KelLoadDocumentBytes(root, bytes.data(), bytes.size()));
+        EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
     }
 }
 

@@ -246,6 +246,10 @@ TEST(BitmapData, RecordReaderChecksWhatItReads)
         {"data past the end", Bytes().Tag("BMPD").U32(1).U32(1).U32(100).U32(0), true},
         {"name count past its item", Bytes().Tag("BMPD").U32(1).U32(2).U32(6).U32(50).U8('a').U8('b'), true},
         {"coded data", Bytes().Tag("BMPD").U32(1).U32(1).U32(5).U8(1).U8(0).U8(0x80).U8(1).U8(0), false},
+        // 4095 x 4095 claimed, one row byte stored.
+        {"rows shorter than the header claims",
+         Bytes().Tag("BMPD").U32(1).U32(1).U32(5).U8(0).U8(0xFF).U8(0xFF).U8(0xFF).U8(0), true},
+        {"no whole header", Bytes().Tag("BMPD").U32(1).U32(1).U32(2).U8(0).U8(0x10), true},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);
