@@ -2,11 +2,9 @@
 
 #include "core/KelArchive.h"
 #include "core/KelTaggedRecord.h"
-#include "sound/KelOwnedList.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <utility>
 
 namespace {
 
@@ -22,183 +20,76 @@ constexpr std::uint32_t kInitialItemSize = 24;
 constexpr std::uint32_t kRecordSize = 12;
 constexpr std::uint32_t kMarkSize = 4;
 
-// Saturating conversions: a damaged map (a tempo or numerator of 0, extreme exponents) gives large or
-// undefined quotients, which must not turn into undefined integer conversions.
-std::int64_t TruncToInt64(double v)
+template <class T> using Sorted = std::vector<std::unique_ptr<T>>;
+
+// The first record of the list at or after a signed time.
+template <class T> std::size_t LowerBound(const Sorted<T>& sorted, std::int32_t time)
 {
-    if (std::isnan(v)) {
-        return 0;
+    const auto it = std::partition_point(sorted.begin(), sorted.end(), [time](const std::unique_ptr<T>& r) {
+        return KelSignedTime(*r) < time;
+    });
+    return static_cast<std::size_t>(it - sorted.begin());
+}
+
+// The record in force at a time: the last one of the list not after it, else the list's first. Times of
+// 2^31 ms and more sort first, as negative numbers; each of the two parts rises on its own.
+template <class T> const T& RecordAt(const Sorted<T>& sorted, const T& initial, std::int64_t time)
+{
+    if (sorted.empty()) {
+        return initial;
     }
-    constexpr double kLimit = 9.2e18;
-    return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
-}
-
-std::int32_t SaturateToInt32(std::int64_t v)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int32_t TruncToInt32(double v)
-{
-    return SaturateToInt32(TruncToInt64(v));
-}
-
-// A zero divisor (no tempo, no beat length, a numerator of 0) gives a quotient of 0: such a segment
-// holds no beats and no measures.
-double Quotient(double a, double b)
-{
-    return b == 0.0 ? 0.0 : a / b;
-}
-
-// Milliseconds per beat of a segment; 0 when the records give no usable length.
-double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord& tempo)
-{
-    const int exponent = std::clamp(signature.GetDenominatorExponent(), -2000, 2000);
-    const double length = std::ldexp(4.0, -exponent) * tempo.GetTempo() * 0.001;
-    return length > 0.0 && std::isfinite(length) ? length : 0.0;
-}
-
-// Whole beats of a segment, rounded half up.
-double SegmentBeats(double length, double beatLength)
-{
-    return static_cast<double>(TruncToInt64(Quotient(length, beatLength) + 0.5));
-}
-
-bool IsPlainRecord(const KelTempoMapRecord& record)
-{
-    return record.GetKind() == KelTempoMapRecord::kTimeSignature ||
-           record.GetKind() == KelTempoMapRecord::kTempo;
-}
-
-std::uint8_t IsLater(void* first, void* second)
-{
-    const auto a = static_cast<std::int32_t>(static_cast<KelTempoMapRecord*>(first)->GetTime());
-    const auto b = static_cast<std::int32_t>(static_cast<KelTempoMapRecord*>(second)->GetTime());
-    return a > b ? 1 : 0;
-}
-
-// The walk over the merged list that the conversions share: each record ends a segment measured from
-// the record before it, with the time signature and tempo in force before the record.
-class SegmentWalk {
-public:
-    SegmentWalk(const KelTypedPtrList<KelTempoMapRecord>& merged, const KelTimeSignatureRecord& signature,
-                const KelTempoRecord& tempo)
-        : m_iterator(merged), m_signature(&signature), m_tempo(&tempo)
-    {
+    const auto notAfter = [time](auto begin, auto end) {
+        return std::partition_point(begin, end, [time](const std::unique_ptr<T>& r) {
+            return static_cast<std::int64_t>(r->GetTime()) <= time;
+        });
+    };
+    const auto low = sorted.begin() + static_cast<std::ptrdiff_t>(LowerBound(sorted, 0));
+    if (const auto end = notAfter(low, sorted.end()); end != low) {
+        return *end[-1];
     }
-
-    bool Next()
-    {
-        if (!m_iterator.Next(m_record)) {
-            m_record = nullptr;
-            return false;
-        }
-        const std::uint32_t start = m_previous != nullptr ? m_previous->GetTime() : 0;
-        m_length = static_cast<double>(static_cast<std::uint32_t>(m_record->GetTime() - start));
-        return true;
+    if (const auto end = notAfter(sorted.begin(), low); end != sorted.begin()) {
+        return *end[-1];
     }
-
-    void Pass()
-    {
-        if (m_record->GetKind() == KelTempoMapRecord::kTimeSignature) {
-            m_signature = static_cast<const KelTimeSignatureRecord*>(m_record);
-        } else if (m_record->GetKind() == KelTempoMapRecord::kTempo) {
-            m_tempo = static_cast<const KelTempoRecord*>(m_record);
-        }
-        m_previous = m_record;
-    }
-
-    const KelTempoMapRecord& Record() const { return *m_record; }
-    const KelTempoMapRecord* Previous() const { return m_previous; }
-    std::uint32_t PreviousTime() const { return m_previous != nullptr ? m_previous->GetTime() : 0; }
-    double Length() const { return m_length; }
-    double BeatLen() const { return BeatLength(*m_signature, *m_tempo); }
-    double Numerator() const { return m_signature->GetNumerator(); }
-
-private:
-    KelTypedPtrListIterator<KelTempoMapRecord> m_iterator;
-    const KelTimeSignatureRecord* m_signature;
-    const KelTempoRecord* m_tempo;
-    KelTempoMapRecord* m_record = nullptr;
-    const KelTempoMapRecord* m_previous = nullptr;
-    double m_length = 0.0;
-};
-
-template <class T> void SortByTime(KelTypedPtrList<T>& list)
-{
-    KelPtrListSorter(list).Sort(IsLater);
+    return *sorted.front();
 }
 
-// Sorts the list and keeps, of several records with one time, the one that ends up last.
-template <class T> void Normalise(KelTypedPtrList<T>& list)
+// The run a list brings into the merged list: behind its initial record while the list is empty or does
+// not begin at time 0.
+template <class T> KelTempoRun RunOf(const Sorted<T>& sorted, const T& initial)
 {
-    SortByTime(list);
-    KelTypedPtrList<T> kept;
-    T* previous = nullptr;
-    KelTypedPtrListIterator<T> it(list);
-    for (T* record = nullptr; it.Next(record);) {
-        if (previous != nullptr && previous->GetTime() == record->GetTime()) {
-            kept.Remove(previous);
-            delete previous;
-        }
-        kept.Append(record);
-        previous = record;
+    KelTempoRun run;
+    run.reserve(sorted.size() + 1);
+    if (sorted.empty() || sorted.front()->GetTime() != 0) {
+        run.push_back(&initial);
     }
+    for (const std::unique_ptr<T>& record : sorted) {
+        run.push_back(record.get());
+    }
+    return run;
+}
+
+// Builds from the tail: an insertion at the head costs nothing, an append walks the list.
+template <class T, class Items> void Republish(KelTypedPtrList<T>& list, const Items& items)
+{
     list.RemoveAll();
-    KelTypedPtrListIterator<T> keptIt(kept);
-    for (T* record = nullptr; keptIt.Next(record);) {
-        list.Append(record);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        list.InsertAt(1, const_cast<T*>(&**it));
     }
 }
 
-template <class T> void DeleteAt(KelTypedPtrList<T>& list, std::uint32_t time)
+std::unique_ptr<KelTimeSignatureRecord> FirstRecordFor(const KelTimeSignatureRecord*)
 {
-    KelTypedPtrList<T> doomed;
-    KelTypedPtrListIterator<T> it(list);
-    for (T* record = nullptr; it.Next(record);) {
-        if (record->GetTime() == time) {
-            doomed.Append(record);
-        }
-    }
-    KelTypedPtrListIterator<T> doomedIt(doomed);
-    for (T* record = nullptr; doomedIt.Next(record);) {
-        list.Remove(record);
-        delete record;
-    }
+    return std::make_unique<KelTimeSignatureRecord>(0, kDefaultNumerator, kDefaultExponent);
 }
 
-// The record in force at a time: the last one not after it, else the list's first.
-template <class T> const T& RecordAt(const KelTypedPtrList<T>& list, const T& initial, std::int64_t time)
+std::unique_ptr<KelTempoRecord> FirstRecordFor(const KelTempoRecord*)
 {
-    T* found = nullptr;
-    T* first = nullptr;
-    KelTypedPtrListIterator<T> it(list);
-    for (T* record = nullptr; it.Next(record);) {
-        if (first == nullptr) {
-            first = record;
-        }
-        if (static_cast<std::int64_t>(record->GetTime()) <= time) {
-            found = record;
-        }
-    }
-    if (found != nullptr) {
-        return *found;
-    }
-    return first != nullptr ? *first : initial;
+    return std::make_unique<KelTempoRecord>(0, kFirstAddedTempo);
 }
 
-template <class T>
-void AppendForced(KelTypedPtrList<KelTempoMapRecord>& merged, const KelTypedPtrList<T>& list, T& initial)
+std::unique_ptr<KelTempoMark> FirstRecordFor(const KelTempoMark*)
 {
-    T* first = nullptr;
-    if (!list.GetAt(1, first) || first->GetTime() != 0) {
-        merged.Append(&initial);
-    }
-    KelTypedPtrListIterator<T> it(list);
-    for (T* record = nullptr; it.Next(record);) {
-        merged.Append(record);
-    }
+    return std::make_unique<KelTempoMark>(0);
 }
 
 struct ItemBounds {
@@ -232,32 +123,38 @@ KelTempoMap::KelTempoMap()
     : m_initialTimeSignature(
           std::make_unique<KelTimeSignatureRecord>(0, kDefaultNumerator, kDefaultExponent)),
       m_initialMark(std::make_unique<KelTempoMark>(0)),
-      m_initialTempo(std::make_unique<KelTempoRecord>(0, kConstructionTempo))
+      m_initialTempo(std::make_unique<KelTempoRecord>(0, kConstructionTempo)),
+      m_table(m_order, *m_initialTimeSignature, *m_initialTempo)
 {
-    RebuildMergedList();
+    EnsureOrder();
+    m_table.Complete();
 }
 
-KelTempoMap::~KelTempoMap()
-{
-    m_merged.RemoveAll();
-    DeleteAllRecords();
-}
-
-void KelTempoMap::DeleteAllRecords()
-{
-    KelDeleteEach(m_timeSignatures);
-    KelDeleteEach(m_marks);
-    KelDeleteEach(m_tempos);
-}
+KelTempoMap::~KelTempoMap() = default;
 
 void KelTempoMap::Reset()
 {
-    m_merged.RemoveAll();
-    DeleteAllRecords();
+    m_order.clear();
+    m_timeSignatures.sorted.clear();
+    m_marks.sorted.clear();
+    m_tempos.sorted.clear();
     m_initialTimeSignature = std::make_unique<KelTimeSignatureRecord>(0, kDefaultNumerator, kDefaultExponent);
     m_initialMark = std::make_unique<KelTempoMark>(0);
     m_initialTempo = std::make_unique<KelTempoRecord>(0, kResetTempo);
-    RebuildMergedList();
+    m_table.SetStartRecords(*m_initialTimeSignature, *m_initialTempo);
+    OrderNeedsRebuild();
+    EnsureOrder();
+    m_table.Complete();
+}
+
+void KelTempoMap::InitialRecordsChanged()
+{
+    // The merged list is not rebuilt for this: it may keep an initial record where its old time put it.
+    m_orderStale = true;
+    m_table.InvalidateAll();
+    if (!m_reading) {
+        m_table.Complete();
+    }
 }
 
 void KelTempoMap::SetInitialTempo(std::uint32_t beatsPerMinute)
@@ -267,6 +164,7 @@ void KelTempoMap::SetInitialTempo(std::uint32_t beatsPerMinute)
     }
     m_initialTempo->SetTime(0);
     m_initialTempo->SetTempo(60000000.0 / beatsPerMinute);
+    InitialRecordsChanged();
 }
 
 int KelTempoMap::SetInitialTimeSignature(std::int32_t numerator, std::int32_t denominator)
@@ -280,79 +178,173 @@ int KelTempoMap::SetInitialTimeSignature(std::int32_t numerator, std::int32_t de
     m_initialTimeSignature->SetTime(0);
     m_initialTimeSignature->SetNumerator(numerator);
     m_initialTimeSignature->SetDenominatorExponent(exponent);
+    InitialRecordsChanged();
     return exponent;
 }
 
-void KelTempoMap::RebuildMergedList()
+void KelTempoMap::OrderNeedsRebuild()
 {
-    m_merged.RemoveAll();
-    // The construction order decides how records of one time stay after the exchange sort.
-    AppendForced(m_merged, m_timeSignatures, *m_initialTimeSignature);
-    AppendForced(m_merged, m_tempos, *m_initialTempo);
-    AppendForced(m_merged, m_marks, *m_initialMark);
-    SortByTime(m_merged);
+    m_orderStale = true;
+    m_orderPending = true;
+}
+
+void KelTempoMap::EnsureOrder()
+{
+    if (!m_orderStale) {
+        return;
+    }
+    // The construction order decides how records of one time end up (KelTempoMapOrder.h).
+    m_listsStale = true;
+    m_orderMerged = KelBuildMergedOrder(RunOf(m_timeSignatures.sorted, *m_initialTimeSignature),
+                                        RunOf(m_tempos.sorted, *m_initialTempo),
+                                        RunOf(m_marks.sorted, *m_initialMark), m_order);
+    m_orderStale = false;
+    m_orderPending = false;
+    m_table.InvalidateAll();
+}
+
+void KelTempoMap::PublishLists() const
+{
+    if (!m_listsStale) {
+        return;
+    }
+    Republish(m_timeSignatures.list, m_timeSignatures.sorted);
+    Republish(m_tempos.list, m_tempos.sorted);
+    Republish(m_marks.list, m_marks.sorted);
+    Republish(m_merged, m_order);
+    m_listsStale = false;
+}
+
+std::size_t KelTempoMap::CountMarksRunBefore(std::int32_t time) const
+{
+    const bool initialStandsIn = m_marks.sorted.empty() || m_marks.sorted.front()->GetTime() != 0;
+    const std::size_t initial = initialStandsIn && KelSignedTime(*m_initialMark) < time ? 1 : 0;
+    return initial + LowerBound(m_marks.sorted, time);
+}
+
+void KelTempoMap::PlaceInOrder(const KelTempoMapRecord& record, bool firstOfList)
+{
+    // The first record of a list may take its initial record's place, and a mark changes the order of
+    // the time signatures and tempos that share a later time: both rebuild the order.
+    if (m_orderStale || !m_orderMerged || firstOfList || record.GetKind() == KelTempoMapRecord::kMark) {
+        OrderNeedsRebuild();
+        return;
+    }
+    const std::int32_t time = KelSignedTime(record);
+    const std::size_t position = KelMergedInsertPosition(m_order, record, CountMarksRunBefore(time));
+    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(position), &record);
+    m_table.InvalidateAfter(position);
+}
+
+void KelTempoMap::ReplaceInOrder(const KelTempoMapRecord& old, const KelTempoMapRecord& record)
+{
+    if (m_orderStale) {
+        m_orderPending = true;
+        return;
+    }
+    // Both orders compare times only, so a record of the same time takes the replaced one's place.
+    const std::int32_t time = KelSignedTime(record);
+    auto it = std::partition_point(m_order.begin(), m_order.end(),
+                                   [time](const KelTempoMapRecord* r) { return KelSignedTime(*r) < time; });
+    while (it != m_order.end() && *it != &old) {
+        ++it;
+    }
+    if (it == m_order.end()) {
+        OrderNeedsRebuild();
+        return;
+    }
+    *it = &record;
+    m_table.InvalidateAfter(static_cast<std::size_t>(it - m_order.begin()));
+}
+
+template <class T> void KelTempoMap::Place(Records<T>& records, std::unique_ptr<T> record)
+{
+    m_listsStale = true;
+    Sorted<T>& sorted = records.sorted;
+    const std::size_t index = LowerBound(sorted, KelSignedTime(*record));
+    T* placed = record.get();
+    if (index < sorted.size() && sorted[index]->GetTime() == placed->GetTime()) {
+        const std::unique_ptr<T> old = std::exchange(sorted[index], std::move(record));
+        ReplaceInOrder(*old, *placed);
+        return;
+    }
+    sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
+    PlaceInOrder(*placed, index == 0);
+}
+
+template <class T> void KelTempoMap::AddSnapped(Records<T>& records, std::unique_ptr<T> record)
+{
+    if (records.sorted.empty() && record->GetTime() != 0) {
+        Place(records, FirstRecordFor(record.get()));
+    }
+    EnsureOrder();
+    record->SetTime(static_cast<std::uint32_t>(
+        m_table.SnapToMeasureStart(static_cast<std::int32_t>(record->GetTime()), m_snapHint)));
+    Place(records, std::move(record));
+    EnsureOrder();
+    if (!m_reading) {
+        m_table.Complete();
+    }
 }
 
 bool KelTempoMap::AddTimeSignature(std::unique_ptr<KelTimeSignatureRecord> record)
 {
-    if (m_timeSignatures.GetCount() == 0 && record->GetTime() != 0) {
-        auto first = std::make_unique<KelTimeSignatureRecord>(0, kDefaultNumerator, kDefaultExponent);
-        m_timeSignatures.Append(first.get());
-        first.release();
-    }
-    Normalise(m_timeSignatures);
-    RebuildMergedList();
-    record->SetTime(
-        static_cast<std::uint32_t>(SnapToMeasureStart(static_cast<std::int32_t>(record->GetTime()))));
-    DeleteAt(m_timeSignatures, record->GetTime());
-    m_timeSignatures.Append(record.get());
-    record.release();
-    Normalise(m_timeSignatures);
-    RebuildMergedList();
+    AddSnapped(m_timeSignatures, std::move(record));
     return true;
 }
 
 bool KelTempoMap::AddTempo(std::unique_ptr<KelTempoRecord> record)
 {
-    if (m_tempos.GetCount() == 0 && record->GetTime() != 0) {
-        auto first = std::make_unique<KelTempoRecord>(0, kFirstAddedTempo);
-        m_tempos.Append(first.get());
-        first.release();
-    }
-    RebuildMergedList();
-    record->SetTime(
-        static_cast<std::uint32_t>(SnapToMeasureStart(static_cast<std::int32_t>(record->GetTime()))));
-    DeleteAt(m_tempos, record->GetTime());
-    m_tempos.Append(record.get());
-    record.release();
-    Normalise(m_tempos);
-    RebuildMergedList();
+    AddSnapped(m_tempos, std::move(record));
     return true;
 }
 
 bool KelTempoMap::AddOtherRecord(std::unique_ptr<KelTempoMark> record)
 {
-    if (m_marks.GetCount() == 0 && record->GetTime() != 0) {
-        auto first = std::make_unique<KelTempoMark>(0);
-        m_marks.Append(first.get());
-        first.release();
+    if (m_marks.sorted.empty() && record->GetTime() != 0) {
+        Place(m_marks, FirstRecordFor(record.get()));
     }
-    DeleteAt(m_marks, record->GetTime());
-    m_marks.Append(record.get());
-    record.release();
-    SortByTime(m_marks);
-    RebuildMergedList();
+    Place(m_marks, std::move(record));
+    // Marks are not snapped: while reading, nothing needs the order before the end of the read.
+    if (!m_reading) {
+        EnsureOrder();
+        m_table.Complete();
+    }
     return true;
+}
+
+const KelTypedPtrList<KelTimeSignatureRecord>& KelTempoMap::GetTimeSignatures() const
+{
+    PublishLists();
+    return m_timeSignatures.list;
+}
+
+const KelTypedPtrList<KelTempoMark>& KelTempoMap::GetMarks() const
+{
+    PublishLists();
+    return m_marks.list;
+}
+
+const KelTypedPtrList<KelTempoRecord>& KelTempoMap::GetTempos() const
+{
+    PublishLists();
+    return m_tempos.list;
+}
+
+const KelTypedPtrList<KelTempoMapRecord>& KelTempoMap::GetMergedList() const
+{
+    PublishLists();
+    return m_merged;
 }
 
 const KelTempoRecord& KelTempoMap::GetTempoRecordAt(std::int64_t time) const
 {
-    return RecordAt(m_tempos, *m_initialTempo, time);
+    return RecordAt(m_tempos.sorted, *m_initialTempo, time);
 }
 
 const KelTimeSignatureRecord& KelTempoMap::GetTimeSignatureRecordAt(std::int64_t time) const
 {
-    return RecordAt(m_timeSignatures, *m_initialTimeSignature, time);
+    return RecordAt(m_timeSignatures.sorted, *m_initialTimeSignature, time);
 }
 
 KelTempoPoint KelTempoMap::GetTempoAt(std::int64_t time) const
@@ -365,84 +357,6 @@ KelMeterPoint KelTempoMap::GetTimeSignatureAt(std::int64_t time) const
 {
     const KelTimeSignatureRecord& record = GetTimeSignatureRecordAt(time);
     return {record.GetNumerator(), record.GetDenominatorExponent()};
-}
-
-double KelTempoMap::MsToBeats(std::int64_t time) const
-{
-    std::int64_t accumulated = 0;
-    double beats = 0.0;
-    SegmentWalk walk(m_merged, *m_initialTimeSignature, *m_initialTempo);
-    while (walk.Next()) {
-        const auto length = static_cast<std::int64_t>(walk.Length());
-        if ((accumulated <= time && time < accumulated + length) || time == accumulated) {
-            return beats + Quotient(static_cast<double>(time - accumulated), walk.BeatLen());
-        }
-        beats += Quotient(walk.Length(), walk.BeatLen());
-        accumulated += length;
-        walk.Pass();
-    }
-    return beats + Quotient(static_cast<double>(time - accumulated), walk.BeatLen());
-}
-
-std::int32_t KelTempoMap::BeatsToMs(double x) const
-{
-    double start = 0.0;
-    SegmentWalk walk(m_merged, *m_initialTimeSignature, *m_initialTempo);
-    while (walk.Next()) {
-        const double n = SegmentBeats(walk.Length(), walk.BeatLen());
-        if ((start <= x && x < start + n) || x == start) {
-            const double offset = (x - start) * walk.BeatLen();
-            // A segment that ends at a mark rounds up, so a position never falls before the mark.
-            const std::int64_t ms =
-                IsPlainRecord(walk.Record()) ? TruncToInt64(offset + 0.5) : TruncToInt64(std::ceil(offset));
-            return SaturateToInt32(walk.PreviousTime() + ms);
-        }
-        start += n;
-        walk.Pass();
-    }
-    const std::int64_t ms = TruncToInt64((x - start) * walk.BeatLen() + 0.5);
-    return SaturateToInt32(ms + walk.PreviousTime());
-}
-
-std::int32_t KelTempoMap::GetMeasureAt(std::int64_t beat) const
-{
-    const double x = static_cast<std::uint32_t>(beat);
-    double start = 0.0;
-    std::int64_t measures = 0;
-    SegmentWalk walk(m_merged, *m_initialTimeSignature, *m_initialTempo);
-    while (walk.Next()) {
-        const double n = SegmentBeats(walk.Length(), walk.BeatLen());
-        const double k = walk.Numerator();
-        if ((start <= x && x < start + n) || x == start) {
-            return SaturateToInt32(measures + TruncToInt64(Quotient(x - start, k)));
-        }
-        start += n;
-        // A partial measure before a mark counts as a whole one.
-        measures += IsPlainRecord(walk.Record()) ? TruncToInt64(Quotient(n, k))
-                                                 : TruncToInt64(std::ceil(Quotient(n, k)));
-        walk.Pass();
-    }
-    return SaturateToInt32(measures + TruncToInt64(Quotient(x - start, walk.Numerator())));
-}
-
-std::int64_t KelTempoMap::GetMeasureStart(std::int32_t measure) const
-{
-    const double m = static_cast<std::uint32_t>(measure);
-    double start = 0.0;
-    double first = 0.0; // the first measure of the segment
-    SegmentWalk walk(m_merged, *m_initialTimeSignature, *m_initialTempo);
-    while (walk.Next()) {
-        const double n = SegmentBeats(walk.Length(), walk.BeatLen());
-        const double k = walk.Numerator();
-        const double q = std::ceil(Quotient(n, k));
-        if ((first <= m && m < first + q) || m == first) {
-            return TruncToInt32(start + (m - first) * k);
-        }
-        start += n;
-        first += q;
-        walk.Pass();
-    }
-    return TruncToInt32(start + (m - first) * walk.Numerator());
 }
 
 std::int64_t KelTempoMap::GetOffsetInMeasure(std::int64_t beat) const
@@ -458,17 +372,6 @@ bool KelTempoMap::IsMeasureStart(std::int64_t beat) const
     return GetMeasureStart(GetMeasureAt(b)) == b;
 }
 
-std::int32_t KelTempoMap::SnapToMeasureStart(std::int32_t time) const
-{
-    const std::int32_t measure = GetMeasureAt(TruncToInt64(MsToBeats(time)));
-    const std::int32_t start = BeatsToMs(static_cast<double>(GetMeasureStart(measure)));
-    if (start == time) {
-        return time;
-    }
-    return BeatsToMs(static_cast<double>(
-        GetMeasureStart(static_cast<std::int32_t>(static_cast<std::uint32_t>(measure) + 1u))));
-}
-
 bool KelTempoMap::Write(KelArchive& archive) const
 {
     archive.WriteU32(kItemCount);
@@ -481,29 +384,26 @@ bool KelTempoMap::Write(KelArchive& archive) const
     archive.WriteDouble(m_initialTempo->GetTempo());
 
     archive.WriteU32(2);
-    archive.WriteU32(4 + kRecordSize * m_timeSignatures.GetCount());
-    archive.WriteU32(m_timeSignatures.GetCount());
-    KelTypedPtrListIterator<KelTimeSignatureRecord> signatures(m_timeSignatures);
-    for (KelTimeSignatureRecord* record = nullptr; signatures.Next(record);) {
+    archive.WriteU32(4 + kRecordSize * static_cast<std::uint32_t>(m_timeSignatures.sorted.size()));
+    archive.WriteU32(static_cast<std::uint32_t>(m_timeSignatures.sorted.size()));
+    for (const auto& record : m_timeSignatures.sorted) {
         archive.WriteU32(record->GetTime());
         archive.WriteI32(record->GetNumerator());
         archive.WriteI32(record->GetDenominatorExponent());
     }
 
     archive.WriteU32(3);
-    archive.WriteU32(4 + kRecordSize * m_tempos.GetCount());
-    archive.WriteU32(m_tempos.GetCount());
-    KelTypedPtrListIterator<KelTempoRecord> tempos(m_tempos);
-    for (KelTempoRecord* record = nullptr; tempos.Next(record);) {
+    archive.WriteU32(4 + kRecordSize * static_cast<std::uint32_t>(m_tempos.sorted.size()));
+    archive.WriteU32(static_cast<std::uint32_t>(m_tempos.sorted.size()));
+    for (const auto& record : m_tempos.sorted) {
         archive.WriteU32(record->GetTime());
         archive.WriteDouble(record->GetTempo());
     }
 
     archive.WriteU32(4);
-    archive.WriteU32(4 + kMarkSize * m_marks.GetCount());
-    archive.WriteU32(m_marks.GetCount());
-    KelTypedPtrListIterator<KelTempoMark> marks(m_marks);
-    for (KelTempoMark* record = nullptr; marks.Next(record);) {
+    archive.WriteU32(4 + kMarkSize * static_cast<std::uint32_t>(m_marks.sorted.size()));
+    archive.WriteU32(static_cast<std::uint32_t>(m_marks.sorted.size()));
+    for (const auto& record : m_marks.sorted) {
         archive.WriteU32(record->GetTime());
     }
     return true;
@@ -511,8 +411,9 @@ bool KelTempoMap::Write(KelArchive& archive) const
 
 std::uint32_t KelTempoMap::GetArchiveSize() const
 {
-    return 72 + kRecordSize * m_timeSignatures.GetCount() + kRecordSize * m_tempos.GetCount() +
-           kMarkSize * m_marks.GetCount();
+    return static_cast<std::uint32_t>(72 + kRecordSize * m_timeSignatures.sorted.size() +
+                                      kRecordSize * m_tempos.sorted.size() +
+                                      kMarkSize * m_marks.sorted.size());
 }
 
 bool KelTempoMap::Read(KelArchive& archive)
@@ -524,6 +425,31 @@ bool KelTempoMap::Read(KelArchive& archive)
     Reset();
     *m_initialTempo = KelTempoRecord(0, kReadTempo);
     *m_initialTimeSignature = KelTimeSignatureRecord(0, kDefaultNumerator, kDefaultExponent);
+    m_reading = true;
+    InitialRecordsChanged();
+    try {
+        ReadItems(archive);
+    } catch (...) {
+        EndRead(false);
+        throw;
+    }
+    EndRead(true);
+    return true;
+}
+
+void KelTempoMap::EndRead(bool whole)
+{
+    // A read cut short keeps what it read, with the merged list as the last change left it.
+    if (whole || m_orderPending) {
+        EnsureOrder();
+    }
+    m_reading = false;
+    m_listsStale = true;
+    m_table.Complete();
+}
+
+void KelTempoMap::ReadItems(KelArchive& archive)
+{
     const std::uint32_t count = archive.ReadU32();
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t id = archive.ReadU32();
@@ -538,8 +464,10 @@ bool KelTempoMap::Read(KelArchive& archive)
             const std::int32_t numerator = archive.ReadI32();
             const std::int32_t exponent = archive.ReadI32();
             *m_initialTimeSignature = KelTimeSignatureRecord(signatureTime, numerator, exponent);
+            InitialRecordsChanged();
             const std::uint32_t tempoTime = archive.ReadU32();
             *m_initialTempo = KelTempoRecord(tempoTime, archive.ReadDouble());
+            InitialRecordsChanged();
             break;
         }
         case 2:
@@ -556,13 +484,12 @@ bool KelTempoMap::Read(KelArchive& archive)
         }
         archive.Seek(item.end);
     }
-    RebuildMergedList();
-    return true;
 }
 
 void KelTempoMap::ReadTimeSignatures(KelArchive& archive, std::uint32_t size)
 {
     const std::uint32_t n = ReadCount(archive, size, kRecordSize);
+    m_timeSignatures.sorted.reserve(m_timeSignatures.sorted.size() + n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t time = archive.ReadU32();
         const std::int32_t numerator = archive.ReadI32();
@@ -574,6 +501,7 @@ void KelTempoMap::ReadTimeSignatures(KelArchive& archive, std::uint32_t size)
 void KelTempoMap::ReadTempos(KelArchive& archive, std::uint32_t size)
 {
     const std::uint32_t n = ReadCount(archive, size, kRecordSize);
+    m_tempos.sorted.reserve(m_tempos.sorted.size() + n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t time = archive.ReadU32();
         AddTempo(std::make_unique<KelTempoRecord>(time, archive.ReadDouble()));
@@ -583,6 +511,7 @@ void KelTempoMap::ReadTempos(KelArchive& archive, std::uint32_t size)
 void KelTempoMap::ReadMarks(KelArchive& archive, std::uint32_t size)
 {
     const std::uint32_t n = ReadCount(archive, size, kMarkSize);
+    m_marks.sorted.reserve(m_marks.sorted.size() + n);
     for (std::uint32_t i = 0; i < n; ++i) {
         AddOtherRecord(std::make_unique<KelTempoMark>(archive.ReadU32()));
     }

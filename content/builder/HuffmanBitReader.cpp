@@ -1,16 +1,235 @@
 #include "content/builder/HuffmanBitReader.h"
 
+#include "content/builder/HuffmanCodeTables.h"
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr int kFirstInnerNode = KelBitStream::kFirstInnerNode;
+
+std::uint64_t LoadBigEndian64(const std::uint8_t* p)
+{
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) {
+        v = __builtin_bswap64(v);
+    }
+    return v;
+}
+
+// Four tables, so that runs of one value do not wait on their own count.
+void CountBytes(const std::uint8_t* data, std::uint32_t length, std::uint32_t* weight)
+{
+    std::uint32_t counts[4][256] = {};
+    std::uint32_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        ++counts[0][data[i]];
+        ++counts[1][data[i + 1]];
+        ++counts[2][data[i + 2]];
+        ++counts[3][data[i + 3]];
+    }
+    for (; i < length; ++i) {
+        ++counts[0][data[i]];
+    }
+    for (int v = 0; v < 256; ++v) {
+        weight[v] = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
+    }
+}
+
+// The next bits of the source, most significant first: the top m_bits bits of the word. The bits below
+// them may already hold the following bytes; a refill ORs the same bits in again. Past the end of the
+// source the word holds zero bits.
+class CodeReader {
+public:
+    // The partial byte's low partialBits bits are still unread.
+    CodeReader(const std::uint8_t* position, const std::uint8_t* end, std::uint8_t partial, int partialBits)
+        : m_position(position), m_end(end), m_bits(partialBits)
+    {
+        if (partialBits > 0) {
+            m_word = std::uint64_t{partial} << (64 - partialBits);
+        }
+    }
+
+    int Bits() const { return m_bits; }
+
+    // Afterwards at least 57 bits are held, or every byte of the source.
+    void Refill()
+    {
+        if (m_end - m_position >= 8) {
+            m_word |= LoadBigEndian64(m_position) >> m_bits;
+            m_position += (63 - m_bits) >> 3;
+            m_bits |= 56;
+            return;
+        }
+        while (m_bits <= 56 && m_position < m_end) {
+            m_word |= std::uint64_t{*m_position++} << (56 - m_bits);
+            m_bits += 8;
+        }
+    }
+
+    // count is 1 to 63.
+    std::uint32_t Peek(int count) const { return static_cast<std::uint32_t>(m_word >> (64 - count)); }
+    void Skip(int count)
+    {
+        m_word <<= count;
+        m_bits -= count;
+    }
+    bool TakeBit()
+    {
+        const bool bit = (m_word >> 63) != 0;
+        Skip(1);
+        return bit;
+    }
+
+private:
+    const std::uint8_t* m_position;
+    const std::uint8_t* m_end;
+    std::uint64_t m_word = 0;
+    int m_bits;
+};
+
+void StoreBigEndian64(std::uint8_t* p, std::uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        v = __builtin_bswap64(v);
+    }
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Bits gather at the bottom of a word; after each put its whole bytes go out, most significant first.
+// While eight bytes of room are left they go out as one 8-byte store whose bytes past the partial one
+// are written again later, so the writer never stores past `end`, the exact size of the result.
+class CodeWriter {
+public:
+    CodeWriter(std::uint8_t* out, std::uint8_t* end) : m_start(out), m_out(out), m_end(end) {}
+
+    // value holds count bits, count 1 to 57.
+    void Put(std::uint64_t value, int count)
+    {
+        m_word = (m_word << count) | value;
+        m_bits += count;
+        if (m_end - m_out >= 8) {
+            StoreBigEndian64(m_out, m_word << (64 - m_bits));
+            m_out += m_bits >> 3;
+            m_bits &= 7;
+            return;
+        }
+        while (m_bits >= 8) {
+            m_bits -= 8;
+            *m_out++ = static_cast<std::uint8_t>(m_word >> m_bits);
+        }
+    }
+
+    // Zero bits complete a partly filled byte; answers the bytes written.
+    std::uint32_t Finish()
+    {
+        if (m_bits > 0) {
+            *m_out++ = static_cast<std::uint8_t>(m_word << (8 - m_bits));
+            m_bits = 0;
+        }
+        return static_cast<std::uint32_t>(m_out - m_start);
+    }
+
+private:
+    std::uint8_t* m_start;
+    std::uint8_t* m_out;
+    std::uint8_t* m_end;
+    std::uint64_t m_word = 0;
+    // Below 8 between puts.
+    int m_bits = 0;
+};
+
+// Takes the rest of a code longer than the lookup from the inner node reached; false when the source
+// ends inside it.
+bool FinishLongCode(const std::uint16_t* child0, const std::uint16_t* child1, CodeReader& in,
+                    std::uint32_t& node)
+{
+    while (node >= kFirstInnerNode) {
+        if (in.Bits() == 0) {
+            in.Refill();
+            if (in.Bits() == 0) {
+                return false;
+            }
+        }
+        node = in.TakeBit() ? child1[node] : child0[node];
+    }
+    return true;
+}
+
+// N codes through the lookup; false when the source ends inside a code. Only bytes below N are stored;
+// after a failure their values are unspecified.
+template <bool kStore>
+bool DecodeCodes(const HuffmanLookup& lookup, const std::uint16_t* child0, const std::uint16_t* child1,
+                 CodeReader& in, std::uint32_t n, std::uint8_t* destination)
+{
+    using Entry = HuffmanLookupEntry;
+    const int lookupBits = lookup.bits;
+    std::uint32_t i = 0;
+    // A refill holds at least 56 bits while 8 bytes are left: enough for kGroup lookups without a check.
+    // Each lookup stores its entry's second byte unconditionally (so a group needs room for two bytes a
+    // lookup): after a one-code entry the next code overwrites it.
+    constexpr std::uint32_t kGroup = 5;
+    static_assert(kGroup * HuffmanLookup::kMaxBits <= 56);
+    while (n - i >= 2 * kGroup) {
+        in.Refill();
+        if (in.Bits() < static_cast<int>(kGroup) * lookupBits) {
+            break;
+        }
+        for (std::uint32_t k = 0; k < kGroup; ++k) {
+            const std::uint32_t entry = lookup.entry[in.Peek(lookupBits)];
+            std::uint32_t node = Entry::First(entry);
+            if (node >= kFirstInnerNode) {
+                // A long code may take the bits the rest of the group counted on.
+                in.Skip(lookupBits);
+                if (!FinishLongCode(child0, child1, in, node)) {
+                    return false;
+                }
+                if constexpr (kStore) {
+                    destination[i] = static_cast<std::uint8_t>(node);
+                }
+                ++i;
+                break;
+            }
+            if constexpr (kStore) {
+                destination[i] = static_cast<std::uint8_t>(node);
+                destination[i + 1] = Entry::Second(entry);
+            }
+            in.Skip(Entry::TotalLength(entry));
+            i += Entry::Count(entry);
+        }
+    }
+    // The last code, and every code once the source runs short: one at a time, each checked against the
+    // bits that are really there (the peek sees zero bits past the end).
+    for (; i < n; ++i) {
+        if (in.Bits() < lookupBits) {
+            in.Refill();
+        }
+        const std::uint32_t entry = lookup.entry[in.Peek(lookupBits)];
+        const int length = Entry::FirstLength(entry);
+        if (length > in.Bits()) {
+            return false;
+        }
+        in.Skip(length);
+        std::uint32_t node = Entry::First(entry);
+        if (!FinishLongCode(child0, child1, in, node)) {
+            return false;
+        }
+        if constexpr (kStore) {
+            destination[i] = static_cast<std::uint8_t>(node);
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 KelBitStream::KelBitStream(const std::uint8_t* source, std::uint32_t sourceLength, std::uint8_t* destination)
-    : m_position(source),
-      m_sourceLength(sourceLength),
-      m_destination(destination),
-      m_source(source),
-      m_heap(new std::uint16_t[kTableSize]()),
-      m_parent(new std::int16_t[kTableSize]()),
-      m_child0(new std::uint16_t[kTableSize]()),
-      m_child1(new std::uint16_t[kTableSize]()),
+    : m_position(source), m_sourceLength(sourceLength), m_destination(destination), m_source(source),
+      m_heap(new std::uint16_t[kTableSize]()), m_parent(new std::int16_t[kTableSize]()),
+      m_child0(new std::uint16_t[kTableSize]()), m_child1(new std::uint16_t[kTableSize]()),
       m_weight(new std::uint32_t[kTableSize]())
 {
 }
@@ -60,37 +279,6 @@ std::uint64_t KelBitStream::BitsLeft() const
     return bytes * 8 + static_cast<std::uint64_t>(m_bitsLeftIn);
 }
 
-void KelBitStream::WriteBit(int bit)
-{
-    --m_freeBitsOut;
-    if (bit) {
-        m_bitBuffer = static_cast<std::uint8_t>(m_bitBuffer | (1u << m_freeBitsOut));
-    }
-    if (m_freeBitsOut == 0) {
-        if (m_destination) {
-            m_destination[m_bytesWritten] = m_bitBuffer;
-        }
-        ++m_bytesWritten;
-        m_bitBuffer = 0;
-        m_freeBitsOut = 8;
-    }
-}
-
-void KelBitStream::WriteBits(int count, std::uint32_t value)
-{
-    for (int i = count - 1; i >= 0; --i) {
-        WriteBit(static_cast<int>((value >> i) & 1));
-    }
-}
-
-void KelBitStream::FlushBits()
-{
-    // Seven zero bits complete a partly filled byte and never begin a new one.
-    if (m_freeBitsOut != 8) {
-        WriteBits(m_freeBitsOut, 0);
-    }
-}
-
 HuffmanBitReader::HuffmanBitReader(const std::uint8_t* source, std::uint32_t sourceLength,
                                    std::uint8_t* destination, std::uint32_t destinationCapacity)
     : KelBitStream(source, sourceLength, destination), m_capacity(destinationCapacity)
@@ -123,9 +311,7 @@ std::uint32_t HuffmanBitReader::Encode()
     Restart();
     m_failed = false;
     std::fill(m_weight.get(), m_weight.get() + kTableSize, 0u);
-    for (std::uint32_t i = 0; i < m_sourceLength; ++i) {
-        ++m_weight[m_source[i]];
-    }
+    CountBytes(m_source, m_sourceLength, m_weight.get());
     int n = 0;
     for (int v = 0; v < 256; ++v) {
         if (m_weight[v] != 0) {
@@ -161,7 +347,22 @@ std::uint32_t HuffmanBitReader::Encode()
         }
     }
 
-    WriteBits(32, m_sourceLength);
+    HuffmanCodes codes;
+    BuildHuffmanCodes(m_parent.get(), m_weight.get(), codes);
+    const int leaves = std::max(n, 1);
+    std::uint64_t bits = 32 + 9 * static_cast<std::uint64_t>(leaves) + static_cast<std::uint64_t>(leaves - 1);
+    for (int v = 0; v < 256; ++v) {
+        bits += std::uint64_t{m_weight[v]} * codes.length[v];
+    }
+    // The count of bytes is 32-bit, as the byte counter of the writer always was.
+    const auto size = static_cast<std::uint32_t>((bits + 7) / 8);
+    if (!m_destination) {
+        m_bytesWritten = size;
+        return size;
+    }
+
+    CodeWriter out(m_destination, m_destination + size);
+    out.Put(m_sourceLength, 32);
 
     // Pre-order walk without recursion; the tree is at most 256 levels deep.
     std::uint16_t stack[kTableSize];
@@ -170,29 +371,24 @@ std::uint32_t HuffmanBitReader::Encode()
     while (top > 0) {
         const std::uint16_t node = stack[--top];
         if (node >= kFirstInnerNode) {
-            WriteBit(1);
+            out.Put(1, 1);
             stack[top++] = m_child1[node];
             stack[top++] = m_child0[node];
         } else {
-            WriteBit(0);
-            WriteBits(8, node);
+            out.Put(node, 9);
         }
     }
 
-    int path[kTableSize];
-    for (std::uint32_t i = 0; i < m_sourceLength; ++i) {
-        int depth = 0;
-        int node = m_source[i];
-        while (m_parent[node] != 0) {
-            const int parent = m_parent[node];
-            path[depth++] = parent > 0 ? 0 : 1;
-            node = parent > 0 ? parent : -parent;
-        }
-        while (depth > 0) {
-            WriteBit(path[--depth]);
+    // A one-leaf tree's codes have no bits.
+    if (n >= 2) {
+        const std::uint8_t* source = m_source;
+        const std::uint32_t length = m_sourceLength;
+        for (std::uint32_t i = 0; i < length; ++i) {
+            const std::uint8_t value = source[i];
+            out.Put(codes.code[value], codes.length[value]);
         }
     }
-    FlushBits();
+    m_bytesWritten = out.Finish();
     return m_bytesWritten;
 }
 
@@ -274,18 +470,14 @@ std::uint32_t HuffmanBitReader::Decode()
         m_failed = false;
         return n;
     }
-    for (std::uint32_t i = 0; i < n; ++i) {
-        std::uint16_t node = root;
-        while (node >= kFirstInnerNode) {
-            int bit = 0;
-            if (!ReadBit(bit)) {
-                return 0;
-            }
-            node = bit ? m_child1[node] : m_child0[node];
-        }
-        if (m_destination) {
-            m_destination[i] = static_cast<std::uint8_t>(node);
-        }
+    HuffmanLookup lookup;
+    BuildHuffmanLookup(root, m_child0.get(), m_child1.get(), lookup);
+    CodeReader in(m_position, m_source + m_sourceLength, m_bitBuffer, m_bitsLeftIn);
+    const bool whole = m_destination
+                           ? DecodeCodes<true>(lookup, m_child0.get(), m_child1.get(), in, n, m_destination)
+                           : DecodeCodes<false>(lookup, m_child0.get(), m_child1.get(), in, n, nullptr);
+    if (!whole) {
+        return 0;
     }
     m_decodedLength = n;
     m_failed = false;

@@ -7,6 +7,9 @@
 // taken first becomes the 0-child. The decoder trusts nothing: it stops at the end of its source, takes
 // at most 255 inner nodes, refuses an N that the remaining bits cannot hold (or, for a one-leaf tree whose
 // codes have no bits, an N above kHuffmanMaxDecodedSize) and stores at most N bytes.
+//
+// Both work a code at a time through tables built from the tree (HuffmanCodeTables.h); the decoder still
+// reads the tree itself bit by bit.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +35,6 @@ protected:
     // Reading: false once the source has no bits left.
     bool ReadBit(int& bit);
     bool ReadBits(int count, std::uint32_t& value);
-    // Writing: bytes are counted also without a destination.
-    void WriteBit(int bit);
-    void WriteBits(int count, std::uint32_t value);
-    void FlushBits();
     std::uint64_t BitsLeft() const;
 
     const std::uint8_t* m_position = nullptr;
@@ -63,7 +62,8 @@ public:
                      std::uint32_t destinationCapacity);
     ~HuffmanBitReader() override;
 
-    // Returns N; on malformed input returns 0 with Failed() true (then at most N bytes were stored).
+    // Returns N; on malformed input returns 0 with Failed() true (then at most N bytes were stored, of
+    // unspecified values).
     virtual std::uint32_t Decode();
     // Returns the compressed size in bytes.
     virtual std::uint32_t Encode();
