@@ -11,8 +11,8 @@
 // differ by where they were made (construction, Reset, Read), and callers other than Read follow Reset
 // with SetInitialTempo(120) and SetInitialTimeSignature(4, 4); stored documents rely on these values.
 
-#include "app/timescale/KelTempoMapBase.h"
 #include "core/KelPtrList.h"
+#include "core/timescale/KelTempoMapBase.h"
 #include "sound/KelTempoRecords.h"
 
 #include <cstdint>
