@@ -4,13 +4,16 @@
 // (save + load) / (plain write + plain read). The document grows here as tracks and events arrive.
 
 #include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
-#include "core/document/KelDataAccessorHooks.h"
+#include "core/KelModelRegistry.h"
+#include "core/document/KelDocumentContent.h"
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelSoundParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,11 +60,11 @@ void FillDocument(KelDataRoot& root)
         auto item = std::make_unique<KelAudioWave>();
         item->SetData(wave.data(), wave.size());
         item->SetName("wave" + std::to_string(slot) + ".wav");
-        root.GetAudioWaveTable().SetAt(slot, std::move(item));
+        KelAudioWaveTableOf(root).SetAt(slot, std::move(item));
     }
     auto aac = std::make_unique<KelAacData>();
     aac->LoadFromMemory(AdtsFrames(4096));
-    root.GetAacDataList().SetAt(0, std::move(aac));
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
     for (std::uint32_t mark = 0; mark < 20000; ++mark) {
         root.InsertUIntValue(mark * 10);
     }
@@ -76,6 +79,9 @@ void SaveLoadVersusPlainIo(benchmark::State& state)
 {
     QuietSink sink;
     KelMessageSink* previous = KelSetMessageSink(&sink);
+    KelModelRegistry registry;
+    KelRegisterDocumentContent(registry);
+    KelModelRegistryScope installed(registry);
     BoardEnvironment environment;
     KelDataRoot root(&environment);
     FillDocument(root);

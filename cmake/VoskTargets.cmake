@@ -5,6 +5,8 @@
 #                           needs no edit here), with the repository root as include base.
 # vosk_test(name [GUI] LIBS ...)  one GoogleTest program per test folder, registered with CTest; GUI
 #                           programs get a wx main (asserts fail the test) and the label gui.
+# vosk_check_model_targets()  fails when a model target's link closure holds a wx GUI library.
+# vosk_check_link_cycles()  fails when the project's own targets link each other in a cycle.
 
 set_property(GLOBAL PROPERTY VOSK_MODEL_TARGETS "")
 
@@ -46,6 +48,21 @@ function(vosk_test name)
     endif()
 endfunction()
 
+# What a target links, directly and through its interface; a static library's private links reach its
+# users as $<LINK_ONLY:...> and are listed bare.
+function(_vosk_link_entries target out)
+    set(result "")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${direct} ${iface})
+        if(NOT l MATCHES "NOTFOUND$")
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+            list(APPEND result "${l}")
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # Walks the link closure of every model target and fails when a wx GUI library turns up.
 function(_vosk_collect_links target out visited)
     set(result "")
@@ -67,13 +84,8 @@ function(_vosk_collect_links target out visited)
     if(gui)
         list(APPEND result ${target})
     endif()
-    set(links "")
-    get_target_property(direct ${target} LINK_LIBRARIES)
-    get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
-    foreach(l ${direct} ${iface})
-        if(l MATCHES "NOTFOUND$")
-            continue()
-        endif()
+    _vosk_link_entries(${target} links)
+    foreach(l ${links})
         if(l MATCHES "wx_gtk|wx_.*_core|wxWidgets::core|gtk-3")
             list(APPEND result ${l})
         elseif(TARGET ${l})
@@ -92,6 +104,65 @@ function(vosk_check_model_targets)
         _vosk_collect_links(${t} bad visited)
         if(bad)
             message(FATAL_ERROR "Model target ${t} links a wx GUI library (${bad}); the model must build without a display.")
+        endif()
+    endforeach()
+endfunction()
+
+# Fails at configure time when the project's own targets link each other in a cycle, naming the two
+# targets of the link that closes it. CMake accepts cycles of static libraries, so without this check a
+# back edge from a lower folder to a higher one would build, and each such edge makes the next harder
+# to undo.
+function(_vosk_own_targets dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub ${subdirs})
+        _vosk_own_targets(${sub} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(_vosk_own_links target out)
+    get_property(own GLOBAL PROPERTY _VOSK_OWN_TARGETS)
+    set(result "")
+    _vosk_link_entries(${target} links)
+    foreach(l ${links})
+        if(TARGET ${l})
+            get_target_property(aliased ${l} ALIASED_TARGET)
+            if(aliased)
+                set(l ${aliased})
+            endif()
+        endif()
+        if(NOT l STREQUAL target AND l IN_LIST own AND NOT l IN_LIST result)
+            list(APPEND result ${l})
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(_vosk_visit_links target path)
+    set_property(GLOBAL PROPERTY _VOSK_LINK_STATE_${target} open)
+    _vosk_own_links(${target} links)
+    foreach(l ${links})
+        get_property(state GLOBAL PROPERTY _VOSK_LINK_STATE_${l})
+        if(state STREQUAL "open")
+            message(FATAL_ERROR "Targets ${target} and ${l} close a link cycle (${path} -> ${l}): "
+                                "a target may link only the targets below it, so one of these links runs "
+                                "the wrong way.")
+        elseif(NOT state)
+            _vosk_visit_links(${l} "${path} -> ${l}")
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY _VOSK_LINK_STATE_${target} done)
+endfunction()
+
+function(vosk_check_link_cycles)
+    _vosk_own_targets(${PROJECT_SOURCE_DIR} own)
+    set_property(GLOBAL PROPERTY _VOSK_OWN_TARGETS ${own})
+    foreach(t ${own})
+        get_property(state GLOBAL PROPERTY _VOSK_LINK_STATE_${t})
+        if(NOT state)
+            _vosk_visit_links(${t} ${t})
         endif()
     endforeach()
 endfunction()

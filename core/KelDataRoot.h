@@ -1,16 +1,16 @@
 #pragma once
 // The document's contents: the track list, the track numbers, the undo and redo stacks with their
-// replay, the lock that the undo replay and the load monitor's worker take, and every document-wide
-// record: display configuration, contents information, font, tempo map, the registered XV scripts,
-// audio and AAC data, time marks and the plain settings. Its archive form is the native *.kel file.
-// The document that owns the root is told of every change through KelDocumentHost.
+// replay, the lock that the undo replay and the load monitor's worker take, the plain settings and time
+// marks, and the document-wide records as parts (display configuration, document font, contents
+// information, tempo map, the registered XV scripts, audio and AAC data). Its archive form is the native
+// *.kel file. The document that owns the root is told of every change through KelDocumentHost.
 //
-// The records are classes of the folders above core, so the root keeps them behind pointers: the
-// track-list half is built here, the records half (construction, reset, the file) in core/document,
-// which every program that makes a data root links. Classes below core/document reach the records only
-// through the root's virtual operations.
+// The records are classes of the folders above core: each registers a part factory, the root builds the
+// parts when it is built and the folder offers the typed accessor. The native file, which names them
+// all, is written and read by the registered KelNativeFileFormat.
 
 #include "core/KelEditHistory.h"
+#include "core/KelRootPart.h"
 
 #include <array>
 #include <cstdint>
@@ -20,23 +20,15 @@
 #include <string>
 #include <vector>
 
-class KelAacDataList;
 class KelArchive;
-class KelAudioWaveTable;
-class KelChunkBuffer;
-class KelContentsInfo;
 class KelDataAccessorHooks;
-class KelDisplayConfig;
 class KelDocumentEnvironment;
 class KelDocumentHost;
-class KelFont;
-class KelTempoMap;
+class KelNativeFileFormat;
 class KelTrack;
 class KelTrackEntry;
 class KelTrackItem;
 class KelViewHint;
-class KelXvEventTable;
-struct KelRectSubObject;
 
 class KelDataRoot : public KelEditHistory {
 public:
@@ -50,9 +42,20 @@ public:
     KelDataRoot& operator=(const KelDataRoot&) = delete;
 
     KelDocumentEnvironment& GetEnvironment() const { return *m_environment; }
-    // The hooks of the data accessor that the load runs; null restores the built-in ones.
-    void SetAccessorHooks(KelDataAccessorHooks* hooks);
-    KelDataAccessorHooks& GetAccessorHooks() const { return *m_hooks; }
+    // The hooks of the data accessor that the load runs; null restores the registered ones.
+    void SetAccessorHooks(KelDataAccessorHooks* hooks) { m_hooks = hooks; }
+    KelDataAccessorHooks& GetAccessorHooks() const;
+
+    // The part of a slot, null when none was registered when the root was built.
+    KelRootPart* FindPart(KelRootPartId id) const;
+    // The part of a slot as its folder's class; KelMissingRootPart when there is none.
+    template <class Part> Part& GetPart(KelRootPartId id) const
+    {
+        if (auto* part = dynamic_cast<Part*>(FindPart(id))) {
+            return *part;
+        }
+        throw KelMissingRootPart(id);
+    }
 
     void SetDocument(KelDocumentHost* document) { m_document = document; }
     KelDocumentHost* GetDocument() const { return m_document; }
@@ -111,43 +114,20 @@ public:
 
     std::recursive_mutex& GetLock() { return m_lock; }
 
-    // ---- the records ----
-
-    KelFont* GetFont() const { return m_font; }
-    KelDisplayConfig& GetDisplayConfig() const { return *m_displayConfig; }
-    KelXvEventTable& GetXvEventTable() const { return *m_xvEvents; }
-    KelAudioWaveTable& GetAudioWaveTable() const { return *m_audioWaves; }
-    KelAacDataList& GetAacDataList() const { return *m_aacData; }
-    KelTempoMap& GetTempoMap() const { return *m_tempoMap; }
-    // The root's own record; everybody else works on a copy.
-    const KelContentsInfo& ContentsInfo() const { return *m_contentsInfo; }
-
-    // Copies every field of the contents information out, or in (marking the document modified; false
-    // when the copy failed, with the fields copied until then kept).
-    void GetContentsInfo(KelContentsInfo& out) const;
-    bool SetContentsInfo(const KelContentsInfo& info);
-    std::int32_t GetContentsType() const;
-    // The first data item of the contents information whose type is not 0, or null.
-    KelChunkBuffer* FindContentsChunk() const;
-    KelRectSubObject GetOriginDesignation() const;
-    void SetOriginDesignation(const KelRectSubObject& origin);
-
-    // For the records that embed the display configuration (the graphics track's information) and read
-    // the contents information's character code; virtual so that they need not link the records.
-    virtual void WriteDisplayConfigRecord(KelArchive& archive) const;
-    virtual void ReadDisplayConfigRecord(KelArchive& archive);
-    virtual std::uint32_t GetDisplayConfigRecordSize() const;
-    virtual std::int32_t GetContentsCodeType() const;
-    // True while Write produces the "Ver.2" variant.
+    // True while Write produces the "Ver.2" variant; the native file sets it around a write.
     bool IsWritingVer2() const { return m_writingVer2; }
+    void SetWritingVer2(bool ver2) const { m_writingVer2 = ver2; }
 
     std::uint8_t GetFirstTimingFlag() const { return m_firstTimingFlag; }
+    void SetFirstTimingFlag(std::uint8_t flag) { m_firstTimingFlag = flag; }
     std::uint8_t GetSecondTimingFlag() const { return m_secondTimingFlag; }
+    void SetSecondTimingFlag(std::uint8_t flag) { m_secondTimingFlag = flag; }
     std::uint8_t GetTq7Flag() const { return m_tq7Flag; }
     void SetTq7Flag(std::uint8_t flag) { m_tq7Flag = flag; }
     std::uint8_t GetLimitFlag() const { return m_limitFlag; }
     void SetLimitFlag(std::uint8_t flag) { m_limitFlag = flag; }
     std::uint32_t GetBlockCounter() const { return m_blockCounter; }
+    void SetBlockCounter(std::uint32_t counter) { m_blockCounter = counter; }
     // The number the next new block puts into its name "Block%d"; counts up.
     std::uint32_t NextBlockNumber() { return m_blockCounter++; }
 
@@ -162,47 +142,38 @@ public:
     // False for a mark before the graphics track's start delay or one that exists.
     bool InsertUIntValue(std::uint32_t position);
     bool RemoveUIntValue(std::uint32_t position);
-
-    // Takes a new display configuration into the document and refreshes the views.
-    void ApplyDisplayConfig(const KelDisplayConfig& config);
+    // A mark as a file holds it: kept in order without duplicates, whatever the start delay.
+    void StoreTimeMark(std::uint32_t position);
 
     // A track of the class the type code's high 16 bits choose, not yet in the list; with `claim` a
     // number is allocated. Unknown codes and no free number throw KelUserException.
     virtual KelTrack* CreateTrack(std::uint32_t type, bool claim);
     // The first track of the type, or null.
     KelTrack* FindTrackOfType(std::uint32_t type) const;
+    // Gives every track the document font anew.
+    void RebindTrackFonts();
 
-    // The document font (kind 2) from the display configuration's default font, and the user font.
-    void UpdateFont();
-    bool ResetUserFont();
-    void RebindGraphicsFonts();
-
-    // The temporary files of the edition folder; every failure is ignored.
-    void LoadDisplayConfig();
-    void LoadUserFontTemp();
-    void SaveUserFontTemp() const;
-    void SaveDisplayConfigTemp() const;
-
-    // The contents of a new document.
+    // The contents of a new document, the parts' included.
     void ResetContents();
+    // The contents, terminal and fonts of a new document; the views refresh everything.
     bool Reinitialise();
-    // Clears the history and the tracks, stores the contents-information settings (unless a document is
+    // Clears the history and the tracks, has the parts store their settings (unless a document is
     // being opened) and resets the contents.
     void ClearContents();
 
-    // The native file (both variants).
+    // The native file (both variants), through the registered format; without one they throw
+    // std::logic_error.
     bool Write(KelArchive& archive) const override;
     bool Read(KelArchive& archive) override;
     // Exactly the bytes Write writes in the current variant.
     std::uint32_t GetArchiveSize() const override;
     void WriteFile(KelArchive& archive, bool ver2) const;
     std::uint32_t GetFileSize(bool ver2) const;
-    void WriteContentsInfo(KelArchive& archive) const;
-    void ReadContentsInfo(KelArchive& archive);
-    std::uint32_t GetContentsInfoSize() const;
 
     // Tracks the last Read dropped because their number was taken or out of range.
     const std::vector<std::uint32_t>& GetDroppedTrackTypes() const { return m_droppedTracks; }
+    void ClearDroppedTracks() { m_droppedTracks.clear(); }
+    void AddDroppedTrack(std::uint32_t type) { m_droppedTracks.push_back(type); }
 
 private:
     struct NumberTable;
@@ -219,26 +190,17 @@ private:
     void ReplayItemPlace(KelChangeRecord& record);
     static void RemoveOrphans(KelTrackEntry& entry);
 
-    void ReadRecords(KelArchive& archive);
-    void ReadTrackRecord(KelArchive& archive);
-    void ReadAacRecord(KelArchive& archive, std::uint32_t size);
-    void FinishLoad(std::uint32_t playInfoVersion);
-    void StoreContentsSettings();
+    const KelNativeFileFormat& GetNativeFileFormat() const;
+    template <class Hook> void ForEachPart(Hook hook) const;
 
     TrackList m_tracks;
     KelDocumentHost* m_document = nullptr;
     std::unique_ptr<KelDocumentEnvironment> m_ownEnvironment;
     KelDocumentEnvironment* m_environment = nullptr;
-    std::unique_ptr<KelDataAccessorHooks> m_ownHooks;
     KelDataAccessorHooks* m_hooks = nullptr;
-    KelFont* m_font = nullptr;
-    std::unique_ptr<KelDisplayConfig> m_displayConfig;
-    std::unique_ptr<KelContentsInfo> m_contentsInfo;
-    std::unique_ptr<KelXvEventTable> m_xvEvents;
-    std::unique_ptr<KelAudioWaveTable> m_audioWaves;
+    // Declared after the environment: a part may still reach it while it goes.
+    std::array<std::unique_ptr<KelRootPart>, static_cast<std::size_t>(KelRootPartId::Count)> m_parts;
     std::vector<std::uint32_t> m_timeMarks;
-    std::unique_ptr<KelAacDataList> m_aacData;
-    std::unique_ptr<KelTempoMap> m_tempoMap;
     std::uint8_t m_firstTimingFlag = 1;
     std::uint8_t m_secondTimingFlag = 1;
     std::uint8_t m_tq7Flag = 0;
@@ -247,7 +209,6 @@ private:
     std::int32_t m_quantizeMeter = 0;
     std::int32_t m_quantizeTime = 1;
     mutable bool m_writingVer2 = false;
-    bool m_originRead = false;
     std::vector<std::uint32_t> m_droppedTracks;
     std::uint32_t m_fileVersion = 9;
     std::uint32_t m_planeMask = 0xFFFFFFFFu;

@@ -1,8 +1,9 @@
 #pragma once
 // What the data root needs of the program around it: the "Contents Info" and "Main Window" settings, the
 // edition folder of the temporary files, the first terminal of the terminal list, the font manager, and
-// the play mode with the board type. The application passes its own; without one (tests, tools) every
-// setting has its default, there are no temporary files, no terminal list and no fonts.
+// the play mode with the board type, and the registry of what the program plugged in. The application
+// passes its own; without one (tests, tools) every setting has its default, there are no temporary files,
+// no terminal list and no fonts, and the registry is the installed one.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 class KelDisplayConfig;
 class KelFontManager;
+class KelModelRegistry;
 
 class KelDocumentEnvironment {
 public:
@@ -36,4 +38,6 @@ public:
     virtual int GetPlayMode() const { return 0; }
     // The playback board's type in board mode; 0 for none.
     virtual int QueryDeviceType() const { return 0; }
+    // The installed registry unless the environment brings its own.
+    virtual const KelModelRegistry& GetModelRegistry() const;
 };

@@ -67,6 +67,11 @@ public:
     virtual void SetColorSetting(std::uint32_t /*color*/, bool /*record*/) {}
     // The AAC track takes the values of the document's AAC data through it.
     virtual void OnDataChanged() {}
+    // Gives the track's parameter sets the document font anew; only the graphics track has any.
+    virtual void RebindFonts() {}
+    // Whether the document may keep a time mark at the position; the graphics track refuses one before its
+    // start delay.
+    virtual bool AcceptsTimeMark(std::uint32_t /*position*/) const { return true; }
 
     KelDataRoot* GetDataRoot() const { return m_dataRoot; }
     void SetDataRoot(KelDataRoot* root) { m_dataRoot = root; }

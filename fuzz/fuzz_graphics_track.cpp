@@ -6,11 +6,13 @@
 #include "core/KelAccessGuard.h"
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
 #include "core/document/KelDocumentContent.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelParamType.h"
 #include "resources/strings/KelMessages.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <cstdlib>
 #include <memory>
@@ -49,7 +51,7 @@ struct Subject {
             std::abort();
         }
         root->AddTrackTail(track, false);
-        root->UpdateFont();
+        KelUpdateDocumentFont(*root);
     }
 
     // False for a record refused with a false answer; the exceptions of a refusal pass.
@@ -114,9 +116,11 @@ struct Setup {
     Setup()
     {
         KelSetMessageSink(&quiet);
-        KelRegisterDocumentContent();
+        KelRegisterDocumentContent(registry);
     }
     Quiet quiet;
+    KelModelRegistry registry;
+    KelModelRegistryScope installed{registry};
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // loaded writes exactly the size it announces and reads back.
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
+#include "core/document/KelDocumentContent.h"
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
 
@@ -15,11 +17,19 @@ public:
     int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
 };
 
+// The document content the program registers at start.
+struct Registered {
+    Registered() { KelRegisterDocumentContent(registry); }
+    KelModelRegistry registry;
+    KelModelRegistryScope installed{registry};
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static QuietSink sink;
+    static Registered registered;
     KelSetMessageSink(&sink);
     KelDataRoot root;
     if (!KelLoadDocumentBytes(root, data, size)) {

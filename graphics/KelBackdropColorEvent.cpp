@@ -4,6 +4,7 @@
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrackContentMakers.h"
 #include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsTrack.h"
 
 namespace {
 constexpr std::uint32_t kItemColor = 0;
@@ -19,10 +20,16 @@ std::unique_ptr<KelTrackEntry> MakeGraphicsBlock(KelDataRoot* root, KelTrack* tr
 {
     return std::make_unique<KelGraphicsBlock>(root, track, startTime, length);
 }
+
+std::unique_ptr<KelTrack> MakeGraphicsTrack(KelDataRoot* root)
+{
+    return std::make_unique<KelGraphicsTrack>(root);
+}
 } // namespace
 
 void KelRegisterGraphicsTrackContent()
 {
+    KelSetTrackMaker(kKelTrackTypeGraphics, &MakeGraphicsTrack);
     KelSetBackdropColorMaker(&MakeBackdropColor);
     KelSetGraphicsBlockMaker(&MakeGraphicsBlock);
 }

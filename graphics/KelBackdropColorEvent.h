@@ -29,6 +29,7 @@ private:
     KelColor m_color{0xFFFFFF};
 };
 
-// Registers the backdrop colour entry and the graphics block as the classes the track base makes from
-// its record. The program calls it at start, as tests do.
+// Registers the graphics track as the class the data root makes for its type code, and the backdrop
+// colour entry and the graphics block as the classes the track base makes from its record. The program
+// calls it at start, as tests do.
 void KelRegisterGraphicsTrackContent();

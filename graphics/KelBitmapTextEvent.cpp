@@ -1,11 +1,11 @@
 #include "graphics/KelBitmapTextEvent.h"
 
-#include "app/pixeldraw/KelDcHelper.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelCsv.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelViewHint.h"
+#include "core/pixeldraw/KelDcHelper.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEventFactory.h"
 #include "graphics/KelGraphicsTrackLink.h"

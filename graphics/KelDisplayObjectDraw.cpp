@@ -1,7 +1,7 @@
 // The display object's drawings: its time bar with the wipe markers, the selection frame and the move
 // path of the page views.
 
-#include "app/pixeldraw/KelDcHelper.h"
+#include "core/pixeldraw/KelDcHelper.h"
 #include "graphics/KelCanvasStrokes.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelTimeAxisView.h"

@@ -7,8 +7,8 @@
 // it.
 
 #include "core/KelPixelCanvas.h"
+#include "core/KelRectSubObject.h"
 #include "core/font/KelFont.h" // KelSize
-#include "graphics/KelRectSubObject.h"
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "graphics/KelDisplayRect.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "terminal/config/KelDisplayConfig.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 void KelGetDisplayGeometry(const KelDataRoot& root, KelDisplayRect& out)
 {
@@ -12,7 +13,7 @@ void KelGetDisplayGeometry(const KelDataRoot& root, KelDisplayRect& out)
         track->GetDisplayGeometry(out);
         return;
     }
-    const KelDisplayConfig& config = root.GetDisplayConfig();
+    const KelDisplayConfig& config = KelDisplayConfigOf(root);
     const KelDisplayConfig::Size display = config.GetDisplaySize();
     const KelDisplayConfig::Rect area = config.GetDisplayArea();
     out.displayWidth = display.width;

@@ -1,5 +1,6 @@
 #include "graphics/KelGraphicsEventOperator.h"
 
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelArchive.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
@@ -53,7 +54,7 @@ bool RefersToRegisteredObject(const KelEvent& event, const KelGraphicsTrackParam
 // The loop start of the document's first contents chunk, in ticks of the graphics time base.
 std::uint32_t ContentsLoopStart(const KelDataRoot& root)
 {
-    KelChunkBuffer* chunk = root.FindContentsChunk();
+    KelChunkBuffer* chunk = KelFindContentsChunk(root);
     return chunk ? chunk->GetSecondWord() : 0;
 }
 

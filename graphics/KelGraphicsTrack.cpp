@@ -1,5 +1,7 @@
 #include "graphics/KelGraphicsTrack.h"
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
@@ -14,6 +16,8 @@
 #include "graphics/KelGraphicsTrackContent.h"
 #include "graphics/KelTrackInfoCodes.h"
 #include "resources/strings/KelMessages.h"
+#include "terminal/config/KelDisplayConfig.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <algorithm>
 #include <span>
@@ -70,9 +74,9 @@ KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
     SetTrackNumber(0);
     SetTypeCode(kKelTrackTypeGraphics);
     const std::int32_t edition = KelGetCurrentEdition();
-    const std::int32_t start = root ? root->GetContentsCodeType() : 35;
+    const std::int32_t start = root ? KelContentsInfoOf(*root).codeType : 35;
     m_info.characterCode = KelEditionCharacterCode(edition, start);
-    KelResetParamSets(m_info.paramSets, root ? root->GetFont() : nullptr);
+    KelResetParamSets(m_info.paramSets, root ? KelDocumentFontOf(*root) : nullptr);
     const std::int32_t height = edition == kKelEditionArvo ? 120 : 130;
     m_info.areaHeight = height;
     m_info.displayHeight = height;
@@ -160,7 +164,7 @@ void KelGraphicsTrack::CopyFrom(const KelGraphicsTrack& other)
 
 void KelGraphicsTrack::SetParamFonts()
 {
-    KelFont* font = GetDataRoot() ? GetDataRoot()->GetFont() : nullptr;
+    KelFont* font = GetDataRoot() ? KelDocumentFontOf(*GetDataRoot()) : nullptr;
     for (KelParamType& set : m_info.paramSets) {
         set.font = font;
     }
@@ -271,7 +275,7 @@ void KelGraphicsTrack::RegisterObjects()
 
 std::uint32_t KelGraphicsTrack::GetTrackInfoSize() const
 {
-    const std::uint32_t config = GetDataRoot() ? GetDataRoot()->GetDisplayConfigRecordSize() : 0;
+    const std::uint32_t config = GetDataRoot() ? KelDisplayConfigOf(*GetDataRoot()).GetArchiveSize() : 0;
     return kInfoFixedSize + config + KelGetParamSetsSize(m_info.paramSets);
 }
 
@@ -284,11 +288,11 @@ void KelGraphicsTrack::WriteTrackInfo(KelArchive& archive) const
     KelWriteItemU32(archive, 3, static_cast<std::uint32_t>(m_info.timebaseCode));
     KelWriteItemU32(archive, 4, static_cast<std::uint32_t>(m_info.colorType));
     const KelDataRoot* root = GetDataRoot();
-    const std::uint32_t config = root ? root->GetDisplayConfigRecordSize() : 0;
+    const std::uint32_t config = root ? KelDisplayConfigOf(*root).GetArchiveSize() : 0;
     KelWriteItemHeader(archive, 5, config);
     if (root) {
         const std::size_t start = archive.GetLength();
-        root->WriteDisplayConfigRecord(archive);
+        KelDisplayConfigOf(*root).Write(archive);
         KelCheckNestedSize(archive.GetLength() - start, config);
     }
     KelWriteItemHeader(archive, 6, KelGetParamSetsSize(m_info.paramSets));
@@ -335,11 +339,11 @@ bool KelGraphicsTrack::ReadTrackInfo(KelArchive& archive, bool withDisplayConfig
             break;
         case 5:
             if (size != 0 && root && withDisplayConfig) {
-                root->ReadDisplayConfigRecord(archive);
+                KelDisplayConfigOf(*root).Read(archive, true);
             }
             break;
         case 6:
-            KelReadParamSets(archive, m_info.paramSets, root ? root->GetFont() : nullptr);
+            KelReadParamSets(archive, m_info.paramSets, root ? KelDocumentFontOf(*root) : nullptr);
             break;
         case 7:
             m_info.areaWidth = ClampWidth(archive.ReadI32());
@@ -512,13 +516,13 @@ void KelGraphicsTrack::SetDisplaySize(KelSize size)
 
 KelRectSubObject KelGraphicsTrack::GetOriginDesignation() const
 {
-    return GetDataRoot() ? GetDataRoot()->GetOriginDesignation() : KelDisplayRect().origin;
+    return GetDataRoot() ? KelContentsInfoOf(*GetDataRoot()).originDesignation : KelDisplayRect().origin;
 }
 
 void KelGraphicsTrack::SetOriginDesignation(const KelRectSubObject& origin)
 {
     if (GetDataRoot()) {
-        GetDataRoot()->SetOriginDesignation(origin);
+        KelContentsInfoOf(*GetDataRoot()).originDesignation = origin;
     }
 }
 
@@ -539,7 +543,7 @@ std::int32_t KelGraphicsTrack::GetOriginEnabled() const
 
 KelFont* KelGraphicsTrack::GetFont() const
 {
-    return GetDataRoot() ? GetDataRoot()->GetFont() : nullptr;
+    return GetDataRoot() ? KelDocumentFontOf(*GetDataRoot()) : nullptr;
 }
 
 void KelGraphicsTrack::SetDefaultBackdropColor(const KelColor& color, bool record)
@@ -642,7 +646,7 @@ KelEventGeometry KelGraphicsTrack::GetEventGeometry() const
 
 const KelDisplayConfig* KelGraphicsTrack::GetDisplayConfig() const
 {
-    return GetDataRoot() ? &GetDataRoot()->GetDisplayConfig() : nullptr;
+    return GetDataRoot() ? &KelDisplayConfigOf(*GetDataRoot()) : nullptr;
 }
 
 // ---- the blocks ----

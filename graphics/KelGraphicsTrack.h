@@ -76,7 +76,7 @@ public:
     void SetAreaSize(KelSize size);
     KelSize GetDisplaySize() const { return {m_info.displayWidth, m_info.displayHeight}; }
     void SetDisplaySize(KelSize size);
-    // The document's origin designation, kept by the data root.
+    // The document's origin designation, kept by its contents information.
     KelRectSubObject GetOriginDesignation() const;
     void SetOriginDesignation(const KelRectSubObject& origin);
     std::int32_t GetOriginCoordinateFlags() const;
@@ -132,6 +132,12 @@ public:
 
     // Gives every parameter set the data root's font.
     void SetParamFonts();
+    void RebindFonts() override { SetParamFonts(); }
+    // No mark before the start delay.
+    bool AcceptsTimeMark(std::uint32_t position) const override
+    {
+        return static_cast<std::int64_t>(position) >= m_startDelay;
+    }
 
     // Registered images and bitmaps, owned, in registration order; finding by number gives the first
     // object of the number. Positions are list indexes (kKelNoPosition for none). Add answers null after

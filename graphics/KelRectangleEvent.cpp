@@ -1,11 +1,11 @@
 #include "graphics/KelRectangleEvent.h"
 
-#include "app/pixeldraw/KelDcHelper.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelCsv.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrack.h"
 #include "core/KelViewHint.h"
+#include "core/pixeldraw/KelDcHelper.h"
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelDisplaySettingsCopy.h"

@@ -1,11 +1,11 @@
 #include "graphics/KelTextBlockEvent.h"
 
-#include "app/pixeldraw/KelDcHelper.h"
 #include "core/KelCsv.h"
 #include "core/KelEdition.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTextString.h"
 #include "core/KelViewHint.h"
+#include "core/pixeldraw/KelDcHelper.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEventPlacement.h"
 #include "platform/KelCodePage.h"

@@ -1,5 +1,7 @@
 #include "sound/KelRootTempoMap.h"
 
+#include "sound/KelSoundParts.h"
+
 #include <atomic>
 
 namespace {
@@ -13,6 +15,9 @@ KelTempoMapFinder KelSetTempoMapFinder(KelTempoMapFinder finder)
 
 KelTempoMap* KelFindTempoMap(const KelDataRoot* root)
 {
+    if (root == nullptr) {
+        return nullptr;
+    }
     const KelTempoMapFinder finder = g_finder.load();
-    return finder != nullptr && root != nullptr ? finder(root) : nullptr;
+    return finder != nullptr ? finder(root) : KelFindRootTempoMap(*root);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The sound tracks bind their chart rows to the data root's tempo map. The root lives in the document
-// core, which cannot name the sound model, so the root's owner registers how to find the map at start,
-// as the content makers are registered. Without a finder the rows have no tempo map.
+// The sound tracks bind their chart rows to the data root's tempo map: the root's tempo map part, unless a
+// finder is registered that names another map.
 
 class KelDataRoot;
 class KelTempoMap;

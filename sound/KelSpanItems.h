@@ -2,7 +2,7 @@
 // Chart items that mark a stretch of time on a row: a start and a length in ms with a time scale of
 // their own (copied from the row), and for the coloured spans a third value (the row index or channel).
 
-#include "app/timescale/KelTimeScale.h"
+#include "core/timescale/KelTimeScale.h"
 
 #include <cstdint>
 

@@ -18,8 +18,8 @@
 // Reading adds the stored records one by one as before (each is snapped again), the table filled only as
 // far as the snaps look: a map stored in time order costs a few binary searches a record.
 
-#include "app/timescale/KelTempoMapBase.h"
 #include "core/KelPtrList.h"
+#include "core/timescale/KelTempoMapBase.h"
 #include "sound/KelTempoMapOrder.h"
 #include "sound/KelTempoMapTable.h"
 #include "sound/KelTempoRecords.h"

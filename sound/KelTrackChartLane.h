@@ -2,8 +2,8 @@
 // A chart row bound to a sound track: the base of the master, audio and AAC track rows. It shows one
 // channel, can be selected, and rebuilds and draws its own items.
 
-#include "app/timescale/KelTrackChartRow.h"
 #include "core/KelPtrList.h"
+#include "core/timescale/KelTrackChartRow.h"
 #include "sound/KelChartDrawing.h"
 #include "sound/KelSpanItems.h"
 

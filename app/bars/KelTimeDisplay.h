@@ -2,7 +2,7 @@
 // A read-out of a play position, green on black in a fixed-pitch semi-bold font, in one of three forms:
 // 0 measure:beat (through a tempo map), 1 h:mm:ss, 2 h:mm:ss.t (tenths).
 
-#include "app/timescale/KelTempoMapBase.h"
+#include "core/timescale/KelTempoMapBase.h"
 
 #include <wx/bitmap.h>
 #include <wx/window.h>

@@ -2,9 +2,10 @@
 
 #include "app/document/KelViewHintObject.h"
 #include "core/KelAccessGuard.h"
-#include "core/document/KelDataAccessorHooks.h"
+#include "core/KelDataAccessorHooks.h"
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelStrings.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -75,7 +76,7 @@ bool KelDocument::OnNewDocument()
             return false;
         }
     }
-    m_root.LoadUserFontTemp();
+    KelLoadUserFontTemp(m_root);
     m_root.GetAccessorHooks().EnsureGraphicsTrack(m_root);
     Modify(false);
     return true;
@@ -116,7 +117,7 @@ bool KelDocument::DeleteContents()
     KelAccessGuard guard(&m_root, &m_link);
     SendContentsReplaced();
     m_root.ClearContents();
-    m_root.SaveUserFontTemp();
+    KelSaveUserFontTemp(m_root);
     Modify(false);
     SendContentsReplaced();
     return wxDocument::DeleteContents();

@@ -3,8 +3,8 @@
 // wxColour, and drag frames drawn on a window from tracker state after the blit (a window under GTK3
 // cannot invert; re-blitting the buffer erases them).
 
-#include "app/pixeldraw/KelDragTracker.h"
 #include "core/KelPixelCanvas.h"
+#include "core/pixeldraw/KelDragTracker.h"
 
 #include <wx/colour.h>
 #include <wx/dc.h>

@@ -3,7 +3,7 @@
 // edition, the profile under which the bar layout is kept (by edition group and generation), the ids of
 // its bars with their buttons, and the status texts of blocks and events.
 
-#include "app/timescale/KelTimeScale.h"
+#include "core/timescale/KelTimeScale.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // graphics track view, the information panes and the track chart or piano roll. It keeps what the frame
 // sets and reads of that view (its time scale, the lower row's display kind) and shows its name.
 
-#include "app/timescale/KelTimeScale.h"
+#include "core/timescale/KelTimeScale.h"
 
 #include <wx/window.h>
 

@@ -183,7 +183,7 @@ bool KelApp::OnInit()
         }
     }
 
-    KelRegisterDocumentContent();
+    KelRegisterDocumentContent(m_modelRegistry);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();

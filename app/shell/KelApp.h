@@ -8,6 +8,7 @@
 #include "app/commands/KelCommandContext.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/monitor/KelLoadMonitor.h"
+#include "core/KelModelRegistry.h"
 #include "core/font/KelFontManager.h"
 #include "editors/page/KelClipboardFormats.h"
 #include "platform/KelNamedLock.h"
@@ -94,6 +95,9 @@ private:
     bool IsPlaying() const;
     void FinishAutomatedStart();
 
+    // Installed for the program's whole life: every document and model object made later reaches it.
+    KelModelRegistry m_modelRegistry;
+    KelModelRegistryScope m_modelRegistryScope{m_modelRegistry};
     std::vector<std::unique_ptr<KelDisplayConfig>> m_terminals;
     KelFontManager m_fontManager;
     KelEmulatorController m_emulatorController;

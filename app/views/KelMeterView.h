@@ -2,8 +2,8 @@
 // A scroll view with a time axis: the time scale is its second base, and changing the time mode repaints
 // the whole view.
 
-#include "app/timescale/KelTimeScale.h"
 #include "app/views/KelScrollView.h"
+#include "core/timescale/KelTimeScale.h"
 
 class KelMeterView : public KelScrollView, public KelTimeScale {
 public:

@@ -8,7 +8,7 @@
 #include "core/KelByteBuffer.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelCsv.h"
-#include "graphics/KelRectSubObject.h"
+#include "core/KelRectSubObject.h"
 #include "platform/KelCodePage.h"
 
 #include <array>

@@ -1,7 +1,11 @@
 #include "core/document/KelDocumentContent.h"
 
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
 #include "core/KelTrackContentMakers.h"
+#include "core/document/KelDocumentAccessorHooks.h"
+#include "core/document/KelNativeFile.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelVisibleEventKinds.h"
@@ -9,9 +13,19 @@
 #include "sound/KelAudioTrack.h"
 #include "sound/KelMasterTrack.h"
 #include "sound/KelScoreEvent.h"
+#include "sound/KelSoundParts.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
-void KelRegisterDocumentContent()
+void KelRegisterDocumentContent(KelModelRegistry& registry)
 {
+    static const KelNativeFile kNativeFile;
+    static KelDocumentAccessorHooks s_hooks;
+    KelRegisterTerminalConfigParts(registry);
+    KelRegisterContentsInfoPart(registry);
+    KelRegisterSoundParts(registry);
+    registry.SetNativeFileFormat(&kNativeFile);
+    registry.SetAccessorHooks(&s_hooks);
+
     KelSetTrackMaker(kKelTrackTypeMaster, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelMasterTrack>(root);
     });

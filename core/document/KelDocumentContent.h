@@ -1,7 +1,11 @@
 #pragma once
-// Registers the makers through which tracks and blocks create what a document holds (graphics blocks,
-// backdrop colours, master and audio tracks, text, image and bitmap events, score and audio events). The
-// core knows none of these classes, so the program calls this once at start, before any document is
-// built or read.
+// Registers everything a document is made of and that core cannot name: the data root's parts (terminal
+// configuration and fonts, contents information, the sound records), the native file, the accessor
+// hooks, and the makers through which tracks and blocks create their content (graphics, master and audio
+// tracks, graphics blocks, backdrop colours, text, image and bitmap events, score and audio events). The
+// program calls it once at start, before any document is built or read; a test calls it on its own
+// registry.
 
-void KelRegisterDocumentContent();
+class KelModelRegistry;
+
+void KelRegisterDocumentContent(KelModelRegistry& registry);

@@ -1,9 +1,9 @@
 #include "core/document/KelDocumentFile.h"
 
 #include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
-#include "core/document/KelDataAccessorHooks.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
 

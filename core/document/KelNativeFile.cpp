@@ -4,27 +4,33 @@
 // only serves to skip a record this reader does not know. Every read stays inside the file; a read
 // past its end is a format error.
 
+#include "core/document/KelNativeFile.h"
+
 #include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "content/info/KelContentsInfoRecord.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
+#include "core/KelGlyphTable.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrack.h"
 #include "core/KelTrackContentMakers.h"
 #include "core/KelViewHint.h"
-#include "core/document/KelDataAccessorHooks.h"
 #include "core/document/KelProgramVersion.h"
 #include "core/font/KelFont.h"
-#include "core/KelGlyphTable.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelSoundParts.h"
 #include "sound/KelTempoMap.h"
 #include "sound/KelXvEventTable.h"
 #include "terminal/config/KelDisplayConfig.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <algorithm>
 #include <cctype>
@@ -142,67 +148,63 @@ std::int32_t KelProgramVersionNumber(std::string_view versionText)
 
 // ---- writing ----
 
-bool KelDataRoot::Write(KelArchive& archive) const
+std::uint32_t KelNativeFile::GetSize(const KelDataRoot& root, bool ver2) const
 {
-    WriteFile(archive, m_writingVer2);
-    return true;
-}
-
-std::uint32_t KelDataRoot::GetArchiveSize() const
-{
-    return GetFileSize(m_writingVer2);
-}
-
-std::uint32_t KelDataRoot::GetFileSize(bool ver2) const
-{
-    const bool saved = m_writingVer2;
-    m_writingVer2 = ver2;
+    const KelFont* font = KelDocumentFontOf(root);
     const std::uint32_t records = ver2 ? kVer2RecordCount : kRecordCount;
     std::uint32_t size = 8 + records * kRecordHeaderSize;
     // Records 0, 5, 8, 9, 10, 11, the track count and the quantize meter after the tempo map.
     size += 8 * 4;
-    size += GetContentsInfoSize();
-    size += static_cast<std::uint32_t>(FontName(m_font).size());
-    size += m_displayConfig->GetArchiveSize();
-    for (const KelTrack* track : m_tracks) {
+    size += KelGetContentsInfoRecordSize(KelContentsInfoOf(root), ver2);
+    size += static_cast<std::uint32_t>(FontName(font).size());
+    size += KelDisplayConfigOf(root).GetArchiveSize();
+    // The tracks measure themselves in the variant asked for.
+    const bool saved = root.IsWritingVer2();
+    root.SetWritingVer2(ver2);
+    for (const KelTrack* track : root.GetTracks()) {
         if (IsWrittenInVariant(*track, ver2)) {
             size += 4 + track->GetArchiveSize();
         }
     }
-    size += UserFontSize(m_font);
-    size += m_tempoMap->GetArchiveSize();
+    root.SetWritingVer2(saved);
+    size += UserFontSize(font);
+    size += KelTempoMapOf(root).GetArchiveSize();
     if (!ver2) {
         // Records 13 and 15's count, the XV, audio and AAC tables and the marks.
-        size += 8 + m_xvEvents->GetArchiveSize() + m_audioWaves->GetArchiveSize() +
-                m_aacData->GetArchiveSize() + 4 * static_cast<std::uint32_t>(m_timeMarks.size());
+        size += 8 + KelXvEventTableOf(root).GetArchiveSize() + KelAudioWaveTableOf(root).GetArchiveSize() +
+                KelAacDataListOf(root).GetArchiveSize() +
+                4 * static_cast<std::uint32_t>(root.GetTimeMarks().size());
     }
-    m_writingVer2 = saved;
     return size;
 }
 
-void KelDataRoot::WriteFile(KelArchive& archive, bool ver2) const
+void KelNativeFile::Write(const KelDataRoot& root, KelArchive& archive, bool ver2) const
 {
-    m_hooks->UpdateContentsType(const_cast<KelDataRoot&>(*this));
+    root.GetAccessorHooks().UpdateContentsType(const_cast<KelDataRoot&>(root));
     struct VariantScope {
         const KelDataRoot& root;
         bool saved;
-        ~VariantScope() { root.m_writingVer2 = saved; }
-    } scope{*this, m_writingVer2};
-    m_writingVer2 = ver2;
+        ~VariantScope() { root.SetWritingVer2(saved); }
+    } scope{root, root.IsWritingVer2()};
+    root.SetWritingVer2(ver2);
 
+    const KelContentsInfo& info = KelContentsInfoOf(root);
+    const KelDisplayConfig& config = KelDisplayConfigOf(root);
+    const KelFont* font = KelDocumentFontOf(root);
+    const KelTempoMap& tempo = KelTempoMapOf(root);
     archive.WriteTag("VOSK");
     archive.WriteU32(ver2 ? kVer2RecordCount : kRecordCount);
     WriteRecordU32(archive, kVersion, ver2 ? kVer2FileVersion : kFileVersion);
-    WriteSizedRecord(archive, kContentsInfo, GetContentsInfoSize(), [&] { WriteContentsInfo(archive); });
-    const std::string fontName = FontName(m_font);
+    WriteSizedRecord(archive, kContentsInfo, KelGetContentsInfoRecordSize(info, ver2),
+                     [&] { KelWriteContentsInfoRecord(archive, info, ver2); });
+    const std::string fontName = FontName(font);
     WriteSizedRecord(archive, kFontName, static_cast<std::uint32_t>(fontName.size()),
                      [&] { archive.Write(fontName.data(), fontName.size()); });
-    WriteSizedRecord(archive, kDisplayConfig, m_displayConfig->GetArchiveSize(),
-                     [&] { m_displayConfig->Write(archive); });
+    WriteSizedRecord(archive, kDisplayConfig, config.GetArchiveSize(), [&] { config.Write(archive); });
 
     std::vector<const KelTrack*> written;
     std::uint32_t tracksSize = 4;
-    for (const KelTrack* track : m_tracks) {
+    for (const KelTrack* track : root.GetTracks()) {
         if (IsWrittenInVariant(*track, ver2)) {
             written.push_back(track);
             tracksSize += 4 + track->GetArchiveSize();
@@ -215,19 +217,19 @@ void KelDataRoot::WriteFile(KelArchive& archive, bool ver2) const
             KelWriteNestedRecord(archive, *track);
         }
     });
-    WriteRecordU32(archive, kBlockCounter, m_blockCounter);
-    WriteSizedRecord(archive, kUserFont, UserFontSize(m_font), [&] {
-        if (m_font) {
-            m_font->WriteUserFont(archive);
+    WriteRecordU32(archive, kBlockCounter, root.GetBlockCounter());
+    WriteSizedRecord(archive, kUserFont, UserFontSize(font), [&] {
+        if (font) {
+            font->WriteUserFont(archive);
         } else {
             archive.WriteTag("DMMY");
         }
     });
-    WriteSizedRecord(archive, kTempoMap, m_tempoMap->GetArchiveSize() + 4, [&] {
-        m_tempoMap->Write(archive);
-        archive.WriteI32(m_quantizeMeter);
+    WriteSizedRecord(archive, kTempoMap, tempo.GetArchiveSize() + 4, [&] {
+        tempo.Write(archive);
+        archive.WriteI32(root.GetQuantizeMeter());
     });
-    WriteRecordU32(archive, kFirstTiming, m_firstTimingFlag ? 1 : 0);
+    WriteRecordU32(archive, kFirstTiming, root.GetFirstTimingFlag() ? 1 : 0);
     WriteRecordU32(archive, kPlayInfo, kPlayInfoVersion);
     WriteRecordU32(archive, kProgramVersion,
                    static_cast<std::uint32_t>(KelProgramVersionNumber(KelProgramVersionText())));
@@ -235,26 +237,29 @@ void KelDataRoot::WriteFile(KelArchive& archive, bool ver2) const
     if (ver2) {
         return;
     }
-    WriteSizedRecord(archive, kXvEvents, m_xvEvents->GetArchiveSize(), [&] { m_xvEvents->Write(archive); });
-    WriteRecordU32(archive, kSecondTiming, m_secondTimingFlag ? 1 : 0);
-    WriteSizedRecord(archive, kAudioWaves, m_audioWaves->GetArchiveSize(),
-                     [&] { m_audioWaves->Write(archive); });
-    WriteSizedRecord(archive, kTimeMarks, 4 + 4 * static_cast<std::uint32_t>(m_timeMarks.size()), [&] {
-        archive.WriteU32(static_cast<std::uint32_t>(m_timeMarks.size()));
-        for (std::uint32_t mark : m_timeMarks) {
+    const KelXvEventTable& xvEvents = KelXvEventTableOf(root);
+    const KelAudioWaveTable& audioWaves = KelAudioWaveTableOf(root);
+    const KelAacDataList& aacData = KelAacDataListOf(root);
+    const std::vector<std::uint32_t>& marks = root.GetTimeMarks();
+    WriteSizedRecord(archive, kXvEvents, xvEvents.GetArchiveSize(), [&] { xvEvents.Write(archive); });
+    WriteRecordU32(archive, kSecondTiming, root.GetSecondTimingFlag() ? 1 : 0);
+    WriteSizedRecord(archive, kAudioWaves, audioWaves.GetArchiveSize(), [&] { audioWaves.Write(archive); });
+    WriteSizedRecord(archive, kTimeMarks, 4 + 4 * static_cast<std::uint32_t>(marks.size()), [&] {
+        archive.WriteU32(static_cast<std::uint32_t>(marks.size()));
+        for (std::uint32_t mark : marks) {
             archive.WriteU32(mark);
         }
     });
-    WriteSizedRecord(archive, kAacData, m_aacData->GetArchiveSize(), [&] { m_aacData->Write(archive); });
+    WriteSizedRecord(archive, kAacData, aacData.GetArchiveSize(), [&] { aacData.Write(archive); });
 }
 
 // ---- reading ----
 
-bool KelDataRoot::Read(KelArchive& archive)
+void KelNativeFile::Read(KelDataRoot& root, KelArchive& archive) const
 {
-    m_droppedTracks.clear();
+    root.ClearDroppedTracks();
     try {
-        ReadRecords(archive);
+        ReadRecords(root, archive);
     } catch (const KelArchiveException& error) {
         if (error.GetCause() != KelArchiveException::Cause::EndOfFile &&
             error.GetCause() != KelArchiveException::Cause::BadSeek) {
@@ -263,13 +268,12 @@ bool KelDataRoot::Read(KelArchive& archive)
         // A field or a record past the end of the file: the file is cut or lies about its sizes.
         KelFailIllegalFormat();
     }
-    return true;
 }
 
-void KelDataRoot::ReadRecords(KelArchive& archive)
+void KelNativeFile::ReadRecords(KelDataRoot& root, KelArchive& archive) const
 {
-    m_secondTimingFlag = 0;
-    m_originRead = false;
+    root.SetSecondTimingFlag(0);
+    bool originRead = false;
     if (archive.GetBytesLeft() < 8 || !archive.ReadTagIs("VOSK")) {
         KelFailIllegalFormat();
     }
@@ -291,30 +295,30 @@ void KelDataRoot::ReadRecords(KelArchive& archive)
             if (version > kFileVersion) {
                 KelFailUnreadableVersion();
             }
-            m_fileVersion = version;
-            m_firstTimingFlag = version != 1 ? 1 : 0;
+            root.SetFileVersion(version);
+            root.SetFirstTimingFlag(version != 1 ? 1 : 0);
             break;
         }
         case kContentsInfo:
-            ReadContentsInfo(archive);
+            originRead = KelReadContentsInfoRecord(archive, KelContentsInfoOf(root)) || originRead;
             break;
         case kFontName:
             // The font follows the display configuration; its stored name is not used.
             archive.Skip(size);
             break;
         case kDisplayConfig:
-            m_displayConfig->Read(archive, true);
-            ResetUserFont();
+            KelDisplayConfigOf(root).Read(archive, true);
+            KelResetUserFont(root);
             break;
         case kTracks:
-            ReadTrackRecord(archive);
+            ReadTrackRecord(root, archive);
             break;
         case kBlockCounter:
-            m_blockCounter = archive.ReadU32();
+            root.SetBlockCounter(archive.ReadU32());
             break;
         case kUserFont:
-            if (m_font && m_font->GetGlyphTable()) {
-                if (!m_font->ReadUserFont(archive)) {
+            if (KelFont* font = KelDocumentFontOf(root); font && font->GetGlyphTable()) {
+                if (!font->ReadUserFont(archive)) {
                     KelFailIllegalFormat();
                 }
             } else {
@@ -322,12 +326,12 @@ void KelDataRoot::ReadRecords(KelArchive& archive)
             }
             break;
         case kTempoMap:
-            m_tempoMap->Read(archive);
+            KelTempoMapOf(root).Read(archive);
             // The document keeps the meter of the settings.
             archive.ReadU32();
             break;
         case kFirstTiming:
-            m_firstTimingFlag = archive.ReadU32() != 0 ? 1 : 0;
+            root.SetFirstTimingFlag(archive.ReadU32() != 0 ? 1 : 0);
             break;
         case kPlayInfo:
             playInfoVersion = archive.ReadU32();
@@ -345,14 +349,14 @@ void KelDataRoot::ReadRecords(KelArchive& archive)
                     std::size_t{size} + (programVersion == kVersionWithLongXvRecord ? kXvRecordOverrun : 0);
                 archive.Skip(skip);
             } else {
-                m_xvEvents->Read(archive);
+                KelXvEventTableOf(root).Read(archive);
             }
             break;
         case kSecondTiming:
-            m_secondTimingFlag = archive.ReadU32() != 0 ? 1 : 0;
+            root.SetSecondTimingFlag(archive.ReadU32() != 0 ? 1 : 0);
             break;
         case kAudioWaves:
-            m_audioWaves->Read(archive);
+            KelAudioWaveTableOf(root).Read(archive);
             break;
         case kTimeMarks: {
             const std::uint32_t marks = archive.ReadU32();
@@ -360,26 +364,22 @@ void KelDataRoot::ReadRecords(KelArchive& archive)
                 KelFailIllegalFormat();
             }
             for (std::uint32_t m = 0; m < marks; ++m) {
-                const std::uint32_t mark = archive.ReadU32();
-                auto it = std::lower_bound(m_timeMarks.begin(), m_timeMarks.end(), mark);
-                if (it == m_timeMarks.end() || *it != mark) {
-                    m_timeMarks.insert(it, mark);
-                }
+                root.StoreTimeMark(archive.ReadU32());
             }
             break;
         }
         case kAacData:
-            ReadAacRecord(archive, size);
+            ReadAacRecord(root, archive, size);
             break;
         default:
             archive.Skip(size);
             break;
         }
     }
-    FinishLoad(playInfoVersion);
+    FinishLoad(root, playInfoVersion, originRead);
 }
 
-void KelDataRoot::ReadTrackRecord(KelArchive& archive)
+void KelNativeFile::ReadTrackRecord(KelDataRoot& root, KelArchive& archive) const
 {
     const std::uint32_t count = archive.ReadU32();
     // A type code at least, per track.
@@ -390,45 +390,47 @@ void KelDataRoot::ReadTrackRecord(KelArchive& archive)
         const std::uint32_t type = archive.ReadU32();
         KelTrack* track = nullptr;
         try {
-            track = CreateTrack(type, false);
+            track = root.CreateTrack(type, false);
         } catch (const KelUserException&) {
             // A type this program has no track class for: the file cannot be read as a document.
             KelFailIllegalFormat();
         }
         try {
-            AddTrackTail(track, true);
+            root.AddTrackTail(track, true);
         } catch (...) {
             delete track;
             throw;
         }
-        UpdateFont();
+        KelUpdateDocumentFont(root);
         {
-            KelAccessGuard guard(track, this);
+            KelAccessGuard guard(track, &root);
             track->Read(archive);
         }
-        if (ClaimTrackNumber(TrackClass(type), track->GetTrackNumber()) < 0) {
+        if (root.ClaimTrackNumber(TrackClass(type), track->GetTrackNumber()) < 0) {
             // Its number belongs to an earlier track (or it has none): take it out without releasing
             // that number.
-            m_droppedTracks.push_back(type);
-            delete RemoveTrackAt(FindTrackIndex(track));
+            root.AddDroppedTrack(type);
+            delete root.RemoveTrackAt(root.FindTrackIndex(track));
         }
     }
 }
 
-void KelDataRoot::ReadAacRecord(KelArchive& archive, std::uint32_t size)
+void KelNativeFile::ReadAacRecord(KelDataRoot& root, KelArchive& archive, std::uint32_t size) const
 {
-    const int playMode = m_environment->GetPlayMode();
-    const int board = playMode == 1 ? m_environment->QueryDeviceType() : 0;
+    const KelDocumentEnvironment& environment = root.GetEnvironment();
+    const int playMode = environment.GetPlayMode();
+    const int board = playMode == 1 ? environment.QueryDeviceType() : 0;
     if (board != 23 && board != 35) {
         archive.Skip(size);
         return;
     }
-    m_aacData->Read(archive);
-    if (m_aacData->GetCount() == 0 || !KelGetTrackMaker(kKelTrackTypeAac)) {
+    KelAacDataList& aacData = KelAacDataListOf(root);
+    aacData.Read(archive);
+    if (aacData.GetCount() == 0 || !KelGetTrackMaker(kKelTrackTypeAac)) {
         return;
     }
-    KelTrack* track = CreateTrack(kKelTrackTypeAac, false);
-    const int number = AllocateTrackNumber(kKelTrackTypeAac);
+    KelTrack* track = root.CreateTrack(kKelTrackTypeAac, false);
+    const int number = root.AllocateTrackNumber(kKelTrackTypeAac);
     if (number < 0) {
         delete track;
         return;
@@ -436,67 +438,71 @@ void KelDataRoot::ReadAacRecord(KelArchive& archive, std::uint32_t size)
     track->SetTypeCode(kKelTrackTypeAac);
     track->SetTrackNumber(number);
     try {
-        AddTrackHead(track, true);
+        root.AddTrackHead(track, true);
     } catch (...) {
-        ReleaseTrackNumber(kKelTrackTypeAac, number);
+        root.ReleaseTrackNumber(kKelTrackTypeAac, number);
         delete track;
         throw;
     }
     track->OnDataChanged();
 }
 
-void KelDataRoot::FinishLoad(std::uint32_t playInfoVersion)
+void KelNativeFile::FinishLoad(KelDataRoot& root, std::uint32_t playInfoVersion, bool originRead) const
 {
-    RebindGraphicsFonts();
-    UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, this));
-    if (!m_originRead) {
-        m_contentsInfo->originDesignation = m_displayConfig->GetRectSubObject();
+    KelDocumentEnvironment& environment = root.GetEnvironment();
+    KelContentsInfo& info = KelContentsInfoOf(root);
+    root.RebindTrackFonts();
+    root.UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &root));
+    if (!originRead) {
+        info.originDesignation = KelDisplayConfigOf(root).GetRectSubObject();
     }
-    UpdateAllViews(KelDataRootHint(kKelHintContentsInfoChanged, this));
-    m_environment->WriteIniInt("Main Window", "DrawOdGuideline", 1);
-    m_environment->WriteIniInt("Block Edit Window", "DrawOdGuideline", 1);
+    root.UpdateAllViews(KelDataRootHint(kKelHintContentsInfoChanged, &root));
+    environment.WriteIniInt("Main Window", "DrawOdGuideline", 1);
+    environment.WriteIniInt("Block Edit Window", "DrawOdGuideline", 1);
 
-    KelDataAccessorHooks& hooks = *m_hooks;
+    KelDataAccessorHooks& hooks = root.GetAccessorHooks();
     if (playInfoVersion != 4 && playInfoVersion != 5 && playInfoVersion != 7) {
-        hooks.ResetSoundData(*this);
+        hooks.ResetSoundData(root);
         KelMessageBoxId(kMsgDifferentVersion, KelMsgIcon::Information);
     }
-    if (m_environment->GetPlayMode() == 2 && hooks.HasScoreTrackFormat7(*this)) {
-        hooks.ResetPlayInformation(*this);
+    if (environment.GetPlayMode() == 2 && hooks.HasScoreTrackFormat7(root)) {
+        hooks.ResetPlayInformation(root);
         KelMessageBoxId(kMsgPlayInfoDeleted, KelMsgIcon::Information);
     }
-    if (m_contentsInfo->optionFlags.GetSize() == 0 && !FindTrackOfType(kKelTrackTypeScore) &&
-        !FindTrackOfType(kKelTrackTypeAudio) && !FindTrackOfType(kKelTrackTypeMaster)) {
+    if (info.optionFlags.GetSize() == 0 && !root.FindTrackOfType(kKelTrackTypeScore) &&
+        !root.FindTrackOfType(kKelTrackTypeAudio) && !root.FindTrackOfType(kKelTrackTypeMaster)) {
         static const std::uint8_t kNewFlags[3] = {0, 1, 0};
-        m_contentsInfo->optionFlags.Assign(kNewFlags, 3);
+        info.optionFlags.Assign(kNewFlags, 3);
     }
-    hooks.UpdateContentsType(*this);
-    hooks.RefreshTextBlockEvents(*this);
-    hooks.RebuildTextEventFonts(*this);
-    hooks.SyncTempoMap(*this);
-    hooks.SyncXvEventTable(*this, m_fileVersion < 6);
-    hooks.SyncAudioWaveTable(*this, m_fileVersion < 8);
-    if (IsTrackNumberUsed(kKelTrackTypeAac, 0)) {
-        hooks.AddScoreTrackAndNotify(*this);
+    const std::uint32_t fileVersion = root.GetFileVersion();
+    hooks.UpdateContentsType(root);
+    hooks.RefreshTextBlockEvents(root);
+    hooks.RebuildTextEventFonts(root);
+    hooks.SyncTempoMap(root);
+    hooks.SyncXvEventTable(root, fileVersion < 6);
+    hooks.SyncAudioWaveTable(root, fileVersion < 8);
+    if (root.IsTrackNumberUsed(kKelTrackTypeAac, 0)) {
+        hooks.AddScoreTrackAndNotify(root);
     }
-    if (FindTrackOfType(kKelTrackTypeScore)) {
-        hooks.RescaleByGain(*this);
-        hooks.StoreMixerSettings(*this);
+    if (root.FindTrackOfType(kKelTrackTypeScore)) {
+        hooks.RescaleByGain(root);
+        hooks.StoreMixerSettings(root);
     }
-    hooks.UpdateTrackViewMode(*this);
-    hooks.ApplyPlaneMask(*this);
+    hooks.UpdateTrackViewMode(root);
+    hooks.ApplyPlaneMask(root);
     if (KelGetCurrentEdition() == kKelEditionKorean) {
-        hooks.RemoveXvEventsFromBlocks(*this);
-        hooks.RemoveUnusedScoreTrack(*this);
+        hooks.RemoveXvEventsFromBlocks(root);
+        hooks.RemoveUnusedScoreTrack(root);
     }
-    hooks.RemoveEventsWithMissingObjects(*this);
-    hooks.CheckReferredImageLimit(*this, 0);
-    Clear(0);
+    hooks.RemoveEventsWithMissingObjects(root);
+    hooks.CheckReferredImageLimit(root, 0);
+    root.Clear(0);
 
-    if (!m_droppedTracks.empty()) {
+    const std::vector<std::uint32_t>& dropped = root.GetDroppedTrackTypes();
+    if (!dropped.empty()) {
         // One message for all: a track number means something (6 and 7 are 16 and 32 channels), so a
         // track is never lost unannounced.
-        KelMessageBoxText(KelFormatString(kMsgTracksDropped, static_cast<int>(m_droppedTracks.size())),
+        KelMessageBoxText(KelFormatString(kMsgTracksDropped, static_cast<int>(dropped.size())),
                           KelMsgIcon::Warning, KelMsgButtons::Ok, kMsgTracksDropped);
     }
 }

@@ -4,7 +4,7 @@
 // to 52 are numbers (item 22 is a rectangle; items 21 to 23 form the rectangle part). A *.cfg file is
 // exactly one "CDCF" record of this class and nothing else.
 
-#include "graphics/KelRectSubObject.h"
+#include "core/KelRectSubObject.h"
 
 #include <array>
 #include <cstdint>

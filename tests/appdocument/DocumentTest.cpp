@@ -2,9 +2,11 @@
 #include "app/document/KelViewHintObject.h"
 
 #include "core/KelTrack.h"
+#include "core/document/KelDocumentContent.h"
 #include "resources/strings/KelMessages.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTempDir.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
@@ -42,6 +44,7 @@ protected:
         m_document->DeleteAllViews();
     }
 
+    KelTestRegistry m_registry{&KelRegisterDocumentContent};
     KelEditionScope m_edition;
     KelMessageRecorder m_messages;
     wxDocManager m_manager;

@@ -3,6 +3,7 @@
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
 #include "terminal/config/KelDisplayConfig.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 #include "tests/support/KelEditionScope.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(DisplayConfigExtent, ValuesAtTheEndsOfTheRangeWrap)
     KelEditionScope edition(kKelEditionGeneric);
     KelDataRoot root;
     KelArchive written;
-    root.WriteDisplayConfigRecord(written);
+    KelDisplayConfigOf(root).Write(written);
     const std::vector<std::uint8_t> good = written.GetBytes();
 
     const struct {
@@ -54,8 +55,8 @@ TEST(DisplayConfigExtent, ValuesAtTheEndsOfTheRangeWrap)
         }
         KelDataRoot copy;
         KelArchive in(bytes);
-        copy.ReadDisplayConfigRecord(in);
-        EXPECT_EQ(copy.GetDisplayConfig().GetItem(c.checkedId), c.expected);
+        KelDisplayConfigOf(copy).Read(in, true);
+        EXPECT_EQ(KelDisplayConfigOf(copy).GetItem(c.checkedId), c.expected);
     }
 }
 

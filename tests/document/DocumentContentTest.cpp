@@ -1,8 +1,9 @@
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTrackContentMakers.h"
-#include "core/document/KelDocumentFile.h"
 #include "core/document/KelDocumentContent.h"
+#include "core/document/KelDocumentFile.h"
 #include "graphics/KelEventFactory.h"
 #include "resources/strings/KelMessages.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -14,7 +15,8 @@
 // backdrop colour, score event or bitmap/audio event.
 TEST(DocumentContent, StartRegistersEveryMaker)
 {
-    KelRegisterDocumentContent();
+    KelModelRegistry registry;
+    KelRegisterDocumentContent(registry);
     EXPECT_NE(KelGetGraphicsBlockMaker(), nullptr);
     EXPECT_NE(KelGetBackdropColorMaker(), nullptr);
     EXPECT_NE(KelGetScoreEventMaker(), nullptr);
@@ -22,12 +24,17 @@ TEST(DocumentContent, StartRegistersEveryMaker)
         SCOPED_TRACE(type);
         EXPECT_NE(KelFindEventMaker(type), nullptr);
     }
+    // Every record of the data root and the file that holds them.
+    for (std::size_t slot = 0; slot < static_cast<std::size_t>(KelRootPartId::Count); ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_NE(registry.GetRootPartFactory(static_cast<KelRootPartId>(slot)), nullptr);
+    }
+    EXPECT_NE(registry.GetNativeFileFormat(), nullptr);
 }
 
 // A document holding the master and audio tracks the start registers saves and loads back byte-equal.
 TEST(DocumentContent, MasterAndAudioTracksRoundTrip)
 {
-    KelRegisterDocumentContent();
     KelEditionScope edition(kKelEditionGeneric);
     KelMessageRecorder messages;
     KelDataRoot root;

@@ -3,11 +3,13 @@
 // walk over the records of a saved file.
 
 #include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
-#include "core/document/KelDataAccessorHooks.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelTrackContentMakers.h"
 #include "core/KelUnknownTrack.h"
+#include "terminal/config/KelDisplayConfig.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <cstdint>
 #include <cstring>
@@ -92,9 +94,9 @@ inline void MakeNewDocument(KelDataRoot& root)
     // The built-in terminal keeps a rectangle part that any read of a terminal record normalises; start
     // from that form so that a round trip compares like with like.
     KelArchive config;
-    root.WriteDisplayConfigRecord(config);
+    KelDisplayConfigOf(root).Write(config);
     KelArchive again(config.GetBytes());
-    root.ReadDisplayConfigRecord(again);
+    KelDisplayConfigOf(root).Read(again, true);
 }
 
 struct FileRecord {

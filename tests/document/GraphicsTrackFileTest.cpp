@@ -1,8 +1,8 @@
 #include "GraphicsDocumentSupport.h"
 
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelUndoScope.h"
-#include "core/document/KelDataAccessorHooks.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "resources/strings/KelMessages.h"
 #include "tests/support/KelEditionScope.h"

@@ -1,14 +1,16 @@
 #include "GraphicsDocumentSupport.h"
 #include "TestImages.h"
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelDocumentHost.h"
+#include "core/KelRectSubObject.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelUndoScope.h"
 #include "core/KelViewHint.h"
 #include "graphics/KelGraphicsEditSink.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelImageData.h"
-#include "graphics/KelRectSubObject.h"
 #include "graphics/KelTrackInfoCodes.h"
 #include "resources/strings/KelMessages.h"
 #include "tests/support/KelEditionScope.h"
@@ -409,12 +411,12 @@ TEST(GraphicsTrackRecord, BlocksAreNamedFromTheCounterAndSizedByTheOrigin)
     KelDataRoot root;
     MakeNewDocument(root);
     KelGraphicsTrack* track = GraphicsTrackOf(root);
-    KelRectSubObject origin = root.GetOriginDesignation();
+    KelRectSubObject origin = KelContentsInfoOf(root).originDesignation;
     origin.left = 10;
     origin.top = 20;
     origin.right = 110;
     origin.bottom = 70;
-    root.SetOriginDesignation(origin);
+    KelContentsInfoOf(root).originDesignation = origin;
     const std::uint32_t counter = root.GetBlockCounter();
     KelGraphicsBlock first(&root, track, 0, 3000);
     KelGraphicsBlock second(&root, track, 0, 3000);

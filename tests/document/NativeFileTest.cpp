@@ -1,14 +1,17 @@
 #include "DocumentTestSupport.h"
 
 #include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "content/info/KelContentsInfoRecord.h"
 #include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelTrack.h"
-#include "core/document/KelDataAccessorHooks.h"
 #include "core/document/KelDocumentFile.h"
 #include "core/document/KelProgramVersion.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
+#include "sound/KelSoundParts.h"
 #include "tests/support/AdtsFrames.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelPrivateMount.h"
@@ -58,7 +61,7 @@ TEST(NativeFile, NewDocumentStartsWithTheHeaderAndTheContentsInformation)
     ASSERT_GE(bytes.size(), head.size() + 8);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 24), head);
     const std::uint32_t ctsiSize = U32At(bytes, 24);
-    EXPECT_EQ(ctsiSize, root.GetContentsInfoSize());
+    EXPECT_EQ(ctsiSize, KelGetContentsInfoRecordSize(KelContentsInfoOf(root), false));
     EXPECT_EQ(std::string(bytes.begin() + 28, bytes.begin() + 32), "CTSI");
     EXPECT_EQ(U32At(bytes, 32), 35u);
     // Walk the 35 items: ids 0 to 35 without 25.
@@ -121,8 +124,8 @@ TEST(NativeFile, EditionDecidesCarrierClassCharacterCodeAndOrigin)
         KelMessageRecorder messages;
         KelDataRoot root;
         MakeNewDocument(root);
-        EXPECT_EQ(root.ContentsInfo().contentsClass, c.contentsClass);
-        EXPECT_EQ(root.ContentsInfo().originDesignation.bottom, c.originBottom);
+        EXPECT_EQ(KelContentsInfoOf(root).contentsClass, c.contentsClass);
+        EXPECT_EQ(KelContentsInfoOf(root).originDesignation.bottom, c.originBottom);
         const std::vector<std::uint8_t> bytes = Save(root);
         const auto records = WalkRecords(bytes);
         ASSERT_EQ(records.size(), 17u);
@@ -133,13 +136,13 @@ TEST(NativeFile, EditionDecidesCarrierClassCharacterCodeAndOrigin)
         // Whatever the file says, the reader gives the edition's class and character code.
         KelDataRoot copy;
         KelContentsInfo info;
-        root.GetContentsInfo(info);
+        KelGetContentsInfo(root, info);
         info.contentsClass = 77;
         info.codeType = 7;
-        root.SetContentsInfo(info);
+        KelSetContentsInfo(root, info);
         ASSERT_TRUE(Load(copy, Save(root)));
-        EXPECT_EQ(copy.ContentsInfo().contentsClass, c.contentsClass);
-        EXPECT_EQ(copy.ContentsInfo().codeType, c.characterCode);
+        EXPECT_EQ(KelContentsInfoOf(copy).contentsClass, c.contentsClass);
+        EXPECT_EQ(KelContentsInfoOf(copy).codeType, c.characterCode);
         EXPECT_TRUE(messages.Ids().empty());
     }
 }
@@ -153,9 +156,9 @@ TEST(NativeFile, Ver2VariantWritesTwelveRecordsAndOnlyTheGraphicsTrack)
     MakeNewDocument(root);
     root.AddTrackTail(root.CreateTrack(0x10000, true), false);
     KelContentsInfo info;
-    root.GetContentsInfo(info);
+    KelGetContentsInfo(root, info);
     info.importedFileName = "song.mmf";
-    root.SetContentsInfo(info);
+    KelSetContentsInfo(root, info);
 
     const std::vector<std::uint8_t> bytes = Save(root, true);
     EXPECT_EQ(bytes.size(), root.GetFileSize(true));
@@ -182,7 +185,7 @@ TEST(NativeFile, Ver2VariantWritesTwelveRecordsAndOnlyTheGraphicsTrack)
     ASSERT_TRUE(Load(copy, bytes));
     EXPECT_EQ(copy.GetFileVersion(), 4u);
     EXPECT_EQ(copy.GetTrackCount(), 1);
-    EXPECT_TRUE(copy.ContentsInfo().importedFileName.empty());
+    EXPECT_TRUE(KelContentsInfoOf(copy).importedFileName.empty());
 }
 
 TEST(NativeFile, ArchiveSizeCountsExactlyWhatIsWritten)
@@ -202,16 +205,16 @@ TEST(NativeFile, ArchiveSizeCountsExactlyWhatIsWritten)
     auto aac = std::make_unique<KelAacData>();
     ASSERT_TRUE(aac->LoadFromMemory(MakeAdtsFrames(4, 4, 2)));
     aac->SetName("music.aac");
-    root.GetAacDataList().SetAt(0, std::move(aac));
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
     KelContentsInfo info;
-    root.GetContentsInfo(info);
+    KelGetContentsInfo(root, info);
     info.songTitle = "Title";
     info.tagFields.push_back(std::make_unique<KelTagField>(KelMakeTag("L2"), "ab", 2));
     info.extraTagFields.push_back(std::make_unique<KelTagField>(KelMakeTag("XX"), "c", 1));
     info.dataItems.push_back(std::make_unique<KelChunkBuffer>());
     info.dataItems.back()->SetType(3);
     info.dataItems.back()->GetBytes().Assign("data", 4);
-    root.SetContentsInfo(info);
+    KelSetContentsInfo(root, info);
 
     for (bool ver2 : {false, true}) {
         SCOPED_TRACE(ver2);
@@ -379,7 +382,7 @@ TEST(NativeFile, AacDataIsReadOnlyWithABoardOfType23Or35)
     MakeNewDocument(root);
     auto aac = std::make_unique<KelAacData>();
     ASSERT_TRUE(aac->LoadFromMemory(MakeAdtsFrames(3, 4, 2)));
-    root.GetAacDataList().SetAt(0, std::move(aac));
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
     const std::vector<std::uint8_t> bytes = Save(root);
 
     struct Case {
@@ -393,7 +396,7 @@ TEST(NativeFile, AacDataIsReadOnlyWithABoardOfType23Or35)
         settings.deviceType = c.device;
         KelDataRoot copy(&settings);
         ASSERT_TRUE(Load(copy, bytes));
-        EXPECT_EQ(copy.GetAacDataList().GetCount(), c.count);
+        EXPECT_EQ(KelAacDataListOf(copy).GetCount(), c.count);
     }
 }
 
@@ -466,11 +469,11 @@ TEST(NativeFile, NewDocumentDefaultsComeFromTheLastDocument)
     MemoryEnvironment settings;
     {
         KelDataRoot root(&settings);
-        EXPECT_EQ(root.ContentsInfo().codeType, -1);
-        EXPECT_EQ(root.ContentsInfo().copyStatus, 253);
-        EXPECT_EQ(root.ContentsInfo().dataType, 2);
+        EXPECT_EQ(KelContentsInfoOf(root).codeType, -1);
+        EXPECT_EQ(KelContentsInfoOf(root).copyStatus, 253);
+        EXPECT_EQ(KelContentsInfoOf(root).dataType, 2);
         KelContentsInfo info;
-        root.GetContentsInfo(info);
+        KelGetContentsInfo(root, info);
         info.carrier = "Carrier\x01";
         info.vendor = "Vendor";
         info.codeType = 128;
@@ -478,17 +481,17 @@ TEST(NativeFile, NewDocumentDefaultsComeFromTheLastDocument)
         info.dataType = 5;
         info.originDesignation.right = 150;
         info.songTitle = "not kept";
-        root.SetContentsInfo(info);
+        KelSetContentsInfo(root, info);
         root.ClearContents();
     }
     KelDataRoot next(&settings);
-    EXPECT_EQ(next.ContentsInfo().carrier, "Carrier\x01");
-    EXPECT_EQ(next.ContentsInfo().vendor, "Vendor");
-    EXPECT_EQ(next.ContentsInfo().codeType, 128);
-    EXPECT_EQ(next.ContentsInfo().copyStatus, 0xF9);
-    EXPECT_EQ(next.ContentsInfo().dataType, 5);
-    EXPECT_EQ(next.ContentsInfo().originDesignation.right, 150);
-    EXPECT_TRUE(next.ContentsInfo().songTitle.empty());
+    EXPECT_EQ(KelContentsInfoOf(next).carrier, "Carrier\x01");
+    EXPECT_EQ(KelContentsInfoOf(next).vendor, "Vendor");
+    EXPECT_EQ(KelContentsInfoOf(next).codeType, 128);
+    EXPECT_EQ(KelContentsInfoOf(next).copyStatus, 0xF9);
+    EXPECT_EQ(KelContentsInfoOf(next).dataType, 5);
+    EXPECT_EQ(KelContentsInfoOf(next).originDesignation.right, 150);
+    EXPECT_TRUE(KelContentsInfoOf(next).songTitle.empty());
 }
 
 TEST(NativeFile, AvValueAndArvoStatusBitsAreNormalised)
@@ -502,15 +505,15 @@ TEST(NativeFile, AvValueAndArvoStatusBitsAreNormalised)
         MemoryEnvironment settings;
         settings.ints["Contents Info/AV"] = c.av;
         KelDataRoot root(&settings);
-        EXPECT_EQ(root.ContentsInfo().dataType, c.expected);
+        EXPECT_EQ(KelContentsInfoOf(root).dataType, c.expected);
     }
     KelEditionScope edition(kKelEditionArvo);
     MemoryEnvironment settings;
     settings.ints["Contents Info/Copy Status"] = 2;
     settings.ints["Contents Info/Edit Status"] = 0xFF;
     KelDataRoot root(&settings);
-    EXPECT_EQ(root.ContentsInfo().copyStatus, 0xFB);
-    EXPECT_EQ(root.ContentsInfo().editStatus, 0xFD);
+    EXPECT_EQ(KelContentsInfoOf(root).copyStatus, 0xFB);
+    EXPECT_EQ(KelContentsInfoOf(root).editStatus, 0xFD);
 }
 
 TEST(NativeFile, ContentsInformationReadNormalisesTagFieldsAndStatus)
@@ -520,16 +523,16 @@ TEST(NativeFile, ContentsInformationReadNormalisesTagFieldsAndStatus)
     KelDataRoot root;
     MakeNewDocument(root);
     KelContentsInfo info;
-    root.GetContentsInfo(info);
+    KelGetContentsInfo(root, info);
     info.contentsType = 0x53;
     for (const char* tag : {"LC", "AI", "RF", "XV", "AS", "L2"}) {
         const char value[] = {'\x10', '\x02', '\x03'};
         info.tagFields.push_back(std::make_unique<KelTagField>(KelMakeTag({tag[0], tag[1], 0}), value, 3));
     }
-    root.SetContentsInfo(info);
+    KelSetContentsInfo(root, info);
     KelDataRoot copy;
     ASSERT_TRUE(Load(copy, Save(root)));
-    const KelContentsInfo& read = copy.ContentsInfo();
+    const KelContentsInfo& read = KelContentsInfoOf(copy);
     EXPECT_EQ(read.contentsType, 0x43);
     ASSERT_EQ(read.tagFields.size(), 2u);
     EXPECT_EQ(read.tagFields[0]->tag, KelMakeTag("AS"));

@@ -1,6 +1,7 @@
 #include "GfxTestObjects.h"
 
 #include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "resources/strings/KelMessages.h"
@@ -167,12 +168,12 @@ TEST(GraphicsEventOperator, DropLimitLeavesRoomForTheContentsLoopStart)
     GfxDocumentFixture doc;
     // The first contents chunk whose type is not 0 starts its loop 1000 ticks (1 ms each) in.
     KelContentsInfo info;
-    doc.root.GetContentsInfo(info);
+    KelGetContentsInfo(doc.root, info);
     auto chunk = std::make_unique<KelChunkBuffer>();
     chunk->SetType(5);
     chunk->GetBytes().WriteU32BE(0).WriteU32BE(1000).WriteU32BE(0);
     info.dataItems.push_back(std::move(chunk));
-    ASSERT_TRUE(doc.root.SetContentsInfo(info));
+    ASSERT_TRUE(KelSetContentsInfo(doc.root, info));
     doc.block->SetStartTime(2090000, true);
 
     std::vector<KelEvent*> inserted;

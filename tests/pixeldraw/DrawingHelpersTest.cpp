@@ -1,5 +1,5 @@
-#include "app/pixeldraw/KelDcHelper.h"
-#include "app/pixeldraw/KelDragTracker.h"
+#include "core/pixeldraw/KelDcHelper.h"
+#include "core/pixeldraw/KelDragTracker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
 // The whole program started on prepared folders, one process per case: its message boxes and the
 // milestones of its start come back through the test log, and each case ends with the process gone.
 #include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
-#include "core/document/KelDataAccessorHooks.h"
+#include "core/document/KelDocumentContent.h"
 #include "platform/KelNamedLock.h"
 #include "tests/support/KelTempDir.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ namespace {
 // A new document as the program saves it.
 std::string NewDocumentFile()
 {
+    KelTestRegistry registry(&KelRegisterDocumentContent);
     KelDataRoot root;
     root.GetAccessorHooks().EnsureGraphicsTrack(root);
     KelArchive archive;

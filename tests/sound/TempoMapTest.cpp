@@ -1,7 +1,7 @@
 #include "sound/KelTempoMap.h"
 
-#include "app/timescale/KelTimeScale.h"
 #include "core/KelArchive.h"
+#include "core/timescale/KelTimeScale.h"
 #include "resources/strings/KelMessages.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A tempo map of one tempo and one time signature for tests: 120 beats per minute, 480 positions a
 // quarter note (a position lasts 1/960 of a second), 4/4 unless told otherwise.
 
-#include "app/timescale/KelTempoMapBase.h"
+#include "core/timescale/KelTempoMapBase.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/timescale/KelTimeScale.h"
+#include "core/timescale/KelTimeScale.h"
 #include "tests/support/KelFixedTempoMap.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/timescale/KelTrackChartRow.h"
+#include "core/timescale/KelTrackChartRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/timescale/KelTrackChartRow.h"
+#include "core/timescale/KelTrackChartRow.h"
 
 KelRowPoint KelTrackChartRow::DeviceToLogical(KelRowPoint point) const
 {

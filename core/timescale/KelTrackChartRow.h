@@ -2,7 +2,7 @@
 // The base of every horizontal row of the chart views and of the graphics track panes: a time scale with
 // a height and a position, converting between the view's device coordinates and the row's own.
 
-#include "app/timescale/KelTimeScale.h"
+#include "core/timescale/KelTimeScale.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/timescale/KelTimeScale.h"
+#include "core/timescale/KelTimeScale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,13 @@
 // applies: the edition decides the contents class and the character code, and the status bytes keep
 // their fixed bits.
 
+#include "content/info/KelContentsInfoRecord.h"
+
 #include "content/info/KelContentsInfo.h"
-#include "core/KelDataRoot.h"
+#include "content/info/KelIndexPermutation.h"
+#include "core/KelArchive.h"
 #include "core/KelEdition.h"
 #include "core/KelTaggedRecord.h"
-#include "core/document/KelIndexPermutation.h"
 
 #include <atomic>
 
@@ -84,7 +86,8 @@ void ReadOldTextFields(KelRecordReader& reader, KelTagFieldList& fields, bool sk
         if (skipKnown && HasTag(fields, tag)) {
             continue;
         }
-        fields.push_back(std::make_unique<KelTagField>(tag, text.data() + 3, static_cast<int>(text.size() - 3)));
+        fields.push_back(
+            std::make_unique<KelTagField>(tag, text.data() + 3, static_cast<int>(text.size() - 3)));
     }
 }
 
@@ -101,16 +104,15 @@ void KelSetIndexPermutation(int first, int second)
     g_permutationSecond = second;
 }
 
-std::uint32_t KelDataRoot::GetContentsInfoSize() const
+std::uint32_t KelGetContentsInfoRecordSize(const KelContentsInfo& info, bool ver2)
 {
-    const KelContentsInfo& info = *m_contentsInfo;
     std::size_t texts = info.vendor.size() + info.carrier.size() + info.category.size() +
                         info.songTitle.size() + info.artist.size() + info.lyricist.size() +
                         info.composer.size() + info.arranger.size() + info.copyright.size() +
                         info.creationDate.size() + info.updateDate.size() + info.optionTexts[0].size() +
                         info.optionTexts[1].size() + info.optionTexts[2].size() +
                         info.copyrightManager.size() + info.managementInfo.size();
-    if (!m_writingVer2) {
+    if (!ver2) {
         texts += info.importedFileName.size();
     }
     return kFixedSize + static_cast<std::uint32_t>(texts) + TagFieldsSize(info.extraTagFields) - 4 +
@@ -118,20 +120,18 @@ std::uint32_t KelDataRoot::GetContentsInfoSize() const
            static_cast<std::uint32_t>(info.optionFlags.GetSize() + info.xvTag.GetSize());
 }
 
-void KelDataRoot::WriteContentsInfo(KelArchive& archive) const
+void KelWriteContentsInfoRecord(KelArchive& archive, const KelContentsInfo& info, bool ver2)
 {
-    const KelContentsInfo& info = *m_contentsInfo;
     KelWriteRecordHeader(archive, "CTSI", kItemCount);
     KelWriteItemU32(archive, 0, static_cast<std::uint32_t>(info.contentsClass));
     KelWriteItemU32(archive, 1, static_cast<std::uint32_t>(info.codeType));
     KelWriteItemU32(archive, 2, static_cast<std::uint32_t>(info.contentsType));
     KelWriteItemU32(archive, 3, static_cast<std::uint32_t>(info.copyStatus));
     KelWriteItemU32(archive, 4, static_cast<std::uint32_t>(info.copyCount));
-    const std::string* texts[] = {&info.vendor,         &info.carrier,        &info.category,
-                                  &info.songTitle,      &info.artist,         &info.lyricist,
-                                  &info.composer,       &info.arranger,       &info.copyright,
-                                  &info.creationDate,   &info.updateDate,     &info.optionTexts[0],
-                                  &info.optionTexts[1], &info.optionTexts[2]};
+    const std::string* texts[] = {
+        &info.vendor,     &info.carrier,        &info.category,       &info.songTitle,     &info.artist,
+        &info.lyricist,   &info.composer,       &info.arranger,       &info.copyright,     &info.creationDate,
+        &info.updateDate, &info.optionTexts[0], &info.optionTexts[1], &info.optionTexts[2]};
     std::uint32_t id = 5;
     for (const std::string* text : texts) {
         KelWriteItemString(archive, id++, *text);
@@ -164,21 +164,20 @@ void KelDataRoot::WriteContentsInfo(KelArchive& archive) const
     KelWriteItemU32(archive, 32, static_cast<std::uint32_t>(origin.enabled));
     KelWriteItemBytes(archive, 33, BufferBytes(info.optionFlags));
     KelWriteItemBytes(archive, 34, BufferBytes(info.xvTag));
-    KelWriteItemString(archive, 35, m_writingVer2 ? std::string() : info.importedFileName);
+    KelWriteItemString(archive, 35, ver2 ? std::string() : info.importedFileName);
 }
 
-void KelDataRoot::ReadContentsInfo(KelArchive& archive)
+bool KelReadContentsInfoRecord(KelArchive& archive, KelContentsInfo& info)
 {
-    KelContentsInfo& info = *m_contentsInfo;
+    bool originRead = false;
     const std::int32_t edition = KelGetCurrentEdition();
     info.xvTag.Clear();
     KelRecordReader reader(archive, "CTSI");
     bool editStatusRead = false;
     bool permutationRead = false;
-    std::string* texts[] = {&info.vendor,         &info.carrier,        &info.category,
-                            &info.songTitle,      &info.artist,         &info.lyricist,
-                            &info.composer,       &info.arranger,       &info.copyright,
-                            &info.creationDate,   &info.updateDate,     &info.optionTexts[0],
+    std::string* texts[] = {&info.vendor,         &info.carrier,       &info.category,   &info.songTitle,
+                            &info.artist,         &info.lyricist,      &info.composer,   &info.arranger,
+                            &info.copyright,      &info.creationDate,  &info.updateDate, &info.optionTexts[0],
                             &info.optionTexts[1], &info.optionTexts[2]};
     while (reader.NextItem()) {
         const std::uint32_t id = reader.GetId();
@@ -271,11 +270,13 @@ void KelDataRoot::ReadContentsInfo(KelArchive& archive)
                         continue;
                     }
                     if (tag == KelMakeTag("AS")) {
-                        KelSetIndexPermutation(data.size() > 1 ? data[1] : -1, data.size() > 2 ? data[2] : -1);
+                        KelSetIndexPermutation(data.size() > 1 ? data[1] : -1,
+                                               data.size() > 2 ? data[2] : -1);
                         permutationRead = true;
                     }
                 }
-                fields.push_back(std::make_unique<KelTagField>(tag, data.data(), static_cast<int>(data.size())));
+                fields.push_back(
+                    std::make_unique<KelTagField>(tag, data.data(), static_cast<int>(data.size())));
             }
             break;
         }
@@ -297,18 +298,18 @@ void KelDataRoot::ReadContentsInfo(KelArchive& archive)
         }
         case 30:
             info.originDesignation.flags = static_cast<std::int32_t>(reader.ReadU32());
-            m_originRead = true;
+            originRead = true;
             break;
         case 31:
             info.originDesignation.left = static_cast<std::int32_t>(reader.ReadU32());
             info.originDesignation.top = static_cast<std::int32_t>(reader.ReadU32());
             info.originDesignation.right = static_cast<std::int32_t>(reader.ReadU32());
             info.originDesignation.bottom = static_cast<std::int32_t>(reader.ReadU32());
-            m_originRead = true;
+            originRead = true;
             break;
         case 32:
             info.originDesignation.enabled = static_cast<std::int32_t>(reader.ReadU32());
-            m_originRead = true;
+            originRead = true;
             break;
         case 33:
         case 34: {
@@ -334,4 +335,5 @@ void KelDataRoot::ReadContentsInfo(KelArchive& archive)
     if (info.optionFlags.GetSize() > 2) {
         info.optionFlags.GetData()[1] |= 1;
     }
+    return originRead;
 }

@@ -3,7 +3,7 @@
 // tick mode (through the tempo map) or millisecond mode, and snaps times to a grid (beats of the tempo
 // map in tick mode, a fixed step in millisecond mode). Views and rows embed it as a second base.
 
-#include "app/timescale/KelTempoMapBase.h"
+#include "core/timescale/KelTempoMapBase.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The document queries and commands the data root runs after it has read a file and that belong to the
-// data accessor. Until that accessor exists each is a named hook: the base does what the data root can
-// do alone (dropping the sound data, making sure of a graphics track) and nothing for the rest, and the
-// accessor later overrides them.
+// data accessor. Until that accessor exists each is a named hook: this base does what core can do alone
+// (making sure of a graphics track) and nothing for the rest; the document assembly registers the hooks
+// that know the sound records, and the accessor later overrides them. The hooks keep no state.
 
 #include <cstdint>
 
@@ -13,10 +13,10 @@ public:
     virtual ~KelDataAccessorHooks() = default;
 
     // Removes the score, audio, master and AAC tracks and empties the sound tables and the tempo map.
-    virtual void ResetSoundData(KelDataRoot& root);
+    virtual void ResetSoundData(KelDataRoot&) {}
     virtual bool HasScoreTrackFormat7(KelDataRoot&) { return false; }
     // Removes the score and master tracks and resets the tempo map.
-    virtual void ResetPlayInformation(KelDataRoot& root);
+    virtual void ResetPlayInformation(KelDataRoot&) {}
     virtual void UpdateContentsType(KelDataRoot&) {}
     virtual void RefreshTextBlockEvents(KelDataRoot&) {}
     virtual void RebuildTextEventFonts(KelDataRoot&) {}

@@ -1,4 +1,4 @@
-#include "app/pixeldraw/KelDragTracker.h"
+#include "core/pixeldraw/KelDragTracker.h"
 
 void KelInvertHalftoneBand(KelPixelCanvas& canvas, int x, int y, int width, int height)
 {

@@ -1,4 +1,4 @@
-#include "app/pixeldraw/KelDcHelper.h"
+#include "core/pixeldraw/KelDcHelper.h"
 
 void KelDcHelper::FillHalftoneRect(int left, int top, int right, int bottom)
 {

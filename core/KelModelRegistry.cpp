@@ -1,0 +1,64 @@
+#include "core/KelModelRegistry.h"
+
+#include "core/KelDataAccessorHooks.h"
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+KelModelRegistry& DefaultRegistry()
+{
+    static KelModelRegistry registry;
+    return registry;
+}
+
+// Read by the load monitor's worker too, so swapped atomically; installed before documents exist.
+std::atomic<KelModelRegistry*> g_installed{nullptr};
+
+std::size_t Slot(KelRootPartId id)
+{
+    return static_cast<std::size_t>(id);
+}
+
+} // namespace
+
+KelMissingRootPart::KelMissingRootPart(KelRootPartId id)
+    : std::logic_error("the data root has no part " + std::to_string(Slot(id)) +
+                       ": the start registers every part before a document is built")
+{
+}
+
+void KelModelRegistry::SetRootPartFactory(KelRootPartId id, KelRootPartFactory factory)
+{
+    if (Slot(id) < m_parts.size()) {
+        m_parts[Slot(id)] = factory;
+    }
+}
+
+KelRootPartFactory KelModelRegistry::GetRootPartFactory(KelRootPartId id) const
+{
+    return Slot(id) < m_parts.size() ? m_parts[Slot(id)] : nullptr;
+}
+
+KelDataAccessorHooks& KelModelRegistry::GetAccessorHooks() const
+{
+    static KelDataAccessorHooks base;
+    return m_hooks ? *m_hooks : base;
+}
+
+KelModelRegistry& KelCurrentModelRegistry()
+{
+    KelModelRegistry* installed = g_installed.load();
+    return installed ? *installed : DefaultRegistry();
+}
+
+KelModelRegistryScope::KelModelRegistryScope(KelModelRegistry& registry)
+    : m_previous(g_installed.exchange(&registry))
+{
+}
+
+KelModelRegistryScope::~KelModelRegistryScope()
+{
+    g_installed.store(m_previous);
+}

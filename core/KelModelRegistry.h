@@ -1,0 +1,50 @@
+#pragma once
+// What the program plugs into the model at start, in one object: the factories of the data root's parts,
+// the native file format and the data accessor's hooks. The program builds one and installs it before any
+// document exists; a test builds its own. A data root reaches it through its KelDocumentEnvironment.
+
+#include "core/KelRootPart.h"
+
+#include <array>
+#include <cstddef>
+
+class KelDataAccessorHooks;
+class KelNativeFileFormat;
+
+class KelModelRegistry {
+public:
+    KelModelRegistry() = default;
+    // A copy is an independent registry with the same entries (a test varies one value of the program's).
+    KelModelRegistry(const KelModelRegistry&) = default;
+    KelModelRegistry& operator=(const KelModelRegistry&) = default;
+
+    void SetRootPartFactory(KelRootPartId id, KelRootPartFactory factory);
+    KelRootPartFactory GetRootPartFactory(KelRootPartId id) const;
+
+    // Not owned: the format and the hooks are objects of static lifetime in the registering folder.
+    void SetNativeFileFormat(const KelNativeFileFormat* format) { m_nativeFile = format; }
+    const KelNativeFileFormat* GetNativeFileFormat() const { return m_nativeFile; }
+    void SetAccessorHooks(KelDataAccessorHooks* hooks) { m_hooks = hooks; }
+    // The registered hooks, or the base that only knows core.
+    KelDataAccessorHooks& GetAccessorHooks() const;
+
+private:
+    std::array<KelRootPartFactory, static_cast<std::size_t>(KelRootPartId::Count)> m_parts{};
+    const KelNativeFileFormat* m_nativeFile = nullptr;
+    KelDataAccessorHooks* m_hooks = nullptr;
+};
+
+// The installed registry; until one is installed, a default one that starts empty.
+KelModelRegistry& KelCurrentModelRegistry();
+
+// Installs a registry for its own lifetime and puts the one before it back; scopes nest.
+class KelModelRegistryScope {
+public:
+    explicit KelModelRegistryScope(KelModelRegistry& registry);
+    ~KelModelRegistryScope();
+    KelModelRegistryScope(const KelModelRegistryScope&) = delete;
+    KelModelRegistryScope& operator=(const KelModelRegistryScope&) = delete;
+
+private:
+    KelModelRegistry* m_previous;
+};

@@ -1,1 +1,0 @@
-#include "graphics/KelRectSubObject.h"
