@@ -11,28 +11,22 @@ constexpr std::int32_t kStepFactors[8] = {230, 230, 230, 230, 307, 409, 512, 614
 
 int KelAdpcmEncoder::EncodeSample(int sample)
 {
+    // Written without branches or division: each sample depends on the state the last one left, so the
+    // latency of this chain is the encoder's speed.
+    const std::int32_t step = m_step;
     const std::int32_t difference = sample - m_predicted;
-    const int sign = difference < 0 ? 8 : 0;
-    std::int32_t magnitude = difference < 0 ? -difference : difference;
-    const std::int32_t quarter = m_step / 4;
-    // Whole multiples of a quarter step, at most 7, found bit by bit (no division on the per-sample path).
-    int j = 0;
-    if (magnitude >= 4 * quarter) {
-        j |= 4;
-        magnitude -= 4 * quarter;
-    }
-    if (magnitude >= 2 * quarter) {
-        j |= 2;
-        magnitude -= 2 * quarter;
-    }
-    if (magnitude >= quarter) {
-        j |= 1;
-    }
-    const std::int32_t delta =
-        ((j & 4) ? m_step : 0) + ((j & 2) ? m_step / 2 : 0) + ((j & 1) ? quarter : 0) + m_step / 8;
-    m_predicted = std::clamp(sign ? m_predicted - delta : m_predicted + delta, -32768, 32767);
-    m_step = std::clamp((m_step * kStepFactors[j]) >> 8, kInitialStep, kMaxStep);
-    return sign | j;
+    const std::int32_t negative = difference >> 31; // -1 or 0
+    const std::int32_t magnitude = (difference ^ negative) - negative;
+    const std::int32_t quarter = step >> 2; // the step is always positive
+    // Whole multiples of a quarter step in the magnitude, at most 7.
+    const int j = (magnitude >= quarter) + (magnitude >= 2 * quarter) + (magnitude >= 3 * quarter) +
+                  (magnitude >= 4 * quarter) + (magnitude >= 5 * quarter) + (magnitude >= 6 * quarter) +
+                  (magnitude >= 7 * quarter);
+    const std::int32_t delta = (step & -((j >> 2) & 1)) + ((step >> 1) & -((j >> 1) & 1)) + (quarter & -(j & 1)) +
+                               (step >> 3);
+    m_predicted = std::clamp(m_predicted + ((delta ^ negative) - negative), -32768, 32767);
+    m_step = std::clamp((step * kStepFactors[j]) >> 8, kInitialStep, kMaxStep);
+    return (negative & 8) | j;
 }
 
 void KelAdpcmEncoder::Encode(const std::int16_t* samples, std::uint8_t* output, std::size_t count)

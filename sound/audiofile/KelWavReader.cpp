@@ -112,6 +112,8 @@ bool KelWavReader::ReadBytes8(std::vector<std::uint8_t>& bytes)
     if (!source.ReadRaw(bytes.data(), static_cast<std::int64_t>(whole))) {
         return false;
     }
-    std::memcpy(bytes.data() + whole, m_bytes + m_dataOffset + whole, m_dataSize - whole);
+    if (m_dataSize > whole) {
+        std::memcpy(bytes.data() + whole, m_bytes + m_dataOffset + whole, m_dataSize - whole);
+    }
     return true;
 }

@@ -160,7 +160,7 @@ TEST(AudioFileLoader, ConvertsByTheFileAndTheTargetSize)
     }
 }
 
-TEST(AudioFileLoader, SoundDataShorterThanAnnouncedIsNotConvertible)
+TEST(AudioFileLoader, SoundDataShorterThanAnnouncedOrEmptyIsNotConvertible)
 {
     auto truncated = [](Bytes file, std::size_t cut) {
         file.resize(file.size() - cut);
@@ -188,6 +188,10 @@ TEST(AudioFileLoader, SoundDataShorterThanAnnouncedIsNotConvertible)
         {"WAV data chunk cut short", "a.wav", truncated(Wav16(1, 8000, 400), 10), 16},
         {"WAV 8-bit data chunk cut short", "a.wav", truncated(Wav8(1, 8000, 400), 1), 8},
         {"WAV data chunk past the RIFF form", "a.wav", shortRiff(Wav16(1, 8000, 400)), 16},
+        {"WAV 8-bit with an empty data chunk", "a.wav",
+         WriteSoundFile(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 8000, {}), 8},
+        {"WAV 16-bit with an empty data chunk", "a.wav",
+         WriteSoundFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, {}), 16},
         {"AIFF with one frame more than its sound data", "a.aiff", moreFrames(Aiff16(2, 8000, 400)), 4},
         {"AIFF 8-bit with one frame more", "a.aiff", moreFrames(Aiff8(1, 8000, 400)), 8},
         {"AIFF whose SSND passes the end of the file", "a.aiff", truncated(Aiff16(1, 8000, 400), 2), 16},
