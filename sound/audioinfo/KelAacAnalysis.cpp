@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::size_t kAdtsHeaderSize = 7;
-constexpr std::size_t kMaxSyncSearch = 4096;
 constexpr std::uint32_t kAdtsRates[12] = {96000, 88200, 64000, 48000, 44100, 32000,
                                           24000, 22050, 16000, 12000, 11025, 8000};
 constexpr int kProfileLowComplexity = 1;
@@ -84,26 +83,12 @@ int KelAnalyseAdts(const std::uint8_t* data, std::size_t size, std::size_t start
         return kAudioInfoBroken;
     }
     std::size_t pos = start;
-    std::size_t moved = 0;
     AdtsHeader first;
-    for (;;) {
-        if (size - pos < kAdtsHeaderSize) {
-            return kAudioInfoBroken;
-        }
-        if (HasSync(data + pos)) {
-            const int r = CheckFirstFrames(data, size, pos, first);
-            if (r == 0) {
-                break;
-            }
-            if (r == kAudioInfoUnsupported) {
-                return r;
-            }
-        }
-        if (moved == kMaxSyncSearch) {
-            return kAudioInfoBroken;
-        }
-        ++pos;
-        ++moved;
+    const int found = KelFindFirstFrame(pos, size, kAdtsHeaderSize, [&](std::size_t at) {
+        return HasSync(data + at) ? CheckFirstFrames(data, size, at, first) : kAudioInfoBroken;
+    });
+    if (found < 0) {
+        return found;
     }
     const std::size_t firstFrame = pos;
     std::uint64_t samples = 0;

@@ -38,6 +38,27 @@ int KelQueryId3(const std::uint8_t* data, std::size_t size, KelAudioInfoQuery& q
 std::size_t KelId3v2TagSize(const std::uint8_t* data, std::size_t size);
 bool KelHasId3v1Tag(const std::uint8_t* data, std::size_t size);
 
+// Moves one byte at a time from `pos` until `check(pos)` accepts a first frame (0), at most 4096 moves
+// and while a header of `headerSize` fits before `end`. A check that answers -3 moves on; any other
+// negative answer ends the search with it. Gives 0 and the frame's position, or a negative code.
+template <class Check>
+int KelFindFirstFrame(std::size_t& pos, std::size_t end, std::size_t headerSize, Check check)
+{
+    constexpr std::size_t kMaxMoves = 4096;
+    for (std::size_t moved = 0;; ++moved, ++pos) {
+        if (pos > end || end - pos < headerSize) {
+            return kAudioInfoBroken;
+        }
+        const int r = check(pos);
+        if (r != kAudioInfoBroken) {
+            return r;
+        }
+        if (moved == kMaxMoves) {
+            return kAudioInfoBroken;
+        }
+    }
+}
+
 // Folds a 64-bit result into a record field; the limits have been checked before.
 inline std::int32_t KelToRecordValue(std::uint64_t v)
 {

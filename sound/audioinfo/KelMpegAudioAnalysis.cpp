@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxSyncSearch = 4096;
 constexpr std::size_t kHeaderSize = 4;
 constexpr std::uint64_t kMaxBitRate = 500000;
 
@@ -100,20 +99,11 @@ int KelAnalyseMpegAudio(const std::uint8_t* data, std::size_t size, KelAudioInfo
         return kAudioInfoBroken;
     }
     std::size_t pos = tag;
-    std::size_t moved = 0;
     FrameHeader first;
-    for (;;) {
-        if (end - pos < kHeaderSize) {
-            return kAudioInfoBroken;
-        }
-        if (CheckFirstFrames(data, end, pos, first)) {
-            break;
-        }
-        if (moved == kMaxSyncSearch) {
-            return kAudioInfoBroken;
-        }
-        ++pos;
-        ++moved;
+    if (KelFindFirstFrame(pos, end, kHeaderSize, [&](std::size_t at) {
+            return CheckFirstFrames(data, end, at, first) ? 0 : kAudioInfoBroken;
+        }) < 0) {
+        return kAudioInfoBroken;
     }
     std::uint64_t frames = 0;
     std::uint64_t dataBytes = 0;

@@ -1,38 +1,20 @@
 #include "sound/audioinfo/KelAudioAnalysis.h"
 
 #include "AudioStreams.h"
+#include "RecordExpectations.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Expected {
-    int code;
-    std::int32_t lengthMs = 0;
-    std::int32_t bitRate = 0;
-    std::int32_t samplingRate = 0;
-    std::int32_t extendedRate = 0;
-    std::int32_t channelMode = 0;
-    std::int32_t skipped = 0;
-    std::int32_t dataBytes = 0;
-};
 
 void ExpectAnalysis(const Bytes& bytes, const Expected& e)
 {
     KelAudioInfoRecord record;
     record.options = kAudioInfoOptionAac | kAudioInfoOptionMpeg;
     ASSERT_EQ(KelAnalyseAac(bytes.data(), bytes.size(), record), e.code);
-    if (e.code != 0) {
-        return;
+    if (e.code == 0) {
+        ExpectRecord(record, 1, e);
     }
-    EXPECT_EQ(record.typeFlag, 1);
-    EXPECT_EQ(record.lengthMs, e.lengthMs);
-    EXPECT_EQ(record.bitRate, e.bitRate);
-    EXPECT_EQ(record.samplingRate, e.samplingRate);
-    EXPECT_EQ(record.extendedSamplingRate, e.extendedRate);
-    EXPECT_EQ(record.channelMode, e.channelMode);
-    EXPECT_EQ(record.skippedBytes, e.skipped);
-    EXPECT_EQ(record.dataBytes, e.dataBytes);
 }
 
 Bytes WithFrequencyIndexFrom(Bytes frames, std::size_t frameLength, int from, int index)
