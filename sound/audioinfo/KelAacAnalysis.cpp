@@ -1,14 +1,13 @@
 #include "sound/audioinfo/KelAudioAnalysis.h"
 
 #include "sound/audioinfo/KelAudioInfoBytes.h"
+#include "sound/audioinfo/KelAudioSpecificConfig.h"
 
 #include <cstring>
 
 namespace {
 
 constexpr std::size_t kAdtsHeaderSize = 7;
-constexpr std::uint32_t kAdtsRates[12] = {96000, 88200, 64000, 48000, 44100, 32000,
-                                          24000, 22050, 16000, 12000, 11025, 8000};
 constexpr int kProfileLowComplexity = 1;
 constexpr std::uint64_t kMaxRate = 48000;
 constexpr std::uint64_t kMaxExtendedRate = 96000;
@@ -110,7 +109,7 @@ int KelAnalyseAdts(const std::uint8_t* data, std::size_t size, std::size_t start
         dataBytes += h.frameLength;
         pos += h.frameLength;
     }
-    const std::uint64_t rate = kAdtsRates[first.frequencyIndex];
+    const std::uint64_t rate = kAacSamplingRates[first.frequencyIndex];
     const std::uint64_t seconds = samples / rate;
     // Under one second there is no whole-second count to divide by: the bit rate is 0.
     const std::uint64_t bitRate = seconds == 0 ? 0 : dataBytes * 8 / seconds;

@@ -7,8 +7,6 @@ namespace {
 constexpr int kObjectLowComplexity = 2;
 constexpr int kObjectSbr = 5;
 constexpr std::uint32_t kSyncExtension = 0x2B7;
-constexpr std::uint32_t kRates[12] = {96000, 88200, 64000, 48000, 44100, 32000,
-                                      24000, 22050, 16000, 12000, 11025, 8000};
 
 class BitReader {
 public:
@@ -50,7 +48,7 @@ int ReadRate(BitReader& bits, std::uint32_t& rate)
     if (index == 15) {
         rate = bits.Read(24);
     } else if (index < 12) {
-        rate = kRates[index];
+        rate = kAacSamplingRates[index];
     } else {
         return kAudioInfoUnsupported;
     }

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// The rates of the sampling-frequency indexes 0 to 11, shared by ADTS headers and the configuration.
+inline constexpr std::uint32_t kAacSamplingRates[12] = {96000, 88200, 64000, 48000, 44100, 32000,
+                                                        24000, 22050, 16000, 12000, 11025, 8000};
+
 struct KelAudioSpecificConfig {
     int objectType = 0;
     std::uint32_t samplingRate = 0;

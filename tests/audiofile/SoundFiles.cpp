@@ -154,17 +154,24 @@ void PutBe32(Bytes& b, std::size_t at, std::uint32_t v)
     }
 }
 
-void InsertAiffChunk(Bytes& file, const char* id, const Bytes& data)
+Bytes MakeChunk(const char* id, const Bytes& data, bool bigEndian)
 {
-    const std::size_t comm = FindChunk(file, "COMM");
-    const std::size_t at = comm + 8 + ChunkSize(file, comm);
     Bytes chunk(id, id + 4);
     chunk.resize(8);
-    PutBe32(chunk, 4, static_cast<std::uint32_t>(data.size()));
+    const auto size = static_cast<std::uint32_t>(data.size());
+    bigEndian ? PutBe32(chunk, 4, size) : PutLe32(chunk, 4, size);
     chunk.insert(chunk.end(), data.begin(), data.end());
     if (data.size() % 2 != 0) {
         chunk.push_back(0);
     }
+    return chunk;
+}
+
+void InsertAiffChunk(Bytes& file, const char* id, const Bytes& data)
+{
+    const std::size_t comm = FindChunk(file, "COMM");
+    const std::size_t at = comm + 8 + ChunkSize(file, comm);
+    const Bytes chunk = MakeChunk(id, data, true);
     file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
     PutBe32(file, 4, FormSize(file) + static_cast<std::uint32_t>(chunk.size()));
 }

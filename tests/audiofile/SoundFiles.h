@@ -22,6 +22,8 @@ Bytes Aiff8(int channels, int rate, std::size_t frames);
 
 // The offset of the first chunk with this id inside a RIFF or FORM file (its header), or npos.
 std::size_t FindChunk(const Bytes& file, const char* id);
+// A whole chunk: id, size (big-endian for AIFF, little-endian for RIFF), data and its pad byte.
+Bytes MakeChunk(const char* id, const Bytes& data, bool bigEndian);
 void PutLe16(Bytes& b, std::size_t at, std::uint16_t v);
 void PutLe32(Bytes& b, std::size_t at, std::uint32_t v);
 void PutBe32(Bytes& b, std::size_t at, std::uint32_t v);

@@ -10,14 +10,7 @@ namespace {
 
 Bytes Chunk(const char* id, const Bytes& data)
 {
-    Bytes c(id, id + 4);
-    c.resize(8);
-    PutLe32(c, 4, static_cast<std::uint32_t>(data.size()));
-    c.insert(c.end(), data.begin(), data.end());
-    if (data.size() % 2 != 0) {
-        c.push_back(0);
-    }
-    return c;
+    return MakeChunk(id, data, false);
 }
 
 Bytes Fmt(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, std::size_t size = 16)
