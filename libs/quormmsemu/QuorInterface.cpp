@@ -70,7 +70,8 @@ std::int32_t QuorInterface::SystemStart(const QuorMmsSystemParam* param, QuorMms
     QuorPresenter presenter;
     presenter.user = this;
     presenter.draw = [](void* user, void* host, std::int32_t pw, std::int32_t ph, const std::int16_t* source,
-                        const std::int16_t* destination, const std::uint16_t* pixels, std::int32_t fw, std::int32_t fh) {
+                        const std::int16_t* destination, const std::uint16_t* pixels, std::int32_t fw,
+                        std::int32_t fh) {
         auto* self = static_cast<QuorInterface*>(user);
         if (self->m_draw) {
             self->m_draw(host, pw, ph, source, destination, pixels, fw, fh);
@@ -203,7 +204,7 @@ std::int32_t QuorInterface::Run(QuorCommandRecord& r)
     case QuorCommandCode::WaitReady:
         return p.WaitReady(a(0), a(1));
     case QuorCommandCode::Control:
-        return p.Control(a(0), a(1), r.args[2]);
+        return p.Control(a(0), a(1), r.args[2], r.fromLibraryThread);
     case QuorCommandCode::DeviceControl:
         return p.DeviceControl(a(0) & 0xFF, a(1) & 0xFF, a(2) & 0xFF, a(3) & 0xFF);
     case QuorCommandCode::DeviceControlEx:
@@ -232,7 +233,8 @@ std::int32_t QuorInterface::Command(QuorCommandRecord record)
     const bool query = record.code == QuorCommandCode::Control &&
                        !QuorPlayer::ControlEntersCommand(static_cast<std::int32_t>(record.args[1]));
     std::unique_lock guard(m_interface, std::defer_lock);
-    if (OnLibraryThread()) {
+    record.fromLibraryThread = OnLibraryThread();
+    if (record.fromLibraryThread) {
         // A callback on one of the library's own threads must never wait on that thread.
         if (!query || !guard.try_lock()) {
             return -8;
@@ -254,7 +256,8 @@ std::int32_t QuorInterface::CommandLocked(QuorCommandRecord& record)
     m_record.controlResult = kQuorResultNotAnswered;
     m_commandEvent->Set();
     m_doneEvent->Wait(-1);
-    const std::int32_t result = record.code == QuorCommandCode::Control ? m_record.controlResult : m_record.result;
+    const std::int32_t result =
+        record.code == QuorCommandCode::Control ? m_record.controlResult : m_record.result;
     if (initialise) {
         // Also after a refused Initialize: only Terminate makes a new one possible.
         m_initialised = true;

@@ -32,7 +32,22 @@ struct QuorCommandRecord {
     std::intptr_t args[4] = {};
     std::int32_t result = 0;
     std::int32_t controlResult = 0;
+    // The command runs on the worker, so the caller's thread is noted for the state query.
+    bool fromLibraryThread = false;
 };
+
+inline QuorCommandRecord QuorMakeCommand(QuorCommandCode code, const void* pointer = nullptr, std::intptr_t a0 = 0,
+                                         std::intptr_t a1 = 0, std::intptr_t a2 = 0, std::intptr_t a3 = 0)
+{
+    QuorCommandRecord record;
+    record.code = code;
+    record.pointer = pointer;
+    record.args[0] = a0;
+    record.args[1] = a1;
+    record.args[2] = a2;
+    record.args[3] = a3;
+    return record;
+}
 
 class QuorInterface {
 public:
@@ -41,8 +56,8 @@ public:
     QuorInterface(const QuorInterface&) = delete;
     QuorInterface& operator=(const QuorInterface&) = delete;
 
-    std::int32_t SystemStart(const QuorMmsSystemParam* param, QuorMmsSizeCallback size, QuorMmsClearCallback clear,
-                             QuorMmsDrawCallback draw);
+    std::int32_t SystemStart(const QuorMmsSystemParam* param, QuorMmsSizeCallback size,
+                             QuorMmsClearCallback clear, QuorMmsDrawCallback draw);
     std::int32_t SystemStop();
     std::int32_t Command(QuorCommandRecord record);
     std::int32_t EmuGetInfo();

@@ -4,7 +4,6 @@
 #include "libs/quormmsemu/engine/QuorTimeSource.h"
 
 using quormms::QuorCommandCode;
-using quormms::QuorCommandRecord;
 
 namespace {
 
@@ -14,17 +13,10 @@ quormms::QuorInterface& Interface()
     return instance;
 }
 
-std::int32_t Send(QuorCommandCode code, const void* pointer = nullptr, std::intptr_t a0 = 0, std::intptr_t a1 = 0,
-                  std::intptr_t a2 = 0, std::intptr_t a3 = 0)
+std::int32_t Send(QuorCommandCode code, const void* pointer = nullptr, std::intptr_t a0 = 0,
+                  std::intptr_t a1 = 0, std::intptr_t a2 = 0, std::intptr_t a3 = 0)
 {
-    QuorCommandRecord record;
-    record.code = code;
-    record.pointer = pointer;
-    record.args[0] = a0;
-    record.args[1] = a1;
-    record.args[2] = a2;
-    record.args[3] = a3;
-    return Interface().Command(record);
+    return Interface().Command(quormms::QuorMakeCommand(code, pointer, a0, a1, a2, a3));
 }
 
 } // namespace

@@ -70,7 +70,9 @@ public:
     std::int32_t Start(std::int32_t handle);
     std::int32_t Stop(std::int32_t handle);
     std::int32_t WaitReady(std::int32_t handle, std::int32_t timeout);
-    std::int32_t Control(std::int32_t handle, std::int32_t code, std::intptr_t parameter);
+    // `fromLibraryThread`: the host called from inside a callback on one of the library's threads.
+    std::int32_t Control(std::int32_t handle, std::int32_t code, std::intptr_t parameter,
+                         bool fromLibraryThread = false);
     std::int32_t DeviceControl(std::int32_t code, std::int32_t p1, std::int32_t p2, std::int32_t p3);
     std::int32_t DeviceControlEx(std::int32_t code, std::int32_t p1, std::int32_t p2);
     void LockSound();
@@ -97,6 +99,10 @@ private:
     bool Enter();
     void Leave();
     bool AwaitEntry();
+    // The entry of the commands on the played content: the initialised flag (unless the command checks
+    // only the handle), slot 0's handle, the request mark, the host's hold on the sound interface and,
+    // with `awaitEntry`, any request still unacknowledged. 0 entered (leave with Leave), else the result.
+    std::int32_t EnterPlayed(std::int32_t handle, bool checkInitialised, bool awaitEntry);
     void HandRequest();
     void DropRequest();
     std::int32_t AwaitAcknowledgement(std::int32_t timeout);

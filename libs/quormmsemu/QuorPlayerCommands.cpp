@@ -39,6 +39,11 @@ void QuorPlayer::Leave()
 {
     QuorPlayStateGuard guard(m_engine.Threads());
     m_play.requestMark &= static_cast<std::uint8_t>(~kMarkInProgress);
+    // An acknowledgement that came while the command ran ends its request now.
+    if (m_play.requestMark == kMarkRequest && m_ack.SignalLocked(2, kQuorSignalCommand) != 0) {
+        m_ack.SignalLocked(0, kQuorSignalCommand);
+        m_play.requestMark = 0;
+    }
 }
 
 bool QuorPlayer::AwaitEntry()
@@ -49,6 +54,27 @@ bool QuorPlayer::AwaitEntry()
     QuorPlayStateGuard guard(m_engine.Threads());
     m_play.requestMark = 0;
     return false;
+}
+
+std::int32_t QuorPlayer::EnterPlayed(std::int32_t handle, bool checkInitialised, bool awaitEntry)
+{
+    if (checkInitialised && !m_initialised) {
+        return -8;
+    }
+    if (handle != m_slots[0].handle || handle == -1) {
+        return -2;
+    }
+    if (!Enter()) {
+        return -8;
+    }
+    if (NeedsSoundLocked(true)) {
+        Leave();
+        return -8;
+    }
+    if (awaitEntry && !AwaitEntry()) {
+        return -8;
+    }
+    return 0;
 }
 
 void QuorPlayer::HandRequest()
@@ -81,7 +107,8 @@ std::int32_t QuorPlayer::AwaitAcknowledgement(std::int32_t timeout)
         }
     }
     m_ack.SetPosition(0);
-    const QuorClock::WaitResult result = m_ack.Wait(kQuorSignalTime | kQuorSignalCommand, timeout < 0 ? -1 : timeout);
+    const QuorClock::WaitResult result =
+        m_ack.Wait(kQuorSignalTime | kQuorSignalCommand, timeout < 0 ? -1 : timeout);
     if (result.bits & kQuorSignalCommand) {
         QuorPlayStateGuard guard(m_engine.Threads());
         m_play.requestMark &= static_cast<std::uint8_t>(~kMarkRequest);
@@ -108,21 +135,11 @@ std::int32_t QuorPlayer::PassPosition(std::int32_t position)
 
 std::int32_t QuorPlayer::Open(std::int32_t handle, const QuorMmsOpenArg* arg)
 {
-    if (!m_initialised) {
-        return -8;
-    }
-    if (handle != m_slots[0].handle || handle == -1 || arg == nullptr) {
+    if (m_initialised && arg == nullptr) {
         return -2;
     }
-    if (!Enter()) {
-        return -8;
-    }
-    if (NeedsSoundLocked(true)) {
-        Leave();
-        return -8;
-    }
-    if (!AwaitEntry()) {
-        return -8;
+    if (const std::int32_t refused = EnterPlayed(handle, true, true)) {
+        return refused;
     }
     if (State() != 1) {
         Leave();
@@ -207,21 +224,8 @@ std::int32_t QuorPlayer::Open(std::int32_t handle, const QuorMmsOpenArg* arg)
 
 std::int32_t QuorPlayer::Standby(std::int32_t handle, std::int32_t repeat, std::int32_t start)
 {
-    if (!m_initialised) {
-        return -8;
-    }
-    if (handle != m_slots[0].handle || handle == -1) {
-        return -2;
-    }
-    if (!Enter()) {
-        return -8;
-    }
-    if (NeedsSoundLocked(true)) {
-        Leave();
-        return -8;
-    }
-    if (!AwaitEntry()) {
-        return -8;
+    if (const std::int32_t refused = EnterPlayed(handle, true, true)) {
+        return refused;
     }
     std::int32_t loop = 0, soundLength = 0;
     {
@@ -280,18 +284,8 @@ std::int32_t QuorPlayer::Standby(std::int32_t handle, std::int32_t repeat, std::
 
 std::int32_t QuorPlayer::Seek(std::int32_t handle, std::int32_t position)
 {
-    if (handle != m_slots[0].handle || handle == -1) {
-        return -2;
-    }
-    if (!Enter()) {
-        return -8;
-    }
-    if (NeedsSoundLocked(true)) {
-        Leave();
-        return -8;
-    }
-    if (!AwaitEntry()) {
-        return -8;
+    if (const std::int32_t refused = EnterPlayed(handle, false, true)) {
+        return refused;
     }
     std::int32_t end = 0, loop = 0, soundLength = 0;
     std::int32_t* cell = nullptr;
@@ -355,21 +349,8 @@ std::int32_t QuorPlayer::Seek(std::int32_t handle, std::int32_t position)
 
 std::int32_t QuorPlayer::Start(std::int32_t handle)
 {
-    if (!m_initialised) {
-        return -8;
-    }
-    if (handle != m_slots[0].handle || handle == -1) {
-        return -2;
-    }
-    if (!Enter()) {
-        return -8;
-    }
-    if (NeedsSoundLocked(true)) {
-        Leave();
-        return -8;
-    }
-    if (!AwaitEntry()) {
-        return -8;
+    if (const std::int32_t refused = EnterPlayed(handle, true, true)) {
+        return refused;
     }
     std::int32_t soundStart = 0, soundLength = 0;
     {
@@ -528,21 +509,8 @@ std::int32_t QuorPlayer::StopOrClose(bool stop, bool close, std::int32_t& positi
 
 std::int32_t QuorPlayer::Stop(std::int32_t handle)
 {
-    if (!m_initialised) {
-        return -8;
-    }
-    if (handle != m_slots[0].handle || handle == -1) {
-        return -2;
-    }
-    if (!Enter()) {
-        return -8;
-    }
-    if (NeedsSoundLocked(true)) {
-        Leave();
-        return -8;
-    }
-    if (!AwaitEntry()) {
-        return -8;
+    if (const std::int32_t refused = EnterPlayed(handle, true, true)) {
+        return refused;
     }
     std::int32_t* cell = nullptr;
     std::int32_t state = 0;
@@ -574,18 +542,8 @@ std::int32_t QuorPlayer::Stop(std::int32_t handle)
 
 std::int32_t QuorPlayer::Close(std::int32_t handle)
 {
-    if (!m_initialised) {
-        return -8;
-    }
-    if (handle != m_slots[0].handle || handle == -1) {
-        return -2;
-    }
-    if (!Enter()) {
-        return -8;
-    }
-    if (NeedsSoundLocked(true)) {
-        Leave();
-        return -8;
+    if (const std::int32_t refused = EnterPlayed(handle, true, false)) {
+        return refused;
     }
     std::int32_t state = 0;
     std::int32_t* cell = nullptr;
@@ -627,18 +585,8 @@ std::int32_t QuorPlayer::Close(std::int32_t handle)
 
 std::int32_t QuorPlayer::WaitReady(std::int32_t handle, std::int32_t timeout)
 {
-    if (!m_initialised) {
-        return -8;
-    }
-    if (handle != m_slots[0].handle || handle == -1) {
-        return -2;
-    }
-    if (!Enter()) {
-        return -8;
-    }
-    if (NeedsSoundLocked(true)) {
-        Leave();
-        return -8;
+    if (const std::int32_t refused = EnterPlayed(handle, true, false)) {
+        return refused;
     }
     const std::int32_t result = AwaitAcknowledgement(timeout);
     Leave();

@@ -36,7 +36,8 @@ bool QuorPlayer::ControlEntersCommand(std::int32_t code)
     return !IsQueryCode(code);
 }
 
-std::int32_t QuorPlayer::Control(std::int32_t handle, std::int32_t code, std::intptr_t parameter)
+std::int32_t QuorPlayer::Control(std::int32_t handle, std::int32_t code, std::intptr_t parameter,
+                                 bool fromLibraryThread)
 {
     if (!m_initialised) {
         return -8;
@@ -82,7 +83,8 @@ std::int32_t QuorPlayer::Control(std::int32_t handle, std::int32_t code, std::in
             return 1;
         }
         QuorPlayStateGuard guard(m_engine.Threads());
-        if (m_play.requestMark != 0 || m_engine.Threads().CurrentThreadKind() != kQuorOtherThread) {
+        if (m_play.requestMark != 0 || fromLibraryThread ||
+            m_engine.Threads().CurrentThreadKind() != kQuorOtherThread) {
             return 6;
         }
         return m_play.state;

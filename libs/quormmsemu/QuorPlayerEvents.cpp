@@ -56,10 +56,15 @@ std::int32_t QuorPlayer::SoundPosition()
 
 void QuorPlayer::OnEngineEvent(std::int32_t event, std::int32_t argument)
 {
+    // A command still in progress takes the acknowledgement from the wait object. One that has left
+    // (Standby, Seek) left its request outstanding: nothing will wait for it now, so it ends here, and
+    // the next command neither waits for it nor sees the play state as busy.
     const auto acknowledge = [&] {
         QuorPlayStateGuard guard(m_engine.Threads());
         if (m_play.requestMark == 3) {
             m_ack.SignalLocked(1, kQuorSignalCommand);
+        } else if (m_play.requestMark == 2) {
+            m_play.requestMark = 0;
         }
     };
     std::int32_t id = -1;
