@@ -103,6 +103,8 @@ private:
     // only the handle), slot 0's handle, the request mark, the host's hold on the sound interface and,
     // with `awaitEntry`, any request still unacknowledged. 0 entered (leave with Leave), else the result.
     std::int32_t EnterPlayed(std::int32_t handle, bool checkInitialised, bool awaitEntry);
+    // An entered command in another play state leaves (false).
+    bool StayInState(std::int32_t state);
     void HandRequest();
     void DropRequest();
     std::int32_t AwaitAcknowledgement(std::int32_t timeout);

@@ -56,6 +56,15 @@ bool QuorPlayer::AwaitEntry()
     return false;
 }
 
+bool QuorPlayer::StayInState(std::int32_t state)
+{
+    if (State() == state) {
+        return true;
+    }
+    Leave();
+    return false;
+}
+
 std::int32_t QuorPlayer::EnterPlayed(std::int32_t handle, bool checkInitialised, bool awaitEntry)
 {
     if (checkInitialised && !m_initialised) {
@@ -141,8 +150,7 @@ std::int32_t QuorPlayer::Open(std::int32_t handle, const QuorMmsOpenArg* arg)
     if (const std::int32_t refused = EnterPlayed(handle, true, true)) {
         return refused;
     }
-    if (State() != 1) {
-        Leave();
+    if (!StayInState(1)) {
         return -8;
     }
     QuorSlot& s = m_slots[0];
@@ -227,13 +235,12 @@ std::int32_t QuorPlayer::Standby(std::int32_t handle, std::int32_t repeat, std::
     if (const std::int32_t refused = EnterPlayed(handle, true, true)) {
         return refused;
     }
+    if (!StayInState(2)) {
+        return -8;
+    }
     std::int32_t loop = 0, soundLength = 0;
     {
         QuorPlayStateGuard guard(m_engine.Threads());
-        if (m_play.state != 2) {
-            m_play.requestMark &= static_cast<std::uint8_t>(~kMarkInProgress);
-            return -8;
-        }
         loop = m_play.loopLength;
         soundLength = m_play.soundLength;
     }
@@ -287,14 +294,13 @@ std::int32_t QuorPlayer::Seek(std::int32_t handle, std::int32_t position)
     if (const std::int32_t refused = EnterPlayed(handle, false, true)) {
         return refused;
     }
+    if (!StayInState(3)) {
+        return -8;
+    }
     std::int32_t end = 0, loop = 0, soundLength = 0;
     std::int32_t* cell = nullptr;
     {
         QuorPlayStateGuard guard(m_engine.Threads());
-        if (m_play.state != 3) {
-            m_play.requestMark &= static_cast<std::uint8_t>(~kMarkInProgress);
-            return -8;
-        }
         end = m_play.endPosition;
         loop = m_play.loopLength;
         soundLength = m_play.soundLength;
@@ -352,13 +358,12 @@ std::int32_t QuorPlayer::Start(std::int32_t handle)
     if (const std::int32_t refused = EnterPlayed(handle, true, true)) {
         return refused;
     }
+    if (!StayInState(3)) {
+        return -8;
+    }
     std::int32_t soundStart = 0, soundLength = 0;
     {
         QuorPlayStateGuard guard(m_engine.Threads());
-        if (m_play.state != 3) {
-            m_play.requestMark &= static_cast<std::uint8_t>(~kMarkInProgress);
-            return -8;
-        }
         soundStart = m_play.soundStart;
         soundLength = m_play.soundLength;
     }
