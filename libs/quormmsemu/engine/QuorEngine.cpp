@@ -1,0 +1,443 @@
+#include "libs/quormmsemu/engine/QuorEngine.h"
+
+#include "libs/quormmsemu/engine/QuorContent.h"
+
+#include <algorithm>
+#include <new>
+
+namespace quormms {
+
+namespace {
+
+constexpr std::uint32_t kCommandTaken = 0x80000000u;
+constexpr std::uint32_t kCommandStop = 1;
+constexpr std::uint32_t kCommandPause = 2;
+constexpr std::uint32_t kCommandStandby = 3;
+constexpr std::uint32_t kCommandShow = 4;
+constexpr std::uint32_t kCommandRate = 5;
+constexpr std::uint32_t kCommandRefresh = 6;
+
+std::int32_t FrameStepOf(std::int32_t intervalCode)
+{
+    static constexpr std::int32_t kSteps[] = {100, 500, 250, 50};
+    return kSteps[intervalCode & 3];
+}
+
+std::int32_t SoundCheckTimeOf(std::int32_t soundLength)
+{
+    const std::int64_t time = std::int64_t{soundLength} - 500;
+    return time < 0 ? kQuorNoTime : static_cast<std::int32_t>(time);
+}
+
+} // namespace
+
+struct QuorEngine::Playback {
+    bool open = false;
+    const QuorContent* content = nullptr;
+    QuorEngineEventSink events;
+    std::int32_t unit = 1;
+    std::int32_t duration = 0;
+    std::int32_t loopLength = 0;
+    std::int32_t nextPassBoundary = 0;
+    std::int32_t passStart = 0;
+    std::int32_t soundCheckTime = kQuorNoTime;
+    std::int32_t endTime = kQuorNoTime;
+    std::int32_t frameStep = 100;
+    std::int32_t lookAhead = 3000;
+    std::int32_t repeatCount = -1;
+    std::int32_t repeatsRemaining = -1;
+    bool doubleBuffer = false;
+    bool displayOn = false;
+    std::uint32_t command = 0;
+    std::uint32_t argument = 0;
+    std::unique_ptr<std::uint32_t[]> workBlock;
+    BlockPool pool;
+    QuorFramePair frames;
+};
+
+QuorEngine::QuorEngine(QuorTimeSource& time)
+    : m_threads(time), m_clock(m_threads), m_playback(std::make_unique<Playback>())
+{
+}
+
+QuorEngine::~QuorEngine()
+{
+    std::int32_t position = 0;
+    Stop(&position);
+    JoinPlayback();
+    StopJobWorker();
+}
+
+void QuorEngine::SetPresenter(const QuorPresenter& presenter)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_presenter = presenter;
+}
+
+void QuorEngine::SetPictograms(const QuorPictogramBinding& binding)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_pictograms = binding;
+}
+
+void QuorEngine::SetDisplay(const QuorDisplaySettings& settings)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_display = settings;
+}
+
+QuorDisplaySettings QuorEngine::Display()
+{
+    QuorPlayStateGuard guard(m_threads);
+    return m_display;
+}
+
+int QuorEngine::Open(const QuorEngineOpenArgs& args)
+{
+    if (args.loopLength <= 0) {
+        return 0;
+    }
+    // A thread that reported its end may still be leaving.
+    JoinPlayback();
+    Playback& p = *m_playback;
+    std::uint32_t workSize = 0;
+    {
+        QuorPlayStateGuard guard(m_threads);
+        if (p.open) {
+            return 0;
+        }
+        p.content = args.content;
+        p.events = args.events;
+        p.unit = 1;
+        p.duration = 0;
+        p.loopLength = args.loopLength;
+        p.nextPassBoundary = args.loopLength;
+        p.passStart = 0;
+        p.soundCheckTime = SoundCheckTimeOf(args.soundLength);
+        p.endTime = kQuorNoTime;
+        p.frameStep = FrameStepOf(args.intervalCode);
+        p.lookAhead = 3000;
+        p.repeatCount = -1;
+        p.repeatsRemaining = -1;
+        p.doubleBuffer = args.doubleBuffer;
+        p.displayOn = false;
+        p.command = 0;
+        p.argument = 0;
+        p.frames = {};
+        if (p.content != nullptr) {
+            p.unit = std::max<std::int32_t>(1, QuorContentGetGraphicsUnit(*p.content));
+            p.duration = QuorContentGetDurationMs(*p.content);
+            p.lookAhead = std::min(3000, p.duration);
+            if (std::int64_t{p.duration} < std::int64_t{p.unit} * 5) {
+                return 0;
+            }
+        }
+        workSize = m_display.workMemorySize;
+    }
+    m_clock.Init(args.clockCorrection);
+    m_clock.SetRate(100);
+    std::unique_ptr<std::uint32_t[]> block;
+    BlockPool pool;
+    if (args.content != nullptr) {
+        const std::size_t words = (std::size_t{workSize} + 3) / 4;
+        block.reset(new (std::nothrow) std::uint32_t[words == 0 ? 1 : words]);
+        if (!block || pool.Init(block.get(), words * 4, 0, 0, 0) != 0) {
+            return 0;
+        }
+    }
+    {
+        QuorPlayStateGuard guard(m_threads);
+        p.workBlock = std::move(block);
+        p.pool = pool;
+        p.open = true;
+    }
+    if (m_threads.StartServiceThread(kQuorPlaybackThread, [this] { PlaybackMain(); }) != 0 ||
+        m_threads.SlotState(kQuorPlaybackThread) == QuorSlotState::Free) {
+        QuorPlayStateGuard guard(m_threads);
+        p.open = false;
+        p.workBlock.reset();
+        p.pool = {};
+        return 0;
+    }
+    return 1;
+}
+
+bool QuorEngine::IsOpen()
+{
+    QuorPlayStateGuard guard(m_threads);
+    return m_playback->open;
+}
+
+void QuorEngine::SendEvent(std::int32_t event, std::int32_t argument)
+{
+    QuorEngineEventSink sink;
+    {
+        QuorPlayStateGuard guard(m_threads);
+        sink = m_playback->events;
+    }
+    if (sink.handler) {
+        sink.handler(sink.user, event, argument);
+    }
+}
+
+void QuorEngine::PlaybackMain()
+{
+    Playback& p = *m_playback;
+    SendEvent(0, 0);
+    for (;;) {
+        m_clock.Wait(kQuorSignalTime | kQuorSignalCommand, -1);
+        std::uint32_t command = 0;
+        {
+            QuorPlayStateGuard guard(m_threads);
+            command = p.command & 0xF;
+            if (command == 0) {
+                continue;
+            }
+            const std::uint32_t argument = p.argument;
+            p.command = kCommandTaken;
+            if (command == kCommandStandby) {
+                p.displayOn = (argument & 0x80000000u) != 0;
+                const std::int32_t passes = static_cast<std::int32_t>(argument & 0xFF);
+                const std::int64_t loop = p.loopLength;
+                const std::int64_t end = passes == 0 ? loop * (2147483647 / loop - 1) - p.unit
+                                                     : std::int64_t{passes} * loop - p.unit;
+                p.endTime = static_cast<std::int32_t>(std::clamp<std::int64_t>(end, 0, kQuorNoTime));
+                p.repeatsRemaining = p.repeatCount;
+            } else if (command == kCommandShow) {
+                p.displayOn = true;
+            }
+        }
+        if (command == kCommandStop) {
+            break;
+        }
+        bool report = false;
+        {
+            QuorPlayStateGuard guard(m_threads);
+            if (p.command == kCommandTaken) {
+                p.command = 0;
+                report = true;
+            }
+        }
+        if (report) {
+            SendEvent(2, 0);
+        }
+    }
+    {
+        QuorPlayStateGuard guard(m_threads);
+        p.workBlock.reset();
+        p.pool = {};
+        p.command = 0;
+        p.open = false;
+    }
+    SendEvent(1, 0);
+}
+
+int QuorEngine::Post(std::uint32_t command, std::uint32_t argument, bool force)
+{
+    Playback& p = *m_playback;
+    if (!p.open || (!force && p.command != 0)) {
+        return -1;
+    }
+    p.command = command;
+    p.argument = argument;
+    m_clock.SignalLocked(1, kQuorSignalCommand);
+    return 0;
+}
+
+std::int32_t QuorEngine::GetPosition()
+{
+    QuorPlayStateGuard guard(m_threads);
+    return std::clamp(m_clock.ReadLocked(), 0, m_playback->endTime);
+}
+
+std::int32_t QuorEngine::EndTime()
+{
+    QuorPlayStateGuard guard(m_threads);
+    return m_playback->endTime;
+}
+
+int QuorEngine::Standby(std::uint32_t argument, std::int32_t position)
+{
+    QuorPlayStateGuard guard(m_threads);
+    if (!m_playback->open || m_playback->command != 0) {
+        return -1;
+    }
+    m_clock.SetPositionLocked(position);
+    return Post(kCommandStandby, argument, false);
+}
+
+int QuorEngine::Show()
+{
+    QuorPlayStateGuard guard(m_threads);
+    if (!m_playback->open || m_playback->command != 0) {
+        return -1;
+    }
+    m_clock.StartLocked();
+    return Post(kCommandShow, 0, false);
+}
+
+int QuorEngine::Pause(std::int32_t* position)
+{
+    QuorPlayStateGuard guard(m_threads);
+    if (!m_playback->open || m_playback->command != 0) {
+        return -1;
+    }
+    const std::int32_t at = std::clamp(m_clock.ReadAndStopLocked(), 0, m_playback->endTime);
+    if (position) {
+        *position = at;
+    }
+    return Post(kCommandPause, 0, false);
+}
+
+int QuorEngine::Seek(std::int32_t position, std::int32_t* current)
+{
+    QuorPlayStateGuard guard(m_threads);
+    const bool reposition = position == -2;
+    if (!m_playback->open || (!reposition && m_playback->command != 0)) {
+        return -1;
+    }
+    m_clock.ReadAndStopLocked();
+    if (position >= 0) {
+        m_clock.SetPositionLocked(position);
+    }
+    if (current) {
+        *current = std::clamp(m_clock.ReadLocked(), 0, m_playback->endTime);
+    }
+    return Post(reposition ? kCommandStop : kCommandPause, 0, reposition);
+}
+
+int QuorEngine::Stop(std::int32_t* position)
+{
+    QuorPlayStateGuard guard(m_threads);
+    const std::int32_t at = std::clamp(m_clock.ReadAndStopLocked(), 0, m_playback->endTime);
+    if (position) {
+        *position = at;
+    }
+    return Post(kCommandStop, 0, true);
+}
+
+int QuorEngine::SetRate(std::int32_t percent)
+{
+    QuorPlayStateGuard guard(m_threads);
+    if (!m_playback->open || m_playback->command != 0) {
+        return -1;
+    }
+    m_clock.SetRateLocked(percent);
+    return Post(kCommandRate, 0, false);
+}
+
+int QuorEngine::Refresh()
+{
+    QuorPlayStateGuard guard(m_threads);
+    return Post(kCommandRefresh, 0, false);
+}
+
+void QuorEngine::SetLoop(std::int32_t loopLength, std::int32_t duration, std::int32_t soundLength)
+{
+    QuorPlayStateGuard guard(m_threads);
+    Playback& p = *m_playback;
+    if (loopLength > 0) {
+        p.loopLength = loopLength;
+    }
+    p.soundCheckTime = SoundCheckTimeOf(soundLength);
+    if (p.content != nullptr) {
+        p.duration = duration;
+        p.lookAhead = std::min(3000, duration);
+    }
+}
+
+void QuorEngine::SetLoopCount(std::int32_t count)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_playback->repeatCount = count;
+    m_playback->repeatsRemaining = count;
+}
+
+void QuorEngine::Sync(int kind, std::int32_t value)
+{
+    QuorPlayStateGuard guard(m_threads);
+    Playback& p = *m_playback;
+    if (kind == 2) {
+        const std::int64_t check = std::int64_t{p.nextPassBoundary} - p.loopLength + value - 500;
+        p.soundCheckTime = static_cast<std::int32_t>(std::clamp<std::int64_t>(check, INT32_MIN, kQuorNoTime));
+        m_clock.SyncLocked(2, p.passStart);
+    } else {
+        p.soundCheckTime = kQuorNoTime;
+        m_clock.SyncLocked(kind, value);
+    }
+}
+
+void QuorEngine::JoinPlayback()
+{
+    m_threads.JoinServiceThread(kQuorPlaybackThread);
+}
+
+int QuorEngine::StartJobWorker()
+{
+    {
+        QuorPlayStateGuard guard(m_threads);
+        if (m_jobState != QuorJobWorkerState::NotStarted) {
+            return -2;
+        }
+        m_jobState = QuorJobWorkerState::Starting;
+        m_jobQuit = false;
+        m_jobStarter = m_threads.CurrentWakeToken();
+    }
+    // A worker that was told to quit may still be leaving.
+    m_threads.JoinServiceThread(kQuorJobThread);
+    if (m_threads.StartServiceThread(kQuorJobThread, [this] { JobWorkerMain(); }) != 0) {
+        QuorPlayStateGuard guard(m_threads);
+        m_jobState = QuorJobWorkerState::NotStarted;
+        return -1;
+    }
+    for (;;) {
+        {
+            QuorPlayStateGuard guard(m_threads);
+            if (m_jobState != QuorJobWorkerState::Starting) {
+                return 0;
+            }
+        }
+        m_threads.WaitWakeEvent(-1);
+    }
+}
+
+void QuorEngine::JobWorkerMain()
+{
+    {
+        QuorPlayStateGuard guard(m_threads);
+        m_jobState = QuorJobWorkerState::Idle;
+        m_threads.SignalWakeEvent(m_jobStarter);
+    }
+    for (;;) {
+        {
+            QuorPlayStateGuard guard(m_threads);
+            if (m_jobQuit) {
+                m_jobState = QuorJobWorkerState::NotStarted;
+                m_jobQuit = false;
+                return;
+            }
+        }
+        m_threads.WaitWakeEvent(-1);
+    }
+}
+
+void QuorEngine::StopJobWorker()
+{
+    {
+        QuorPlayStateGuard guard(m_threads);
+        if (m_jobState == QuorJobWorkerState::NotStarted) {
+            return;
+        }
+        m_jobQuit = true;
+        m_threads.SignalWakeEvent(QuorWakeTokenOf(kQuorJobThread));
+    }
+    m_threads.JoinServiceThread(kQuorJobThread);
+}
+
+QuorJobWorkerState QuorEngine::JobWorkerState()
+{
+    QuorPlayStateGuard guard(m_threads);
+    return m_jobState;
+}
+
+} // namespace quormms

@@ -1,0 +1,95 @@
+#pragma once
+// The graphics engine's state and its playback thread, in one object its user creates. The player
+// command layer opens it, posts commands (prepare, show, pause, seek, stop, rate, refresh), sets loop
+// data and receives its events. Every command but stop (and seek to -2) is refused while an earlier one
+// has not yet been reported done by event 2.
+
+#include "libs/quormmsemu/engine/QuorBlockPool.h"
+#include "libs/quormmsemu/engine/QuorClock.h"
+#include "libs/quormmsemu/engine/QuorEngineTables.h"
+#include "libs/quormmsemu/engine/QuorFramePair.h"
+#include "libs/quormmsemu/engine/QuorThreads.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quormms {
+
+struct QuorContent;
+class QuorTimeSource;
+
+inline constexpr std::int32_t kQuorNoTime = 2147483647;
+
+struct QuorEngineOpenArgs {
+    const QuorContent* content = nullptr; // none: the engine times the sound only
+    std::int32_t intervalCode = 0;
+    bool doubleBuffer = false;
+    QuorEngineEventSink events;
+    std::int32_t loopLength = 0;
+    std::int32_t soundLength = 0;
+    std::int32_t clockCorrection = 0;
+};
+
+enum class QuorJobWorkerState : std::uint8_t { NotStarted = 0, Starting = 1, Idle = 2, Posted = 3, Cancel = 4 };
+
+class QuorEngine {
+public:
+    explicit QuorEngine(QuorTimeSource& time);
+    ~QuorEngine();
+    QuorEngine(const QuorEngine&) = delete;
+    QuorEngine& operator=(const QuorEngine&) = delete;
+
+    QuorThreads& Threads() { return m_threads; }
+    QuorClock& Clock() { return m_clock; }
+
+    void SetPresenter(const QuorPresenter& presenter);
+    void SetPictograms(const QuorPictogramBinding& binding);
+    void SetSoundPosition(const QuorSoundPositionTable& table) { m_clock.SetSoundPosition(table); }
+    void SetDisplay(const QuorDisplaySettings& settings);
+    QuorDisplaySettings Display();
+
+    // 1 started, 0 failed (nothing left allocated, no thread).
+    int Open(const QuorEngineOpenArgs& args);
+    bool IsOpen();
+    std::int32_t GetPosition();
+    // 0 posted, -1 refused.
+    int Standby(std::uint32_t argument, std::int32_t position);
+    int Show();
+    int Pause(std::int32_t* position);
+    int Seek(std::int32_t position, std::int32_t* current);
+    int Stop(std::int32_t* position);
+    int SetRate(std::int32_t percent);
+    int Refresh();
+    void SetLoop(std::int32_t loopLength, std::int32_t duration, std::int32_t soundLength);
+    void SetLoopCount(std::int32_t count);
+    void Sync(int kind, std::int32_t value);
+    // Waits for the playback thread to end (it ends on the stop command).
+    void JoinPlayback();
+    std::int32_t EndTime();
+
+    // The image job worker: one thread from the library's initialisation to its end.
+    int StartJobWorker();
+    void StopJobWorker();
+    QuorJobWorkerState JobWorkerState();
+
+private:
+    struct Playback;
+
+    int Post(std::uint32_t command, std::uint32_t argument, bool force);
+    void PlaybackMain();
+    void SendEvent(std::int32_t event, std::int32_t argument);
+    void JobWorkerMain();
+
+    QuorThreads m_threads;
+    QuorClock m_clock;
+    QuorPresenter m_presenter;
+    QuorPictogramBinding m_pictograms;
+    QuorDisplaySettings m_display;
+    std::unique_ptr<Playback> m_playback;
+
+    QuorJobWorkerState m_jobState = QuorJobWorkerState::NotStarted;
+    bool m_jobQuit = false;
+    std::uint32_t m_jobStarter = 0;
+};
+
+} // namespace quormms

@@ -1,0 +1,46 @@
+/* The "TqSound_" entry points of the TQ-7 sound library as the message emulator library calls them:
+ * 32-bit signed results, negative for a failure. Plain C with native pointers; the control parameter is
+ * pointer-sized, since some controls pass an address. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Receives one event byte of a playing sound; answers 0. */
+typedef int32_t (*TqSoundEventFn)(uint8_t event);
+
+typedef int32_t (*TqSoundInitializeFn)(void);
+typedef int32_t (*TqSoundTerminateFn)(void);
+typedef int32_t (*TqSoundDeviceControlFn)(uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3);
+typedef int32_t (*TqSoundDeviceControlExFn)(int32_t code, int32_t p1, int32_t p2);
+typedef int32_t (*TqSoundCreateFn)(int32_t mode);
+typedef int32_t (*TqSoundDeleteFn)(int32_t instance);
+typedef int32_t (*TqSoundLoadFn)(int32_t instance, const void* data, int32_t size, int32_t mode,
+                                 TqSoundEventFn event, int32_t ext);
+typedef int32_t (*TqSoundUnloadFn)(int32_t instance, int32_t id, int32_t ext);
+typedef int32_t (*TqSoundOpenFn)(int32_t instance, int32_t id, int32_t param, int32_t ext);
+typedef int32_t (*TqSoundCloseFn)(int32_t instance, int32_t id, int32_t ext);
+typedef int32_t (*TqSoundControlFn)(int32_t instance, int32_t id, int32_t control, intptr_t parameter,
+                                    int32_t ext);
+typedef int32_t (*TqSoundStandbyFn)(int32_t instance, int32_t id, int32_t ext);
+typedef int32_t (*TqSoundSeekFn)(int32_t instance, int32_t id, int32_t position, int32_t wait, int32_t ext);
+typedef int32_t (*TqSoundStartFn)(int32_t instance, int32_t id, int32_t repeat, int32_t ext);
+typedef int32_t (*TqSoundPauseFn)(int32_t instance, int32_t id, int32_t ext);
+typedef int32_t (*TqSoundRestartFn)(int32_t instance, int32_t id, int32_t ext);
+typedef int32_t (*TqSoundStopFn)(int32_t instance, int32_t id, int32_t ext);
+
+/* The 17 names in the order they are resolved: X(name, pointer type). */
+#define TQSOUND_ENTRY_POINTS(X)                                                                           \
+    X(Initialize, TqSoundInitializeFn) X(Terminate, TqSoundTerminateFn)                                  \
+    X(DeviceControl, TqSoundDeviceControlFn) X(DeviceControlEx, TqSoundDeviceControlExFn)                \
+    X(Create, TqSoundCreateFn) X(Delete, TqSoundDeleteFn) X(Load, TqSoundLoadFn) X(Unload, TqSoundUnloadFn) \
+    X(Open, TqSoundOpenFn) X(Close, TqSoundCloseFn) X(Control, TqSoundControlFn)                         \
+    X(Standby, TqSoundStandbyFn) X(Seek, TqSoundSeekFn) X(Start, TqSoundStartFn) X(Pause, TqSoundPauseFn) \
+    X(Restart, TqSoundRestartFn) X(Stop, TqSoundStopFn)
+
+#ifdef __cplusplus
+}
+#endif
