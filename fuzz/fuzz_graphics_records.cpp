@@ -2,14 +2,17 @@
 // The "CDOE", "BLCK" + "GBLK" and backdrop colour entry ("EOT_" to "CEBC") readers on any bytes (the
 // first byte picks one): they refuse with their
 // exceptions or give an object whose record writes and reads back byte for byte.
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelEventFactory.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "resources/strings/KelMessages.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <cstdlib>
 #include <new>
@@ -86,9 +89,12 @@ template <class Make> void CheckStable(const KelDataObject& read, Make make)
     }
 }
 
+// A block reaches the document's terminal configuration and contents information through its root.
 struct Setup {
     Setup()
     {
+        KelRegisterTerminalConfigParts(registry);
+        KelRegisterContentsInfoPart(registry);
         KelSetMessageSink(&quiet);
         KelRegisterGraphicsTrackContent();
         for (std::uint32_t kind : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 1024u}) {
@@ -96,6 +102,8 @@ struct Setup {
         }
     }
     Quiet quiet;
+    KelModelRegistry registry;
+    KelModelRegistryScope installed{registry};
 };
 
 } // namespace
