@@ -1,8 +1,10 @@
 // fuzz-libs: vosk_core_document
-// The *.kel reader on any bytes: it loads, or refuses with a message and leaves the root empty. What it
+// The *.kel reader on any bytes, once as the program reads without a board and once driving one (only
+// then is the AAC record read): it loads, or refuses with a message and leaves the root empty. What it
 // loaded writes exactly the size it announces and reads back.
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/document/KelDocumentContent.h"
 #include "core/document/KelDocumentFile.h"
@@ -24,19 +26,20 @@ struct Registered {
     KelModelRegistryScope installed{registry};
 };
 
-} // namespace
+class BoardEnvironment : public KelDocumentEnvironment {
+public:
+    int GetPlayMode() const override { return 1; }
+    int QueryDeviceType() const override { return 23; }
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void LoadAndWriteBack(KelDocumentEnvironment* environment, const std::uint8_t* data, std::size_t size)
 {
-    static QuietSink sink;
-    static Registered registered;
-    KelSetMessageSink(&sink);
-    KelDataRoot root;
+    KelDataRoot root(environment);
     if (!KelLoadDocumentBytes(root, data, size)) {
         if (root.GetTrackCount() != 0 || !root.GetTimeMarks().empty()) {
             std::abort();
         }
-        return 0;
+        return;
     }
     for (bool ver2 : {false, true}) {
         KelArchive out;
@@ -44,10 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (out.GetBytes().size() != root.GetFileSize(ver2)) {
             std::abort();
         }
-        KelDataRoot again;
+        KelDataRoot again(environment);
         if (!KelLoadDocumentBytes(again, out.GetBytes().data(), out.GetBytes().size())) {
             std::abort();
         }
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static QuietSink sink;
+    static Registered registered;
+    static BoardEnvironment board;
+    KelSetMessageSink(&sink);
+    LoadAndWriteBack(nullptr, data, size);
+    LoadAndWriteBack(&board, data, size);
     return 0;
 }
