@@ -3,6 +3,8 @@
 // first byte picks one): they refuse with their
 // exceptions or give an object whose record writes and reads back byte for byte.
 #include "content/info/KelContentsInfoPart.h"
+#include "FuzzWrittenBytes.h"
+
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
 #include "core/KelModelRegistry.h"
@@ -60,12 +62,7 @@ std::unique_ptr<KelEvent> MakeVisible(KelDataRoot* root, KelBlock* block)
 
 std::vector<std::uint8_t> Bytes(const KelDataObject& object)
 {
-    KelArchive out;
-    object.Write(out);
-    if (out.GetBytes().size() != object.GetArchiveSize()) {
-        std::abort();
-    }
-    return out.GetBytes();
+    return FuzzWrittenBytes(object);
 }
 
 template <class Make> std::vector<std::uint8_t> RoundTrip(const std::vector<std::uint8_t>& bytes, Make make)

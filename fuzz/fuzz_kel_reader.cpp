@@ -2,29 +2,16 @@
 // The *.kel reader on any bytes, once as the program reads without a board and once driving one (only
 // then is the AAC record read): it loads, or refuses with a message and leaves the root empty. What it
 // loaded writes exactly the size it announces and reads back.
+#include "FuzzDocumentSetup.h"
+
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
-#include "core/KelModelRegistry.h"
-#include "core/document/KelDocumentContent.h"
 #include "core/document/KelDocumentFile.h"
-#include "resources/strings/KelMessages.h"
 
 #include <cstdlib>
 
 namespace {
-
-class QuietSink : public KelMessageSink {
-public:
-    int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
-};
-
-// The document content the program registers at start.
-struct Registered {
-    Registered() { KelRegisterDocumentContent(registry); }
-    KelModelRegistry registry;
-    KelModelRegistryScope installed{registry};
-};
 
 class BoardEnvironment : public KelDocumentEnvironment {
 public:
@@ -58,10 +45,8 @@ void LoadAndWriteBack(KelDocumentEnvironment* environment, const std::uint8_t* d
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static QuietSink sink;
-    static Registered registered;
+    static FuzzDocumentSetup setup;
     static BoardEnvironment board;
-    KelSetMessageSink(&sink);
     LoadAndWriteBack(nullptr, data, size);
     LoadAndWriteBack(&board, data, size);
     return 0;

@@ -1,0 +1,169 @@
+// fuzz-libs: vosk_core_document
+// The CSV lines of blocks and events on any bytes: the text is cut into lines (a line ending inside
+// quotes takes the next one), each line is split in single-byte text and in Shift-JIS, its fields are
+// read as numbers, and the line is read by a block and by each kind of event that reads CSV. What a
+// line gave is written as a line again; when that reads, it writes the same line.
+#include "FuzzDocumentSetup.h"
+
+#include "core/KelCsv.h"
+#include "core/KelDataAccessorHooks.h"
+#include "core/KelDataRoot.h"
+#include "graphics/KelBitmapEvent.h"
+#include "graphics/KelBitmapTextEvent.h"
+#include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsTrack.h"
+#include "graphics/KelImageEvent.h"
+#include "graphics/KelRectangleEvent.h"
+#include "graphics/KelTextBlockEvent.h"
+#include "graphics/KelTextEvent.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+bool IsSjisLeadByte(std::uint8_t byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+struct Document {
+    Document()
+    {
+        root.GetAccessorHooks().EnsureGraphicsTrack(root);
+        track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
+        if (!track) {
+            std::abort();
+        }
+        block = new KelGraphicsBlock(&root, track, 1000, 3000);
+        track->InsertEntrySorted(block, false);
+    }
+    KelDataRoot root;
+    KelGraphicsTrack* track = nullptr;
+    KelGraphicsBlock* block = nullptr;
+};
+
+bool Split(std::string_view line, std::vector<std::string>& fields)
+{
+    try {
+        return SplitCsvLine(line, fields, &IsSjisLeadByte);
+    } catch (const KelUserException&) {
+        return false;
+    }
+}
+
+void ReadFields(const std::vector<std::string>& fields)
+{
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+        try {
+            (void)GetIntField(fields, i, true);
+        } catch (const KelUserException&) {
+        }
+        try {
+            (void)ParseHexField(fields[static_cast<std::size_t>(i)]);
+        } catch (const KelUserException&) {
+        }
+    }
+}
+
+// The event's line after reading these fields, or nothing when it refused them.
+bool ReadEvent(Document& document, std::uint32_t type, const std::vector<std::string>& fields, std::string& line)
+{
+    std::unique_ptr<KelEvent> event = document.block->CreateEvent(type);
+    if (!event) {
+        std::abort();
+    }
+    try {
+        if (!event->ReadCsvLine(fields, document.block)) {
+            return false;
+        }
+    } catch (const KelUserException&) {
+        return false;
+    }
+    event->GetCsvLine(line, 1, 1);
+    return true;
+}
+
+void CheckEvent(Document& document, std::uint32_t type, const std::vector<std::string>& fields)
+{
+    std::string first;
+    if (!ReadEvent(document, type, fields, first)) {
+        return;
+    }
+    std::vector<std::string> again;
+    std::string second;
+    if (Split(first, again) && ReadEvent(document, type, again, second) && second != first) {
+        std::abort();
+    }
+}
+
+void CheckBlock(Document& document, const std::vector<std::string>& fields)
+{
+    KelGraphicsBlock block(&document.root, document.track, 1000, 3000);
+    try {
+        block.ReadCsvLine(fields);
+    } catch (const KelUserException&) {
+        return;
+    }
+    std::string line;
+    block.GetCsvLine(line, 1);
+    std::vector<std::string> again;
+    if (!Split(line, again)) {
+        std::abort();
+    }
+    KelGraphicsBlock back(&document.root, document.track, 1000, 3000);
+    back.ReadCsvLine(again);
+    std::string second;
+    back.GetCsvLine(second, 1);
+    if (second != line) {
+        std::abort();
+    }
+}
+
+void CheckLine(Document& document, std::string_view line)
+{
+    std::vector<std::string> fields;
+    try {
+        SplitCsvLine(line, fields);
+    } catch (const KelUserException&) {
+    }
+    if (!Split(line, fields)) {
+        return;
+    }
+    ReadFields(fields);
+    CheckBlock(document, fields);
+    for (std::uint32_t type : {kKelTextEventType, kKelTextBlockEventType, kKelRectangleEventType, kKelImageEventType,
+                               kKelImageTileEventType, kKelTypeBitmapEvent, kKelTypeBitmapTileEvent,
+                               kKelTypeBitmapTextEvent}) {
+        CheckEvent(document, type, fields);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzDocumentSetup setup;
+    static Document document;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        line.append(text.substr(at, end - at));
+        at = end + 1;
+        if (IsCsvLineComplete(line, &IsSjisLeadByte) || at >= text.size()) {
+            CheckLine(document, line);
+            line.clear();
+        } else {
+            line += '\n';
+        }
+    }
+    return 0;
+}
