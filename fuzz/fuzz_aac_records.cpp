@@ -2,6 +2,7 @@
 // The AAC records on any bytes: the document's "CAAC" list and, on the same bytes, one "AACD" record.
 // Each refuses with its exceptions or gives what writes exactly its stated size and reads back to the
 // same bytes.
+#include "FuzzQuietSink.h"
 #include "FuzzWrittenBytes.h"
 
 #include "core/KelArchive.h"
@@ -38,6 +39,7 @@ template <class Record> void ReadAndWriteBack(std::span<const std::uint8_t> byte
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    FuzzSilenceMessages();
     const std::span<const std::uint8_t> bytes(data, size);
     ReadAndWriteBack<KelAacDataList>(bytes);
     ReadAndWriteBack<KelAacData>(bytes);

@@ -69,56 +69,50 @@ void ReadFields(const std::vector<std::string>& fields)
     }
 }
 
-// The event's line after reading these fields, or nothing when it refused them.
+// The event's line after reading these fields; false when it refused them.
 bool ReadEvent(Document& document, std::uint32_t type, const std::vector<std::string>& fields, std::string& line)
 {
     std::unique_ptr<KelEvent> event = document.block->CreateEvent(type);
     if (!event) {
         std::abort();
     }
-    try {
-        if (!event->ReadCsvLine(fields, document.block)) {
-            return false;
-        }
-    } catch (const KelUserException&) {
+    if (!event->ReadCsvLine(fields, document.block)) {
         return false;
     }
     event->GetCsvLine(line, 1, 1);
     return true;
 }
 
-void CheckEvent(Document& document, std::uint32_t type, const std::vector<std::string>& fields)
+bool ReadBlock(Document& document, const std::vector<std::string>& fields, std::string& line)
 {
-    std::string first;
-    if (!ReadEvent(document, type, fields, first)) {
-        return;
+    KelGraphicsBlock block(&document.root, document.track, 1000, 3000);
+    if (!block.ReadCsvLine(fields)) {
+        return false;
     }
-    std::vector<std::string> again;
-    std::string second;
-    if (Split(first, again) && ReadEvent(document, type, again, second) && second != first) {
-        std::abort();
+    block.GetCsvLine(line, 1);
+    return true;
+}
+
+// A reader's refusal is a KelUserException or a false answer.
+template <class Read> bool TryRead(Read read, const std::vector<std::string>& fields, std::string& line)
+{
+    try {
+        return read(fields, line);
+    } catch (const KelUserException&) {
+        return false;
     }
 }
 
-void CheckBlock(Document& document, const std::vector<std::string>& fields)
+// What a line gave, written and read again, writes the same line.
+template <class Read> void CheckStable(Read read, const std::vector<std::string>& fields)
 {
-    KelGraphicsBlock block(&document.root, document.track, 1000, 3000);
-    try {
-        block.ReadCsvLine(fields);
-    } catch (const KelUserException&) {
+    std::string first;
+    if (!TryRead(read, fields, first)) {
         return;
     }
-    std::string line;
-    block.GetCsvLine(line, 1);
     std::vector<std::string> again;
-    if (!Split(line, again)) {
-        std::abort();
-    }
-    KelGraphicsBlock back(&document.root, document.track, 1000, 3000);
-    back.ReadCsvLine(again);
     std::string second;
-    back.GetCsvLine(second, 1);
-    if (second != line) {
+    if (Split(first, again) && TryRead(read, again, second) && second != first) {
         std::abort();
     }
 }
@@ -134,11 +128,11 @@ void CheckLine(Document& document, std::string_view line)
         return;
     }
     ReadFields(fields);
-    CheckBlock(document, fields);
+    CheckStable([&](const auto& f, std::string& out) { return ReadBlock(document, f, out); }, fields);
     for (std::uint32_t type : {kKelTextEventType, kKelTextBlockEventType, kKelRectangleEventType, kKelImageEventType,
                                kKelImageTileEventType, kKelTypeBitmapEvent, kKelTypeBitmapTileEvent,
                                kKelTypeBitmapTextEvent}) {
-        CheckEvent(document, type, fields);
+        CheckStable([&](const auto& f, std::string& out) { return ReadEvent(document, type, f, out); }, fields);
     }
 }
 

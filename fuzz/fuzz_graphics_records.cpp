@@ -2,6 +2,8 @@
 // The "CDOE", "BLCK" + "GBLK" and backdrop colour entry ("EOT_" to "CEBC") readers on any bytes (the
 // first byte picks one): they refuse with their
 // exceptions or give an object whose record writes and reads back byte for byte.
+#include "FuzzQuietSink.h"
+
 #include "content/info/KelContentsInfoPart.h"
 #include "FuzzWrittenBytes.h"
 
@@ -22,11 +24,6 @@
 #include <vector>
 
 namespace {
-
-class Quiet : public KelMessageSink {
-public:
-    int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
-};
 
 class Root : public KelDataRoot {
 public:
@@ -92,13 +89,12 @@ struct Setup {
     {
         KelRegisterTerminalConfigParts(registry);
         KelRegisterContentsInfoPart(registry);
-        KelSetMessageSink(&quiet);
+        FuzzSilenceMessages();
         KelRegisterGraphicsTrackContent();
         for (std::uint32_t kind : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 1024u}) {
             KelRegisterEventMaker(kKelEventClassGraphics | kind, &MakeVisible);
         }
     }
-    Quiet quiet;
     KelModelRegistry registry;
     KelModelRegistryScope installed{registry};
 };

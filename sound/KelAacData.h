@@ -41,8 +41,8 @@ public:
     std::uint32_t GetStoredValue() const { return m_storedValue; }
     void SetStoredValue(std::uint32_t value) { m_storedValue = value; }
 
-    // The "AACD" record. Bytes that do not analyse end the load (KelUserException, no message); a
-    // failed read leaves the data and the name empty.
+    // The "AACD" record. Bytes that do not analyse, or no bytes, end the load (KelUserException, no
+    // message); a failed read leaves the data and the name empty.
     virtual bool Write(KelArchive& archive) const;
     virtual bool Read(KelArchive& archive);
     virtual std::uint32_t GetArchiveSize() const;

@@ -41,6 +41,10 @@ bool KelAacData::Read(KelArchive& archive)
                 break;
             }
         }
+        // Kept without its audio, the record would save as one that no later load reads.
+        if (m_bytes.empty()) {
+            throw KelUserException();
+        }
     } catch (...) {
         m_bytes.clear();
         m_name.clear();

@@ -3,6 +3,7 @@
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelRegisteredList.h"
 #include "sound/KelXvEventTable.h"
 #include "tests/support/AdtsFrames.h"
 
@@ -85,20 +86,44 @@ TEST(AacDataList, RoundTripKeepsDataNameAndStoredValue)
     EXPECT_EQ(read.GetCount(), 0);
 }
 
+// A record whose bytes are no AAC, or that has no bytes at all, ends the load: kept, it would be written
+// as a record that no later load reads.
 TEST(AacDataList, BytesThatAreNoAacEndTheLoadWithoutAMessage)
 {
-    KelMessageRecorder messages;
     KelAacData data;
     ASSERT_TRUE(data.LoadFromMemory(MakeAdtsFrames(2, 4, 2)));
     KelArchive out;
     data.Write(out);
-    std::vector<std::uint8_t> bytes = out.GetBytes();
-    bytes[16] = 0x00; // the first sync byte
-    KelArchive in(bytes);
-    KelAacData read;
-    EXPECT_THROW(read.Read(in), KelUserException);
-    EXPECT_TRUE(messages.Ids().empty());
-    EXPECT_TRUE(read.GetBytes().empty());
+    std::vector<std::uint8_t> badSync = out.GetBytes();
+    badSync[16] = 0x00; // the first sync byte
+    const auto withoutBytes = [](bool emptyItem) {
+        KelArchive record;
+        KelWriteRecordHeader(record, "AACD", emptyItem ? 3 : 2);
+        if (emptyItem) {
+            KelWriteItemBytes(record, 0, {});
+        }
+        KelWriteRecordName(record, 1, "theme");
+        KelWriteItemU32(record, 2, 0);
+        return record.GetBytes();
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"bad sync byte", badSync},
+        {"no bytes item", withoutBytes(false)},
+        {"empty bytes item", withoutBytes(true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KelMessageRecorder messages;
+        KelArchive in(c.bytes);
+        KelAacData read;
+        EXPECT_THROW(read.Read(in), KelUserException);
+        EXPECT_TRUE(messages.Ids().empty());
+        EXPECT_TRUE(read.GetBytes().empty());
+        EXPECT_TRUE(read.GetName().empty());
+    }
 }
 
 TEST(XvEventTable, SlotsComeBackWhereTheyWere)
