@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QuorImageInfo info;
     info.data = data;
     info.size = static_cast<std::uint32_t>(size);
-    if (ProbeImage(info) != 0 || info.width == 0 || info.height == 0 || info.width > 2048 || info.height > 2048)
+    if (ProbeImage(info) != 0 || info.width == 0 || info.height == 0 || info.width > 2048 ||
+        info.height > 2048)
         return 0;
     for (const std::int32_t scale : {4096, 2048}) {
         const int tw = info.width * scale / 4096 == 0 ? 1 : info.width * scale / 4096;

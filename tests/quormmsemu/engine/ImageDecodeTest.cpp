@@ -48,7 +48,7 @@ std::uint16_t Widened(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 }
 
 int DecodeJob(const Bytes& file, std::vector<std::uint16_t>& target, int w, int h, std::int32_t scale = 4096,
-        const std::atomic<std::int32_t>* abort = nullptr)
+              const std::atomic<std::int32_t>* abort = nullptr)
 {
     QuorImageJob job;
     job.pixels = target.data();
@@ -186,12 +186,17 @@ TEST(QuorImageDecode, PngPixelsAreWidenedFromThreeThreeTwo)
         Bytes background; // R, G, B of the target's pixel before the decode
         std::vector<std::uint16_t> expected;
     } cases[] = {
-        {"rgb", Png(2, 1, PNG_COLOR_TYPE_RGB, 8, {0xFF, 0x00, 0x00, 0x12, 0x34, 0x56}), {},
+        {"rgb",
+         Png(2, 1, PNG_COLOR_TYPE_RGB, 8, {0xFF, 0x00, 0x00, 0x12, 0x34, 0x56}),
+         {},
          {0x7C00, Widened(0x12, 0x34, 0x56)}},
         {"grey of two bits",
-         Png(4, 1, PNG_COLOR_TYPE_GRAY, 2, {0x1B}), {},
+         Png(4, 1, PNG_COLOR_TYPE_GRAY, 2, {0x1B}),
+         {},
          {Widened(0, 0, 0), Widened(0x55, 0x55, 0x55), Widened(0xAA, 0xAA, 0xAA), Widened(0xFF, 0xFF, 0xFF)}},
-        {"palette of four bits", Png(2, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10}, {0, 0, 0xFF, 0xFF, 0xFF, 0}), {},
+        {"palette of four bits",
+         Png(2, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10}, {0, 0, 0xFF, 0xFF, 0xFF, 0}),
+         {},
          {Widened(0xFF, 0xFF, 0), Widened(0, 0, 0xFF)}},
         {"alpha 0 keeps the target, alpha 255 takes the colour",
          Png(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {0x00, 0xFF, 0x00, 0, 0x00, 0xFF, 0x00, 255}),
