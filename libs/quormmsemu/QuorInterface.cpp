@@ -96,6 +96,7 @@ std::int32_t QuorInterface::SystemStart(const QuorMmsSystemParam* param, QuorMms
     };
     auto player = std::make_unique<QuorPlayer>(*engine, *sound, host);
     player->SetStartParam(m_param);
+    engine->SetPictograms(player->Pictograms().Binding());
     m_commandEvent = std::make_unique<QuorAutoEvent>(m_time);
     m_doneEvent = std::make_unique<QuorAutoEvent>(m_time);
     {
@@ -142,6 +143,7 @@ std::int32_t QuorInterface::SystemStop()
         m_worker.join();
     }
     m_workerId.store(std::thread::id());
+    m_engine->SetPictograms(QuorPictogramBinding{});
     m_player.reset();
     m_commandEvent.reset();
     m_doneEvent.reset();
