@@ -350,7 +350,7 @@ bool KelImageData::Read(KelArchive& archive)
 
 KelColorRef KelImageData::ReduceKey(KelColorRef key) const
 {
-    return m_imageType == kTypePng ? Rgb555ToColor(Rgb332ToRgb555(ColorToRgb332(key))) : key;
+    return m_imageType == kTypePng ? Rgb555ToColor(KelRgb332ToRgb555(ColorToRgb332(key))) : key;
 }
 
 KelRect KelImageData::FitPlacement(const KelRect& rect, int wi, int hi)

@@ -28,3 +28,10 @@ int KelResolveCodePage(int codePage);
 bool KelIsLeadByte(int codePage, std::uint8_t byte);
 // The same test for the system code page.
 bool KelIsSystemLeadByte(std::uint8_t byte);
+
+// The JIS X 0208 code of a Shift-JIS double-byte code (lead bytes from 0xF0 go on beyond row 0x7E).
+std::uint16_t SjisToJis(std::uint16_t code);
+
+// The GDI character set of an ANSI code page (874, 1200, 1250 to 1255 and 1257: 0; 936: 134; 949: 129;
+// 950: 136; 1256: 178; 1258: 163; 20866: 204; any other: 128).
+int KelAnsiCharSetOf(int codePage);

@@ -278,7 +278,7 @@ std::int32_t QuorPlayer::Load(const void* data, std::int32_t size, std::int32_t 
         pictograms.carrier = carrier;
         pictograms.expectedClass = QuorExpectedContentsClass(m_settings.terminalType);
         const std::int32_t textCode = slot.content->textCodeType;
-        const std::int32_t set = QuorInitPictogramSet(textCode, pictograms);
+        const std::int32_t set = m_pictograms.Load(textCode, pictograms);
         QuorPlayStateGuard guard(m_engine.Threads());
         m_play.state = 1;
         m_play.textCode = textCode;
@@ -320,7 +320,7 @@ std::int32_t QuorPlayer::Unload(std::int32_t handle)
             m_play.state = 0;
             m_play.soundId = -1;
         }
-        QuorReleasePictograms();
+        m_pictograms.Release();
     }
     return result;
 }

@@ -6,6 +6,7 @@
 // are never called while that lock is held.
 
 #include "libs/quormmsemu/QuorMms.h"
+#include "libs/quormmsemu/QuorPictograms.h"
 #include "libs/quormmsemu/QuorSoundLock.h"
 #include "libs/quormmsemu/engine/QuorClock.h"
 #include "libs/quormmsemu/engine/QuorContent.h"
@@ -91,6 +92,7 @@ public:
     std::int32_t State();
     std::int32_t TextCode();
     std::int32_t PictogramSet();
+    QuorPictogramBank& Pictograms() { return m_pictograms; }
     const QuorSlot& Slot(int index) const { return m_slots[index]; }
     std::int32_t ClockCorrection() const { return m_clockCorrection; }
     const QuorMmsSystemParam& Settings() const { return m_settings; }
@@ -124,6 +126,7 @@ private:
     QuorMmsSystemParam m_start{};
     QuorMmsSystemParam m_settings{};
     QuorSlot m_slots[2];
+    QuorPictogramBank m_pictograms;
 
     // Shared with the playback thread: under the play-state lock.
     struct Play {

@@ -80,6 +80,12 @@ void QuorEngine::SetPictograms(const QuorPictogramBinding& binding)
     m_pictograms = binding;
 }
 
+void QuorEngine::SetGlyphs(const QuorGlyphBinding& binding)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_glyphs = binding;
+}
+
 void QuorEngine::SetDisplay(const QuorDisplaySettings& settings)
 {
     QuorPlayStateGuard guard(m_threads);

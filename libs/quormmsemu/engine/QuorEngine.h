@@ -44,6 +44,7 @@ public:
 
     void SetPresenter(const QuorPresenter& presenter);
     void SetPictograms(const QuorPictogramBinding& binding);
+    void SetGlyphs(const QuorGlyphBinding& binding);
     void SetSoundPosition(const QuorSoundPositionTable& table) { m_clock.SetSoundPosition(table); }
     void SetDisplay(const QuorDisplaySettings& settings);
     QuorDisplaySettings Display();
@@ -84,6 +85,7 @@ private:
     QuorClock m_clock;
     QuorPresenter m_presenter;
     QuorPictogramBinding m_pictograms;
+    QuorGlyphBinding m_glyphs;
     QuorDisplaySettings m_display;
     std::unique_ptr<Playback> m_playback;
 

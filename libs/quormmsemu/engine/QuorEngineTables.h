@@ -4,6 +4,7 @@
 
 #include "libs/quormmsemu/engine/QuorClock.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quormms {
@@ -29,6 +30,15 @@ struct QuorPictogramBinding {
                                std::int32_t height) = nullptr;
     std::int32_t (*image)(void* user, std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t textCode,
                           std::uint32_t code, std::int32_t frame, std::int32_t width, std::int32_t height) = nullptr;
+};
+
+// System-font glyphs for the text drawing: 0 with the 1-bit glyph of the cell (rows of ceil(w / 8)
+// bytes, w the cell width or half of it for a half-width character) in out, -1 none.
+struct QuorGlyphBinding {
+    void* user = nullptr;
+    std::int32_t (*render)(void* user, std::int32_t width, std::int32_t height, std::int32_t textCode,
+                           std::int32_t state, std::uint32_t code, bool halfWidth, std::uint8_t* out,
+                           std::size_t outSize) = nullptr;
 };
 
 // Engine events: 0 the thread started, 1 it ends, 2 a command was carried out, 3 a pass boundary with

@@ -1,4 +1,9 @@
-#include "core/font/KelFontFaces.h"
+#include "platform/KelFontFaces.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -65,7 +70,57 @@ KelFaceFamily MakeWestern()
     return f;
 }
 
+// The outline faces by what they cover: CJK ideographs, kana, Hangul and Latin first.
+KelFaceFamily MakeWidest()
+{
+    KelFaceFamily f;
+    f.codePage = kKelFaceCodePageUnicode;
+    f.outlines = {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                  "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+                  "/usr/share/fonts/truetype/baekmuk/gulim.ttf"};
+    return f;
+}
+
+bool SameName(const char* a, const std::string& b)
+{
+    return std::equal(b.begin(), b.end(), a, a + std::char_traits<char>::length(a),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 } // namespace
+
+const KelFaceFamily* KelFaceFamilyOfName(const std::string& faceName)
+{
+    static const KelFaceFamily widest = MakeWidest();
+    const struct {
+        const char* name;
+        int charSet;
+    } names[] = {{"MS GOTHIC", kKelCharSetShiftJis},
+                 {"MS MINCHO", kKelCharSetShiftJis},
+                 {"BatangChe", kKelCharSetHangul},
+                 {"DotumChe", kKelCharSetHangul},
+                 {"NSimSun", kKelCharSetGb2312},
+                 {"SimHei", kKelCharSetGb2312},
+                 {"Courier New", 0}};
+    for (const auto& n : names) {
+        if (SameName(n.name, faceName)) {
+            return &KelResolveFaceFamily(faceName, n.charSet);
+        }
+    }
+    return SameName("Arial Unicode MS", faceName) ? &widest : nullptr;
+}
+
+bool KelFontFileExists(const std::string& path)
+{
+    return ::access(path.c_str(), R_OK) == 0;
+}
+
+bool KelFaceFamilyInstalled(const KelFaceFamily& family, const KelFileExists& exists)
+{
+    return std::any_of(family.outlines.begin(), family.outlines.end(), exists) ||
+           std::any_of(family.bitmaps.begin(), family.bitmaps.end(),
+                       [&](const KelFaceFile& file) { return exists(file.path); });
+}
 
 const KelFaceFamily& KelResolveFaceFamily(const std::string& faceName, int charSet)
 {
