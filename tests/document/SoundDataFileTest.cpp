@@ -1,0 +1,84 @@
+#include "DocumentTestSupport.h"
+
+#include "core/document/KelDocumentFile.h"
+#include "resources/strings/KelMessages.h"
+#include "sound/KelAudioWaveTable.h"
+#include "sound/KelDataAccessor.h"
+#include "sound/KelSoundParts.h"
+#include "tests/support/KelEditionScope.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::uint8_t> Save(const KelDataRoot& root)
+{
+    KelArchive archive;
+    root.WriteFile(archive, false);
+    return archive.GetBytes();
+}
+
+bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
+{
+    return KelLoadDocumentBytes(root, bytes.data(), bytes.size());
+}
+
+TEST(SoundDataFile, AudioRangeFollowsTheScoreTrackNumbers)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    MemoryEnvironment settings;
+    {
+        // No score track can be made yet: never extended, in board mode neither.
+        settings.playMode = 1;
+        KelDataRoot root(&settings);
+        EXPECT_FALSE(KelDataAccessor(root).IsAudioRangeExtended());
+    }
+    StandInTracks standIns;
+    const struct {
+        int playMode;
+        std::vector<int> numbers;
+        bool extended;
+    } cases[] = {
+        {0, {}, false}, {0, {6}, false}, {0, {7}, true},  {0, {6, 7}, true},
+        {1, {}, true},  {1, {6}, false}, {1, {5}, true},  {2, {5}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playMode * 100 + static_cast<int>(c.numbers.size()));
+        settings.playMode = c.playMode;
+        KelDataRoot root(&settings);
+        for (int number : c.numbers) {
+            KelTrack* score = root.CreateTrack(0x10000, false);
+            score->SetTrackNumber(number);
+            root.AddTrackTail(score, false);
+        }
+        EXPECT_EQ(KelDataAccessor(root).IsAudioRangeExtended(), c.extended);
+    }
+}
+
+TEST(SoundDataFile, RegisteredAudioSavesAndLoadsWithTheDocument)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelDataRoot root;
+    MakeNewDocument(root);
+    auto wave = std::make_unique<KelAudioWave>();
+    const std::uint8_t bytes[] = {0x20, 0x1F, 0x40, 0x12, 0x34, 0x56};
+    wave->SetData(bytes, sizeof bytes);
+    wave->SetName("voice.wav");
+    wave->SetPanMode(1);
+    wave->SetPanValue(30);
+    KelAudioWaveTableOf(root).SetAt(4, std::move(wave));
+
+    KelDataRoot copy;
+    ASSERT_TRUE(Load(copy, Save(root)));
+    EXPECT_TRUE(messages.Ids().empty());
+    const KelAudioWave* read = KelAudioWaveTableOf(copy).GetAt(4);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetData(), std::vector<std::uint8_t>(bytes, bytes + sizeof bytes));
+    EXPECT_EQ(read->GetName(), "voice.wav");
+    EXPECT_EQ(read->GetPanMode(), 1);
+    EXPECT_EQ(read->GetPanValue(), 30);
+    EXPECT_EQ(KelAudioWaveTableOf(copy).GetCount(), 1);
+}
+
+} // namespace
