@@ -2,9 +2,11 @@
 
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
+#include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelDataAccessor.h"
 #include "sound/KelSoundParts.h"
+#include "tests/support/AdtsFrames.h"
 #include "tests/support/KelEditionScope.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,39 @@ TEST(SoundDataFile, RegisteredAudioSavesAndLoadsWithTheDocument)
     EXPECT_EQ(read->GetPanMode(), 1);
     EXPECT_EQ(read->GetPanValue(), 30);
     EXPECT_EQ(KelAudioWaveTableOf(copy).GetCount(), 1);
+}
+
+TEST(SoundDataFile, AacDataOutsideBoardModeSurvivesASave)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    MemoryEnvironment board;
+    board.playMode = 1;
+    board.deviceType = 23;
+    KelDataRoot root(&board);
+    MakeNewDocument(root);
+    auto aac = std::make_unique<KelAacData>();
+    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(50, 3, 2)));
+    aac->SetName("master.aac");
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
+    const std::vector<std::uint8_t> saved = Save(root);
+
+    MemoryEnvironment emulator;
+    KelDataRoot outside(&emulator);
+    ASSERT_TRUE(Load(outside, saved));
+    EXPECT_EQ(KelAacDataListOf(outside).GetCount(), 0);
+    const std::vector<std::uint8_t> again = Save(outside);
+    EXPECT_EQ(again, saved);
+
+    KelDataRoot back(&board);
+    ASSERT_TRUE(Load(back, again));
+    ASSERT_EQ(KelAacDataListOf(back).GetCount(), 1);
+    EXPECT_EQ(KelAacDataListOf(back).GetAt(0)->GetName(), "master.aac");
+    EXPECT_TRUE(messages.Ids().empty());
+
+    // A reset of the sound data drops the kept record too.
+    KelAacDataListOf(outside).Reset();
+    EXPECT_EQ(KelAacDataListOf(outside).GetArchiveSize(), 20u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -71,7 +72,7 @@ TEST(AacDataList, RoundTripKeepsDataNameAndStoredValue)
 {
     KelAacDataList list;
     auto data = std::make_unique<KelAacData>();
-    ASSERT_TRUE(data->LoadFromMemory(MakeAdtsFrames(3, 4, 1)));
+    ASSERT_TRUE(data->SetData(MakeAdtsFrames(3, 4, 1)));
     data->SetName("music.aac");
     data->SetStoredValue(77);
     EXPECT_EQ(list.SetAt(1, std::make_unique<KelAacData>()), nullptr);
@@ -90,19 +91,20 @@ TEST(AacDataList, RoundTripKeepsDataNameAndStoredValue)
     EXPECT_EQ(read.GetCount(), 0);
 }
 
-TEST(AacDataList, BytesThatAreNoAacEndTheLoadWithoutAMessage)
+TEST(AacDataList, BytesThatAreNoAacEndTheLoadWithTheFormatMessage)
 {
     KelMessageRecorder messages;
     KelAacData data;
-    ASSERT_TRUE(data.LoadFromMemory(MakeAdtsFrames(2, 4, 2)));
+    ASSERT_TRUE(data.SetData(MakeAdtsFrames(2, 4, 2)));
     KelArchive out;
     data.Write(out);
     std::vector<std::uint8_t> bytes = out.GetBytes();
-    bytes[16] = 0x00; // the first sync byte
+    // The AAC bytes, 128 after the record's and the item's headers, become text.
+    std::fill(bytes.begin() + 16, bytes.begin() + 16 + 128, std::uint8_t{'A'});
     KelArchive in(bytes);
     KelAacData read;
     EXPECT_THROW(read.Read(in), KelUserException);
-    EXPECT_TRUE(messages.Ids().empty());
+    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     EXPECT_TRUE(read.GetBytes().empty());
 }
 
