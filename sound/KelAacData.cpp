@@ -1,19 +1,16 @@
 #include "sound/KelAacData.h"
 
 #include "resources/strings/KelMessages.h"
+#include "sound/KelImportFile.h"
 #include "sound/audioinfo/KelAudioInfoLib.h"
 
 #include <filesystem>
-#include <fstream>
-#include <new>
 
 namespace {
 
 constexpr std::int32_t kAnalyseMode = 2;
 constexpr std::int32_t kMonoAnswer = 3;
-constexpr std::uint32_t kMsgNotFound = 25012;
 constexpr std::uint32_t kMsgReadFailed = 25014;
-constexpr std::uint32_t kMsgNoMemory = 25028;
 
 bool Query(std::int32_t handle, std::int32_t fileHandle, std::int32_t type, std::uint32_t& value)
 {
@@ -73,28 +70,11 @@ bool KelAacData::SetData(std::span<const std::uint8_t> bytes)
 
 bool KelAacData::LoadFile(const std::string& path)
 {
-    std::error_code error;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !in) {
-        return Fail(kMsgNotFound);
+    std::string bytes;
+    if (const std::uint32_t failure = KelReadImportFile(path, bytes); failure != 0) {
+        return Fail(failure);
     }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        return Fail(kMsgReadFailed);
-    }
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return Fail(kMsgNoMemory);
-    } catch (const std::length_error&) {
-        return Fail(kMsgNoMemory);
-    }
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-        return Fail(kMsgReadFailed);
-    }
-    if (!SetData(bytes)) {
+    if (!SetData(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))) {
         return Fail(kMsgReadFailed);
     }
     m_name = std::filesystem::path(path).filename().string();

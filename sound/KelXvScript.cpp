@@ -88,6 +88,11 @@ int KelXvScript::GetLanguageCode(const std::string& bytes)
     return -1;
 }
 
+bool KelXvScript::IsRomajiEdition(std::int32_t edition)
+{
+    return edition == kKelEditionGeneric || edition == kKelEditionKorean || edition == kKelEditionChinese;
+}
+
 std::int32_t KelXvScript::ModeWordOf(int languageCode)
 {
     for (const Language& language : kLanguages) {

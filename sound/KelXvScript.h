@@ -35,6 +35,8 @@ public:
     int GetLanguageCode() const { return GetLanguageCode(m_script); }
     // The mode word the library takes for a language code; 0 for -1.
     static std::int32_t ModeWordOf(int languageCode);
+    // The editions (Generic, Korean, Chinese) that show and write kana scripts as romaji.
+    static bool IsRomajiEdition(std::int32_t edition);
     // Same length and bytes; names are not compared.
     bool IsEqual(const KelXvScript& other) const { return m_script == other.m_script; }
 

@@ -1,28 +1,18 @@
 // The XV-Script entry's files (*.xvs) and its text for lists and previews.
 
-#include "core/KelEdition.h"
 #include "platform/KelCodePage.h"
 #include "platform/KelFileIo.h"
 #include "resources/strings/KelMessages.h"
+#include "sound/KelImportFile.h"
 #include "sound/KelXvScript.h"
 #include "sound/KelXvScriptHost.h"
 
 #include <filesystem>
-#include <fstream>
-#include <new>
 
 namespace {
 
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
-constexpr std::uint32_t kMsgNotFound = 25012;
-constexpr std::uint32_t kMsgReadFailed = 25014;
-constexpr std::uint32_t kMsgNoMemory = 25028;
 constexpr std::uint32_t kMsgCannotSave = 25048;
-
-bool WritesJAsG(std::int32_t edition)
-{
-    return edition == kKelEditionGeneric || edition == kKelEditionKorean || edition == kKelEditionChinese;
-}
 
 bool Fail(std::uint32_t id)
 {
@@ -34,29 +24,9 @@ bool Fail(std::uint32_t id)
 
 bool KelXvScript::LoadFile(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return Fail(kMsgNotFound);
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Fail(kMsgNotFound);
-    }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        return Fail(kMsgReadFailed);
-    }
     std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return Fail(kMsgNoMemory);
-    } catch (const std::length_error&) {
-        return Fail(kMsgNoMemory);
-    }
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-        return Fail(kMsgReadFailed);
+    if (const std::uint32_t failure = KelReadImportFile(path, bytes); failure != 0) {
+        return Fail(failure);
     }
     if (bytes.size() < 4 || bytes.compare(0, 3, "XV#") != 0) {
         return Fail(kMsgIllegalFormat);
@@ -69,7 +39,7 @@ bool KelXvScript::LoadFile(const std::string& path)
 
 bool KelXvScript::SaveFile(const std::string& path) const
 {
-    const bool asG = WritesJAsG(KelCurrentXvScriptHost().GetEdition()) && GetLanguageCode() == kLanguageJ;
+    const bool asG = IsRomajiEdition(KelCurrentXvScriptHost().GetEdition()) && GetLanguageCode() == kLanguageJ;
     const std::string bytes = asG ? ConvertToG(m_script) : m_script;
     if (!KelFileIo::WriteFileAtomically(path, bytes)) {
         return Fail(kMsgCannotSave);
@@ -90,7 +60,7 @@ std::string KelXvScript::GetDisplayText(int flags) const
             }
         }
     }
-    if (WritesJAsG(KelCurrentXvScriptHost().GetEdition()) && GetLanguageCode(text) == kLanguageJ) {
+    if (IsRomajiEdition(KelCurrentXvScriptHost().GetEdition()) && GetLanguageCode(text) == kLanguageJ) {
         text = ConvertToG(text);
     }
     return text;

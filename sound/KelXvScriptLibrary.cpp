@@ -2,7 +2,6 @@
 // the edit dialog. The request record's text fields point at zero-terminated copies owned here; the
 // result fields point into the library's storage and are copied at once.
 
-#include "core/KelEdition.h"
 #include "platform/KelCodePage.h"
 #include "sound/KelXvScript.h"
 #include "sound/KelXvScriptHost.h"
@@ -31,12 +30,6 @@ std::string Convert(const std::string& text, const char* fromTag, std::int32_t o
         return text;
     }
     return record.resultText;
-}
-
-bool UsesGForJ(std::int32_t edition)
-{
-    return edition == kKelEditionGeneric || edition == kKelEditionKorean || edition == kKelEditionChinese ||
-           KelGetSystemCodePage() != 932;
 }
 
 // The first 16 bytes; a double-byte character that the cut would split goes whole.
@@ -101,7 +94,7 @@ bool KelXvScript::OpenEditor()
     std::string text = m_script;
     bool converted = false;
     const int code = GetLanguageCode();
-    if (code == kLanguageJ && UsesGForJ(host.GetEdition())) {
+    if (code == kLanguageJ && (IsRomajiEdition(host.GetEdition()) || KelGetSystemCodePage() != 932)) {
         text = ConvertToG(text);
         record.languageCode = ModeWordOf(kLanguageG);
         converted = true;

@@ -3,6 +3,7 @@
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
+#include "sound/KelAacTrack.h"
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelDataAccessor.h"
 #include "sound/KelSoundParts.h"
@@ -114,6 +115,46 @@ TEST(SoundDataFile, AacDataOutsideBoardModeSurvivesASave)
     // A reset of the sound data drops the kept record too.
     KelAacDataListOf(outside).Reset();
     EXPECT_EQ(KelAacDataListOf(outside).GetArchiveSize(), 20u);
+}
+
+TEST(SoundDataFile, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    MemoryEnvironment board;
+    board.playMode = 1;
+    board.deviceType = 23;
+    KelDataRoot root(&board);
+    MakeNewDocument(root);
+    const std::vector<std::uint8_t> withoutAac = Save(root);
+    auto aac = std::make_unique<KelAacData>();
+    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(50, 3, 2)));
+    aac->SetName("master.aac");
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
+
+    KelDataRoot loaded(&board);
+    ASSERT_TRUE(Load(loaded, Save(root)));
+    const auto* track = dynamic_cast<const KelAacTrack*>(loaded.FindTrackOfType(kKelTrackTypeAac));
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->GetTrackNumber(), 0);
+    EXPECT_EQ(track->GetRowCount(), 1);
+    EXPECT_EQ(track->GetPlayLength(), KelAacDataListOf(loaded).GetAt(0)->GetPlayLength());
+
+    // Saved again, the track record holds only what it held without the AAC data.
+    const std::vector<std::uint8_t> again = Save(loaded);
+    const std::vector<FileRecord> againRecords = WalkRecords(again);
+    const std::vector<FileRecord> beforeRecords = WalkRecords(withoutAac);
+    const FileRecord* tracks = FindRecord(againRecords, 4);
+    const FileRecord* before = FindRecord(beforeRecords, 4);
+    ASSERT_NE(tracks, nullptr);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(tracks->size, before->size);
+    EXPECT_EQ(U32At(again, tracks->offset), U32At(withoutAac, before->offset));
+
+    MemoryEnvironment emulator;
+    KelDataRoot outside(&emulator);
+    ASSERT_TRUE(Load(outside, again));
+    EXPECT_EQ(outside.FindTrackOfType(kKelTrackTypeAac), nullptr);
 }
 
 } // namespace
