@@ -41,6 +41,10 @@ bool KelAacData::Read(KelArchive& archive)
                 break;
             }
         }
+        // A record without its bytes would be saved as one whose empty bytes never load again.
+        if (m_bytes.empty()) {
+            KelFailIllegalFormat();
+        }
     } catch (...) {
         m_bytes.clear();
         m_name.clear();

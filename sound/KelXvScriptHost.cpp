@@ -3,6 +3,7 @@
 #include "core/KelEdition.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelPlayMode.h"
+#include "platform/KelLibraryFolder.h"
 
 void KelXvScriptHost::SetXvLanguage(std::int32_t code)
 {
@@ -19,6 +20,11 @@ std::int32_t KelXvScriptHost::GetEdition() const
 std::int32_t KelXvScriptHost::GetPlayMode() const
 {
     return KelGetCurrentPlayMode();
+}
+
+std::string KelXvScriptHost::GetLibraryFolder() const
+{
+    return KelLibraryFolder::Get();
 }
 
 KelXvScriptHost& KelCurrentXvScriptHost()

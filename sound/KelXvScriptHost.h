@@ -34,8 +34,8 @@ public:
 
     virtual std::int32_t GetEdition() const;
     virtual std::int32_t GetPlayMode() const;
-    // Where the emulator libraries lie (the program's folder).
-    virtual std::string GetLibraryFolder() const { return {}; }
+    // Where the emulator libraries lie: the program's library folder.
+    virtual std::string GetLibraryFolder() const;
     // Stops playing and closes the emulator windows and the emulator, so the editor can load the library.
     virtual void ReleaseEmulator() {}
 

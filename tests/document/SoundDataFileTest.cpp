@@ -26,6 +26,26 @@ bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
     return KelLoadDocumentBytes(root, bytes.data(), bytes.size());
 }
 
+// The settings of board mode with a board that takes AAC data.
+MemoryEnvironment BoardEnvironment()
+{
+    MemoryEnvironment board;
+    board.playMode = 1;
+    board.deviceType = 23;
+    return board;
+}
+
+bool AddMasterAudio(KelDataRoot& root)
+{
+    auto aac = std::make_unique<KelAacData>();
+    if (!aac->SetData(MakeAdtsFrames(50, 3, 2))) {
+        return false;
+    }
+    aac->SetName("master.aac");
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
+    return true;
+}
+
 TEST(SoundDataFile, AudioRangeFollowsTheScoreTrackNumbers)
 {
     KelEditionScope edition(kKelEditionGeneric);
@@ -88,15 +108,10 @@ TEST(SoundDataFile, AacDataOutsideBoardModeSurvivesASave)
 {
     KelEditionScope edition(kKelEditionGeneric);
     KelMessageRecorder messages;
-    MemoryEnvironment board;
-    board.playMode = 1;
-    board.deviceType = 23;
+    MemoryEnvironment board = BoardEnvironment();
     KelDataRoot root(&board);
     MakeNewDocument(root);
-    auto aac = std::make_unique<KelAacData>();
-    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(50, 3, 2)));
-    aac->SetName("master.aac");
-    KelAacDataListOf(root).SetAt(0, std::move(aac));
+    ASSERT_TRUE(AddMasterAudio(root));
     const std::vector<std::uint8_t> saved = Save(root);
 
     MemoryEnvironment emulator;
@@ -121,16 +136,11 @@ TEST(SoundDataFile, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
 {
     KelEditionScope edition(kKelEditionGeneric);
     KelMessageRecorder messages;
-    MemoryEnvironment board;
-    board.playMode = 1;
-    board.deviceType = 23;
+    MemoryEnvironment board = BoardEnvironment();
     KelDataRoot root(&board);
     MakeNewDocument(root);
     const std::vector<std::uint8_t> withoutAac = Save(root);
-    auto aac = std::make_unique<KelAacData>();
-    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(50, 3, 2)));
-    aac->SetName("master.aac");
-    KelAacDataListOf(root).SetAt(0, std::move(aac));
+    ASSERT_TRUE(AddMasterAudio(root));
 
     KelDataRoot loaded(&board);
     ASSERT_TRUE(Load(loaded, Save(root)));

@@ -3,6 +3,7 @@
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelRegisteredList.h"
 #include "sound/KelXvEventTable.h"
 #include "sound/KelXvScriptHost.h"
 #include "tests/support/KelEditionScope.h"
@@ -89,6 +90,20 @@ TEST(AacDataList, RoundTripKeepsDataNameAndStoredValue)
     read.Reset();
     EXPECT_EQ(read.GetTimebase(), 4u);
     EXPECT_EQ(read.GetCount(), 0);
+}
+
+TEST(AacDataList, RecordWithoutItsBytesEndsTheLoad)
+{
+    // Read as empty, it would be saved as a record that no load accepts.
+    KelArchive out;
+    KelWriteRecordHeader(out, "AACD", 1);
+    KelWriteRecordName(out, 1, "name.aac");
+    KelMessageRecorder messages;
+    KelArchive in(out.GetBytes());
+    KelAacData read;
+    EXPECT_THROW(read.Read(in), KelUserException);
+    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
+    EXPECT_TRUE(read.GetName().empty());
 }
 
 TEST(AacDataList, BytesThatAreNoAacEndTheLoadWithTheFormatMessage)
