@@ -63,7 +63,7 @@ void FillDocument(KelDataRoot& root)
         KelAudioWaveTableOf(root).SetAt(slot, std::move(item));
     }
     auto aac = std::make_unique<KelAacData>();
-    aac->LoadFromMemory(AdtsFrames(4096));
+    aac->SetData(AdtsFrames(4096));
     KelAacDataListOf(root).SetAt(0, std::move(aac));
     for (std::uint32_t mark = 0; mark < 20000; ++mark) {
         root.InsertUIntValue(mark * 10);

@@ -10,6 +10,7 @@
 
 class KelDataAccessorHooks;
 class KelNativeFileFormat;
+class KelXvScriptHost;
 
 class KelModelRegistry {
 public:
@@ -27,11 +28,16 @@ public:
     void SetAccessorHooks(KelDataAccessorHooks* hooks) { m_hooks = hooks; }
     // The registered hooks, or the base that only knows core.
     KelDataAccessorHooks& GetAccessorHooks() const;
+    // Not owned. What XV-Script entries reach the voice-script library and the application through; null
+    // until the program (or a test) registers one.
+    void SetXvScriptHost(KelXvScriptHost* host) { m_xvScriptHost = host; }
+    KelXvScriptHost* GetXvScriptHost() const { return m_xvScriptHost; }
 
 private:
     std::array<KelRootPartFactory, static_cast<std::size_t>(KelRootPartId::Count)> m_parts{};
     const KelNativeFileFormat* m_nativeFile = nullptr;
     KelDataAccessorHooks* m_hooks = nullptr;
+    KelXvScriptHost* m_xvScriptHost = nullptr;
 };
 
 // The installed registry; until one is installed, a default one that starts empty.

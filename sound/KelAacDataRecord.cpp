@@ -26,9 +26,9 @@ bool KelAacData::Read(KelArchive& archive)
         while (reader.NextItem()) {
             switch (reader.GetId()) {
             case 0:
-                m_bytes.clear();
-                if (!LoadFromMemory(reader.ReadRest())) {
-                    throw KelUserException();
+                // Bytes that do not analyse would end the load unannounced: say why.
+                if (!SetData(reader.ReadRest())) {
+                    KelFailIllegalFormat();
                 }
                 break;
             case 1:
@@ -41,9 +41,9 @@ bool KelAacData::Read(KelArchive& archive)
                 break;
             }
         }
-        // Kept without its audio, the record would save as one that no later load reads.
+        // A record without its bytes would be saved as one whose empty bytes never load again.
         if (m_bytes.empty()) {
-            throw KelUserException();
+            KelFailIllegalFormat();
         }
     } catch (...) {
         m_bytes.clear();

@@ -67,6 +67,12 @@ KelTempoMap* KelFindRootTempoMap(const KelDataRoot& root)
     return part ? &part->map : nullptr;
 }
 
+KelAacDataList* KelFindAacDataList(const KelDataRoot& root)
+{
+    auto* part = dynamic_cast<KelAacDataPart*>(root.FindPart(KelRootPartId::AacData));
+    return part ? &part->list : nullptr;
+}
+
 void KelRegisterSoundParts(KelModelRegistry& registry)
 {
     registry.SetRootPartFactory(KelRootPartId::TempoMap, &MakePart<KelTempoMapPart>);

@@ -184,6 +184,7 @@ bool KelApp::OnInit()
     }
 
     KelRegisterDocumentContent(m_modelRegistry);
+    m_modelRegistry.SetXvScriptHost(&m_xvScriptHost);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();

@@ -9,6 +9,7 @@
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelVisibleEventKinds.h"
+#include "sound/KelAacTrack.h"
 #include "sound/KelAudioEvent.h"
 #include "sound/KelAudioTrack.h"
 #include "sound/KelMasterTrack.h"
@@ -31,6 +32,9 @@ void KelRegisterDocumentContent(KelModelRegistry& registry)
     });
     KelSetTrackMaker(kKelTrackTypeAudio, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelAudioTrack>(root);
+    });
+    KelSetTrackMaker(kKelTrackTypeAac, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+        return std::make_unique<KelAacTrack>(root);
     });
     KelRegisterGraphicsTrackContent();
     KelRegisterBitmapEvents();

@@ -420,11 +420,12 @@ void KelNativeFile::ReadAacRecord(KelDataRoot& root, KelArchive& archive, std::u
     const KelDocumentEnvironment& environment = root.GetEnvironment();
     const int playMode = environment.GetPlayMode();
     const int board = playMode == 1 ? environment.QueryDeviceType() : 0;
+    KelAacDataList& aacData = KelAacDataListOf(root);
     if (board != 23 && board != 35) {
-        archive.Skip(size);
+        // Not read here, but kept: a save writes it back as it was.
+        aacData.KeepUnreadRecord(archive.ReadBytes(size));
         return;
     }
-    KelAacDataList& aacData = KelAacDataListOf(root);
     aacData.Read(archive);
     if (aacData.GetCount() == 0 || !KelGetTrackMaker(kKelTrackTypeAac)) {
         return;
