@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 KelArchive::KelArchive() : m_loading(false) {}
@@ -18,14 +19,50 @@ KelArchive::KelArchive(std::span<const std::uint8_t> bytes)
 {
 }
 
+namespace {
+
+// The whole file in one sized read (more reads only when it is longer than it said or the system
+// returns it in parts); false when it cannot be read, a folder included.
+bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return false;
+    }
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return true;
+}
+
+} // namespace
+
 KelArchive KelArchive::LoadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot open " + path);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::vector<std::uint8_t> bytes;
+    const bool read = ReadWholeFile(fd, bytes);
+    ::close(fd);
+    if (!read) {
         throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot read " + path);
     }
     KelArchive archive(std::move(bytes));
@@ -60,6 +97,12 @@ void KelArchive::RequireStoring() const
     if (m_loading) {
         throw KelArchiveException(KelArchiveException::Cause::WrongMode, "write on a loading archive");
     }
+}
+
+void KelArchive::Reserve(std::size_t size)
+{
+    RequireStoring();
+    m_bytes.reserve(size);
 }
 
 void KelArchive::Write(const void* data, std::size_t size)

@@ -54,7 +54,8 @@ public:
     // The file name of a file archive (empty for memory), for messages.
     const std::string& GetFileName() const { return m_fileName; }
 
-    // Storing.
+    // Storing. Reserve takes the room of a known size at once (a document knows its file size).
+    void Reserve(std::size_t size);
     void Write(const void* data, std::size_t size);
     void WriteU8(std::uint8_t v) { Write(&v, 1); }
     void WriteU16(std::uint16_t v);

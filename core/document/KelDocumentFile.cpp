@@ -70,6 +70,7 @@ bool KelSaveDocumentFile(const KelDataRoot& root, const std::string& path, bool 
 {
     try {
         KelArchive archive;
+        archive.Reserve(root.GetFileSize(ver2));
         root.WriteFile(archive, ver2);
         archive.SaveFile(path);
         return true;

@@ -204,7 +204,7 @@ void AddAudioTrack(KelDataRoot& root)
 void AddAacData(KelDataRoot& root)
 {
     auto data = std::make_unique<KelAacData>();
-    ASSERT_TRUE(data->LoadFromMemory(MakeAdtsFrames(4, 4, 2, 40)));
+    ASSERT_TRUE(data->SetData(MakeAdtsFrames(4, 4, 2, 40)));
     data->SetName("theme");
     KelAacDataListOf(root).SetAt(0, std::move(data));
 }
