@@ -1,6 +1,8 @@
 #include "core/KelModelRegistry.h"
 
 #include "core/KelDataAccessorHooks.h"
+#include "core/KelDataRoot.h"
+#include "core/KelDocumentEnvironment.h"
 
 #include <atomic>
 #include <string>
@@ -51,6 +53,11 @@ KelModelRegistry& KelCurrentModelRegistry()
 {
     KelModelRegistry* installed = g_installed.load();
     return installed ? *installed : DefaultRegistry();
+}
+
+const KelModelRegistry& KelRegistryOf(const KelDataRoot* root)
+{
+    return root ? root->GetEnvironment().GetModelRegistry() : KelCurrentModelRegistry();
 }
 
 KelModelRegistryScope::KelModelRegistryScope(KelModelRegistry& registry)

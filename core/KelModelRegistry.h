@@ -1,14 +1,18 @@
 #pragma once
 // What the program plugs into the model at start, in one object: the factories of the data root's parts,
-// the native file format and the data accessor's hooks. The program builds one and installs it before any
-// document exists; a test builds its own. A data root reaches it through its KelDocumentEnvironment.
+// the native file format, the data accessor's hooks and the makers of track content. The program builds
+// one and installs it before any document exists; a test builds its own. A data root reaches it through
+// its KelDocumentEnvironment (KelRegistryOf).
 
+#include "core/KelModelMakers.h"
 #include "core/KelRootPart.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 class KelDataAccessorHooks;
+class KelDataRoot;
 class KelNativeFileFormat;
 
 class KelModelRegistry {
@@ -28,14 +32,30 @@ public:
     // The registered hooks, or the base that only knows core.
     KelDataAccessorHooks& GetAccessorHooks() const;
 
+    // A type that is not one of the track classes is ignored; null removes a maker.
+    void SetTrackMaker(std::uint32_t type, KelTrackMaker maker);
+    KelTrackMaker GetTrackMaker(std::uint32_t type) const;
+    void SetGraphicsBlockMaker(KelEntryMaker maker) { m_makers.graphicsBlock = maker; }
+    KelEntryMaker GetGraphicsBlockMaker() const { return m_makers.graphicsBlock; }
+    void SetBackdropColorMaker(KelItemMaker maker) { m_makers.backdropColor = maker; }
+    KelItemMaker GetBackdropColorMaker() const { return m_makers.backdropColor; }
+    void SetScoreEventMaker(KelItemMaker maker) { m_makers.scoreEvent = maker; }
+    KelItemMaker GetScoreEventMaker() const { return m_makers.scoreEvent; }
+    // Under the key the caller folds a type code into; null removes the maker.
+    void SetEventMaker(std::uint32_t key, KelEventMaker maker);
+    KelEventMaker GetEventMaker(std::uint32_t key) const;
+
 private:
     std::array<KelRootPartFactory, static_cast<std::size_t>(KelRootPartId::Count)> m_parts{};
     const KelNativeFileFormat* m_nativeFile = nullptr;
     KelDataAccessorHooks* m_hooks = nullptr;
+    KelModelMakers m_makers;
 };
 
 // The installed registry; until one is installed, a default one that starts empty.
 KelModelRegistry& KelCurrentModelRegistry();
+// The registry a root's environment names; the installed one for no root.
+const KelModelRegistry& KelRegistryOf(const KelDataRoot* root);
 
 // Installs a registry for its own lifetime and puts the one before it back; scopes nest.
 class KelModelRegistryScope {

@@ -90,12 +90,14 @@ struct Setup {
     Setup()
     {
         KelSetMessageSink(&quiet);
-        KelRegisterGraphicsTrackContent();
+        KelRegisterGraphicsTrackContent(registry);
         for (std::uint32_t kind : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 1024u}) {
-            KelRegisterEventMaker(kKelEventClassGraphics | kind, &MakeVisible);
+            KelRegisterEventMaker(registry, kKelEventClassGraphics | kind, &MakeVisible);
         }
     }
     Quiet quiet;
+    KelModelRegistry registry;
+    KelModelRegistryScope installed{registry};
 };
 
 } // namespace
