@@ -78,7 +78,7 @@ public:
 void SaveLoadVersusPlainIo(benchmark::State& state)
 {
     QuietSink sink;
-    KelMessageSink* previous = KelSetMessageSink(&sink);
+    KelMessageSink* previous = KelInstallMessageSink(&sink);
     KelModelRegistry registry;
     KelRegisterDocumentContent(registry);
     KelModelRegistryScope installed(registry);
@@ -119,7 +119,7 @@ void SaveLoadVersusPlainIo(benchmark::State& state)
         std::chrono::duration<double>(document).count() / std::chrono::duration<double>(plain).count();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     std::filesystem::remove_all(folder);
-    KelSetMessageSink(previous);
+    KelInstallMessageSink(previous);
 }
 
 BENCHMARK(SaveLoadVersusPlainIo)->Unit(benchmark::kMillisecond);

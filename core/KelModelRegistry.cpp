@@ -3,6 +3,7 @@
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
+#include "resources/strings/KelMessages.h"
 
 #include <atomic>
 #include <string>
@@ -60,12 +61,32 @@ const KelModelRegistry& KelRegistryOf(const KelDataRoot* root)
     return root ? root->GetEnvironment().GetModelRegistry() : KelCurrentModelRegistry();
 }
 
-KelModelRegistryScope::KelModelRegistryScope(KelModelRegistry& registry)
-    : m_previous(g_installed.exchange(&registry))
+bool KelModelRegistry::IsInstalled() const
 {
+    return g_installed.load() == this;
+}
+
+void KelModelRegistry::SetMessageSink(KelMessageSink* sink)
+{
+    m_sinks.messages = sink;
+    if (IsInstalled()) {
+        KelInstallMessageSink(sink ? sink : m_messageSinkBefore);
+    }
+}
+
+KelModelRegistryScope::KelModelRegistryScope(KelModelRegistry& registry)
+    : m_registry(registry), m_previous(g_installed.exchange(&registry))
+{
+    registry.m_messageSinkBefore = KelInstalledMessageSink();
+    if (KelMessageSink* sink = registry.GetMessageSink()) {
+        KelInstallMessageSink(sink);
+    }
 }
 
 KelModelRegistryScope::~KelModelRegistryScope()
 {
     g_installed.store(m_previous);
+    if (m_registry.GetMessageSink()) {
+        KelInstallMessageSink(m_registry.m_messageSinkBefore);
+    }
 }

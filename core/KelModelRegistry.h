@@ -1,10 +1,11 @@
 #pragma once
 // What the program plugs into the model at start, in one object: the factories of the data root's parts,
-// the native file format, the data accessor's hooks and the makers of track content. The program builds
+// the native file format, the data accessor's hooks, the makers of track content and the sinks. The program builds
 // one and installs it before any document exists; a test builds its own. A data root reaches it through
 // its KelDocumentEnvironment (KelRegistryOf).
 
 #include "core/KelModelMakers.h"
+#include "core/KelModelSinks.h"
 #include "core/KelRootPart.h"
 
 #include <array>
@@ -45,11 +46,28 @@ public:
     void SetEventMaker(std::uint32_t key, KelEventMaker maker);
     KelEventMaker GetEventMaker(std::uint32_t key) const;
 
+    // Not owned; each outlives the registry's use. The message sink is the one messages go to while this
+    // registry is installed (the standard-error fallback, or a recorder, stays in force without one).
+    void SetMessageSink(KelMessageSink* sink);
+    KelMessageSink* GetMessageSink() const { return m_sinks.messages; }
+    void SetGraphicsEditSink(KelGraphicsEditSink* sink) { m_sinks.graphicsEdit = sink; }
+    KelGraphicsEditSink* GetGraphicsEditSink() const { return m_sinks.graphicsEdit; }
+    void SetDropRowSink(KelDropRowSink* sink) { m_sinks.dropRow = sink; }
+    KelDropRowSink* GetDropRowSink() const { return m_sinks.dropRow; }
+    void SetBusyNoticeSink(KelBusyNoticeSink* sink) { m_sinks.busyNotice = sink; }
+    KelBusyNoticeSink* GetBusyNoticeSink() const { return m_sinks.busyNotice; }
+
 private:
+    friend class KelModelRegistryScope;
+    bool IsInstalled() const;
+
     std::array<KelRootPartFactory, static_cast<std::size_t>(KelRootPartId::Count)> m_parts{};
     const KelNativeFileFormat* m_nativeFile = nullptr;
     KelDataAccessorHooks* m_hooks = nullptr;
     KelModelMakers m_makers;
+    KelModelSinks m_sinks;
+    // What messages went to before this registry was installed: where they go again without a sink.
+    KelMessageSink* m_messageSinkBefore = nullptr;
 };
 
 // The installed registry; until one is installed, a default one that starts empty.
@@ -66,5 +84,6 @@ public:
     KelModelRegistryScope& operator=(const KelModelRegistryScope&) = delete;
 
 private:
+    KelModelRegistry& m_registry;
     KelModelRegistry* m_previous;
 };

@@ -64,7 +64,7 @@ template <class Event> void ReadEvent(std::span<const std::uint8_t> bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Quiet quiet;
-    KelSetMessageSink(&quiet);
+    KelInstallMessageSink(&quiet);
     ReadBitmap(data, size);
     const std::span<const std::uint8_t> bytes(data, size);
     ReadEvent<KelBitmapEvent>(bytes);

@@ -89,7 +89,7 @@ template <class Make> void CheckStable(const KelDataObject& read, Make make)
 struct Setup {
     Setup()
     {
-        KelSetMessageSink(&quiet);
+        KelInstallMessageSink(&quiet);
         KelRegisterGraphicsTrackContent(registry);
         for (std::uint32_t kind : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 1024u}) {
             KelRegisterEventMaker(registry, kKelEventClassGraphics | kind, &MakeVisible);

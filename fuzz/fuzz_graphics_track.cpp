@@ -115,7 +115,7 @@ std::vector<std::uint8_t> RoundTrip(const std::vector<std::uint8_t>& bytes, Mode
 struct Setup {
     Setup()
     {
-        KelSetMessageSink(&quiet);
+        KelInstallMessageSink(&quiet);
         KelRegisterDocumentContent(registry);
     }
     Quiet quiet;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static QuietSink sink;
     static Registered registered;
-    KelSetMessageSink(&sink);
+    KelInstallMessageSink(&sink);
     KelDataRoot root;
     if (!KelLoadDocumentBytes(root, data, size)) {
         if (root.GetTrackCount() != 0 || !root.GetTimeMarks().empty()) {

@@ -51,7 +51,7 @@ std::unique_ptr<KelDataObject> Make(std::uint8_t selector, KelDataRoot* root)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Quiet quiet;
-    KelSetMessageSink(&quiet);
+    KelInstallMessageSink(&quiet);
     if (size == 0) {
         return 0;
     }
