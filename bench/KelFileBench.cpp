@@ -180,7 +180,7 @@ void SaveLoadVersusPlainIo(benchmark::State& state)
 {
     const DocumentSize& size = kSizes[state.range(0)];
     QuietSink sink;
-    KelMessageSink* previous = KelSetMessageSink(&sink);
+    KelMessageSink* previous = KelInstallMessageSink(&sink);
     KelModelRegistry registry;
     KelRegisterDocumentContent(registry);
     KelModelRegistryScope installed(registry);
@@ -200,7 +200,7 @@ void SaveLoadVersusPlainIo(benchmark::State& state)
         if (!KelSaveDocumentFile(root, documentPath, false) || !KelLoadDocumentFile(loaded, documentPath) ||
             CountEvents(loaded) != events || Saved(loaded) != bytes) {
             state.SkipWithError("the document did not come back as it was saved");
-            KelSetMessageSink(previous);
+            KelInstallMessageSink(previous);
             return;
         }
     }
@@ -269,7 +269,7 @@ void SaveLoadVersusPlainIo(benchmark::State& state)
     state.counters["hints_per_load"] = static_cast<double>(hints) / iterations;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     std::filesystem::remove_all(folder);
-    KelSetMessageSink(previous);
+    KelInstallMessageSink(previous);
 }
 
 BENCHMARK(SaveLoadVersusPlainIo)->DenseRange(0, 2)->ArgName("size")->Unit(benchmark::kMillisecond);

@@ -9,7 +9,6 @@
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelNativeFileFormat.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelUnknownTrack.h"
 #include "core/KelViewHint.h"
 #include "resources/strings/KelMessages.h"
@@ -215,7 +214,7 @@ KelTrack* KelDataRoot::CreateTrack(std::uint32_t type, bool claim)
             auto unknown = std::make_unique<KelUnknownTrack>(this);
             unknown->SetTypeCode(type);
             track = std::move(unknown);
-        } else if (KelTrackMaker maker = KelGetTrackMaker(trackClass)) {
+        } else if (KelTrackMaker maker = m_environment->GetModelRegistry().GetTrackMaker(trackClass)) {
             track = maker(this);
         }
         if (!track) {

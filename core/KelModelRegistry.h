@@ -1,14 +1,19 @@
 #pragma once
 // What the program plugs into the model at start, in one object: the factories of the data root's parts,
-// the native file format and the data accessor's hooks. The program builds one and installs it before any
-// document exists; a test builds its own. A data root reaches it through its KelDocumentEnvironment.
+// the native file format, the data accessor's hooks, the makers of track content and the sinks. The program builds
+// one and installs it before any document exists; a test builds its own. A data root reaches it through
+// its KelDocumentEnvironment (KelRegistryOf).
 
+#include "core/KelModelMakers.h"
+#include "core/KelModelSinks.h"
 #include "core/KelRootPart.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 class KelDataAccessorHooks;
+class KelDataRoot;
 class KelNativeFileFormat;
 class KelXvScriptHost;
 
@@ -33,15 +38,48 @@ public:
     void SetXvScriptHost(KelXvScriptHost* host) { m_xvScriptHost = host; }
     KelXvScriptHost* GetXvScriptHost() const { return m_xvScriptHost; }
 
+    // A type that is not one of the track classes is ignored; null removes a maker.
+    void SetTrackMaker(std::uint32_t type, KelTrackMaker maker);
+    KelTrackMaker GetTrackMaker(std::uint32_t type) const;
+    void SetGraphicsBlockMaker(KelEntryMaker maker) { m_makers.graphicsBlock = maker; }
+    KelEntryMaker GetGraphicsBlockMaker() const { return m_makers.graphicsBlock; }
+    void SetBackdropColorMaker(KelItemMaker maker) { m_makers.backdropColor = maker; }
+    KelItemMaker GetBackdropColorMaker() const { return m_makers.backdropColor; }
+    void SetScoreEventMaker(KelItemMaker maker) { m_makers.scoreEvent = maker; }
+    KelItemMaker GetScoreEventMaker() const { return m_makers.scoreEvent; }
+    // Under the key the caller folds a type code into; null removes the maker.
+    void SetEventMaker(std::uint32_t key, KelEventMaker maker);
+    KelEventMaker GetEventMaker(std::uint32_t key) const;
+
+    // Not owned; each outlives the registry's use. The message sink is the one messages go to while this
+    // registry is installed (the standard-error fallback, or a recorder, stays in force without one).
+    void SetMessageSink(KelMessageSink* sink);
+    KelMessageSink* GetMessageSink() const { return m_sinks.messages; }
+    void SetGraphicsEditSink(KelGraphicsEditSink* sink) { m_sinks.graphicsEdit = sink; }
+    KelGraphicsEditSink* GetGraphicsEditSink() const { return m_sinks.graphicsEdit; }
+    void SetDropRowSink(KelDropRowSink* sink) { m_sinks.dropRow = sink; }
+    KelDropRowSink* GetDropRowSink() const { return m_sinks.dropRow; }
+    void SetBusyNoticeSink(KelBusyNoticeSink* sink) { m_sinks.busyNotice = sink; }
+    KelBusyNoticeSink* GetBusyNoticeSink() const { return m_sinks.busyNotice; }
+
 private:
+    friend class KelModelRegistryScope;
+    bool IsInstalled() const;
+
     std::array<KelRootPartFactory, static_cast<std::size_t>(KelRootPartId::Count)> m_parts{};
     const KelNativeFileFormat* m_nativeFile = nullptr;
     KelDataAccessorHooks* m_hooks = nullptr;
     KelXvScriptHost* m_xvScriptHost = nullptr;
+    KelModelMakers m_makers;
+    KelModelSinks m_sinks;
+    // What messages went to before this registry was installed: where they go again without a sink.
+    KelMessageSink* m_messageSinkBefore = nullptr;
 };
 
 // The installed registry; until one is installed, a default one that starts empty.
 KelModelRegistry& KelCurrentModelRegistry();
+// The registry a root's environment names; the installed one for no root.
+const KelModelRegistry& KelRegistryOf(const KelDataRoot* root);
 
 // Installs a registry for its own lifetime and puts the one before it back; scopes nest.
 class KelModelRegistryScope {
@@ -52,5 +90,6 @@ public:
     KelModelRegistryScope& operator=(const KelModelRegistryScope&) = delete;
 
 private:
+    KelModelRegistry& m_registry;
     KelModelRegistry* m_previous;
 };

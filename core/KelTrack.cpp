@@ -3,8 +3,8 @@
 #include "core/KelAccessGuard.h"
 #include "core/KelChangeRecord.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelViewHint.h"
 
 #include <iterator>
@@ -181,7 +181,7 @@ std::unique_ptr<KelTrackEntry> KelTrack::CreateEntry(std::uint32_t kind, std::ui
     case kKelTrackTypeAudio:
         return nullptr;
     case kKelGraphicsBlockKind:
-        if (KelEntryMaker maker = KelGetGraphicsBlockMaker()) {
+        if (KelEntryMaker maker = KelRegistryOf(m_dataRoot).GetGraphicsBlockMaker()) {
             return maker(m_dataRoot, this, startTime, length);
         }
         return nullptr;
@@ -193,11 +193,11 @@ std::unique_ptr<KelTrackEntry> KelTrack::CreateEntry(std::uint32_t kind, std::ui
 std::unique_ptr<KelTrackItem> KelTrack::CreateItem(const KelItemCreationRecord& record)
 {
     if (record[0] == 1 && record[1] == 1 && record[2] == 2) {
-        if (KelItemMaker maker = KelGetBackdropColorMaker()) {
+        if (KelItemMaker maker = KelRegistryOf(m_dataRoot).GetBackdropColorMaker()) {
             return maker(*this, record[2]);
         }
     } else if (record[0] == 4 && record[1] == 2) {
-        if (KelItemMaker maker = KelGetScoreEventMaker()) {
+        if (KelItemMaker maker = KelRegistryOf(m_dataRoot).GetScoreEventMaker()) {
             return maker(*this, record[2]);
         }
     }

@@ -12,5 +12,5 @@ public:
 inline void FuzzSilenceMessages()
 {
     static FuzzQuietSink sink;
-    KelSetMessageSink(&sink);
+    KelInstallMessageSink(&sink);
 }

@@ -90,9 +90,9 @@ struct Setup {
         KelRegisterTerminalConfigParts(registry);
         KelRegisterContentsInfoPart(registry);
         FuzzSilenceMessages();
-        KelRegisterGraphicsTrackContent();
+        KelRegisterGraphicsTrackContent(registry);
         for (std::uint32_t kind : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 1024u}) {
-            KelRegisterEventMaker(kKelEventClassGraphics | kind, &MakeVisible);
+            KelRegisterEventMaker(registry, kKelEventClassGraphics | kind, &MakeVisible);
         }
     }
     KelModelRegistry registry;

@@ -68,7 +68,7 @@ template <class T> void Check(std::span<const std::uint8_t> bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Quiet quiet;
-    static KelMessageSink* const installed = (KelSetMessageSink(&quiet), &quiet);
+    static KelMessageSink* const installed = (KelInstallMessageSink(&quiet), &quiet);
     (void)installed;
     if (size == 0) {
         return 0;

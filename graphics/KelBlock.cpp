@@ -173,7 +173,7 @@ int KelBlock::IndexOfPosition(EventPosition position) const
 
 std::unique_ptr<KelEvent> KelBlock::CreateEvent(std::uint32_t typeCode)
 {
-    KelEventMaker maker = KelFindEventMaker(typeCode);
+    KelEventMaker maker = KelFindEventMaker(typeCode, KelRegistryOf(m_dataRoot));
     if (!maker) {
         throw KelUserException();
     }

@@ -4,6 +4,7 @@
 #include "core/KelArchive.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
 #include "core/KelUndoScope.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr std::uint32_t kMsgMemory = 25028;
-KelDropRowSink* g_rowSink = nullptr;
 
 std::vector<KelBackdropColorEvent*> Backdrops(KelTrack& track)
 {
@@ -59,13 +59,6 @@ std::uint32_t ContentsLoopStart(const KelDataRoot& root)
 }
 
 } // namespace
-
-KelDropRowSink* KelSetDropRowSink(KelDropRowSink* sink)
-{
-    KelDropRowSink* old = g_rowSink;
-    g_rowSink = sink;
-    return old;
-}
 
 KelGraphicsEventOperator::KelGraphicsEventOperator(KelTrack& track, const KelOwnerLink* source)
     : m_track(track), m_params(KelFindGraphicsTrackParams(&track)), m_guard(&track, source)
@@ -307,8 +300,9 @@ bool KelGraphicsEventOperator::DropOne(KelArchive& archive, std::size_t index,
     auto* graphics = dynamic_cast<KelGraphicsEventBase*>(event.get());
     if (graphics) {
         graphics->SetTimeEditPos(block->GetTimeEditHeight(), false);
-        graphics->SetTrackViewRow(g_rowSink ? g_rowSink->GetNextTrackViewRow(*block) : 0, true);
-        if (g_rowSink && !g_rowSink->GrowBlockRowFor(*block, *event)) {
+        KelDropRowSink* rows = KelRegistryOf(m_track.GetDataRoot()).GetDropRowSink();
+        graphics->SetTrackViewRow(rows ? rows->GetNextTrackViewRow(*block) : 0, true);
+        if (rows && !rows->GrowBlockRowFor(*block, *event)) {
             return true;
         }
     }

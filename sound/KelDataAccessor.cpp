@@ -4,7 +4,7 @@
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelPlayMode.h"
 #include "core/KelPtrList.h"
-#include "core/KelTrackContentMakers.h"
+#include "core/KelModelRegistry.h"
 #include "sound/KelMasterTrack.h"
 #include "sound/KelRootTempoMap.h"
 #include "sound/KelTempoMap.h"
@@ -40,7 +40,7 @@ KelMasterTrack* KelDataAccessor::FindMasterTrack() const
 
 bool KelDataAccessor::IsAudioRangeExtended() const
 {
-    if (!KelGetTrackMaker(kKelTrackTypeScore)) {
+    if (!KelRegistryOf(&m_root).GetTrackMaker(kKelTrackTypeScore)) {
         return false;
     }
     bool numbered7 = false;

@@ -87,7 +87,7 @@ KelApp::KelApp()
     // A program folder named by the environment (the tests prepare one) is used as it is; otherwise the
     // per-user copy of the data folder is, laid out on first start.
     KelLibraryFolder::Set(EnvOr("VOSK_LIBRARY_DIR", ExecutableRelative("lib/vosk")));
-    m_previousSink = KelInstallGuiMessageSink();
+    m_modelRegistry.SetMessageSink(KelGuiMessageSink());
     m_sinkInstalled = true;
 }
 
@@ -402,7 +402,7 @@ void KelApp::Shutdown()
     KelDocument::SetEnvironment(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     if (m_sinkInstalled) {
-        KelRemoveGuiMessageSink(m_previousSink);
+        m_modelRegistry.SetMessageSink(nullptr);
         m_sinkInstalled = false;
     }
 }

@@ -110,7 +110,6 @@ private:
     std::unique_ptr<KelDocumentEnvironment> m_documentEnvironment;
     std::unique_ptr<KelDocManager> m_docManager;
     CMainFrame* m_mainFrame = nullptr;
-    KelMessageSink* m_previousSink = nullptr;
     bool m_sinkInstalled = false;
     bool m_shutDown = false;
     wxTimer m_automationTimer;

@@ -3,7 +3,6 @@
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/document/KelDocumentAccessorHooks.h"
 #include "core/document/KelNativeFile.h"
 #include "graphics/KelBackdropColorEvent.h"
@@ -27,18 +26,18 @@ void KelRegisterDocumentContent(KelModelRegistry& registry)
     registry.SetNativeFileFormat(&kNativeFile);
     registry.SetAccessorHooks(&s_hooks);
 
-    KelSetTrackMaker(kKelTrackTypeMaster, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+    registry.SetTrackMaker(kKelTrackTypeMaster, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelMasterTrack>(root);
     });
-    KelSetTrackMaker(kKelTrackTypeAudio, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+    registry.SetTrackMaker(kKelTrackTypeAudio, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelAudioTrack>(root);
     });
-    KelSetTrackMaker(kKelTrackTypeAac, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+    registry.SetTrackMaker(kKelTrackTypeAac, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelAacTrack>(root);
     });
-    KelRegisterGraphicsTrackContent();
-    KelRegisterBitmapEvents();
-    KelRegisterVisibleEventKinds();
-    KelRegisterScoreEventMaker();
-    KelRegisterAudioEventMaker();
+    KelRegisterGraphicsTrackContent(registry);
+    KelRegisterBitmapEvents(registry);
+    KelRegisterVisibleEventKinds(registry);
+    KelRegisterScoreEventMaker(registry);
+    KelRegisterAudioEventMaker(registry);
 }

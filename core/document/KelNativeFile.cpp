@@ -16,9 +16,9 @@
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
 #include "core/KelGlyphTable.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrack.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelViewHint.h"
 #include "core/document/KelProgramVersion.h"
 #include "core/font/KelFont.h"
@@ -427,7 +427,7 @@ void KelNativeFile::ReadAacRecord(KelDataRoot& root, KelArchive& archive, std::u
         return;
     }
     aacData.Read(archive);
-    if (aacData.GetCount() == 0 || !KelGetTrackMaker(kKelTrackTypeAac)) {
+    if (aacData.GetCount() == 0 || !KelRegistryOf(&root).GetTrackMaker(kKelTrackTypeAac)) {
         return;
     }
     KelTrack* track = root.CreateTrack(kKelTrackTypeAac, false);

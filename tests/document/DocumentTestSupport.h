@@ -6,10 +6,11 @@
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
-#include "core/KelTrackContentMakers.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelUnknownTrack.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <cstdint>
 #include <cstring>
@@ -77,14 +78,13 @@ class StandInTracks {
 public:
     StandInTracks()
     {
-        m_previous = KelSetTrackMaker(0x10000, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+        m_registry->SetTrackMaker(0x10000, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
             return std::make_unique<StandInScoreTrack>(root);
         });
     }
-    ~StandInTracks() { KelSetTrackMaker(0x10000, m_previous); }
 
 private:
-    KelTrackMaker m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 inline void MakeNewDocument(KelDataRoot& root)

@@ -52,7 +52,7 @@ inline std::unique_ptr<KelBitmapData> MakeBitmap(std::int32_t number)
 // parameter 70 and a backdrop colour entry at 2000 ms.
 inline KelGraphicsTrack* MakeDocument(KelDataRoot& root)
 {
-    KelRegisterBitmapEvents();
+    KelRegisterBitmapEvents(KelCurrentModelRegistry());
     MakeNewDocument(root);
     KelGraphicsTrack* track = GraphicsTrackOf(root);
     EXPECT_NE(track, nullptr);

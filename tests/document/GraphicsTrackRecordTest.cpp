@@ -445,8 +445,7 @@ public:
 // A sink whose dialogs answer as the test says.
 class DialogSink : public KelGraphicsEditSink {
 public:
-    DialogSink() : m_previous(KelSetGraphicsEditSink(this)) {}
-    ~DialogSink() override { KelSetGraphicsEditSink(m_previous); }
+    DialogSink() { m_registry->SetGraphicsEditSink(this); }
     bool EditEvent(KelEvent&, KelWindowRef, KelBlock*, int) override { return false; }
     bool EditBackdropColor(KelBackdropColorEvent&, KelWindowRef, KelTrack*) override { return false; }
     bool ShowMoveDialog(KelWindowRef, KelMoveDialogValues&) override { return false; }
@@ -472,7 +471,7 @@ public:
     KelGraphicsTrack* registered = nullptr;
 
 private:
-    KelGraphicsEditSink* m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 TEST(GraphicsTrackRecord, DefaultBackdropColourIsOneUndoableStep)

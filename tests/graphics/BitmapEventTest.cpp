@@ -80,7 +80,7 @@ KelBitmapData SolidBitmap(int number, int w, int h, const std::string& name)
 struct Fixture {
     Fixture()
     {
-        KelRegisterBitmapEvents();
+        KelRegisterBitmapEvents(registry.Get());
         auto owned = std::make_unique<LinkTrack>(&root);
         track = owned.get();
         root.AddTrackTail(owned.release(), false);
@@ -98,6 +98,7 @@ struct Fixture {
         return raw;
     }
 
+    KelRegistryOverlay registry;
     GfxRoot root;
     LinkTrack* track;
     KelGraphicsBlock* block;

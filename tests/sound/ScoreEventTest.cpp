@@ -1,7 +1,7 @@
 #include "sound/KelScoreEvent.h"
 
 #include "core/KelArchive.h"
-#include "core/KelTrackContentMakers.h"
+#include "tests/support/KelTestRegistry.h"
 #include "core/KelUndoScope.h"
 #include "core/KelUnknownTrack.h"
 #include "resources/strings/KelMessages.h"
@@ -206,14 +206,13 @@ TEST(ScoreEvent, RecordsRoundTripAndSizes)
 
 TEST(ScoreEvent, TracksMakeScoreEventsThroughTheRegisteredMaker)
 {
-    const KelItemMaker previous = KelGetScoreEventMaker();
-    KelRegisterScoreEventMaker();
+    KelRegistryOverlay registry;
+    KelRegisterScoreEventMaker(registry.Get());
     KelUnknownTrack track(nullptr);
     const auto item = track.CreateItem({4, 2, KelScoreEvent::kXvEvent, 0, 0});
     const auto* event = dynamic_cast<const KelScoreEvent*>(item.get());
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->GetType(), KelScoreEvent::kXvEvent);
-    KelSetScoreEventMaker(previous);
 }
 
 
