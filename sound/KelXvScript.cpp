@@ -51,7 +51,10 @@ Decision Decide(std::int32_t edition, int b, KelXvScript::Origin origin, std::in
     case kKelEditionKorean:
         return {Decision::EmptyJ, -1};
     case kKelEditionGeneric:
-        return {keepJ ? Decision::Keep : convertG ? Decision::Convert : Decision::EmptyJ, KelXvScript::kLanguageJ};
+        return {keepJ      ? Decision::Keep
+                : convertG ? Decision::Convert
+                           : Decision::EmptyJ,
+                KelXvScript::kLanguageJ};
     case kKelEditionChinese:
         if (xvLanguage == KelXvScript::kLanguageC) {
             return {b == KelXvScript::kLanguageC ? Decision::Keep : Decision::EmptyC, -1};

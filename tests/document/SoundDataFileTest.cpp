@@ -62,8 +62,8 @@ TEST(SoundDataFile, AudioRangeFollowsTheScoreTrackNumbers)
         std::vector<int> numbers;
         bool extended;
     } cases[] = {
-        {0, {}, false}, {0, {6}, false}, {0, {7}, true},  {0, {6, 7}, true},
-        {1, {}, true},  {1, {6}, false}, {1, {5}, true},  {2, {5}, false},
+        {0, {}, false}, {0, {6}, false}, {0, {7}, true}, {0, {6, 7}, true},
+        {1, {}, true},  {1, {6}, false}, {1, {5}, true}, {2, {5}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.playMode * 100 + static_cast<int>(c.numbers.size()));
