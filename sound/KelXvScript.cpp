@@ -6,7 +6,6 @@
 #include "sound/KelRegisteredList.h"
 #include "sound/KelXvScriptHost.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
