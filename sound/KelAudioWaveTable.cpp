@@ -63,8 +63,8 @@ std::uint32_t KelAudioWave::GetLengthMs() const
     if (rate == 0 || m_wave.size() < kWaveHeaderSize) {
         return 0;
     }
-    const std::uint64_t samples =
-        (std::uint64_t{m_wave.size()} * 8 - 24) / static_cast<std::uint64_t>(GetChannelCount() * GetBitsPerSample());
+    const std::uint64_t samples = (std::uint64_t{m_wave.size()} * 8 - 24) /
+                                  static_cast<std::uint64_t>(GetChannelCount() * GetBitsPerSample());
     return static_cast<std::uint32_t>(samples * 1000 / rate);
 }
 

@@ -4,6 +4,7 @@
 #include "sound/KelXvScriptHost.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 

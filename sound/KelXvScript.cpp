@@ -6,7 +6,6 @@
 #include "sound/KelRegisteredList.h"
 #include "sound/KelXvScriptHost.h"
 
-#include <cstring>
 #include <new>
 
 namespace {
@@ -51,7 +50,10 @@ Decision Decide(std::int32_t edition, int b, KelXvScript::Origin origin, std::in
     case kKelEditionKorean:
         return {Decision::EmptyJ, -1};
     case kKelEditionGeneric:
-        return {keepJ ? Decision::Keep : convertG ? Decision::Convert : Decision::EmptyJ, KelXvScript::kLanguageJ};
+        return {keepJ      ? Decision::Keep
+                : convertG ? Decision::Convert
+                           : Decision::EmptyJ,
+                KelXvScript::kLanguageJ};
     case kKelEditionChinese:
         if (xvLanguage == KelXvScript::kLanguageC) {
             return {b == KelXvScript::kLanguageC ? Decision::Keep : Decision::EmptyC, -1};

@@ -39,7 +39,8 @@ bool KelXvScript::LoadFile(const std::string& path)
 
 bool KelXvScript::SaveFile(const std::string& path) const
 {
-    const bool asG = IsRomajiEdition(KelCurrentXvScriptHost().GetEdition()) && GetLanguageCode() == kLanguageJ;
+    const bool asG =
+        IsRomajiEdition(KelCurrentXvScriptHost().GetEdition()) && GetLanguageCode() == kLanguageJ;
     const std::string bytes = asG ? ConvertToG(m_script) : m_script;
     if (!KelFileIo::WriteFileAtomically(path, bytes)) {
         return Fail(kMsgCannotSave);

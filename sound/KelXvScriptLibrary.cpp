@@ -111,8 +111,7 @@ bool KelXvScript::OpenEditor()
     record.nameLength = static_cast<std::int32_t>(m_name.size());
 
     const std::int32_t playMode = host.GetPlayMode();
-    const std::string path =
-        host.GetLibraryFolder() + (playMode == 2 ? "/T5_EmuRmw5.so" : "/T7_EmuRmw7.so");
+    const std::string path = host.GetLibraryFolder() + (playMode == 2 ? "/T5_EmuRmw5.so" : "/T7_EmuRmw7.so");
     const std::int32_t flag = playMode == 1 ? kBoardFlag : kEmulatorFlag;
     const std::int32_t generation = playMode == 2 ? 5 : 7;
     if (host.EditScript(record, path, flag, generation) != kXvsDialogOk || record.resultText == nullptr) {

@@ -17,7 +17,8 @@ std::int32_t KelAppXvScriptHost::CountScript(XvsScriptRecord& record)
 std::int32_t KelAppXvScriptHost::ControlScript(XvsScriptRecord& record, std::int32_t operation,
                                                std::int32_t* parameter)
 {
-    return IsLibraryReady() ? KelVoiceScriptLibrary::Global().CtrlXVScript()(&record, operation, parameter) : -1;
+    return IsLibraryReady() ? KelVoiceScriptLibrary::Global().CtrlXVScript()(&record, operation, parameter)
+                            : -1;
 }
 
 std::int32_t KelAppXvScriptHost::EditScript(XvsScriptRecord& record, const std::string& emulatorPath,

@@ -13,7 +13,8 @@ public:
 
     bool IsLibraryReady() const override;
     std::int32_t CountScript(XvsScriptRecord& record) override;
-    std::int32_t ControlScript(XvsScriptRecord& record, std::int32_t operation, std::int32_t* parameter) override;
+    std::int32_t ControlScript(XvsScriptRecord& record, std::int32_t operation,
+                               std::int32_t* parameter) override;
     std::int32_t EditScript(XvsScriptRecord& record, const std::string& emulatorPath, std::int32_t deviceFlag,
                             std::int32_t generation) override;
     std::int32_t GetXvLanguage() const override;

@@ -3,8 +3,8 @@
 // configuration and fonts, contents information, the sound records), the native file, the accessor
 // hooks, and the makers through which tracks and blocks create their content (graphics, master, audio
 // and AAC tracks, graphics blocks, backdrop colours, text, image and bitmap events, score and audio
-// events). The program calls it once at start, before any document is built or read; a test calls it on its own
-// registry.
+// events). The program calls it once at start, before any document is built or read; a test calls it
+// on its own registry.
 
 class KelModelRegistry;
 

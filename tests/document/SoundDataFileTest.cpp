@@ -7,6 +7,7 @@
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelDataAccessor.h"
 #include "sound/KelSoundParts.h"
+#include "sound/KelXvEventTable.h"
 #include "tests/support/AdtsFrames.h"
 #include "tests/support/KelEditionScope.h"
 
@@ -62,8 +63,8 @@ TEST(SoundDataFile, AudioRangeFollowsTheScoreTrackNumbers)
         std::vector<int> numbers;
         bool extended;
     } cases[] = {
-        {0, {}, false}, {0, {6}, false}, {0, {7}, true},  {0, {6, 7}, true},
-        {1, {}, true},  {1, {6}, false}, {1, {5}, true},  {2, {5}, false},
+        {0, {}, false}, {0, {6}, false}, {0, {7}, true}, {0, {6, 7}, true},
+        {1, {}, true},  {1, {6}, false}, {1, {5}, true}, {2, {5}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.playMode * 100 + static_cast<int>(c.numbers.size()));
@@ -78,7 +79,7 @@ TEST(SoundDataFile, AudioRangeFollowsTheScoreTrackNumbers)
     }
 }
 
-TEST(SoundDataFile, RegisteredAudioSavesAndLoadsWithTheDocument)
+TEST(SoundDataFile, RegisteredAudioAndScriptsSaveAndLoadWithTheDocument)
 {
     KelEditionScope edition(kKelEditionGeneric);
     KelMessageRecorder messages;
@@ -91,9 +92,18 @@ TEST(SoundDataFile, RegisteredAudioSavesAndLoadsWithTheDocument)
     wave->SetPanMode(1);
     wave->SetPanValue(30);
     KelAudioWaveTableOf(root).SetAt(4, std::move(wave));
+    auto script = std::make_unique<KelXvScript>();
+    script->SetBytes("XV#Jkana");
+    script->SetName("hello");
+    KelXvEventTableOf(root).SetAt(40, std::move(script));
 
     KelDataRoot copy;
     ASSERT_TRUE(Load(copy, Save(root)));
+    const KelXvScript* readScript = KelXvEventTableOf(copy).GetAt(40);
+    ASSERT_NE(readScript, nullptr);
+    EXPECT_EQ(readScript->GetScript(), "XV#Jkana");
+    EXPECT_EQ(readScript->GetName(), "hello");
+    EXPECT_EQ(KelXvEventTableOf(copy).GetCount(), 1);
     EXPECT_TRUE(messages.Ids().empty());
     const KelAudioWave* read = KelAudioWaveTableOf(copy).GetAt(4);
     ASSERT_NE(read, nullptr);

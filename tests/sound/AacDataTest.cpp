@@ -89,7 +89,8 @@ TEST(AacData, LoadFileReportsEachFailureOnce)
         KelAacData data;
         const bool loaded = data.LoadFile(dir / c.name);
         EXPECT_EQ(loaded, c.message == 0);
-        EXPECT_EQ(messages.Ids(), c.message ? std::vector<std::uint32_t>{c.message} : std::vector<std::uint32_t>{});
+        EXPECT_EQ(messages.Ids(),
+                  c.message ? std::vector<std::uint32_t>{c.message} : std::vector<std::uint32_t>{});
         EXPECT_EQ(data.GetName(), loaded ? c.name : "");
         EXPECT_EQ(data.HasBytes(), loaded);
     }

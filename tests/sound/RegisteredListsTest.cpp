@@ -6,9 +6,9 @@
 #include "sound/KelRegisteredList.h"
 #include "sound/KelXvEventTable.h"
 #include "sound/KelXvScriptHost.h"
+#include "tests/support/AdtsFrames.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTestRegistry.h"
-#include "tests/support/AdtsFrames.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,8 @@ public:
     };
 
     explicit XvHostStandIn(std::int32_t editionCode, std::int32_t playModeCode = 0)
-        : edition(editionCode), playMode(playModeCode), m_previous(KelCurrentModelRegistry().GetXvScriptHost())
+        : edition(editionCode), playMode(playModeCode),
+          m_previous(KelCurrentModelRegistry().GetXvScriptHost())
     {
         KelCurrentModelRegistry().SetXvScriptHost(this);
     }

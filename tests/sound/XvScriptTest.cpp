@@ -1,6 +1,6 @@
 #include "core/KelArchive.h"
-#include "core/KelTaggedRecord.h"
 #include "core/KelEdition.h"
+#include "core/KelTaggedRecord.h"
 #include "platform/KelCodePage.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelXvScript.h"
@@ -129,12 +129,8 @@ TEST(XvScript, PlayTimeAsksTheLibraryOnlyForText)
         int calls;
         std::int32_t mode;
     } cases[] = {
-        {"XV#K", 0, -1},
-        {"XV#J", 0, -1},
-        {"XV#C", 0, -1},
-        {"XV#Kab", 1, 0x3000000},
-        {"XV#Gabc", 1, 0x4000000},
-        {"ABCD", 1, 0},
+        {"XV#K", 0, -1},          {"XV#J", 0, -1},           {"XV#C", 0, -1},
+        {"XV#Kab", 1, 0x3000000}, {"XV#Gabc", 1, 0x4000000}, {"ABCD", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
