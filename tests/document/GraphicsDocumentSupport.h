@@ -34,7 +34,8 @@ inline bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
 
 inline KelGraphicsTrack* GraphicsTrackOf(KelDataRoot& root)
 {
-    return root.GetTrackCount() > 0 ? dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0)) : nullptr;
+    // Not always the first track: a board-mode load puts the AAC track at the head.
+    return dynamic_cast<KelGraphicsTrack*>(root.FindTrackOfType(kKelTrackTypeGraphics));
 }
 
 inline std::unique_ptr<KelBitmapData> MakeBitmap(std::int32_t number)
