@@ -56,7 +56,7 @@ struct QuorEngine::Playback {
 };
 
 QuorEngine::QuorEngine(QuorTimeSource& time)
-    : m_threads(time), m_clock(m_threads), m_playback(std::make_unique<Playback>())
+    : m_threads(time), m_clock(m_threads), m_playback(std::make_unique<Playback>()), m_jobs(m_threads)
 {
 }
 
@@ -374,70 +374,17 @@ void QuorEngine::JoinPlayback()
 
 int QuorEngine::StartJobWorker()
 {
-    {
-        QuorPlayStateGuard guard(m_threads);
-        if (m_jobState != QuorJobWorkerState::NotStarted) {
-            return -2;
-        }
-        m_jobState = QuorJobWorkerState::Starting;
-        m_jobQuit = false;
-        m_jobStarter = m_threads.CurrentWakeToken();
-    }
-    // A worker that was told to quit may still be leaving.
-    m_threads.JoinServiceThread(kQuorJobThread);
-    if (m_threads.StartServiceThread(kQuorJobThread, [this] { JobWorkerMain(); }) != 0) {
-        QuorPlayStateGuard guard(m_threads);
-        m_jobState = QuorJobWorkerState::NotStarted;
-        return -1;
-    }
-    for (;;) {
-        {
-            QuorPlayStateGuard guard(m_threads);
-            if (m_jobState != QuorJobWorkerState::Starting) {
-                return 0;
-            }
-        }
-        m_threads.WaitWakeEvent(-1);
-    }
-}
-
-void QuorEngine::JobWorkerMain()
-{
-    {
-        QuorPlayStateGuard guard(m_threads);
-        m_jobState = QuorJobWorkerState::Idle;
-        m_threads.SignalWakeEvent(m_jobStarter);
-    }
-    for (;;) {
-        {
-            QuorPlayStateGuard guard(m_threads);
-            if (m_jobQuit) {
-                m_jobState = QuorJobWorkerState::NotStarted;
-                m_jobQuit = false;
-                return;
-            }
-        }
-        m_threads.WaitWakeEvent(-1);
-    }
+    return m_jobs.Start();
 }
 
 void QuorEngine::StopJobWorker()
 {
-    {
-        QuorPlayStateGuard guard(m_threads);
-        if (m_jobState == QuorJobWorkerState::NotStarted) {
-            return;
-        }
-        m_jobQuit = true;
-        m_threads.SignalWakeEvent(QuorWakeTokenOf(kQuorJobThread));
-    }
-    m_threads.JoinServiceThread(kQuorJobThread);
+    m_jobs.Stop();
 }
 
 QuorJobWorkerState QuorEngine::JobWorkerState()
 {
-    QuorPlayStateGuard guard(m_threads);
-    return m_jobState;
+    return m_jobs.State();
 }
 
 } // namespace quormms

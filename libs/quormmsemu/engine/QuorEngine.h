@@ -8,6 +8,7 @@
 #include "libs/quormmsemu/engine/QuorClock.h"
 #include "libs/quormmsemu/engine/QuorEngineTables.h"
 #include "libs/quormmsemu/engine/QuorFramePair.h"
+#include "libs/quormmsemu/engine/QuorJobWorker.h"
 #include "libs/quormmsemu/engine/QuorThreads.h"
 
 #include <cstdint>
@@ -29,8 +30,6 @@ struct QuorEngineOpenArgs {
     std::int32_t soundLength = 0;
     std::int32_t clockCorrection = 0;
 };
-
-enum class QuorJobWorkerState : std::uint8_t { NotStarted = 0, Starting = 1, Idle = 2, Posted = 3, Cancel = 4 };
 
 class QuorEngine {
 public:
@@ -71,6 +70,7 @@ public:
     int StartJobWorker();
     void StopJobWorker();
     QuorJobWorkerState JobWorkerState();
+    QuorJobWorker& Jobs() { return m_jobs; }
 
 private:
     struct Playback;
@@ -78,7 +78,6 @@ private:
     int Post(std::uint32_t command, std::uint32_t argument, bool force);
     void PlaybackMain();
     void SendEvent(std::int32_t event, std::int32_t argument);
-    void JobWorkerMain();
 
     QuorThreads m_threads;
     QuorClock m_clock;
@@ -86,10 +85,7 @@ private:
     QuorPictogramBinding m_pictograms;
     QuorDisplaySettings m_display;
     std::unique_ptr<Playback> m_playback;
-
-    QuorJobWorkerState m_jobState = QuorJobWorkerState::NotStarted;
-    bool m_jobQuit = false;
-    std::uint32_t m_jobStarter = 0;
+    QuorJobWorker m_jobs;
 };
 
 } // namespace quormms
