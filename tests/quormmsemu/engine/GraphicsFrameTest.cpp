@@ -8,25 +8,6 @@ using namespace quormms;
 using namespace quorfixture;
 using namespace quorgraphics;
 
-namespace {
-
-constexpr std::uint8_t kRed = 0xE0, kBlue = 0x03, kGreen = 0x1C, kWhite = 0xFF, kBack = 0x49;
-
-// Parameter set 0x40 with coordinates from the area's start; 0x41 the same with white as its key.
-const std::vector<Param> kParams = {{0x40, {32, 0x00, 16, kRed, 20, kWhite}},
-                                    {0x41, {32, 0x00, 16, kRed, 20, kWhite, 49, kWhite, 50, 1}}};
-
-Bytes Seq(std::uint8_t number, std::initializer_list<Bytes> eventsAndWaits)
-{
-    return Sequence(number, Join(eventsAndWaits));
-}
-
-int CountColor(const CapturedFrame& f, std::uint16_t value)
-{
-    return static_cast<int>(std::count(f.pixels.begin(), f.pixels.end(), value));
-}
-
-} // namespace
 
 TEST(QuorGraphicsColors, WidensEightBitColours)
 {

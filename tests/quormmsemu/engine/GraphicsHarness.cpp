@@ -36,17 +36,20 @@ GraphicsHarness::GraphicsHarness(const Bytes& file, const Options& o)
 {
     if (QuorParseContent(*m_content, m_file.data(), std::int64_t(m_file.size()), -22, 7, false, o.parse) < 0 ||
         (m_content->flags & kQuorHasGraphics) == 0) {
+        std::fprintf(stderr, "the content did not parse\n");
         return;
     }
     QuorDisplaySettings& d = m_g->display;
     d.screenWidth = d.displayWidth = d.pictureWidth = o.width;
     d.screenHeight = d.displayHeight = d.pictureHeight = o.height;
     d.scale = o.scale;
-    d.sizeKnown = true;
+    d.sizeKnown = o.sizeKnown;
+    std::copy(std::begin(o.fontCells), std::end(o.fontCells), d.fontCells);
     d.view = {0, 0, o.width, o.height};
     m_g->presenter = {&m_frames, &Capture, nullptr};
     m_block.resize(o.workBytes / 8);
     if (!QuorGraphicsOpen(*m_g, *m_content, m_block.data(), m_block.size() * 8, o.doubleBuffer)) {
+        std::fprintf(stderr, "the graphics engine did not open\n");
         return;
     }
     m_jobs.Start();
@@ -118,6 +121,41 @@ Bytes GraphicsContent(std::uint8_t backdrop, const std::vector<Param>& params, c
     }
     const Bytes options = SizeOption(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
     return File({Cnti(), GraphicsTrack({0, codeType, 16}, options, Join({SetupChunk(records), tables, sequences}))});
+}
+
+std::int32_t SolidGlyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t, std::uint32_t code,
+                        std::uint8_t* out)
+{
+    if (code == 0x20) {
+        return -1;
+    }
+    std::fill_n(out, std::size_t(height) * ((width + 7) / 8), 0xFF);
+    return 0;
+}
+
+void UseSolidGlyphs(QuorGraphics& g)
+{
+    g.glyphs = {nullptr, &SolidGlyph};
+}
+
+Bytes UserFont(const std::vector<std::pair<std::uint16_t, Bytes>>& glyphs)
+{
+    Bytes body{static_cast<std::uint8_t>(glyphs.size())};
+    for (const auto& [code, glyph] : glyphs) {
+        body = Join({body, Bytes{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)},
+                     Var(static_cast<std::uint32_t>(glyph.size())), glyph});
+    }
+    return body;
+}
+
+Bytes Seq(std::uint8_t number, std::initializer_list<Bytes> eventsAndWaits)
+{
+    return Sequence(number, Join(eventsAndWaits));
+}
+
+int CountColor(const CapturedFrame& f, std::uint16_t value)
+{
+    return static_cast<int>(std::count(f.pixels.begin(), f.pixels.end(), value));
 }
 
 Bytes Record(std::uint8_t code, const Bytes& data)

@@ -16,6 +16,7 @@
 
 #include "tests/quormmsemu/fixture/QuorFixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ struct Options {
     bool doubleBuffer = false;
     std::int32_t lookAheadMs = 1000;
     std::uint32_t workBytes = 256 * 1024;
+    std::int16_t fontCells[8] = {12, 12, 9, 9, 16, 16, 20, 20};
+    bool sizeKnown = true;
     quormms::QuorParseSettings parse;
 };
 
@@ -81,6 +84,37 @@ private:
     bool m_ok = false;
 };
 
+inline std::uint16_t C(std::uint8_t color)
+{
+    return quormms::QuorColorTo16(color);
+}
+
+// A pictogram binding of `frames` frames for every pictogram: frame n fills the cell with 0x100 + n, with
+// white as its key.
+struct FakePictograms {
+    int frames = 3;
+    static std::int32_t Count(void* user, std::int32_t, std::uint32_t, std::int32_t, std::int32_t)
+    {
+        return static_cast<FakePictograms*>(user)->frames;
+    }
+    static std::int32_t Image(void*, std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t, std::uint32_t,
+                              std::int32_t frame, std::int32_t width, std::int32_t height)
+    {
+        std::fill_n(pixels, std::size_t(width) * height, static_cast<std::uint16_t>(0x100 + frame));
+        *transparent = 0x7FFF;
+        return 0;
+    }
+    quormms::QuorPictogramBinding Table() { return {this, &Count, &Image}; }
+};
+
+// A system-font renderer that sets every pixel of the cell, and fails for a space.
+std::int32_t SolidGlyph(void* user, std::int32_t width, std::int32_t height, std::int32_t textCode,
+                        std::int32_t state, std::uint32_t code, std::uint8_t* out);
+// Installs SolidGlyph.
+void UseSolidGlyphs(quormms::QuorGraphics& g);
+
+inline constexpr std::uint8_t kRed = 0xE0, kBlue = 0x03, kGreen = 0x1C, kWhite = 0xFF, kBack = 0x49;
+
 // Content builders for graphics tests.
 struct Param {
     std::uint8_t number;
@@ -88,6 +122,10 @@ struct Param {
 };
 // A file with a graphics track at 10 ms per tick, the given display size option, parameter sets, extra
 // setup-level sub-chunks (image and font tables) and sequences.
+// Parameter set 0x40 with coordinates from the area's start, red on white; 0x41 the same with white as
+// its key.
+inline const std::vector<Param> kParams = {{0x40, {32, 0x00, 16, kRed, 20, kWhite}},
+                                           {0x41, {32, 0x00, 16, kRed, 20, kWhite, 49, kWhite, 50, 1}}};
 Bytes GraphicsContent(std::uint8_t backdrop, const std::vector<Param>& params, const Bytes& tables,
                       const Bytes& sequences, std::int16_t width = 40, std::int16_t height = 30,
                       std::uint8_t codeType = 0);
@@ -98,5 +136,9 @@ Bytes Record(std::uint8_t code, const Bytes& data);
 Bytes Rectangle(std::uint32_t width, std::uint32_t height, std::uint8_t color);
 // A plain 1-bit bitmap body (format 0) or its run-length form (format 1, rows as literal runs).
 Bytes BitmapBody(int width, int height, const Bytes& rows, bool runLength = false);
+// A user-font sub-chunk body of two-byte codes: [count][code][length][glyph]...
+Bytes UserFont(const std::vector<std::pair<std::uint16_t, Bytes>>& glyphs);
+Bytes Seq(std::uint8_t number, std::initializer_list<Bytes> eventsAndWaits);
+int CountColor(const CapturedFrame& f, std::uint16_t value);
 
 } // namespace quorgraphics
