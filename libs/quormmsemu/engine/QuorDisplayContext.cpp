@@ -207,10 +207,10 @@ int StartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int3
         QuorFreeNode(g, *node);
         return -3;
     }
-    const int built = QuorCreateObjectSurface(g, *node, decoded);
-    if (built != 0) {
+    // Out of memory drops the object like an unusable record: only pools and the queue are retried.
+    if (QuorCreateObjectSurface(g, *node, decoded) != 0) {
         QuorFreeNode(g, *node);
-        return built == -1 ? -1 : -3;
+        return -3;
     }
     PlaceObject(g, *node, x, y);
     QuorRunEffectDecoders(g, *node);

@@ -1,6 +1,7 @@
 #include "libs/quormmsemu/engine/QuorEngine.h"
 
 #include "libs/quormmsemu/engine/QuorContent.h"
+#include "libs/quormmsemu/engine/QuorGraphics.h"
 
 #include <algorithm>
 #include <new>
@@ -50,8 +51,9 @@ struct QuorEngine::Playback {
     bool displayOn = false;
     std::uint32_t command = 0;
     std::uint32_t argument = 0;
-    std::unique_ptr<std::uint32_t[]> workBlock;
-    BlockPool pool;
+    std::unique_ptr<std::uint64_t[]> workBlock;
+    // The graphics engine's state, laid over the work block while open.
+    std::unique_ptr<QuorGraphics> graphics = std::make_unique<QuorGraphics>();
     QuorFramePair frames;
 };
 
@@ -78,6 +80,17 @@ void QuorEngine::SetPictograms(const QuorPictogramBinding& binding)
 {
     QuorPlayStateGuard guard(m_threads);
     m_pictograms = binding;
+}
+
+void QuorEngine::SetGlyphRenderer(const QuorGlyphRenderer& renderer)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_glyphs = renderer;
+}
+
+void QuorEngine::SetImageDecoder(const QuorImageDecoder& decoder)
+{
+    m_jobs.SetDecoder(decoder);
 }
 
 void QuorEngine::SetDisplay(const QuorDisplaySettings& settings)
@@ -136,27 +149,34 @@ int QuorEngine::Open(const QuorEngineOpenArgs& args)
     }
     m_clock.Init(args.clockCorrection);
     m_clock.SetRate(100);
-    std::unique_ptr<std::uint32_t[]> block;
-    BlockPool pool;
+    std::unique_ptr<std::uint64_t[]> block;
     if (args.content != nullptr) {
-        const std::size_t words = (std::size_t{workSize} + 3) / 4;
-        block.reset(new (std::nothrow) std::uint32_t[words == 0 ? 1 : words]);
-        if (!block || pool.Init(block.get(), words * 4, 0, 0, 0) != 0) {
+        QuorGraphics& g = *p.graphics;
+        {
+            QuorPlayStateGuard guard(m_threads);
+            g.display = m_display;
+            g.presenter = m_presenter;
+            g.pictograms = m_pictograms;
+            g.glyphs = m_glyphs;
+        }
+        const std::size_t bytes = std::size_t{workSize} + QuorGraphicsExtraBytes(g.display, args.doubleBuffer);
+        const std::size_t words = (bytes + 7) / 8;
+        block.reset(new (std::nothrow) std::uint64_t[words]);
+        if (!block || !QuorGraphicsOpen(g, *args.content, block.get(), words * 8, args.doubleBuffer)) {
             return 0;
         }
     }
     {
         QuorPlayStateGuard guard(m_threads);
         p.workBlock = std::move(block);
-        p.pool = pool;
         p.open = true;
     }
     if (m_threads.StartServiceThread(kQuorPlaybackThread, [this] { PlaybackMain(); }) != 0 ||
         m_threads.SlotState(kQuorPlaybackThread) == QuorSlotState::Free) {
+        QuorGraphicsClose(*p.graphics);
         QuorPlayStateGuard guard(m_threads);
         p.open = false;
         p.workBlock.reset();
-        p.pool = {};
         return 0;
     }
     return 1;
@@ -222,10 +242,10 @@ void QuorEngine::PlaybackMain()
             SendEvent(2, 0);
         }
     }
+    QuorGraphicsClose(*p.graphics);
     {
         QuorPlayStateGuard guard(m_threads);
         p.workBlock.reset();
-        p.pool = {};
         p.command = 0;
         p.open = false;
     }

@@ -43,6 +43,10 @@ public:
 
     void SetPresenter(const QuorPresenter& presenter);
     void SetPictograms(const QuorPictogramBinding& binding);
+    // The system-font renderer and the image decoder; until set, no glyph renders and every image is
+    // of unknown format (image objects are passed over).
+    void SetGlyphRenderer(const QuorGlyphRenderer& renderer);
+    void SetImageDecoder(const QuorImageDecoder& decoder);
     void SetSoundPosition(const QuorSoundPositionTable& table) { m_clock.SetSoundPosition(table); }
     void SetDisplay(const QuorDisplaySettings& settings);
     QuorDisplaySettings Display();
@@ -83,6 +87,7 @@ private:
     QuorClock m_clock;
     QuorPresenter m_presenter;
     QuorPictogramBinding m_pictograms;
+    QuorGlyphRenderer m_glyphs;
     QuorDisplaySettings m_display;
     std::unique_ptr<Playback> m_playback;
     QuorJobWorker m_jobs;

@@ -96,6 +96,9 @@ TEST(QuorEngine, TheThreadStartsReportsEveryCommandAndEndsOnStop)
     ASSERT_EQ(QuorParseContent(*content, file.data(), std::int64_t(file.size()), -22, 7, false, {}), 0);
     QuorDisplaySettings display;
     display.workMemorySize = 64 * 1024;
+    // Content opens the graphics engine, whose frames need a display.
+    display.displayWidth = 40;
+    display.displayHeight = 30;
     engine.SetDisplay(display);
     QuorEngineOpenArgs args = SoundOnly(log);
     args.content = content.get();
