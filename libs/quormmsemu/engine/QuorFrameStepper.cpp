@@ -23,6 +23,18 @@ void RaiseJobSignal(void* argument)
 
 } // namespace
 
+bool QuorFrameStepper::HeldByNode(const QuorSurface* surface) const
+{
+    for (const auto& list : m_g.context.lists) {
+        for (const QuorDisplayNode* node = list.head; node != nullptr; node = node->next) {
+            if (node->surface == surface) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QuorFrameStepper::QuorFrameStepper(QuorGraphics& g, QuorJobWorker& jobs, QuorClock& clock)
     : m_g(g), m_jobs(jobs), m_clock(clock)
 {
@@ -158,7 +170,9 @@ QuorFrameStepper::Result QuorFrameStepper::ProcessEvent(std::int32_t frameMs)
         return Result::Retry;
     }
     if (decoded != nullptr) {
-        if (result != 1) {
+        // The probe judges by the first kind record and the object by the last: a surface no node took
+        // goes back here.
+        if (decoded->used && !HeldByNode(decoded)) {
             QuorFreeSurface(m_g, decoded);
         }
         m_jobSurface = nullptr;

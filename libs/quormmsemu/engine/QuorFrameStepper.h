@@ -53,6 +53,7 @@ private:
     int Earliest() const;
     void MoveOn(int sequence);
     void DropJob();
+    bool HeldByNode(const QuorSurface* surface) const;
     std::int32_t Ticks(std::int32_t ms) const;
 
     QuorGraphics& m_g;

@@ -97,9 +97,6 @@ TEST(QuorGraphicsEffects, FadeInAndOutInEveryStyle)
             EXPECT_EQ(BoxOf(h.Frame(t * 10), C(kRed)), FadeBox(style, 10, 8, t - 20, 10, false));
         }
         EXPECT_EQ(BoxOf(h.Frame(400), C(kRed)), Box{}) << "the last shape stays";
-        if (style == 11) {
-            h.Frame(50);
-        }
     }
 }
 

@@ -344,3 +344,26 @@ TEST(QuorGraphicsImages, ImageEventsThatAreNotShown)
         EXPECT_EQ(decoder.decodes.load(), 0);
     }
 }
+
+TEST(QuorGraphicsImages, DecodedSurfaceNoObjectTakesGoesBack)
+{
+    // The first kind record names the image, the last (which the object uses) a bitmap.
+    const Bytes png{0x89, 'P', 'N', 'G', 1, 2, 3};
+    const Bytes tables = Chunk("Gimd", Join({Chunk("Gig", 4, png), Chunk("Gbm", 5, BitmapBody(8, 1, {0xFF}))}));
+    const Bytes file = GraphicsContent(
+        kBack, kParams, tables,
+        Seq(0x10, {Var(50), ObjectEvent(0x40, 40, 0, 2, 2, Join({Record(3, {4}), Record(2, {5})})), Var(200)}));
+    GraphicsHarness h(file);
+    ASSERT_TRUE(h.Ok());
+    FakeDecoder decoder;
+    h.Jobs().SetDecoder(decoder.Table());
+    auto used = [&] {
+        return std::count_if(std::begin(h.G().surfaces), std::end(h.G().surfaces),
+                             [](const QuorSurface& s) { return s.used; });
+    };
+    const auto before = used();
+    h.Frame(0);
+    h.Stepper().WaitForJob();
+    EXPECT_EQ(CountColor(h.Frame(500), C(kRed)), 8) << "the bitmap shows";
+    EXPECT_EQ(used(), before + 1) << "only the bitmap's surface is held";
+}
