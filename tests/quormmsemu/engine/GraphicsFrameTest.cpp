@@ -146,3 +146,25 @@ TEST(QuorGraphicsPlacement, AreaEventsAndARefusedSystem)
     event.length = 4;
     EXPECT_EQ(QuorInterpretEvent(h.G(), 1, 0, 0, event, nullptr, false, next), 0);
 }
+
+TEST(QuorGraphicsFrames, PassBoundaryRestoresBackdropAndAreasAndCutsObjects)
+{
+    // One pass is 50 ticks (500 ms); the object would last 200 ticks.
+    const Bytes area = Event(0x21, Join({Bytes{0xF0}, ShortNum(10), ShortNum(10), Var(20), Var(10)}));
+    const Bytes file = GraphicsContent(
+        kBack, kParams, {},
+        Join({Seq(0x00, {Var(10), Event(0x20, {kBlue}), Var(40)}),
+              Seq(0x10, {Var(0), ObjectEvent(0x40, 200, 0, 0, 0, Rectangle(4, 4, kRed)), Var(20), area, Var(30)})}));
+    Options o;
+    o.lookAheadMs = 0; // one pass at a time
+    GraphicsHarness h(file, o);
+    ASSERT_TRUE(h.Ok());
+    EXPECT_EQ(h.Frame(0).At(0, 0), C(kRed));
+    EXPECT_EQ(h.Frame(100).At(20, 20), C(kBlue));
+    EXPECT_EQ(h.Frame(490).At(0, 0), C(kRed));
+    const CapturedFrame& next = h.Frame(500);
+    EXPECT_EQ(next.At(20, 20), C(kBack)) << "the pass starts on the initial backdrop";
+    EXPECT_EQ(next.At(0, 0), C(kRed)) << "the next pass's object, placed in the whole display again";
+    EXPECT_EQ(QuorNodeCount(h.G()), 1) << "the first pass's object ended at the boundary";
+    EXPECT_EQ(h.Frame(600).At(20, 20), C(kBlue));
+}
