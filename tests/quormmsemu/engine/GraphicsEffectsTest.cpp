@@ -241,6 +241,9 @@ TEST(QuorGraphicsEffects, BannerPiecesRepeatsAndGaps)
         {"one copy", 0, 0, "rrrrrbbbbbbbbbbbbbbb"},
         {"repeated after", 1, 0, "rrrrrrrrrrrrrrrrrrrr"},
         {"repeated with gaps", 1, 14, "rrrrrbbbbrrrrrrrrrrb"},
+        // Moving toward smaller offsets: at -5 the window starts in the copy before the first.
+        {"moving back, nothing before", 4, 0, "bbbbbrrrrrrrrrrbbbbb"},
+        {"moving back, repeated before", 6, 0, "rrrrrrrrrrrrrrrbbbbb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,4 +338,18 @@ TEST(QuorGraphicsEffects, PictogramFramesStepEvery200Ms)
             EXPECT_EQ(node->animation->nextStep, node->end) << "a single frame never steps";
         }
     }
+}
+
+TEST(QuorGraphicsEffects, VerticalBannerMovesAlongY)
+{
+    // A 3 x 10 rectangle in a window 12 high, moving down its content by one pixel a tick.
+    const Bytes banner = Record(0x83, Join({Bytes{8, kBlue}, Var(12), Var(0), ShortNum(0), Var(0), Var(100)}));
+    GraphicsHarness h(OneObject(Join({Rectangle(3, 10, kRed), banner}), 1000));
+    ASSERT_TRUE(h.Ok());
+    const CapturedFrame& f = h.Frame(40);
+    std::string column;
+    for (int y = 0; y < 13; ++y) {
+        column += f.At(1, y) == C(kRed) ? 'r' : f.At(1, y) == C(kBlue) ? 'b' : '.';
+    }
+    EXPECT_EQ(column, "rrrrrrbbbbbb.");
 }

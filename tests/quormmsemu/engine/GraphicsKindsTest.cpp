@@ -70,17 +70,28 @@ TEST(QuorGraphicsKinds, UserFontTextCentredInItsCell)
     EXPECT_EQ(f.At(16, 3), C(kBack));
 }
 
-TEST(QuorGraphicsKinds, ShortUserGlyphLeavesItsCellInBackdrop)
+TEST(QuorGraphicsKinds, UnusableUserGlyphLeavesItsCellInBackdrop)
 {
-    const Bytes font = UserFont({{0x879F, BitmapBody(12, 12, Bytes(10, 0xFF))}});
-    const Bytes tables = Chunk("Gftd", Chunk2("Ge", 0, 12, font));
-    const Bytes file = GraphicsContent(kBack, kParams, tables,
-                                       Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, Record(1, {0x87, 0x9F})), Var(100)}));
-    GraphicsHarness h(file);
-    ASSERT_TRUE(h.Ok());
-    const CapturedFrame& f = h.Frame(0);
-    EXPECT_EQ(CountColor(f, C(kWhite)), 12 * 12);
-    EXPECT_EQ(CountColor(f, C(kRed)), 0);
+    const struct {
+        const char* name;
+        Bytes glyph;
+    } cases[] = {
+        {"rows short of 12 x 2 bytes", BitmapBody(12, 12, Bytes(23, 0xFF))},
+        {"narrower than the font size", BitmapBody(11, 12, Bytes(24, 0xFF))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes tables = Chunk("Gftd", Chunk2("Ge", 0, 12, UserFont({{0x879F, c.glyph}})));
+        const Bytes file = GraphicsContent(
+            kBack, kParams, tables,
+            Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, Record(1, {0x87, 0x9F, 'A'})), Var(100)}));
+        GraphicsHarness h(file);
+        ASSERT_TRUE(h.Ok());
+        UseSolidGlyphs(h.G());
+        const CapturedFrame& f = h.Frame(0);
+        EXPECT_EQ(CountColor(f, C(kWhite)), 12 * 12);
+        EXPECT_EQ(CountColor(f, C(kRed)), 6 * 12) << "the letter after it still draws";
+    }
 }
 
 TEST(QuorGraphicsKinds, TextBlockLinesAndAlignment)
@@ -366,4 +377,23 @@ TEST(QuorGraphicsImages, DecodedSurfaceNoObjectTakesGoesBack)
     h.Stepper().WaitForJob();
     EXPECT_EQ(CountColor(h.Frame(500), C(kRed)), 8) << "the bitmap shows";
     EXPECT_EQ(used(), before + 1) << "only the bitmap's surface is held";
+}
+
+TEST(QuorGraphicsImages, ImageTileFromTheDecodedPattern)
+{
+    // The decoded 8 x 6 pattern tiled over a 20 x 6 area with its origin at x = 2: copies at -6, 2, 10, 18.
+    const Bytes png{0x89, 'P', 'N', 'G', 1, 2, 3};
+    const Bytes tables = Chunk("Gimd", Chunk("Gig", 4, png));
+    const Bytes tile = Record(6, Join({Bytes{4}, Var(20), Var(6), Bytes{0xF0}, ShortNum(2), ShortNum(0)}));
+    const Bytes file = GraphicsContent(kBack, kParams, tables,
+                                       Seq(0x10, {Var(50), ObjectEvent(0x40, 40, 0, 0, 0, tile), Var(200)}));
+    GraphicsHarness h(file);
+    ASSERT_TRUE(h.Ok());
+    FakeDecoder decoder;
+    h.Jobs().SetDecoder(decoder.Table());
+    h.Frame(0);
+    h.Stepper().WaitForJob();
+    const CapturedFrame& f = h.Frame(500);
+    EXPECT_EQ(CountColor(f, 0x1234), 20 * 6);
+    EXPECT_EQ(f.At(20, 0), C(kBack));
 }
