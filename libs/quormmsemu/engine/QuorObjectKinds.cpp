@@ -306,7 +306,7 @@ int QuorBuildAnimationRecord(QuorGraphics& g, QuorDisplayNode& node)
         return -1;
     }
     bool moving = false;
-    QuorForEachCell(g, node, [&](const QuorTextCodes& t, const QuorCharPlace& c) {
+    QuorForEachCellOf(g, node, [&](const QuorTextCodes& t, const QuorCharPlace& c) {
         if (record->entryCount >= kQuorAnimationEntries || !QuorIsPictogram(t, c.state, c.code)) {
             return;
         }

@@ -9,8 +9,7 @@
 
 namespace quormms {
 
-void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node,
-                     const std::function<void(const QuorTextCodes&, const QuorCharPlace&)>& visit)
+void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node, QuorCellVisitor visit, void* user)
 {
     const QuorTextCodes t = g.context.content != nullptr ? QuorTextCodesOf(*g.context.content) : QuorTextCodes{};
     const std::uint8_t* text = nullptr;
@@ -30,7 +29,7 @@ void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node,
             }
             QuorCharPlace place{index++, code, state, x, y, 0, 0, 0};
             place.known = QuorCharCell(g, t, state, code, node.fontKind, node.fontSize, place.width, place.height);
-            visit(t, place);
+            visit(user, t, place);
             x += place.width;
         }
     };
@@ -61,7 +60,7 @@ void QuorWipeCharacters(QuorGraphics& g, QuorDisplayNode& node, std::uint32_t fr
         return;
     }
     const QuorTextStyle style{node.wiped, node.fontKind, node.fontSize};
-    QuorForEachCell(g, node, [&](const QuorTextCodes& t, const QuorCharPlace& c) {
+    QuorForEachCellOf(g, node, [&](const QuorTextCodes& t, const QuorCharPlace& c) {
         if (c.index < from || c.index >= to) {
             return;
         }

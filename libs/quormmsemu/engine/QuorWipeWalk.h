@@ -6,7 +6,7 @@
 #include "libs/quormmsemu/engine/QuorGraphics.h"
 
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 
 namespace quormms {
 
@@ -20,8 +20,21 @@ struct QuorCharPlace {
     int known; // QuorCharCell's result
 };
 
-void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node,
-                     const std::function<void(const QuorTextCodes&, const QuorCharPlace&)>& visit);
+// The playback thread allocates nothing while it steps and draws: a plain callback, not std::function.
+using QuorCellVisitor = void (*)(void* user, const QuorTextCodes& codes, const QuorCharPlace& place);
+void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node, QuorCellVisitor visit, void* user);
+
+template <typename Visit>
+void QuorForEachCellOf(const QuorGraphics& g, const QuorDisplayNode& node, Visit&& visit)
+{
+    using V = std::remove_reference_t<Visit>;
+    QuorForEachCell(
+        g, node,
+        [](void* user, const QuorTextCodes& codes, const QuorCharPlace& place) {
+            (*static_cast<V*>(user))(codes, place);
+        },
+        &visit);
+}
 // Draws the characters [from, to) in the after-wipe colours and marks animation entries in their cells.
 void QuorWipeCharacters(QuorGraphics& g, QuorDisplayNode& node, std::uint32_t from, std::uint32_t to);
 

@@ -247,7 +247,7 @@ TEST(QuorGraphicsExhaustion, ObjectReachedAfterItsEndNeverTakesANode)
     EXPECT_EQ(CountColor(h.Frame(200), C(kGreen)), 4);
 }
 
-TEST(QuorGraphicsPresent, ComposingAllocatesNothing)
+TEST(QuorGraphicsPresent, SteppingAndComposingAllocateNothing)
 {
     const Bytes tables = Chunk("Gimd", Chunk("Gbm", 1, BitmapBody(8, 8, Bytes(8, 0xAA))));
     Bytes events = Var(0);
@@ -259,7 +259,10 @@ TEST(QuorGraphicsPresent, ComposingAllocatesNothing)
             records = Join({Rectangle(10, 4, kBlue),
                             Record(0x83, Join({Bytes{1, kGreen}, Var(20), Var(0), ShortNum(0), Var(0), Var(50)}))});
             break;
-        case 2: records = Record(1, {'A', 0xF3, 0x40, 'B'}); break;
+        case 2:
+            records = Join({Record(1, {'A', 0xF3, 0x40, 'B'}),
+                            Record(i == 2 ? 0x82 : 0x86, Join({Var(3), Var(5), Var(5), Var(5)}))});
+            break;
         default: records = Record(2, {1}); break;
         }
         events = Join({events, ObjectEvent(i % 2 == 0 ? 0x40 : 0x41, 100, 0, i * 3, i, records), Var(i == 15 ? 100 : 0)});
