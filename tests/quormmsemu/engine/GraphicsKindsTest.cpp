@@ -397,3 +397,25 @@ TEST(QuorGraphicsImages, ImageTileFromTheDecodedPattern)
     EXPECT_EQ(CountColor(f, 0x1234), 20 * 6);
     EXPECT_EQ(f.At(20, 0), C(kBack));
 }
+
+TEST(QuorGraphicsKinds, TextBlockPictogramsAnimateInTheirAlignedCells)
+{
+    // Line 0 "A" left, line 1 a centred pictogram: its cell is at ((36 - 12) / 2, 14).
+    const Bytes block = Record(5, Join({ShortNum(36), Var(2), Bytes{kBlue, 'A', 10, 9, 0xF3, 0x40}}));
+    const Bytes file = GraphicsContent(kBack, kParams, {}, Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, block), Var(100)}));
+    GraphicsHarness h(file);
+    ASSERT_TRUE(h.Ok());
+    FakePictograms fake;
+    h.G().pictograms = fake.Table();
+    UseSolidGlyphs(h.G());
+    const CapturedFrame& f = h.Frame(200);
+    const QuorDisplayNode* node = h.G().context.lists[0].head;
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->animation, nullptr);
+    ASSERT_EQ(node->animation->entryCount, 1);
+    EXPECT_EQ(node->animation->entries[0].x, 12);
+    EXPECT_EQ(node->animation->entries[0].y, 14);
+    EXPECT_EQ(f.At(12, 14), 0x101) << "the second frame at 200 ms";
+    EXPECT_EQ(f.At(23, 25), 0x101);
+    EXPECT_EQ(CountColor(f, 0x101), 144);
+}

@@ -282,3 +282,33 @@ TEST(QuorText, FontCellChoice)
     QuorSelectFontCell(*g, 0, 8, w, h);
     EXPECT_EQ(w, 12);
 }
+
+TEST(QuorText, MeasuringCarriesTheShiftStateAndSkipsStateOnlySequences)
+{
+    auto g = std::make_unique<QuorGraphics>();
+    g->display.scale = 4096;
+    const std::int16_t cells[8] = {12, 12, 9, 9, 16, 16, 20, 20};
+    QuorSetFontCells(*g, false, cells);
+    const QuorTextStyle style{{}, 0, 12};
+    const struct {
+        const char* name;
+        QuorTextCodes t;
+        std::vector<std::uint8_t> text;
+        std::int64_t width;
+    } cases[] = {
+        {"JIS: two full cells, back to plain, one half", Codes(0, 128),
+         {0x1B, 0x24, 0x42, 0x30, 0x21, 0x30, 0x22, 0x1B, 0x28, 0x42, 'A'}, 30},
+        {"JIS: kana after SO stay half", Codes(0, 128), {0x0E, 0x31, 0x32, 0x0F, 'A'}, 18},
+        {"UTF-8: a full cell, a half one, stray bytes nothing", Codes(0, 35), {0xE3, 0x81, 0x82, 0xC3, 0xA9, 0x80, 0x80},
+         18},
+        {"Shift-JIS cut at the end", Codes(0, 0), {'A', 0x82}, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t width = 0;
+        std::int32_t height = 0;
+        QuorMeasureText(*g, c.t, c.text.data(), static_cast<std::uint32_t>(c.text.size()), 0, style, width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, 12);
+    }
+}
