@@ -26,18 +26,24 @@ Bytes Display16(std::int16_t width, std::int16_t height)
     Bytes events = Var(0);
     for (int i = 0; i < 16; ++i) {
         Bytes records;
-        const std::uint32_t w = static_cast<std::uint32_t>(width / 2), h = static_cast<std::uint32_t>(height / 3);
+        const std::uint32_t w = static_cast<std::uint32_t>(width / 2),
+                            h = static_cast<std::uint32_t>(height / 3);
         switch (i % 4) {
         case 0:
-            records = Join({Rectangle(w, h, kRed), Record(0x87, Join({Bytes{0x35}, Var(100), Var(100), Var(100)}))});
+            records = Join(
+                {Rectangle(w, h, kRed), Record(0x87, Join({Bytes{0x35}, Var(100), Var(100), Var(100)}))});
             break;
         case 1:
             records = Join({Rectangle(w, 16, kBlue),
                             Record(0x83, Join({Bytes{1, kGreen}, Var(std::min<std::uint32_t>(w, 200)), Var(0),
                                                ShortNum(0), Var(0), Var(50)}))});
             break;
-        case 2: records = Record(1, {'A', 'B', 'C', 'D', 'E', 'F'}); break;
-        default: records = Record(2, {1}); break;
+        case 2:
+            records = Record(1, {'A', 'B', 'C', 'D', 'E', 'F'});
+            break;
+        default:
+            records = Record(2, {1});
+            break;
         }
         events = Join({events, ObjectEvent(i % 2 == 0 ? 0x40 : 0x41, 1000, 0, i * 7, i * 9, records),
                        Var(i == 15 ? 1000 : 0)});

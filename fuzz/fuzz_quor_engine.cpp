@@ -21,8 +21,8 @@ namespace {
 
 using namespace quormms;
 
-std::int32_t Glyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t, std::uint32_t code,
-                   std::uint8_t* out)
+std::int32_t Glyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t,
+                   std::uint32_t code, std::uint8_t* out)
 {
     if (width < 1 || width > 64 || height < 1 || height > 64) {
         std::abort();
@@ -62,8 +62,8 @@ std::int32_t Decode(void*, QuorImageJob& job)
     return job.data[2] & 1 ? -1 : 0;
 }
 
-void Present(void* user, void*, std::int32_t, std::int32_t, const std::int16_t* source, const std::int16_t* dest,
-             const std::uint16_t* pixels, std::int32_t fw, std::int32_t fh)
+void Present(void* user, void*, std::int32_t, std::int32_t, const std::int16_t* source,
+             const std::int16_t* dest, const std::uint16_t* pixels, std::int32_t fw, std::int32_t fh)
 {
     // The rectangle handed over lies inside the frame.
     if (source[0] < 0 || source[1] < 0 || source[2] < 0 || source[3] < 0 || source[0] + source[2] > fw ||
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.utf8Content = (data[0] >> 6) & 1;
     const std::vector<std::uint8_t> bytes(data + 4, data + size);
     auto content = std::make_unique<QuorContent>();
-    if (QuorParseContent(*content, bytes.data(), static_cast<std::int64_t>(bytes.size()), -22, 7, false, settings) <
-            0 ||
+    if (QuorParseContent(*content, bytes.data(), static_cast<std::int64_t>(bytes.size()), -22, 7, false,
+                         settings) < 0 ||
         (content->flags & kQuorHasGraphics) == 0) {
         return 0;
     }

@@ -25,8 +25,8 @@ QuorRect16 VisibleOnDisplay(const QuorDisplayNode& node)
             node.visibleRect.height};
 }
 
-void DrawBanner(QuorSurface& frame, const QuorDisplayNode& node, const QuorRect16& clip,
-                bool useKey, std::uint16_t key)
+void DrawBanner(QuorSurface& frame, const QuorDisplayNode& node, const QuorRect16& clip, bool useKey,
+                std::uint16_t key)
 {
     const QuorEffectRecord& b = *node.banner;
     const QuorSurface& s = *node.surface;
@@ -34,7 +34,8 @@ void DrawBanner(QuorSurface& frame, const QuorDisplayNode& node, const QuorRect1
     const std::int32_t extent = vertical ? s.height : s.width;
     const std::int32_t repeat = std::max(1, b.bannerRepeat);
     const QuorColorSet& colors = ColorsInUse(node);
-    const std::uint8_t backColor = node.kind == 1 || node.kind == 2 || node.kind == 5 ? colors.back : b.bannerColor;
+    const std::uint8_t backColor =
+        node.kind == 1 || node.kind == 2 || node.kind == 5 ? colors.back : b.bannerColor;
     const bool drawBack = !(colors.transparency != 0 && backColor == colors.key);
     const std::int32_t start = vertical ? node.y : node.x;
     const std::int32_t windowEnd = start + b.bannerWindow;
@@ -45,9 +46,9 @@ void DrawBanner(QuorSurface& frame, const QuorDisplayNode& node, const QuorRect1
         const std::int32_t within = static_cast<std::int32_t>(((offset % repeat) + repeat) % repeat);
         std::int32_t length = within < extent ? extent - within : repeat - within;
         length = std::min(length, stop - pos);
-        const bool shown = within < extent && ((offset < 0 && (b.bannerFlags & 2) != 0) ||
-                                               (offset >= 0 && offset < extent) ||
-                                               (offset > 0 && (b.bannerFlags & 1) != 0));
+        const bool shown =
+            within < extent && ((offset < 0 && (b.bannerFlags & 2) != 0) ||
+                                (offset >= 0 && offset < extent) || (offset > 0 && (b.bannerFlags & 1) != 0));
         QuorRect16 piece = vertical ? QuorRect16{node.x, static_cast<std::int16_t>(pos), s.width,
                                                  static_cast<std::int16_t>(length)}
                                     : QuorRect16{static_cast<std::int16_t>(pos), node.y,
@@ -58,8 +59,8 @@ void DrawBanner(QuorSurface& frame, const QuorDisplayNode& node, const QuorRect1
                                                                 static_cast<std::int16_t>(length)}
                                                    : QuorRect16{static_cast<std::int16_t>(within), 0,
                                                                 static_cast<std::int16_t>(length), s.height};
-                QuorCopySurface(s, &window, frame, vertical ? node.x : pos, vertical ? pos : node.y, useKey, key,
-                                &piece);
+                QuorCopySurface(s, &window, frame, vertical ? node.x : pos, vertical ? pos : node.y, useKey,
+                                key, &piece);
             } else if (drawBack) {
                 QuorFillRect(frame, &piece, backColor);
             }
@@ -70,8 +71,8 @@ void DrawBanner(QuorSurface& frame, const QuorDisplayNode& node, const QuorRect1
 }
 
 void ForEachAnimated(QuorGraphics& g, const QuorDisplayNode& node,
-                     void (*visit)(QuorGraphics&, const QuorDisplayNode&, const QuorAnimationEntry&, std::int32_t,
-                                   std::int32_t, void*),
+                     void (*visit)(QuorGraphics&, const QuorDisplayNode&, const QuorAnimationEntry&,
+                                   std::int32_t, std::int32_t, void*),
                      void* user)
 {
     const QuorEffectRecord* a = node.animation;
@@ -108,8 +109,8 @@ void QuorDrawNode(QuorGraphics& g, QuorSurface& frame, QuorDisplayNode& node)
     // Animated pictograms: their cells are cleared in the object, then the current frame goes on top.
     ForEachAnimated(
         g, node,
-        [](QuorGraphics&, const QuorDisplayNode& n, const QuorAnimationEntry& e, std::int32_t w, std::int32_t h,
-           void*) {
+        [](QuorGraphics&, const QuorDisplayNode& n, const QuorAnimationEntry& e, std::int32_t w,
+           std::int32_t h, void*) {
             const QuorRect16 cell{e.x, e.y, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)};
             const bool wiped = n.wipedColors || e.wiped;
             QuorFillRect(*n.surface, &cell, wiped ? n.wiped.back : n.normal.back);
@@ -123,16 +124,16 @@ void QuorDrawNode(QuorGraphics& g, QuorSurface& frame, QuorDisplayNode& node)
     } target{&frame, &clip};
     ForEachAnimated(
         g, node,
-        [](QuorGraphics& gr, const QuorDisplayNode& n, const QuorAnimationEntry& e, std::int32_t w, std::int32_t h,
-           void* user) {
+        [](QuorGraphics& gr, const QuorDisplayNode& n, const QuorAnimationEntry& e, std::int32_t w,
+           std::int32_t h, void* user) {
             const auto* to = static_cast<const Target*>(user);
             const QuorTextCodes t = QuorTextCodesOf(*gr.context.content);
             bool keyed = false;
             std::uint16_t k = 0;
             const std::int32_t shown = QuorAnimationFrame(n, *n.animation, e);
             if (QuorDrawPictogramFrame(gr, t, e.state, e.code, shown - 1, w, h, keyed, k) == 0) {
-                QuorCopySurface(*gr.glyph, nullptr, *to->frame, n.x + e.x - n.sourceX, n.y + e.y - n.sourceY, keyed,
-                                k, to->clip);
+                QuorCopySurface(*gr.glyph, nullptr, *to->frame, n.x + e.x - n.sourceX, n.y + e.y - n.sourceY,
+                                keyed, k, to->clip);
             }
         },
         &target);
@@ -171,7 +172,8 @@ bool QuorViewRects(const QuorDisplaySettings& d, std::int16_t (&source)[4], std:
 void QuorPresent(const QuorPresenter& presenter, const QuorDisplaySettings& display, const QuorSurface& frame)
 {
     std::int16_t source[4], destination[2];
-    if (presenter.draw == nullptr || frame.pixels == nullptr || !QuorViewRects(display, source, destination)) {
+    if (presenter.draw == nullptr || frame.pixels == nullptr ||
+        !QuorViewRects(display, source, destination)) {
         return;
     }
     presenter.draw(presenter.user, display.hostContext, display.pictureWidth, display.pictureHeight, source,
@@ -188,7 +190,8 @@ void QuorClearScreen(const QuorPresenter& presenter, const QuorDisplaySettings& 
                     destination);
 }
 
-int QuorSetView(QuorDisplaySettings& display, const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY)
+int QuorSetView(QuorDisplaySettings& display, const QuorRect16& view, std::int16_t offsetX,
+                std::int16_t offsetY)
 {
     if (view.width < 0 || view.height < 0) {
         return -1;

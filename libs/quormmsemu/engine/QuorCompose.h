@@ -15,11 +15,14 @@ void QuorComposeFrame(QuorGraphics& g, QuorSurface& frame, std::int32_t time);
 
 // The view clipped to the picture, placed at the view offset and clipped to the screen; false when
 // nothing remains. source is {x, y, width, height}, destination {x, y}.
-bool QuorViewRects(const QuorDisplaySettings& display, std::int16_t (&source)[4], std::int16_t (&destination)[2]);
-void QuorPresent(const QuorPresenter& presenter, const QuorDisplaySettings& display, const QuorSurface& frame);
+bool QuorViewRects(const QuorDisplaySettings& display, std::int16_t (&source)[4],
+                   std::int16_t (&destination)[2]);
+void QuorPresent(const QuorPresenter& presenter, const QuorDisplaySettings& display,
+                 const QuorSurface& frame);
 void QuorClearScreen(const QuorPresenter& presenter, const QuorDisplaySettings& display);
 // -1 for a negative width or height (the old view stays).
-int QuorSetView(QuorDisplaySettings& display, const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY);
+int QuorSetView(QuorDisplaySettings& display, const QuorRect16& view, std::int16_t offsetX,
+                std::int16_t offsetY);
 
 // The frame pair: compose into the back frame, present it (swapping with two), present the one on show.
 void QuorFramePairCompose(QuorGraphics& g, std::int32_t time);

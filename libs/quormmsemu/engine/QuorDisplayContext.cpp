@@ -82,7 +82,8 @@ void AppendRecord(QuorDisplayNode& node, QuorEffectRecord& record)
 }
 
 // 0 parsed; -1 no record free; -3 drop the object.
-int ParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* pos, const std::uint8_t* end)
+int ParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* pos,
+                       const std::uint8_t* end)
 {
     while (pos < end) {
         const std::uint8_t code = *pos++;
@@ -373,7 +374,8 @@ void QuorResetArea(QuorGraphics& g, int sequence)
 }
 
 std::int32_t QuorPlaceCoordinate(const QuorGraphics& g, int system, std::int32_t value, std::int32_t extent,
-                                 std::int32_t rangeStart, std::int32_t rangeLength, std::int32_t displayExtent)
+                                 std::int32_t rangeStart, std::int32_t rangeLength,
+                                 std::int32_t displayExtent)
 {
     const std::int32_t scale = g.display.scale;
     switch (system) {
@@ -420,8 +422,8 @@ int QuorSetArea(QuorGraphics& g, int sequence, const std::uint8_t* data, std::ui
     }
     std::int32_t x = 0, y = 0;
     std::uint32_t width = 0, height = 0;
-    if (!QuorReadShortNum(pos, end, x) || !QuorReadShortNum(pos, end, y) || !QuorReadVarNum(pos, end, width) ||
-        !QuorReadVarNum(pos, end, height)) {
+    if (!QuorReadShortNum(pos, end, x) || !QuorReadShortNum(pos, end, y) ||
+        !QuorReadVarNum(pos, end, width) || !QuorReadVarNum(pos, end, height)) {
         return -3;
     }
     const std::int32_t w = std::max(1, QuorScale(g.display.scale, static_cast<std::int32_t>(width)));
@@ -511,7 +513,8 @@ int QuorStepNode(QuorGraphics& g, std::int32_t time, QuorDisplayNode& node)
     for (QuorEffectRecord* r = node.effects; r != nullptr;) {
         QuorEffectRecord* next = r->next;
         const QuorEffectRow* row = QuorFindEffect(r->code);
-        if (row != nullptr && row->step != nullptr && (r->nextStep == kQuorDueEveryFrame || time >= r->nextStep)) {
+        if (row != nullptr && row->step != nullptr &&
+            (r->nextStep == kQuorDueEveryFrame || time >= r->nextStep)) {
             const int result = row->step(g, node, *r);
             if (result < 0) {
                 QuorRemoveRecord(g, node, *r);

@@ -26,7 +26,8 @@ void QuorResetArea(QuorGraphics& g, int sequence);
 
 // The reference range is [start, start + length) on the axis; the display extent serves system 2.
 std::int32_t QuorPlaceCoordinate(const QuorGraphics& g, int system, std::int32_t value, std::int32_t extent,
-                                 std::int32_t rangeStart, std::int32_t rangeLength, std::int32_t displayExtent);
+                                 std::int32_t rangeStart, std::int32_t rangeLength,
+                                 std::int32_t displayExtent);
 // Against the sequence's area (or the whole display when `wholeDisplay`).
 std::int32_t QuorPlaceX(const QuorGraphics& g, int sequence, int system, std::int32_t value,
                         std::int32_t extent, bool wholeDisplay = false);

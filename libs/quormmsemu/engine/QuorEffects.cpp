@@ -174,7 +174,8 @@ int DecodeMove(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
         }
         std::int32_t x = 0, y = 0;
         std::uint32_t leg = 0;
-        if (!QuorReadShortNum(pos, end, x) || !QuorReadShortNum(pos, end, y) || !QuorReadVarNum(pos, end, leg)) {
+        if (!QuorReadShortNum(pos, end, x) || !QuorReadShortNum(pos, end, y) ||
+            !QuorReadVarNum(pos, end, leg)) {
             break;
         }
         r.points[read] = {static_cast<std::int16_t>(QuorPlaceX(g, node.sequence, hSystem, x, node.width)),
@@ -201,8 +202,8 @@ int StepMove(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
         const QuorMovePoint& p = r.points[i];
         const std::int64_t legEnd = legStart + p.legTime;
         if (elapsed < legEnd) {
-            const QuorPoint at = QuorInterpolate(p.legTime, from, {p.x, p.y},
-                                                 static_cast<std::int32_t>(elapsed - legStart));
+            const QuorPoint at =
+                QuorInterpolate(p.legTime, from, {p.x, p.y}, static_cast<std::int32_t>(elapsed - legStart));
             node.x = static_cast<std::int16_t>(at.x);
             node.y = static_cast<std::int16_t>(at.y);
             if (r.moveInterval > 0) {
@@ -291,7 +292,8 @@ int DecodeFade(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
     const std::uint8_t* pos = r.data + 1;
     const std::uint8_t* end = r.data + r.length;
     std::uint32_t in = 0, display = 0, out = 0;
-    if (!QuorReadVarNum(pos, end, in) || !QuorReadVarNum(pos, end, display) || !QuorReadVarNum(pos, end, out)) {
+    if (!QuorReadVarNum(pos, end, in) || !QuorReadVarNum(pos, end, display) ||
+        !QuorReadVarNum(pos, end, out)) {
         return -1;
     }
     r.fadeIn = r.data[0] >> 4;
@@ -309,7 +311,8 @@ int DecodeFade(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 void SetVisible(QuorDisplayNode& node, const QuorPoint (&p)[3])
 {
     node.visibleRect = {static_cast<std::int16_t>(p[0].x), static_cast<std::int16_t>(p[0].y),
-                        static_cast<std::int16_t>(p[2].x - p[0].x), static_cast<std::int16_t>(p[1].y - p[0].y)};
+                        static_cast<std::int16_t>(p[2].x - p[0].x),
+                        static_cast<std::int16_t>(p[1].y - p[0].y)};
 }
 
 void Fading(QuorDisplayNode& node, int fromStyle, int toStyle, std::int32_t duration, std::int32_t t)
@@ -381,24 +384,40 @@ const QuorEffectRow* QuorFindEffect(std::int32_t code)
     return nullptr;
 }
 
-void QuorDecodeAttributes(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* data, std::uint32_t length)
+void QuorDecodeAttributes(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* data,
+                          std::uint32_t length)
 {
     QuorParameterEntry& current = g.context.current;
     for (std::uint32_t i = 0; i + 1 < length; i += 2) {
         const std::uint8_t value = data[i + 1];
         switch (data[i]) {
-        case 2: node.fontSize = current.fontSize = value; break;
-        case 16: node.normal.text = value; break;
-        case 17: node.wiped.text = value; break;
-        case 20: node.normal.back = value; break;
-        case 21: node.wiped.back = value; break;
+        case 2:
+            node.fontSize = current.fontSize = value;
+            break;
+        case 16:
+            node.normal.text = value;
+            break;
+        case 17:
+            node.wiped.text = value;
+            break;
+        case 20:
+            node.normal.back = value;
+            break;
+        case 21:
+            node.wiped.back = value;
+            break;
         case 32:
             current.hSystem = (value >> 2) & 3;
             current.vSystem = value & 3;
             break;
-        case 49: node.normal.key = node.wiped.key = value; break;
-        case 50: node.normal.transparency = node.wiped.transparency = value; break;
-        default: break;
+        case 49:
+            node.normal.key = node.wiped.key = value;
+            break;
+        case 50:
+            node.normal.transparency = node.wiped.transparency = value;
+            break;
+        default:
+            break;
         }
     }
 }
@@ -455,11 +474,11 @@ void QuorFadeShape(int style, std::int32_t w, std::int32_t h, QuorPoint (&p)[3])
         QuorPoint a, b, c;
     };
     const Shape shapes[] = {
-        {{0, 0}, {0, h}, {w, 0}},       // 0 and others: the whole object
-        {{0, 0}, {0, h}, {0, 0}},       {{w, 0}, {w, h}, {w, 0}},       {{w2, 0}, {w2, h}, {w2, 0}},
-        {{0, 0}, {0, 0}, {w, 0}},       {{0, h}, {0, h}, {w, h}},       {{0, h2}, {0, h2}, {w, h2}},
-        {{0, 0}, {0, 0}, {0, 0}},       {{0, h}, {0, h}, {0, h}},       {{w, 0}, {w, 0}, {w, 0}},
-        {{w, h}, {w, h}, {w, h}},       {{w2, h2}, {w2, h2}, {w2, h2}},
+        {{0, 0}, {0, h}, {w, 0}}, // 0 and others: the whole object
+        {{0, 0}, {0, h}, {0, 0}}, {{w, 0}, {w, h}, {w, 0}},       {{w2, 0}, {w2, h}, {w2, 0}},
+        {{0, 0}, {0, 0}, {w, 0}}, {{0, h}, {0, h}, {w, h}},       {{0, h2}, {0, h2}, {w, h2}},
+        {{0, 0}, {0, 0}, {0, 0}}, {{0, h}, {0, h}, {0, h}},       {{w, 0}, {w, 0}, {w, 0}},
+        {{w, h}, {w, h}, {w, h}}, {{w2, h2}, {w2, h2}, {w2, h2}},
     };
     const Shape& s = shapes[style >= 1 && style <= 11 ? style : 0];
     p[0] = s.a;

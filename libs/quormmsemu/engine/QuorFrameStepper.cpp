@@ -110,7 +110,8 @@ std::int32_t QuorFrameStepper::NextEventTime() const
 void QuorFrameStepper::MoveOn(int sequence)
 {
     Reader& r = m_readers[sequence];
-    const std::int64_t next = std::int64_t{r.nextMs} + std::int64_t{r.reader.Wait()} * std::max(1, m_g.context.unit);
+    const std::int64_t next =
+        std::int64_t{r.nextMs} + std::int64_t{r.reader.Wait()} * std::max(1, m_g.context.unit);
     if (next < std::int64_t{m_passStart} + m_loop && r.reader.Next()) {
         r.nextMs = static_cast<std::int32_t>(next);
         r.has = r.reader.HasEvent();
@@ -165,7 +166,8 @@ QuorFrameStepper::Result QuorFrameStepper::ProcessEvent(std::int32_t frameMs)
         }
     }
     std::int32_t next = kQuorNever;
-    const int result = QuorInterpretEvent(m_g, s, Ticks(r.nextMs), Ticks(frameMs), event, decoded, placeholder, next);
+    const int result =
+        QuorInterpretEvent(m_g, s, Ticks(r.nextMs), Ticks(frameMs), event, decoded, placeholder, next);
     if (result == -1) {
         return Result::Retry;
     }

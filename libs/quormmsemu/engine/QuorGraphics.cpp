@@ -28,9 +28,8 @@ std::size_t BlockBytes(std::int64_t pixels)
 
 std::size_t QuorPoolBytes()
 {
-    return AlignUp(sizeof(QuorDisplayNode) * kQuorNodeCount + sizeof(QuorEffectRecord) * 2 * kQuorRecordCount +
-                       16,
-                   16);
+    return AlignUp(
+        sizeof(QuorDisplayNode) * kQuorNodeCount + sizeof(QuorEffectRecord) * 2 * kQuorRecordCount + 16, 16);
 }
 
 std::size_t QuorGraphicsExtraBytes(const QuorDisplaySettings& display, bool doubleBuffer)
@@ -44,7 +43,8 @@ std::size_t QuorGraphicsExtraBytes(const QuorDisplaySettings& display, bool doub
            std::size_t{kHandles} * 4 + 4 * kQuorBlockUnit + QuorPoolBytes();
 }
 
-bool QuorGraphicsOpen(QuorGraphics& g, const QuorContent& content, void* block, std::size_t size, bool doubleBuffer)
+bool QuorGraphicsOpen(QuorGraphics& g, const QuorContent& content, void* block, std::size_t size,
+                      bool doubleBuffer)
 {
     const std::size_t pools = QuorPoolBytes();
     if (block == nullptr || size <= pools + 64) {
@@ -58,20 +58,23 @@ bool QuorGraphicsOpen(QuorGraphics& g, const QuorContent& content, void* block, 
     std::memset(bytes + tail, 0, pools);
     g.context = QuorDisplayContext{};
     g.context.nodes = reinterpret_cast<QuorDisplayNode*>(bytes + tail);
-    g.context.records = reinterpret_cast<QuorEffectRecord*>(bytes + tail + sizeof(QuorDisplayNode) * kQuorNodeCount);
+    g.context.records =
+        reinterpret_cast<QuorEffectRecord*>(bytes + tail + sizeof(QuorDisplayNode) * kQuorNodeCount);
     g.context.animationRecords = g.context.records + kQuorRecordCount;
     QuorResetSurfaces(g);
     QuorSetFontCells(g, !g.display.sizeKnown, g.display.fontCells);
     std::int32_t w = 0, h = 0;
     QuorLargestFontCell(g, w, h);
     g.glyph = QuorCreateSurface(g, w, h);
-    g.glyphCapacity = static_cast<std::int16_t>(g.glyph != nullptr ? std::min<std::int32_t>(w * h, 32767) : 0);
+    g.glyphCapacity =
+        static_cast<std::int16_t>(g.glyph != nullptr ? std::min<std::int32_t>(w * h, 32767) : 0);
     g.frames = QuorFramePair{};
     g.frames.frames[0] = QuorCreateSurface(g, g.display.displayWidth, g.display.displayHeight);
     if (doubleBuffer) {
         g.frames.frames[1] = QuorCreateSurface(g, g.display.displayWidth, g.display.displayHeight);
     }
-    if (g.glyph == nullptr || g.frames.frames[0] == nullptr || (doubleBuffer && g.frames.frames[1] == nullptr)) {
+    if (g.glyph == nullptr || g.frames.frames[0] == nullptr ||
+        (doubleBuffer && g.frames.frames[1] == nullptr)) {
         QuorGraphicsClose(g);
         return false;
     }

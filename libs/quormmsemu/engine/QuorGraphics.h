@@ -88,7 +88,7 @@ struct QuorEffectRecord {
 struct QuorDisplayNode {
     QuorDisplayNode* next;
     QuorDisplayNode* previous;
-    std::uint8_t sequence; // 0: free
+    std::uint8_t sequence;     // 0: free
     const std::uint8_t* event; // the event's first byte
     const std::uint8_t* eventEnd;
     const std::uint8_t* kindRecord; // its data
@@ -132,8 +132,8 @@ struct QuorDisplayContext {
     QuorBackdropChange ring[kQuorBackdropRing] = {};
     std::uint8_t ringRead = 0, ringWrite = 0, ringCount = 0;
     std::int32_t nextChange = 2147483647;
-    QuorDisplayNode* nodes = nullptr; // kQuorNodeCount, at the end of the work block
-    QuorEffectRecord* records = nullptr; // kQuorRecordCount from the content
+    QuorDisplayNode* nodes = nullptr;             // kQuorNodeCount, at the end of the work block
+    QuorEffectRecord* records = nullptr;          // kQuorRecordCount from the content
     QuorEffectRecord* animationRecords = nullptr; // kQuorRecordCount for pictogram animation
 };
 

@@ -59,8 +59,8 @@ int QuorProbeImageEvent(const QuorGraphics& g, const QuorImageDecoder& decoder, 
     return -1;
 }
 
-QuorSurface* QuorStartImageJob(QuorGraphics& g, QuorJobWorker& jobs, const QuorImageProbe& info, QuorJobDone done,
-                               void* argument)
+QuorSurface* QuorStartImageJob(QuorGraphics& g, QuorJobWorker& jobs, const QuorImageProbe& info,
+                               QuorJobDone done, void* argument)
 {
     const std::int32_t width = std::max(1, QuorScale(g.display.scale, info.width));
     const std::int32_t height = std::max(1, QuorScale(g.display.scale, info.height));

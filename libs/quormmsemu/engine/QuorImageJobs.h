@@ -23,8 +23,8 @@ struct QuorImageProbe {
 int QuorProbeImageEvent(const QuorGraphics& g, const QuorImageDecoder& decoder, QuorImageProbe& info,
                         const QuorSequenceEvent& event);
 // The target surface with the job posted; none when no surface or no idle worker.
-QuorSurface* QuorStartImageJob(QuorGraphics& g, QuorJobWorker& jobs, const QuorImageProbe& info, QuorJobDone done,
-                               void* argument);
+QuorSurface* QuorStartImageJob(QuorGraphics& g, QuorJobWorker& jobs, const QuorImageProbe& info,
+                               QuorJobDone done, void* argument);
 // 1 still decoding; 0 decoded; -1 failed or no worker (the surface is freed).
 int QuorPollImageJob(QuorGraphics& g, QuorJobWorker& jobs, QuorSurface*& surface);
 void QuorCancelImageJob(QuorGraphics& g, QuorJobWorker& jobs, QuorSurface*& surface);

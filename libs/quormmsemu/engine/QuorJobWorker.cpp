@@ -62,8 +62,9 @@ void QuorJobWorker::Main()
                 m_quit = false;
                 return;
             }
-            const bool work = (m_state == QuorJobWorkerState::Posted || m_state == QuorJobWorkerState::Cancel) &&
-                              !m_running;
+            const bool work =
+                (m_state == QuorJobWorkerState::Posted || m_state == QuorJobWorkerState::Cancel) &&
+                !m_running;
             if (work) {
                 m_running = true;
                 job = m_job;
@@ -159,9 +160,12 @@ int QuorJobWorker::JobState()
 {
     QuorPlayStateGuard guard(m_threads);
     switch (m_state) {
-    case QuorJobWorkerState::Idle: return 0;
-    case QuorJobWorkerState::NotStarted: return 2;
-    default: return 1;
+    case QuorJobWorkerState::Idle:
+        return 0;
+    case QuorJobWorkerState::NotStarted:
+        return 2;
+    default:
+        return 1;
     }
 }
 

@@ -12,7 +12,13 @@ namespace quormms {
 
 class QuorThreads;
 
-enum class QuorJobWorkerState : std::uint8_t { NotStarted = 0, Starting = 1, Idle = 2, Posted = 3, Cancel = 4 };
+enum class QuorJobWorkerState : std::uint8_t {
+    NotStarted = 0,
+    Starting = 1,
+    Idle = 2,
+    Posted = 3,
+    Cancel = 4
+};
 
 using QuorJobDone = void (*)(void* argument);
 

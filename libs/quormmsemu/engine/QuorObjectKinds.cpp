@@ -17,7 +17,8 @@ namespace {
 std::int32_t ScaledSize(const QuorGraphics& g, std::int64_t value)
 {
     const std::int64_t scaled = (value * g.display.scale) >> 12;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled == 0 ? 1 : scaled, INT32_MIN, INT32_MAX));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(scaled == 0 ? 1 : scaled, INT32_MIN, INT32_MAX));
 }
 
 bool SurfaceSizeOk(std::int64_t width, std::int64_t height)
@@ -174,8 +175,8 @@ int QuorBuildBitmapSurface(QuorGraphics& g, std::uint8_t object, const QuorColor
 {
     surface = nullptr;
     QuorImageRef image{};
-    if (g.context.content == nullptr || !QuorFindImage(*g.context.content, object, image) || image.kind != 1 ||
-        image.size < 4) {
+    if (g.context.content == nullptr || !QuorFindImage(*g.context.content, object, image) ||
+        image.kind != 1 || image.size < 4) {
         return -3;
     }
     const std::uint8_t* body = image.body;
@@ -184,7 +185,8 @@ int QuorBuildBitmapSurface(QuorGraphics& g, std::uint8_t object, const QuorColor
     if (width == 0 || height == 0) {
         return -3;
     }
-    const std::uint32_t need = static_cast<std::uint32_t>(height) * static_cast<std::uint32_t>((width + 7) / 8);
+    const std::uint32_t need =
+        static_cast<std::uint32_t>(height) * static_cast<std::uint32_t>((width + 7) / 8);
     const std::uint8_t* rows = body + 4;
     const std::uint32_t have = image.size - 4;
     void* temporary = nullptr;
@@ -235,7 +237,8 @@ int QuorBuildRectangleSurface(QuorGraphics& g, QuorDisplayNode& node)
     return 0;
 }
 
-int QuorBuildTiledSurface(QuorGraphics& g, QuorDisplayNode& node, const QuorTileRecord& tile, QuorSurface* pattern)
+int QuorBuildTiledSurface(QuorGraphics& g, QuorDisplayNode& node, const QuorTileRecord& tile,
+                          QuorSurface* pattern)
 {
     if (!SurfaceSizeOk(tile.width, tile.height)) {
         return -1;
@@ -273,7 +276,8 @@ int QuorBuildBitmapTile(QuorGraphics& g, QuorDisplayNode& node)
 int QuorCreateObjectSurface(QuorGraphics& g, QuorDisplayNode& node, QuorSurface* decoded)
 {
     switch (node.kind) {
-    case 1: return QuorBuildTextSurface(g, node);
+    case 1:
+        return QuorBuildTextSurface(g, node);
     case 2:
         if (node.kindLength < 1) {
             return -3;
@@ -285,8 +289,10 @@ int QuorCreateObjectSurface(QuorGraphics& g, QuorDisplayNode& node, QuorSurface*
         }
         node.surface = decoded;
         return 0;
-    case 4: return QuorBuildRectangleSurface(g, node);
-    case 5: return QuorBuildTextBlockSurface(g, node);
+    case 4:
+        return QuorBuildRectangleSurface(g, node);
+    case 5:
+        return QuorBuildTextBlockSurface(g, node);
     case 6: {
         QuorTileRecord tile;
         if (decoded == nullptr || QuorReadTileRecord(g, node.kindRecord, node.kindLength, tile) != 0) {
@@ -294,8 +300,10 @@ int QuorCreateObjectSurface(QuorGraphics& g, QuorDisplayNode& node, QuorSurface*
         }
         return QuorBuildTiledSurface(g, node, tile, decoded);
     }
-    case 7: return QuorBuildBitmapTile(g, node);
-    default: return -2;
+    case 7:
+        return QuorBuildBitmapTile(g, node);
+    default:
+        return -2;
     }
 }
 
@@ -312,9 +320,12 @@ int QuorBuildAnimationRecord(QuorGraphics& g, QuorDisplayNode& node)
         }
         const std::int32_t frames = QuorPictogramFrames(g, t, c.state, c.code, c.width, c.height);
         if (frames > 0) {
-            record->entries[record->entryCount++] = {static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y),
-                                                     c.code, c.state,
-                                                     static_cast<std::uint8_t>(std::min(frames, 255)), 0};
+            record->entries[record->entryCount++] = {static_cast<std::int16_t>(c.x),
+                                                     static_cast<std::int16_t>(c.y),
+                                                     c.code,
+                                                     c.state,
+                                                     static_cast<std::uint8_t>(std::min(frames, 255)),
+                                                     0};
             moving = moving || frames > 1;
         }
     });

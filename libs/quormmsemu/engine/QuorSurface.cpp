@@ -162,7 +162,8 @@ void QuorFillRect(QuorSurface& s, const QuorRect16* rect, std::uint8_t color)
     QuorFillRect16(s, rect, QuorColorTo16(color));
 }
 
-void QuorReplaceColors(QuorSurface& s, const QuorRect16* rect, const QuorColorSet& from, const QuorColorSet& to)
+void QuorReplaceColors(QuorSurface& s, const QuorRect16* rect, const QuorColorSet& from,
+                       const QuorColorSet& to)
 {
     Box b;
     if (!ClipToSurface(s, rect, b)) {
@@ -245,7 +246,8 @@ void QuorDrawBitsCentred(const std::uint8_t* bits, std::int32_t width, std::int3
     QuorExpandBits(bits, width, height, dest, x, y, one, zero);
 }
 
-void QuorTileSurface(const QuorSurface& pattern, QuorSurface& dest, std::int32_t originX, std::int32_t originY)
+void QuorTileSurface(const QuorSurface& pattern, QuorSurface& dest, std::int32_t originX,
+                     std::int32_t originY)
 {
     if (pattern.width <= 0 || pattern.height <= 0) {
         return;

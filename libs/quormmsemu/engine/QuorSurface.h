@@ -47,6 +47,7 @@ void QuorDrawBitsCentred(const std::uint8_t* bits, std::int32_t width, std::int3
                          std::int32_t targetWidth, std::int32_t targetHeight, QuorSurface& dest,
                          std::uint16_t one, std::uint16_t zero);
 // Repeats the pattern over the destination with one copy's corner at the origin.
-void QuorTileSurface(const QuorSurface& pattern, QuorSurface& dest, std::int32_t originX, std::int32_t originY);
+void QuorTileSurface(const QuorSurface& pattern, QuorSurface& dest, std::int32_t originX,
+                     std::int32_t originY);
 
 } // namespace quormms

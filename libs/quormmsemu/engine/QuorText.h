@@ -19,7 +19,7 @@ struct QuorTextCodes {
     std::int32_t codeType = 0;
     std::int32_t contentsClass = 0;
     std::int32_t pictogramSet = -1; // the second value of the "GL" option
-    bool utf8 = false; // the start parameters allow UTF-8 pictogram codes
+    bool utf8 = false;              // the start parameters allow UTF-8 pictogram codes
 };
 QuorTextCodes QuorTextCodesOf(const QuorContent& content);
 
@@ -67,15 +67,15 @@ void QuorDrawText(QuorGraphics& g, const QuorTextCodes& t, const std::uint8_t* t
                   std::int32_t state, QuorSurface& surface, std::int32_t x, std::int32_t y,
                   const QuorTextStyle& style);
 void QuorMeasureText(const QuorGraphics& g, const QuorTextCodes& t, const std::uint8_t* text,
-                     std::uint32_t length, std::int32_t state, const QuorTextStyle& style, std::int64_t& width,
-                     std::int32_t& height);
+                     std::uint32_t length, std::int32_t state, const QuorTextStyle& style,
+                     std::int64_t& width, std::int32_t& height);
 int QuorTextHasPictogram(const QuorTextCodes& t, const std::uint8_t* text, std::uint32_t length);
 
 enum class QuorAlign : std::uint8_t { Left = 0, Centre = 1, Right = 2 };
 
 struct QuorTextLine {
     std::uint32_t begin = 0, end = 0; // the characters drawn, leading tabs skipped
-    std::uint32_t next = 0; // where the next line starts
+    std::uint32_t next = 0;           // where the next line starts
     std::int64_t width = 0;
     QuorAlign align = QuorAlign::Left;
     std::int32_t state = 0; // the shift state at `begin`

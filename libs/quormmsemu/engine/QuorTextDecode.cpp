@@ -206,12 +206,15 @@ constexpr Range kUtf8Half[] = {
     {0xEFBFA9, 0xEFBFAF},
 };
 
-constexpr Range kSetA[] = {{0xF340, 0xF493}, {0xF640, 0xF6FC}, {0xF740, 0xF77E}, {0xF780, 0xF7A8},
-                           {0xF7AC, 0xF7FC}};
+constexpr Range kSetA[] = {
+    {0xF340, 0xF493}, {0xF640, 0xF6FC}, {0xF740, 0xF77E}, {0xF780, 0xF7A8}, {0xF7AC, 0xF7FC}};
 constexpr Range kSetC[] = {{0xF860, 0xF86F}, {0xF89F, 0xF8FC}, {0xF940, 0xF949}, {0xF950, 0xF952},
                            {0xF955, 0xF957}, {0xF95B, 0xF95E}, {0xF972, 0xF97E}, {0xF980, 0xF9FC}};
-constexpr Range kSetE[] = {{0xEE91A8, 0xEE91BF}, {0xEE9280, 0xEE96BF}, {0xEE9780, 0xEE979F},
-                           {0xEEAA80, 0xEEADBF}, {0xEEAE80, 0xEEAE8E}};
+constexpr Range kSetE[] = {{0xEE91A8, 0xEE91BF},
+                           {0xEE9280, 0xEE96BF},
+                           {0xEE9780, 0xEE979F},
+                           {0xEEAA80, 0xEEADBF},
+                           {0xEEAE80, 0xEEAE8E}};
 constexpr Range kUserRows[] = {{0x879F, 0x87FC}, {0x8840, 0x889E}};
 
 bool InSetB(std::uint32_t code)
@@ -240,8 +243,7 @@ bool InSetD(std::uint32_t code)
     return row % 4 == 0 ? (third >= 0x81 && third <= 0xBF) : (third >= 0x80 && third <= 0xBE);
 }
 
-template <std::size_t N>
-bool In(const Range (&ranges)[N], std::uint32_t code)
+template <std::size_t N> bool In(const Range (&ranges)[N], std::uint32_t code)
 {
     return InRanges(std::begin(ranges), std::end(ranges), code);
 }
@@ -268,13 +270,20 @@ std::uint32_t SetBToPrivateUse(std::uint32_t code)
         }
     }
     switch (code) {
-    case 0xF840: return 0xE25D;
-    case 0xF841: return 0xE25E;
-    case 0xFA40: return 0xE35D;
-    case 0xFA41: return 0xE35E;
-    case 0xFC40: return 0xE55D;
-    case 0xFC41: return 0xE55E;
-    default: return 1;
+    case 0xF840:
+        return 0xE25D;
+    case 0xF841:
+        return 0xE25E;
+    case 0xFA40:
+        return 0xE35D;
+    case 0xFA41:
+        return 0xE35E;
+    case 0xFC40:
+        return 0xE55D;
+    case 0xFC41:
+        return 0xE55E;
+    default:
+        return 1;
     }
 }
 
@@ -291,19 +300,24 @@ QuorTextCodes QuorTextCodesOf(const QuorContent& content)
     return t;
 }
 
-int QuorDecodeChar(const QuorTextCodes& t, const std::uint8_t* p, const std::uint8_t* end, std::int32_t& state,
-                   std::uint32_t& code)
+int QuorDecodeChar(const QuorTextCodes& t, const std::uint8_t* p, const std::uint8_t* end,
+                   std::int32_t& state, std::uint32_t& code)
 {
     code = kQuorNoCharacter;
     if (p >= end) {
         return 0;
     }
     switch (DecoderFor(t.terminalClass, t.codeType)) {
-    case Decoder::Sjis: return DecodeSjis(p, end, code);
-    case Decoder::DoubleByte: return DecodeDoubleByte(p, end, code);
-    case Decoder::Utf8: return DecodeUtf8(p, end, code);
-    case Decoder::Jis: return DecodeJis(p, end, state, code);
-    case Decoder::Single: return One(p, end, code);
+    case Decoder::Sjis:
+        return DecodeSjis(p, end, code);
+    case Decoder::DoubleByte:
+        return DecodeDoubleByte(p, end, code);
+    case Decoder::Utf8:
+        return DecodeUtf8(p, end, code);
+    case Decoder::Jis:
+        return DecodeJis(p, end, state, code);
+    case Decoder::Single:
+        return One(p, end, code);
     }
     return 1;
 }
@@ -337,10 +351,14 @@ int QuorIsPictogram(const QuorTextCodes& t, std::int32_t state, std::uint32_t co
             return 0;
         }
         switch (set) {
-        case 2: return In(kSetA, code);
-        case 1: return InSetB(code);
-        case 5: return In(kSetC, code);
-        default: return 0;
+        case 2:
+            return In(kSetA, code);
+        case 1:
+            return InSetB(code);
+        case 5:
+            return In(kSetC, code);
+        default:
+            return 0;
         }
     }
     if (t.codeType == 35) {

@@ -143,7 +143,8 @@ int QuorDrawGlyph(QuorGraphics& g, const QuorTextCodes& t, std::int32_t state, s
     }
     if (QuorIsPictogram(t, state, code)) {
         const std::int32_t frames = QuorPictogramFrames(g, t, state, code, width, height);
-        if (frames > 0 && QuorDrawPictogramFrame(g, t, state, code, frames - 1, width, height, useKey, key) == 0) {
+        if (frames > 0 &&
+            QuorDrawPictogramFrame(g, t, state, code, frames - 1, width, height, useKey, key) == 0) {
             return 0;
         }
         useKey = false;
@@ -208,8 +209,8 @@ void QuorDrawText(QuorGraphics& g, const QuorTextCodes& t, const std::uint8_t* t
 }
 
 void QuorMeasureText(const QuorGraphics& g, const QuorTextCodes& t, const std::uint8_t* text,
-                     std::uint32_t length, std::int32_t state, const QuorTextStyle& style, std::int64_t& width,
-                     std::int32_t& height)
+                     std::uint32_t length, std::int32_t state, const QuorTextStyle& style,
+                     std::int64_t& width, std::int32_t& height)
 {
     std::int32_t cellWidth = 0;
     QuorSelectFontCell(g, style.fontKind, style.fontSize, cellWidth, height);
@@ -336,9 +337,12 @@ std::int32_t QuorCountLines(const QuorGraphics& g, const QuorTextCodes& t, const
 std::int32_t QuorLineOffset(const QuorTextLine& line, std::int32_t blockWidth)
 {
     switch (line.align) {
-    case QuorAlign::Centre: return static_cast<std::int32_t>((blockWidth - line.width) / 2);
-    case QuorAlign::Right: return static_cast<std::int32_t>(blockWidth - line.width);
-    default: return 0;
+    case QuorAlign::Centre:
+        return static_cast<std::int32_t>((blockWidth - line.width) / 2);
+    case QuorAlign::Right:
+        return static_cast<std::int32_t>(blockWidth - line.width);
+    default:
+        return 0;
     }
 }
 

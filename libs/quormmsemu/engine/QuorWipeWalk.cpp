@@ -11,7 +11,8 @@ namespace quormms {
 
 void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node, QuorCellVisitor visit, void* user)
 {
-    const QuorTextCodes t = g.context.content != nullptr ? QuorTextCodesOf(*g.context.content) : QuorTextCodes{};
+    const QuorTextCodes t =
+        g.context.content != nullptr ? QuorTextCodesOf(*g.context.content) : QuorTextCodes{};
     const std::uint8_t* text = nullptr;
     std::uint32_t length = 0;
     QuorKindText(g, node, text, length);
@@ -28,7 +29,8 @@ void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node, QuorCel
                 continue;
             }
             QuorCharPlace place{index++, code, state, x, y, 0, 0, 0};
-            place.known = QuorCharCell(g, t, state, code, node.fontKind, node.fontSize, place.width, place.height);
+            place.known =
+                QuorCharCell(g, t, state, code, node.fontKind, node.fontSize, place.width, place.height);
             visit(user, t, place);
             x += place.width;
         }
@@ -46,7 +48,8 @@ void QuorForEachCell(const QuorGraphics& g, const QuorDisplayNode& node, QuorCel
     QuorAlign align = QuorAlign::Left;
     while (pos < length) {
         const QuorTextLine l = QuorLayoutLine(g, t, text, length, pos, state, align, block.width, style);
-        walkLine(text + l.begin, l.end - l.begin, l.state, QuorLineOffset(l, block.width), line * node.lineHeight);
+        walkLine(text + l.begin, l.end - l.begin, l.state, QuorLineOffset(l, block.width),
+                 line * node.lineHeight);
         align = l.endedByFeed ? QuorAlign::Left : l.align;
         pos = l.next;
         state = l.nextState;
@@ -69,7 +72,8 @@ void QuorWipeCharacters(QuorGraphics& g, QuorDisplayNode& node, std::uint32_t fr
         QuorFillRect(*node.surface, &cell, style.colors.back);
         bool useKey = false;
         std::uint16_t key = 0;
-        if (c.known == 0 && QuorDrawGlyph(g, t, c.state, c.code, style, c.width, c.height, useKey, key) == 0) {
+        if (c.known == 0 &&
+            QuorDrawGlyph(g, t, c.state, c.code, style, c.width, c.height, useKey, key) == 0) {
             QuorCopySurface(*g.glyph, nullptr, *node.surface, c.x, c.y, useKey, key);
         }
         if (node.animation != nullptr) {

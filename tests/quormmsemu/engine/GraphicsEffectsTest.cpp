@@ -61,9 +61,9 @@ Box FadeBox(int style, int w, int h, int t, int d, bool in)
 {
     const int w2 = w / 2, h2 = h / 2;
     const int shapes[12][6] = {
-        {0, 0, 0, h, w, 0},      {0, 0, 0, h, 0, 0},       {w, 0, w, h, w, 0},   {w2, 0, w2, h, w2, 0},
-        {0, 0, 0, 0, w, 0},      {0, h, 0, h, w, h},       {0, h2, 0, h2, w, h2}, {0, 0, 0, 0, 0, 0},
-        {0, h, 0, h, 0, h},      {w, 0, w, 0, w, 0},       {w, h, w, h, w, h},   {w2, h2, w2, h2, w2, h2},
+        {0, 0, 0, h, w, 0}, {0, 0, 0, h, 0, 0}, {w, 0, w, h, w, 0},    {w2, 0, w2, h, w2, 0},
+        {0, 0, 0, 0, w, 0}, {0, h, 0, h, w, h}, {0, h2, 0, h2, w, h2}, {0, 0, 0, 0, 0, 0},
+        {0, h, 0, h, 0, h}, {w, 0, w, 0, w, 0}, {w, h, w, h, w, h},    {w2, h2, w2, h2, w2, h2},
     };
     const int* from = in ? shapes[style] : shapes[0];
     const int* to = in ? shapes[0] : shapes[style];
@@ -82,8 +82,8 @@ TEST(QuorGraphicsEffects, FadeInAndOutInEveryStyle)
     // A 10 x 8 rectangle: fade in over 10 ticks, shown 10, fade out over 10.
     for (int style = 1; style <= 11; ++style) {
         SCOPED_TRACE(style);
-        const Bytes fade = Record(0x87, Join({Bytes{static_cast<std::uint8_t>(style << 4 | style)}, Var(10), Var(10),
-                                              Var(10)}));
+        const Bytes fade = Record(
+            0x87, Join({Bytes{static_cast<std::uint8_t>(style << 4 | style)}, Var(10), Var(10), Var(10)}));
         GraphicsHarness h(OneObject(Join({Rectangle(10, 8, kRed), fade})));
         ASSERT_TRUE(h.Ok());
         for (int t : {0, 1, 3, 5, 7, 9, 10}) {
@@ -138,14 +138,15 @@ TEST(QuorGraphicsEffects, BlinkCounts)
 TEST(QuorGraphicsEffects, MoveAlongItsLegsWithTheDataItHolds)
 {
     // Five points announced, data for three.
-    const Bytes points = Join({ShortNum(10), ShortNum(0), Var(10), ShortNum(10), ShortNum(10), Var(10), ShortNum(0),
-                               ShortNum(10), Var(10)});
+    const Bytes points = Join({ShortNum(10), ShortNum(0), Var(10), ShortNum(10), ShortNum(10), Var(10),
+                               ShortNum(0), ShortNum(10), Var(10)});
     const Bytes move = Record(0x84, Join({Var(0), Var(5), points}));
     GraphicsHarness h(OneObject(Join({Rectangle(4, 4, kRed), move})));
     ASSERT_TRUE(h.Ok());
     const struct {
         int tick, x, y;
-    } cases[] = {{0, 0, 0}, {5, 5, 0}, {10, 10, 0}, {13, 10, 3}, {15, 10, 5}, {25, 6, 10}, {30, 0, 10}, {60, 0, 10}};
+    } cases[] = {{0, 0, 0},   {5, 5, 0},   {10, 10, 0}, {13, 10, 3},
+                 {15, 10, 5}, {25, 6, 10}, {30, 0, 10}, {60, 0, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tick);
         EXPECT_EQ(BoxOf(h.Frame(c.tick * 10), C(kRed)), (Box{c.x, c.y, 4, 4}));
@@ -198,7 +199,8 @@ TEST(QuorGraphicsEffects, WipeSequenceReadsOnlyTheDurationsItHolds)
 TEST(QuorGraphicsEffects, ColourBlinkAlternates)
 {
     const Bytes tables = Chunk("Gimd", Chunk("Gbm", 1, BitmapBody(8, 1, {0xFF})));
-    GraphicsHarness h(OneObject(Join({Record(2, {1}), Record(0x86, Join({Var(10), Var(5), Var(0)}))}), 100, tables));
+    GraphicsHarness h(
+        OneObject(Join({Record(2, {1}), Record(0x86, Join({Var(10), Var(5), Var(0)}))}), 100, tables));
     ASSERT_TRUE(h.Ok());
     const struct {
         int tick;
@@ -214,7 +216,8 @@ TEST(QuorGraphicsEffects, BannerWithDistanceZeroKeepsMoving)
 {
     for (std::int32_t scale : {4096, 8192}) {
         SCOPED_TRACE(scale);
-        const Bytes banner = Record(0x83, Join({Bytes{0, kBlue}, Var(20), Var(0), ShortNum(0), Var(0), Var(100)}));
+        const Bytes banner =
+            Record(0x83, Join({Bytes{0, kBlue}, Var(20), Var(0), ShortNum(0), Var(0), Var(100)}));
         Options o;
         o.scale = scale;
         GraphicsHarness h(OneObject(Join({Rectangle(10, 4, kRed), banner}), 1000), o);
@@ -247,8 +250,8 @@ TEST(QuorGraphicsEffects, BannerPiecesRepeatsAndGaps)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes banner =
-            Record(0x83, Join({Bytes{c.flags, kBlue}, Var(20), Var(c.repeat), ShortNum(0), Var(0), Var(100)}));
+        const Bytes banner = Record(
+            0x83, Join({Bytes{c.flags, kBlue}, Var(20), Var(c.repeat), ShortNum(0), Var(0), Var(100)}));
         GraphicsHarness h(OneObject(Join({Rectangle(10, 4, kRed), banner}), 1000));
         ASSERT_TRUE(h.Ok());
         const CapturedFrame& f = h.Frame(50);
@@ -280,15 +283,16 @@ TEST(QuorGraphicsEffects, AdmissionByKind)
     const Bytes tables = Chunk("Gimd", Chunk("Gbm", 1, BitmapBody(8, 1, {0xFF})));
     {
         SCOPED_TRACE("a bitmap with a wipe sequence shows without it");
-        GraphicsHarness h(OneObject(Join({Record(2, {1}), Record(0x82, Join({Var(1), Var(1)}))}), 100, tables));
+        GraphicsHarness h(
+            OneObject(Join({Record(2, {1}), Record(0x82, Join({Var(1), Var(1)}))}), 100, tables));
         ASSERT_TRUE(h.Ok());
         EXPECT_EQ(CountColor(h.Frame(50), C(kRed)), 8);
         EXPECT_EQ(h.G().context.lists[0].head->effects, nullptr);
     }
     {
         SCOPED_TRACE("wipe then colour blink on a text: only the later acts");
-        GraphicsHarness h(OneObject(Join({Record(1, {'A'}), Record(0x81, Var(5)),
-                                          Record(0x86, Join({Var(10), Var(10), Var(0)}))})));
+        GraphicsHarness h(OneObject(
+            Join({Record(1, {'A'}), Record(0x81, Var(5)), Record(0x86, Join({Var(10), Var(10), Var(0)}))})));
         ASSERT_TRUE(h.Ok());
         UseSolidGlyphs(h.G());
         EXPECT_EQ(CountColor(h.Frame(50), C(kRed)), 72) << "no wipe at 5";
@@ -343,7 +347,8 @@ TEST(QuorGraphicsEffects, PictogramFramesStepEvery200Ms)
 TEST(QuorGraphicsEffects, VerticalBannerMovesAlongY)
 {
     // A 3 x 10 rectangle in a window 12 high, moving down its content by one pixel a tick.
-    const Bytes banner = Record(0x83, Join({Bytes{8, kBlue}, Var(12), Var(0), ShortNum(0), Var(0), Var(100)}));
+    const Bytes banner =
+        Record(0x83, Join({Bytes{8, kBlue}, Var(12), Var(0), ShortNum(0), Var(0), Var(100)}));
     GraphicsHarness h(OneObject(Join({Rectangle(3, 10, kRed), banner}), 1000));
     ASSERT_TRUE(h.Ok());
     const CapturedFrame& f = h.Frame(40);

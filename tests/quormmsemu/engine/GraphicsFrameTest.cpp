@@ -8,13 +8,13 @@ using namespace quormms;
 using namespace quorfixture;
 using namespace quorgraphics;
 
-
 TEST(QuorGraphicsColors, WidensEightBitColours)
 {
     const struct {
         std::uint8_t in;
         std::uint16_t out;
-    } cases[] = {{0x00, 0x0000}, {0xFF, 0x7FFF}, {0xE0, 0x7C00}, {0x92, 0x4A55}, {0x03, 0x001F}, {0x1C, 0x03E0}};
+    } cases[] = {{0x00, 0x0000}, {0xFF, 0x7FFF}, {0xE0, 0x7C00},
+                 {0x92, 0x4A55}, {0x03, 0x001F}, {0x1C, 0x03E0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(QuorColorTo16(c.in), c.out);
@@ -23,8 +23,8 @@ TEST(QuorGraphicsColors, WidensEightBitColours)
 
 TEST(QuorGraphicsFrames, BackdropAtTimeZeroAndQueuedChangeAtItsFrame)
 {
-    const Bytes file = GraphicsContent(kBack, kParams, {},
-                                       Seq(0x00, {Var(0), Event(0x20, {kBlue}), Var(50), Event(0x20, {kRed}), Var(50)}));
+    const Bytes file = GraphicsContent(
+        kBack, kParams, {}, Seq(0x00, {Var(0), Event(0x20, {kBlue}), Var(50), Event(0x20, {kRed}), Var(50)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     EXPECT_EQ(CountColor(h.Frame(0), GraphicsHarness::C(kBlue)), 40 * 30);
@@ -53,10 +53,10 @@ TEST(QuorGraphicsFrames, LaterSequenceAndLaterObjectOnTop)
 
 TEST(QuorGraphicsFrames, ClippedAtTheDisplayEdges)
 {
-    const Bytes file = GraphicsContent(
-        kBack, kParams, {},
-        Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 30, 25, Rectangle(20, 20, kRed)), Var(0),
-                   ObjectEvent(0x40, 100, 0, -25, 0, Rectangle(20, 20, kBlue)), Var(100)}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, {},
+                        Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 30, 25, Rectangle(20, 20, kRed)), Var(0),
+                                   ObjectEvent(0x40, 100, 0, -25, 0, Rectangle(20, 20, kBlue)), Var(100)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     const CapturedFrame& f = h.Frame(0);
@@ -68,8 +68,9 @@ TEST(QuorGraphicsFrames, TransparentKeyLeavesTheBackdrop)
 {
     const Bytes rows(2 * 4, 0xF0); // 8 x 4 pixels, the left half set
     const Bytes tables = Chunk("Gimd", Chunk("Gbm", 1, BitmapBody(8, 4, rows)));
-    const Bytes file = GraphicsContent(kBack, kParams, tables,
-                                       Seq(0x10, {Var(0), ObjectEvent(0x41, 100, 0, 0, 0, Record(2, {1})), Var(100)}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, tables,
+                        Seq(0x10, {Var(0), ObjectEvent(0x41, 100, 0, 0, 0, Record(2, {1})), Var(100)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     const CapturedFrame& f = h.Frame(0);
@@ -85,15 +86,16 @@ TEST(QuorGraphicsPlacement, CoordinateSystemsOnBothAxes)
         std::int32_t x, y;
         int expectX, expectY;
     } cases[] = {
-        {0xF0, 3, 4, 3, 4},      {0xF5, 0, 0, 30, 24},   {0xF5, 5, 2, 25, 22},
-        {0xFA, 0, 0, 0, 0},      {0xFA, 127, 127, 30, 24}, {0xFA, 64, 64, 15, 12},
-        {0xF1, 2, 0, 2, 24},
+        {0xF0, 3, 4, 3, 4},       {0xF5, 0, 0, 30, 24},   {0xF5, 5, 2, 25, 22}, {0xFA, 0, 0, 0, 0},
+        {0xFA, 127, 127, 30, 24}, {0xFA, 64, 64, 15, 12}, {0xF1, 2, 0, 2, 24},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << int(c.coordinate) << std::dec << " " << c.x << "," << c.y);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << int(c.coordinate) << std::dec << " " << c.x << "," << c.y);
         const Bytes file = GraphicsContent(
             kBack, kParams, {},
-            Seq(0x10, {Var(0), ObjectEvent(0x40, 100, c.coordinate, c.x, c.y, Rectangle(10, 6, kRed)), Var(100)}));
+            Seq(0x10,
+                {Var(0), ObjectEvent(0x40, 100, c.coordinate, c.x, c.y, Rectangle(10, 6, kRed)), Var(100)}));
         GraphicsHarness h(file);
         ASSERT_TRUE(h.Ok());
         const CapturedFrame& f = h.Frame(0);
@@ -121,10 +123,11 @@ TEST(QuorGraphicsPlacement, AreaEventsAndARefusedSystem)
 {
     const Bytes area = Event(0x21, Join({Bytes{0xF0}, ShortNum(10), ShortNum(5), Var(20), Var(10)}));
     const Bytes refused = Event(0x21, Join({Bytes{0xFC}, ShortNum(0), ShortNum(0), Var(5), Var(5)}));
-    const Bytes file = GraphicsContent(
-        kBack, kParams, {},
-        Seq(0x10, {Var(0), area, Var(0), refused, Var(0), ObjectEvent(0x40, 100, 0, 0, 0, Rectangle(4, 4, kRed)),
-                   Var(0), ObjectEvent(0x40, 100, 0xF5, 0, 0, Rectangle(4, 4, kBlue)), Var(100)}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, {},
+                        Seq(0x10, {Var(0), area, Var(0), refused, Var(0),
+                                   ObjectEvent(0x40, 100, 0, 0, 0, Rectangle(4, 4, kRed)), Var(0),
+                                   ObjectEvent(0x40, 100, 0xF5, 0, 0, Rectangle(4, 4, kBlue)), Var(100)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     const CapturedFrame& f = h.Frame(0);
@@ -151,10 +154,11 @@ TEST(QuorGraphicsFrames, PassBoundaryRestoresBackdropAndAreasAndCutsObjects)
 {
     // One pass is 50 ticks (500 ms); the object would last 200 ticks.
     const Bytes area = Event(0x21, Join({Bytes{0xF0}, ShortNum(10), ShortNum(10), Var(20), Var(10)}));
-    const Bytes file = GraphicsContent(
-        kBack, kParams, {},
-        Join({Seq(0x00, {Var(10), Event(0x20, {kBlue}), Var(40)}),
-              Seq(0x10, {Var(0), ObjectEvent(0x40, 200, 0, 0, 0, Rectangle(4, 4, kRed)), Var(20), area, Var(30)})}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, {},
+                        Join({Seq(0x00, {Var(10), Event(0x20, {kBlue}), Var(40)}),
+                              Seq(0x10, {Var(0), ObjectEvent(0x40, 200, 0, 0, 0, Rectangle(4, 4, kRed)),
+                                         Var(20), area, Var(30)})}));
     Options o;
     o.lookAheadMs = 0; // one pass at a time
     GraphicsHarness h(file, o);

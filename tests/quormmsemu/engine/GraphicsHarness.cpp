@@ -34,7 +34,8 @@ void Capture(void* user, void* host, std::int32_t pw, std::int32_t ph, const std
 GraphicsHarness::GraphicsHarness(const Bytes& file, const Options& o)
     : m_file(file), m_content(std::make_unique<QuorContent>()), m_g(std::make_unique<QuorGraphics>())
 {
-    if (QuorParseContent(*m_content, m_file.data(), std::int64_t(m_file.size()), -22, 7, false, o.parse) < 0 ||
+    if (QuorParseContent(*m_content, m_file.data(), std::int64_t(m_file.size()), -22, 7, false, o.parse) <
+            0 ||
         (m_content->flags & kQuorHasGraphics) == 0) {
         std::fprintf(stderr, "the content did not parse\n");
         return;
@@ -120,11 +121,12 @@ Bytes GraphicsContent(std::uint8_t backdrop, const std::vector<Param>& params, c
         records = Join({records, record});
     }
     const Bytes options = SizeOption(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
-    return File({Cnti(), GraphicsTrack({0, codeType, 16}, options, Join({SetupChunk(records), tables, sequences}))});
+    return File(
+        {Cnti(), GraphicsTrack({0, codeType, 16}, options, Join({SetupChunk(records), tables, sequences}))});
 }
 
-std::int32_t SolidGlyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t, std::uint32_t code,
-                        std::uint8_t* out)
+std::int32_t SolidGlyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t,
+                        std::uint32_t code, std::uint8_t* out)
 {
     if (code == 0x20) {
         return -1;

@@ -97,8 +97,8 @@ struct FakePictograms {
     {
         return static_cast<FakePictograms*>(user)->frames;
     }
-    static std::int32_t Image(void*, std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t, std::uint32_t,
-                              std::int32_t frame, std::int32_t width, std::int32_t height)
+    static std::int32_t Image(void*, std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t,
+                              std::uint32_t, std::int32_t frame, std::int32_t width, std::int32_t height)
     {
         std::fill_n(pixels, std::size_t(width) * height, static_cast<std::uint16_t>(0x100 + frame));
         *transparent = 0x7FFF;

@@ -46,8 +46,9 @@ TEST(QuorGraphicsKinds, UserFontTextCentredInItsCell)
     rows[1] |= 0xF0;
     const Bytes font = UserFont({{0x879F, BitmapBody(12, 12, rows)}});
     const Bytes tables = Chunk("Gftd", Chunk2("Ge", 0, 12, font));
-    const Bytes file = GraphicsContent(kBack, kParams, tables,
-                                       Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 2, 3, Record(1, {0x87, 0x9F})), Var(100)}));
+    const Bytes file = GraphicsContent(
+        kBack, kParams, tables,
+        Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 2, 3, Record(1, {0x87, 0x9F})), Var(100)}));
     Options o;
     const std::int16_t cells[8] = {14, 14, 20, 20, 24, 24, 30, 30};
     std::copy(std::begin(cells), std::end(cells), o.fontCells);
@@ -113,8 +114,9 @@ TEST(QuorGraphicsKinds, TextBlockLinesAndAlignment)
         SCOPED_TRACE(c.name);
         const Bytes file = GraphicsContent(
             kBack, kParams, {},
-            Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, TextBlock(c.width, 2, kBlue, c.text)), Var(100)}), 40,
-            80);
+            Seq(0x10,
+                {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, TextBlock(c.width, 2, kBlue, c.text)), Var(100)}),
+            40, 80);
         Options o;
         o.width = 40;
         o.height = 80;
@@ -129,7 +131,8 @@ TEST(QuorGraphicsKinds, TextBlockLinesAndAlignment)
             EXPECT_EQ(Span(f, y + 12, C(kBlue)).first, 0) << "line spacing in the block's backdrop";
             EXPECT_EQ(Span(f, y + 12, C(kBlue)).second, c.width - 1);
         }
-        EXPECT_EQ(f.At(0, static_cast<int>(c.lines.size()) * 14), C(kBack)) << "the block ends after its lines";
+        EXPECT_EQ(f.At(0, static_cast<int>(c.lines.size()) * 14), C(kBack))
+            << "the block ends after its lines";
         if (c.text == "\t\tABCDEFG") {
             h.SaveLast("quor_text_block_wrap");
         }
@@ -147,9 +150,9 @@ TEST(QuorGraphicsKinds, BitmapCentredInItsScaledSurface)
     for (bool runLength : {false, true}) {
         SCOPED_TRACE(runLength ? "run-length" : "plain");
         const Bytes tables = Chunk("Gimd", Chunk("Gbm", 7, BitmapBody(20, 10, rows, runLength)));
-        const Bytes file = GraphicsContent(kBack, kParams, tables,
-                                           Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, Record(2, {7})), Var(100)}),
-                                           60, 40);
+        const Bytes file = GraphicsContent(
+            kBack, kParams, tables,
+            Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, Record(2, {7})), Var(100)}), 60, 40);
         Options o;
         o.width = 60;
         o.height = 40;
@@ -186,8 +189,9 @@ TEST(QuorGraphicsKinds, MalformedBitmapsAreNotShown)
             body[0] = 1;
         }
         const Bytes tables = Chunk("Gimd", Chunk("Gbm", 3, body));
-        const Bytes file = GraphicsContent(kBack, kParams, tables,
-                                           Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, Record(2, {3})), Var(100)}));
+        const Bytes file =
+            GraphicsContent(kBack, kParams, tables,
+                            Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, Record(2, {3})), Var(100)}));
         GraphicsHarness h(file);
         ASSERT_TRUE(h.Ok());
         EXPECT_EQ(CountColor(h.Frame(0), C(kBack)), 40 * 30);
@@ -212,7 +216,8 @@ TEST(QuorGraphicsKinds, RectanglesAndKindsThatShowNothing)
     EXPECT_EQ(CountColor(f, C(kGreen)), 15);
     EXPECT_EQ(f.At(1, 2), C(kGreen));
     EXPECT_EQ(f.At(5, 4), C(kGreen));
-    EXPECT_EQ(CountColor(f, C(kBack)), 40 * 30 - 15) << "zero size, empty text, code 0 and no kind show nothing";
+    EXPECT_EQ(CountColor(f, C(kBack)), 40 * 30 - 15)
+        << "zero size, empty text, code 0 and no kind show nothing";
     EXPECT_EQ(QuorNodeCount(h.G()), 1);
 }
 
@@ -223,7 +228,8 @@ TEST(QuorGraphicsKinds, SubRecordRunningPastItsEventDropsTheObject)
     const Bytes data(event.begin() + 2, event.end());
     Bytes longer = data;
     longer[4] = static_cast<std::uint8_t>(longer[4] + 1);
-    const Bytes file = GraphicsContent(kBack, kParams, {}, Seq(0x10, {Var(0), Event(0x40, longer), Var(100)}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, {}, Seq(0x10, {Var(0), Event(0x40, longer), Var(100)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     EXPECT_EQ(CountColor(h.Frame(0), C(kBack)), 40 * 30);
@@ -237,8 +243,9 @@ TEST(QuorGraphicsKinds, BitmapTilePlacedAgainstTheWholeDisplay)
     const Bytes tables = Chunk("Gimd", Chunk("Gbm", 2, BitmapBody(8, 2, rows)));
     const Bytes area = Event(0x21, Join({Bytes{0xF0}, ShortNum(6), ShortNum(6), Var(20), Var(20)}));
     const Bytes tile = Record(7, Join({Bytes{2}, Var(30), Var(4), Bytes{0xF0}, ShortNum(5), ShortNum(0)}));
-    const Bytes file = GraphicsContent(kBack, kParams, tables,
-                                       Seq(0x10, {Var(0), area, Var(0), ObjectEvent(0x40, 100, 0, 0, 10, tile), Var(100)}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, tables,
+                        Seq(0x10, {Var(0), area, Var(0), ObjectEvent(0x40, 100, 0, 0, 10, tile), Var(100)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     const CapturedFrame& f = h.Frame(0);
@@ -289,10 +296,12 @@ struct FakeDecoder {
 Bytes ImageContent(std::uint8_t number)
 {
     const Bytes png{0x89, 'P', 'N', 'G', 1, 2, 3};
-    const Bytes tables = Chunk("Gimd", Join({Chunk("Gig", 4, png), Chunk("Gbm", 5, BitmapBody(8, 1, {0xFF}))}));
+    const Bytes tables =
+        Chunk("Gimd", Join({Chunk("Gig", 4, png), Chunk("Gbm", 5, BitmapBody(8, 1, {0xFF}))}));
     // The image shows from 500 ms (tick 50) at (2, 2); the next pass begins beyond the look-ahead.
-    return GraphicsContent(kBack, kParams, tables,
-                           Seq(0x10, {Var(50), ObjectEvent(0x40, 40, 0, 2, 2, Record(3, {number})), Var(200)}));
+    return GraphicsContent(
+        kBack, kParams, tables,
+        Seq(0x10, {Var(50), ObjectEvent(0x40, 40, 0, 2, 2, Record(3, {number})), Var(200)}));
 }
 
 } // namespace
@@ -360,10 +369,12 @@ TEST(QuorGraphicsImages, DecodedSurfaceNoObjectTakesGoesBack)
 {
     // The first kind record names the image, the last (which the object uses) a bitmap.
     const Bytes png{0x89, 'P', 'N', 'G', 1, 2, 3};
-    const Bytes tables = Chunk("Gimd", Join({Chunk("Gig", 4, png), Chunk("Gbm", 5, BitmapBody(8, 1, {0xFF}))}));
+    const Bytes tables =
+        Chunk("Gimd", Join({Chunk("Gig", 4, png), Chunk("Gbm", 5, BitmapBody(8, 1, {0xFF}))}));
     const Bytes file = GraphicsContent(
         kBack, kParams, tables,
-        Seq(0x10, {Var(50), ObjectEvent(0x40, 40, 0, 2, 2, Join({Record(3, {4}), Record(2, {5})})), Var(200)}));
+        Seq(0x10,
+            {Var(50), ObjectEvent(0x40, 40, 0, 2, 2, Join({Record(3, {4}), Record(2, {5})})), Var(200)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     FakeDecoder decoder;
@@ -402,7 +413,8 @@ TEST(QuorGraphicsKinds, TextBlockPictogramsAnimateInTheirAlignedCells)
 {
     // Line 0 "A" left, line 1 a centred pictogram: its cell is at ((36 - 12) / 2, 14).
     const Bytes block = Record(5, Join({ShortNum(36), Var(2), Bytes{kBlue, 'A', 10, 9, 0xF3, 0x40}}));
-    const Bytes file = GraphicsContent(kBack, kParams, {}, Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, block), Var(100)}));
+    const Bytes file = GraphicsContent(kBack, kParams, {},
+                                       Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, block), Var(100)}));
     GraphicsHarness h(file);
     ASSERT_TRUE(h.Ok());
     FakePictograms fake;

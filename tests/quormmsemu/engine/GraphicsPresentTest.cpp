@@ -70,7 +70,8 @@ TEST(QuorGraphicsClip, IntersectAndClipCopy)
         SCOPED_TRACE(c.name);
         QuorRect16 source{};
         std::int16_t x = 0, y = 0;
-        ASSERT_EQ(QuorClipCopy(source, x, y, {0, 0, 10, 10}, &c.window, {0, 0, 20, 20}, c.dx, c.dy), c.result);
+        ASSERT_EQ(QuorClipCopy(source, x, y, {0, 0, 10, 10}, &c.window, {0, 0, 20, 20}, c.dx, c.dy),
+                  c.result);
         if (c.result == 1) {
             EXPECT_EQ(source.x, c.source.x);
             EXPECT_EQ(source.y, c.source.y);
@@ -96,8 +97,8 @@ QuorPresenter Recorder(Calls& calls)
 {
     QuorPresenter p;
     p.user = &calls;
-    p.draw = [](void* user, void* host, std::int32_t pw, std::int32_t, const std::int16_t* s, const std::int16_t* d,
-                const std::uint16_t*, std::int32_t fw, std::int32_t) {
+    p.draw = [](void* user, void* host, std::int32_t pw, std::int32_t, const std::int16_t* s,
+                const std::int16_t* d, const std::uint16_t*, std::int32_t fw, std::int32_t) {
         auto* c = static_cast<Calls*>(user);
         c->draws++;
         std::copy(s, s + 4, c->source);
@@ -106,7 +107,8 @@ QuorPresenter Recorder(Calls& calls)
         c->pictureWidth = pw;
         c->frameWidth = fw;
     };
-    p.clear = [](void* user, void*, std::int32_t, std::int32_t, const std::int16_t* s, const std::int16_t* d) {
+    p.clear = [](void* user, void*, std::int32_t, std::int32_t, const std::int16_t* s,
+                 const std::int16_t* d) {
         auto* c = static_cast<Calls*>(user);
         c->clears++;
         std::copy(s, s + 4, c->clearSource);
@@ -179,7 +181,8 @@ TEST(QuorGraphicsPresent, ViewClippedToPictureAndScreen)
 
 TEST(QuorGraphicsPresent, TwoFramesAlternate)
 {
-    const Bytes file = GraphicsContent(kBack, kParams, {}, Seq(0x00, {Var(0), Event(0x20, {kBlue}), Var(100)}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, {}, Seq(0x00, {Var(0), Event(0x20, {kBlue}), Var(100)}));
     Options o;
     o.doubleBuffer = true;
     GraphicsHarness h(file, o);
@@ -200,7 +203,8 @@ TEST(QuorGraphicsExhaustion, SeventeenthObjectWaitsForAFreeNode)
     Bytes events = Var(0);
     for (int i = 0; i < 16; ++i) {
         // The first ends after 10 ticks, the others stay.
-        events = Join({events, ObjectEvent(0x40, i == 0 ? 10 : 100, 0, i * 2, 0, Rectangle(1, 1, kRed)), Var(0)});
+        events =
+            Join({events, ObjectEvent(0x40, i == 0 ? 10 : 100, 0, i * 2, 0, Rectangle(1, 1, kRed)), Var(0)});
     }
     events = Join({events, ObjectEvent(0x40, 100, 0, 0, 10, Rectangle(3, 3, kGreen)), Var(100)});
     GraphicsHarness h(GraphicsContent(kBack, kParams, {}, Sequence(0x10, events)));
@@ -233,10 +237,10 @@ TEST(QuorGraphicsExhaustion, FullBackdropQueueRetries)
 
 TEST(QuorGraphicsExhaustion, ObjectReachedAfterItsEndNeverTakesANode)
 {
-    const Bytes file = GraphicsContent(
-        kBack, kParams, {},
-        Seq(0x10, {Var(0), ObjectEvent(0x40, 5, 0, 0, 0, Rectangle(2, 2, kRed)), Var(20),
-                   ObjectEvent(0x40, 50, 0, 0, 0, Rectangle(2, 2, kGreen)), Var(100)}));
+    const Bytes file =
+        GraphicsContent(kBack, kParams, {},
+                        Seq(0x10, {Var(0), ObjectEvent(0x40, 5, 0, 0, 0, Rectangle(2, 2, kRed)), Var(20),
+                                   ObjectEvent(0x40, 50, 0, 0, 0, Rectangle(2, 2, kGreen)), Var(100)}));
     Options o;
     o.lookAheadMs = 0;
     GraphicsHarness h(file, o);
@@ -254,18 +258,25 @@ TEST(QuorGraphicsPresent, SteppingAndComposingAllocateNothing)
     for (int i = 0; i < 16; ++i) {
         Bytes records;
         switch (i % 4) {
-        case 0: records = Join({Rectangle(10, 10, kRed), Record(0x87, Join({Bytes{0x35}, Var(10), Var(10), Var(10)}))}); break;
+        case 0:
+            records =
+                Join({Rectangle(10, 10, kRed), Record(0x87, Join({Bytes{0x35}, Var(10), Var(10), Var(10)}))});
+            break;
         case 1:
-            records = Join({Rectangle(10, 4, kBlue),
-                            Record(0x83, Join({Bytes{1, kGreen}, Var(20), Var(0), ShortNum(0), Var(0), Var(50)}))});
+            records =
+                Join({Rectangle(10, 4, kBlue),
+                      Record(0x83, Join({Bytes{1, kGreen}, Var(20), Var(0), ShortNum(0), Var(0), Var(50)}))});
             break;
         case 2:
             records = Join({Record(1, {'A', 0xF3, 0x40, 'B'}),
                             Record(i == 2 ? 0x82 : 0x86, Join({Var(3), Var(5), Var(5), Var(5)}))});
             break;
-        default: records = Record(2, {1}); break;
+        default:
+            records = Record(2, {1});
+            break;
         }
-        events = Join({events, ObjectEvent(i % 2 == 0 ? 0x40 : 0x41, 100, 0, i * 3, i, records), Var(i == 15 ? 100 : 0)});
+        events = Join({events, ObjectEvent(i % 2 == 0 ? 0x40 : 0x41, 100, 0, i * 3, i, records),
+                       Var(i == 15 ? 100 : 0)});
     }
     Options o;
     o.width = 240;

@@ -155,13 +155,13 @@ TEST(QuorText, WidthClassesAtRangeEdges)
         std::uint32_t code;
         int widthClass;
     } cases[] = {
-        {35, 0, 0x7E, 1},        {35, 0, 0x7F, 0},        {35, 0, 0xC2A0, 0},      {35, 0, 0xC2A1, 1},
-        {35, 0, 0xC385, 1},      {35, 0, 0xC386, 0},      {35, 0, 0xC387, 1},      {35, 0, 0xCDAF, 1},
-        {35, 0, 0xCDB0, 0},      {35, 0, 0xE1BA80, 0},    {35, 0, 0xE1BA81, 1},    {35, 0, 0xE1BA82, 0},
-        {35, 0, 0xE1BA89, 1},    {35, 0, 0xEFBC80, 1},    {35, 0, 0xEFBC81, 0},    {35, 0, 0xEFBDA4, 0},
-        {35, 0, 0xEFBDA5, 1},    {35, 0, 0xEFBFAF, 1},    {35, 0, 0xEFBFB0, 0},    {35, 0, 0xE38182, 0},
-        {128, 0, 0xFF, 1},       {128, 0, 0x100, 0},      {128, 14, 0x3021, 1},    {128, 0x2442, 0x21, 0},
-        {128, 0x2447, 0x21, 0},  {128, 0x2448, 0x21, -1}, {0, 0, 0xFF, 1},         {0, 0, 0x8140, 0},
+        {35, 0, 0x7E, 1},       {35, 0, 0x7F, 0},        {35, 0, 0xC2A0, 0},   {35, 0, 0xC2A1, 1},
+        {35, 0, 0xC385, 1},     {35, 0, 0xC386, 0},      {35, 0, 0xC387, 1},   {35, 0, 0xCDAF, 1},
+        {35, 0, 0xCDB0, 0},     {35, 0, 0xE1BA80, 0},    {35, 0, 0xE1BA81, 1}, {35, 0, 0xE1BA82, 0},
+        {35, 0, 0xE1BA89, 1},   {35, 0, 0xEFBC80, 1},    {35, 0, 0xEFBC81, 0}, {35, 0, 0xEFBDA4, 0},
+        {35, 0, 0xEFBDA5, 1},   {35, 0, 0xEFBFAF, 1},    {35, 0, 0xEFBFB0, 0}, {35, 0, 0xE38182, 0},
+        {128, 0, 0xFF, 1},      {128, 0, 0x100, 0},      {128, 14, 0x3021, 1}, {128, 0x2442, 0x21, 0},
+        {128, 0x2447, 0x21, 0}, {128, 0x2448, 0x21, -1}, {0, 0, 0xFF, 1},      {0, 0, 0x8140, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.codeType << " " << std::hex << c.state << " " << c.code);
@@ -177,25 +177,25 @@ TEST(QuorText, PictogramRangesByTerminalClass)
         std::uint32_t code;
         int pictogram;
     } cases[] = {
-        {Codes(0, 0, 0), 0, 0xF340, 1},         {Codes(0, 0, 0), 0, 0xF33F, 0},
-        {Codes(0, 0, 2), 0, 0xF7A8, 1},         {Codes(0, 0, 2), 0, 0xF7A9, 0},
-        {Codes(2, 0), 0, 0xF7FC, 1},            {Codes(0, 0, 1), 0, 0xF741, 1},
-        {Codes(0, 0, 1), 0, 0xF740, 0},         {Codes(1, 0), 0, 0xF87F, 0},
-        {Codes(1, 0), 0, 0xF840, 1},            {Codes(1, 0), 0, 0xF842, 0},
-        {Codes(1, 0), 0, 0xF9A0, 0},            {Codes(5, 0), 0, 0xF860, 1},
-        {Codes(5, 0), 0, 0xF870, 0},            {Codes(0, 0, 5), 0, 0xF9FC, 1},
-        {Codes(0, 0, 16), 0, 0xF340, 0},        {Codes(16, 0), 0, 0xF340, 0},
-        {Codes(0, 35, 0, 1), 0, 0xEE8081, 1},   {Codes(0, 35, 0, 1), 0, 0xEE8080, 0},
-        {Codes(0, 35, 0, 1), 0, 0xEE81BE, 1},   {Codes(0, 35, 0, 1), 0, 0xEE82A0, 0},
-        {Codes(0, 35, 0, 2), 0, 0xEE91A8, 1},   {Codes(0, 35, 0, 2), 0, 0xEE91A7, 0},
-        {Codes(1, 35, 0, 2), 0, 0xEE91A8, 0},   {Codes(2, 35, 0, 2), 0, 0xEEAE8E, 1},
-        {Codes(2, 35, 0, 1), 0, 0xEE8081, 0},   {Codes(0, 128), 0x2445, 0x21, 1},
-        {Codes(1, 128), 0x2451, 0x21, 1},       {Codes(0, 128), 0x2442, 0x21, 0},
+        {Codes(0, 0, 0), 0, 0xF340, 1},       {Codes(0, 0, 0), 0, 0xF33F, 0},
+        {Codes(0, 0, 2), 0, 0xF7A8, 1},       {Codes(0, 0, 2), 0, 0xF7A9, 0},
+        {Codes(2, 0), 0, 0xF7FC, 1},          {Codes(0, 0, 1), 0, 0xF741, 1},
+        {Codes(0, 0, 1), 0, 0xF740, 0},       {Codes(1, 0), 0, 0xF87F, 0},
+        {Codes(1, 0), 0, 0xF840, 1},          {Codes(1, 0), 0, 0xF842, 0},
+        {Codes(1, 0), 0, 0xF9A0, 0},          {Codes(5, 0), 0, 0xF860, 1},
+        {Codes(5, 0), 0, 0xF870, 0},          {Codes(0, 0, 5), 0, 0xF9FC, 1},
+        {Codes(0, 0, 16), 0, 0xF340, 0},      {Codes(16, 0), 0, 0xF340, 0},
+        {Codes(0, 35, 0, 1), 0, 0xEE8081, 1}, {Codes(0, 35, 0, 1), 0, 0xEE8080, 0},
+        {Codes(0, 35, 0, 1), 0, 0xEE81BE, 1}, {Codes(0, 35, 0, 1), 0, 0xEE82A0, 0},
+        {Codes(0, 35, 0, 2), 0, 0xEE91A8, 1}, {Codes(0, 35, 0, 2), 0, 0xEE91A7, 0},
+        {Codes(1, 35, 0, 2), 0, 0xEE91A8, 0}, {Codes(2, 35, 0, 2), 0, 0xEEAE8E, 1},
+        {Codes(2, 35, 0, 1), 0, 0xEE8081, 0}, {Codes(0, 128), 0x2445, 0x21, 1},
+        {Codes(1, 128), 0x2451, 0x21, 1},     {Codes(0, 128), 0x2442, 0x21, 0},
         {Codes(2, 128), 0x2445, 0x21, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.t.terminalClass << "/" << c.t.codeType << "/" << c.t.contentsClass << " "
-                                        << std::hex << c.code);
+        SCOPED_TRACE(testing::Message() << c.t.terminalClass << "/" << c.t.codeType << "/"
+                                        << c.t.contentsClass << " " << std::hex << c.code);
         EXPECT_EQ(QuorIsPictogram(c.t, c.state, c.code), c.pictogram);
     }
 }
@@ -208,14 +208,17 @@ TEST(QuorText, UserFontRangesByClass)
         std::uint32_t code;
         int user;
     } cases[] = {
-        {Codes(0, 0), 0, 0x879F, 1},      {Codes(0, 0), 0, 0x879E, 0},      {Codes(0, 0), 0, 0x889E, 1},
-        {Codes(0, 0), 0, 0x889F, 0},      {Codes(5, 0), 0, 0x8840, 1},      {Codes(16, 0), 0, 0x8840, 0},
-        {Codes(2, 128), 0, 0x8840, 0},    {Codes(1, 128), 0x2442, 0x2E21, 1}, {Codes(0, 128), 0x2442, 0x2F7E, 1},
-        {Codes(0, 128), 0x2442, 0x2D21, 0}, {Codes(0, 35), 0, 0xEF8480, 1}, {Codes(0, 35), 0, 0xEF8BBF, 1},
-        {Codes(0, 35), 0, 0xEF8C80, 0},   {Codes(0, 35), 0, 0xEF847F, 0},
+        {Codes(0, 0), 0, 0x879F, 1},        {Codes(0, 0), 0, 0x879E, 0},
+        {Codes(0, 0), 0, 0x889E, 1},        {Codes(0, 0), 0, 0x889F, 0},
+        {Codes(5, 0), 0, 0x8840, 1},        {Codes(16, 0), 0, 0x8840, 0},
+        {Codes(2, 128), 0, 0x8840, 0},      {Codes(1, 128), 0x2442, 0x2E21, 1},
+        {Codes(0, 128), 0x2442, 0x2F7E, 1}, {Codes(0, 128), 0x2442, 0x2D21, 0},
+        {Codes(0, 35), 0, 0xEF8480, 1},     {Codes(0, 35), 0, 0xEF8BBF, 1},
+        {Codes(0, 35), 0, 0xEF8C80, 0},     {Codes(0, 35), 0, 0xEF847F, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.t.terminalClass << "/" << c.t.codeType << " " << std::hex << c.code);
+        SCOPED_TRACE(testing::Message()
+                     << c.t.terminalClass << "/" << c.t.codeType << " " << std::hex << c.code);
         EXPECT_EQ(QuorIsUserFontChar(c.t, c.state, c.code), c.user);
     }
 }
@@ -235,8 +238,8 @@ TEST(QuorText, PictogramCodeConversion)
         {"F9 upper half", Codes(0, 0, 1, -1, true), 0, 0, 0xF9A1, 35, 0, 0xEE8C81}, // U+E301
         {"FB low half", Codes(1, 0, 0, -1, true), 0, 0, 0xFB41, 35, 0, 0xEE9081},   // U+E401
         {"F77F is no set B code", Codes(1, 0, 0, -1, true), 0, 0, 0xF77F, 0, 0, 0xF77F},
-        {"F841", Codes(1, 0, 0, -1, true), 0, 0, 0xF841, 35, 0, 0xEE899E},           // U+E25E
-        {"FC40", Codes(1, 0, 0, -1, true), 0, 0, 0xFC40, 35, 0, 0xEE959D},           // U+E55D
+        {"F841", Codes(1, 0, 0, -1, true), 0, 0, 0xF841, 35, 0, 0xEE899E}, // U+E25E
+        {"FC40", Codes(1, 0, 0, -1, true), 0, 0, 0xFC40, 35, 0, 0xEE959D}, // U+E55D
         {"without the UTF-8 flag", Codes(1, 0), 0, 0, 0xF741, 0, 0, 0xF741},
         {"terminal class 2 keeps it", Codes(2, 0, 0, -1, true), 0, 0, 0xF741, 0, 0, 0xF741},
         {"JIS pictogram state", Codes(1, 128, 0, -1, true), 128, 0x2445, 0x21, 35, 0, 0xEE8481},
@@ -266,7 +269,8 @@ TEST(QuorText, FontCellChoice)
         std::uint8_t size;
         std::int32_t scale;
         int width;
-    } cases[] = {{13, 4096, 12}, {8, 4096, 9}, {12, 4096, 12}, {16, 4096, 16}, {99, 4096, 20}, {8, 8192, 16}, {12, 2048, 9}};
+    } cases[] = {{13, 4096, 12}, {8, 4096, 9},  {12, 4096, 12}, {16, 4096, 16},
+                 {99, 4096, 20}, {8, 8192, 16}, {12, 2048, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.size) << " at " << c.scale);
         g->display.scale = c.scale;
@@ -296,10 +300,14 @@ TEST(QuorText, MeasuringCarriesTheShiftStateAndSkipsStateOnlySequences)
         std::vector<std::uint8_t> text;
         std::int64_t width;
     } cases[] = {
-        {"JIS: two full cells, back to plain, one half", Codes(0, 128),
-         {0x1B, 0x24, 0x42, 0x30, 0x21, 0x30, 0x22, 0x1B, 0x28, 0x42, 'A'}, 30},
+        {"JIS: two full cells, back to plain, one half",
+         Codes(0, 128),
+         {0x1B, 0x24, 0x42, 0x30, 0x21, 0x30, 0x22, 0x1B, 0x28, 0x42, 'A'},
+         30},
         {"JIS: kana after SO stay half", Codes(0, 128), {0x0E, 0x31, 0x32, 0x0F, 'A'}, 18},
-        {"UTF-8: a full cell, a half one, stray bytes nothing", Codes(0, 35), {0xE3, 0x81, 0x82, 0xC3, 0xA9, 0x80, 0x80},
+        {"UTF-8: a full cell, a half one, stray bytes nothing",
+         Codes(0, 35),
+         {0xE3, 0x81, 0x82, 0xC3, 0xA9, 0x80, 0x80},
          18},
         {"Shift-JIS cut at the end", Codes(0, 0), {'A', 0x82}, 6},
     };
@@ -307,7 +315,8 @@ TEST(QuorText, MeasuringCarriesTheShiftStateAndSkipsStateOnlySequences)
         SCOPED_TRACE(c.name);
         std::int64_t width = 0;
         std::int32_t height = 0;
-        QuorMeasureText(*g, c.t, c.text.data(), static_cast<std::uint32_t>(c.text.size()), 0, style, width, height);
+        QuorMeasureText(*g, c.t, c.text.data(), static_cast<std::uint32_t>(c.text.size()), 0, style, width,
+                        height);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, 12);
     }
