@@ -66,8 +66,7 @@ bool QuorGraphicsOpen(QuorGraphics& g, const QuorContent& content, void* block, 
     std::int32_t w = 0, h = 0;
     QuorLargestFontCell(g, w, h);
     g.glyph = QuorCreateSurface(g, w, h);
-    g.glyphCapacity =
-        static_cast<std::int16_t>(g.glyph != nullptr ? std::min<std::int32_t>(w * h, 32767) : 0);
+    g.glyphCapacity = g.glyph != nullptr ? w * h : 0;
     g.frames = QuorFramePair{};
     g.frames.frames[0] = QuorCreateSurface(g, g.display.displayWidth, g.display.displayHeight);
     if (doubleBuffer) {

@@ -154,7 +154,7 @@ struct QuorGraphics {
     BlockPool pool;
     QuorSurface surfaces[kQuorSurfaceSlots];
     QuorSurface* glyph = nullptr;
-    std::int16_t glyphCapacity = 0; // pixels the glyph surface holds
+    std::int32_t glyphCapacity = 0; // pixels the glyph surface holds
     std::uint8_t glyphBits[512] = {};
     QuorFontCells cells;
     QuorDisplayContext context;
