@@ -1,5 +1,6 @@
 #include "libs/quormmsemu/engine/QuorEngine.h"
 
+#include "libs/quormmsemu/engine/QuorCompose.h"
 #include "libs/quormmsemu/engine/QuorContent.h"
 #include "libs/quormmsemu/engine/QuorGraphics.h"
 
@@ -97,6 +98,12 @@ void QuorEngine::SetDisplay(const QuorDisplaySettings& settings)
 {
     QuorPlayStateGuard guard(m_threads);
     m_display = settings;
+}
+
+int QuorEngine::SetView(const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY)
+{
+    QuorPlayStateGuard guard(m_threads);
+    return QuorSetView(m_display, view, offsetX, offsetY);
 }
 
 QuorDisplaySettings QuorEngine::Display()

@@ -50,6 +50,9 @@ public:
     void SetSoundPosition(const QuorSoundPositionTable& table) { m_clock.SetSoundPosition(table); }
     void SetDisplay(const QuorDisplaySettings& settings);
     QuorDisplaySettings Display();
+    // Which part of the picture the host shows, and where: -1 for a negative width or height (the old
+    // view stays). Presentation reads it under the play-state lock.
+    int SetView(const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY);
 
     // 1 started, 0 failed (nothing left allocated, no thread).
     int Open(const QuorEngineOpenArgs& args);

@@ -186,3 +186,16 @@ TEST(QuorEngine, JobWorkerStartsIdleAndStops)
     EXPECT_EQ(engine.StartJobWorker(), 0);
     engine.StopJobWorker();
 }
+
+TEST(QuorEngine, ViewChangesRefuseNegativeSizes)
+{
+    QuorManualTimeSource time;
+    QuorEngine engine(time);
+    EXPECT_EQ(engine.SetView({2, 3, 30, 20}, 4, 5), 0);
+    EXPECT_EQ(engine.SetView({0, 0, -1, 20}, 0, 0), -1);
+    const QuorDisplaySettings d = engine.Display();
+    EXPECT_EQ(d.view.x, 2);
+    EXPECT_EQ(d.view.width, 30);
+    EXPECT_EQ(d.viewOffsetX, 4);
+    EXPECT_EQ(d.viewOffsetY, 5);
+}
