@@ -431,3 +431,42 @@ TEST(QuorGraphicsKinds, TextBlockPictogramsAnimateInTheirAlignedCells)
     EXPECT_EQ(f.At(23, 25), 0x101);
     EXPECT_EQ(CountColor(f, 0x101), 144);
 }
+
+TEST(QuorGraphicsImages, ProbeOfObjectEvents)
+{
+    GraphicsHarness h(ImageContent(4));
+    ASSERT_TRUE(h.Ok());
+    FakeDecoder decoder;
+    const struct {
+        const char* name;
+        std::uint8_t code;
+        Bytes records;
+        int result;
+    } cases[] = {
+        {"an image", 0x40, Record(3, {4}), 1},
+        {"effects before the kind are passed over", 0x40, Join({Record(0x85, {1, 1, 0}), Record(3, {4})}), 1},
+        {"an image tile", 0x41, Record(6, {4, 0, 0, 0, 0}), 1},
+        {"the first kind record decides", 0x40, Join({Record(2, {5}), Record(3, {4})}), 0},
+        {"names a bitmap", 0x40, Record(3, {5}), -1},
+        {"no such image", 0x40, Record(3, {9}), -1},
+        {"no kind record", 0x40, Record(0x85, {1, 1, 0}), -1},
+        {"code 0 ends the probe", 0x40, Join({Record(0, {}), Record(3, {4})}), -1},
+        {"a sub-record past the event", 0x40, Bytes{3, 5, 4}, -1},
+        {"not an object event", 0x80, Record(3, {4}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes data = Join({Var(40), ShortNum(0), ShortNum(0), c.records});
+        QuorSequenceEvent event;
+        event.code = c.code;
+        event.data = data.data();
+        event.length = static_cast<std::uint32_t>(data.size());
+        QuorImageProbe info;
+        EXPECT_EQ(QuorProbeImageEvent(h.G(), decoder.Table(), info, event), c.result);
+        if (c.result == 1) {
+            EXPECT_EQ(info.width, 8);
+            EXPECT_EQ(info.height, 6);
+            EXPECT_EQ(info.duration, 40u);
+        }
+    }
+}
