@@ -53,7 +53,7 @@ void SystemFontTextSurface(benchmark::State& state)
     for (std::uint32_t code : text) {
         const bool half = code < 0x100;
         std::vector<std::uint8_t> glyph(quormms::QuorGlyphBytes(kCell, kCell, half));
-        quormms::QuorRenderGlyph(choice, kCell, kCell, 0, code, half, glyph.data(), glyph.size());
+        quormms::RenderGlyph(choice, kCell, kCell, 0, code, half, glyph.data(), glyph.size());
         userGlyphs.push_back(std::move(glyph));
     }
     std::vector<std::uint16_t> surface(static_cast<std::size_t>(kCell * kCell * kChars));
@@ -77,7 +77,7 @@ void SystemFontTextSurface(benchmark::State& state)
         x = 0;
         for (std::uint32_t code : text) {
             const bool half = code < 0x100;
-            if (quormms::QuorRenderGlyph(choice, kCell, kCell, 0, code, half, glyph, sizeof glyph) != 0)
+            if (quormms::RenderGlyph(choice, kCell, kCell, 0, code, half, glyph, sizeof glyph) != 0)
                 state.SkipWithError("a glyph was not rendered");
             Expand(glyph, half ? kCell / 2 : kCell, surface, x);
             x += half ? kCell / 2 : kCell;

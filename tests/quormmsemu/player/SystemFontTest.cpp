@@ -23,7 +23,7 @@ std::vector<std::uint8_t> Glyph(const QuorFontChoice& choice, int w, int h, std:
                                 std::uint32_t code, bool half = false, int* result = nullptr)
 {
     std::vector<std::uint8_t> out(QuorGlyphBytes(w, h, half), 0xFF);
-    const int r = QuorRenderGlyph(choice, w, h, textCode, code, half, out.data(), out.size());
+    const int r = RenderGlyph(choice, w, h, textCode, code, half, out.data(), out.size());
     if (result) {
         *result = r;
     }
@@ -174,9 +174,9 @@ TEST(QuorSystemFont, RefusalsLeaveTheGlyphCleared)
     EXPECT_EQ(r, 0);
     // A cell out of range, or a buffer too small for the cell.
     std::uint8_t small[23] = {};
-    EXPECT_EQ(QuorRenderGlyph(japanese, 12, 12, 0, 'A', false, small, sizeof small), -1);
-    EXPECT_EQ(QuorRenderGlyph(japanese, 65, 12, 0, 'A', false, small, sizeof small), -1);
-    EXPECT_EQ(QuorRenderGlyph(japanese, 0, 12, 0, 'A', false, small, sizeof small), -1);
+    EXPECT_EQ(RenderGlyph(japanese, 12, 12, 0, 'A', false, small, sizeof small), -1);
+    EXPECT_EQ(RenderGlyph(japanese, 65, 12, 0, 'A', false, small, sizeof small), -1);
+    EXPECT_EQ(RenderGlyph(japanese, 0, 12, 0, 'A', false, small, sizeof small), -1);
     // An invalid UTF-8 sequence, and an outline glyph without ink (a space).
     Glyph(japanese, 12, 12, 35, 0xC229, false, &r);
     EXPECT_EQ(r, -1);
@@ -211,8 +211,7 @@ TEST(QuorSystemFont, GlyphsHoldInkOnlyInsideTheirCell)
                     const int w = cell[0], h = cell[1];
                     const int cw = half ? std::max(w / 2, 1) : w;
                     std::vector<std::uint8_t> out(QuorGlyphBytes(w, h, half) + 4, 0xA5);
-                    const int r =
-                        QuorRenderGlyph(c.choice, w, h, c.textCode, code, half, out.data(), out.size());
+                    const int r = RenderGlyph(c.choice, w, h, c.textCode, code, half, out.data(), out.size());
                     for (std::size_t i = out.size() - 4; i < out.size(); ++i) {
                         ASSERT_EQ(out[i], 0xA5);
                     }
