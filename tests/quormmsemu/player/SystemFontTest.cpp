@@ -3,6 +3,7 @@
 #include "libs/quormmsemu/QuorSystemFont.h"
 
 #include "platform/KelCodePage.h"
+#include "tests/quormmsemu/player/PlayerHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ using namespace quormms;
 namespace {
 
 using Faces = std::set<std::string>;
+using quorfixture::Bytes;
 
 const Faces kEveryFace = {"MS GOTHIC", "MS MINCHO", "BatangChe",   "DotumChe",
                           "NSimSun",   "SimHei",    "Courier New", "Arial Unicode MS"};
@@ -248,4 +250,30 @@ TEST(QuorSystemFont, TallCellsPutTheGlyphAtTheirFoot)
             ASSERT_FALSE(Ink(tall, 12, x, y));
         }
     }
+}
+
+// The choice follows every successful Open's text code and stays through Close and Load.
+TEST(QuorSystemFont, ChoiceFollowsEachOpen)
+{
+    using namespace quorfixture;
+    playertest::Harness h;
+    h.Ready();
+    TrackHeader japanese;
+    japanese.codeType = 0;
+    const Bytes shiftJis =
+        File({Cnti(), GraphicsTrack(japanese, {}, Join({DefaultSetup(), PlainSequence(100)}))});
+    const Bytes doubleByte = playertest::GraphicsContent();
+    EXPECT_EQ(h.api.FontChoice().face, "");
+    std::int32_t handle = h.GoTo(shiftJis, 2);
+    EXPECT_EQ(h.api.FontChoice().face, "MS GOTHIC");
+    EXPECT_EQ(h.api.FontChoice().charSet, 128);
+    ASSERT_EQ(h.Close(handle), 0);
+    ASSERT_EQ(h.Unload(handle), 0);
+    handle = h.Load(doubleByte);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(h.api.FontChoice().face, "MS GOTHIC") << "kept until the next Open";
+    ASSERT_EQ(h.Open(handle), 0);
+    EXPECT_EQ(h.api.FontChoice().face, "BatangChe");
+    EXPECT_EQ(h.api.FontChoice().charSet, 129);
+    h.GoTo(doubleByte, 0);
 }
