@@ -143,7 +143,7 @@ TEST(QuorImageDecode, JpegProbeWalksMarkersToTheFirstFrame)
     EXPECT_EQ(ProbeJpegHeader(nullptr, 0, &w, &h), -1);
 }
 
-// The Part's own example: 100 x 80 at half scale shows its pixels from (25, 20) to (74, 59); a target
+// 100 x 80 at half scale shows its pixels from (25, 20) to (74, 59); a target
 // larger than the picture gets the whole picture at its centre and keeps the rest.
 TEST(QuorImageDecode, OtherScalesCutAroundTheCentre)
 {
