@@ -273,7 +273,7 @@ std::int32_t QuorInterface::CommandLocked(QuorCommandRecord& record)
         if (QuorContentGetLanguagePair(*m_player->Slot(0).content, &language, &carrier) != 0) {
             language = -1;
         }
-        m_systemFont.Setup(m_player->TextCode(), language);
+        m_systemFont.SetupWideFont(m_player->TextCode(), language);
     }
     return result;
 }

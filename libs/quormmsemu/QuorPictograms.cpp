@@ -120,8 +120,8 @@ void QuorPictogramBank::Release()
     QuorReleasePictograms();
 }
 
-std::int32_t QuorPictogramBank::FrameCount(std::int32_t textCode, std::uint32_t code, std::int32_t width,
-                                           std::int32_t height)
+std::int32_t QuorPictogramBank::PictogramFrameCount(std::int32_t textCode, std::uint32_t code,
+                                                    std::int32_t width, std::int32_t height)
 {
     std::lock_guard guard(m_lock);
     const std::int32_t set = QuorPictogramSetFor(textCode, m_inputs);
@@ -132,9 +132,9 @@ std::int32_t QuorPictogramBank::FrameCount(std::int32_t textCode, std::uint32_t 
                                  static_cast<std::uint16_t>(height));
 }
 
-std::int32_t QuorPictogramBank::Image(std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t* drawn,
-                                      std::int32_t textCode, std::uint32_t code, std::int32_t frame,
-                                      std::int32_t width, std::int32_t height)
+std::int32_t QuorPictogramBank::PictogramImage(std::uint16_t* pixels, std::uint16_t* transparent,
+                                               std::int32_t* drawn, std::int32_t textCode, std::uint32_t code,
+                                               std::int32_t frame, std::int32_t width, std::int32_t height)
 {
     std::lock_guard guard(m_lock);
     const std::int32_t set = QuorPictogramSetFor(textCode, m_inputs);
@@ -173,13 +173,13 @@ QuorPictogramBinding QuorPictogramBank::Binding()
     binding.user = this;
     binding.frameCount = [](void* user, std::int32_t textCode, std::uint32_t code, std::int32_t width,
                             std::int32_t height) {
-        return static_cast<QuorPictogramBank*>(user)->FrameCount(textCode, code, width, height);
+        return static_cast<QuorPictogramBank*>(user)->PictogramFrameCount(textCode, code, width, height);
     };
     binding.image = [](void* user, std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t textCode,
                        std::uint32_t code, std::int32_t frame, std::int32_t width, std::int32_t height) {
         std::int32_t drawn = 0;
-        return static_cast<QuorPictogramBank*>(user)->Image(pixels, transparent, &drawn, textCode, code,
-                                                            frame, width, height);
+        return static_cast<QuorPictogramBank*>(user)->PictogramImage(pixels, transparent, &drawn, textCode,
+                                                                     code, frame, width, height);
     };
     return binding;
 }

@@ -47,13 +47,13 @@ public:
     void Release();
 
     // 0 when the text code has no set or the character is no pictogram at that size.
-    std::int32_t FrameCount(std::int32_t textCode, std::uint32_t code, std::int32_t width,
-                            std::int32_t height);
+    std::int32_t PictogramFrameCount(std::int32_t textCode, std::uint32_t code, std::int32_t width,
+                                     std::int32_t height);
     // The frame (frame 0 when the index is past the count) into width x height 5-5-5 pixels and the
     // transparent colour; GLYFBANK's answer (>= 0, drawn set to 1) or -1.
-    std::int32_t Image(std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t* drawn,
-                       std::int32_t textCode, std::uint32_t code, std::int32_t frame, std::int32_t width,
-                       std::int32_t height);
+    std::int32_t PictogramImage(std::uint16_t* pixels, std::uint16_t* transparent, std::int32_t* drawn,
+                                std::int32_t textCode, std::uint32_t code, std::int32_t frame,
+                                std::int32_t width, std::int32_t height);
     QuorPictogramBinding Binding();
 
 private:

@@ -302,6 +302,9 @@ std::int32_t QuorPlayer::Unload(std::int32_t handle)
     }
     QuorSlot& slot = m_slots[index];
     std::int32_t result = 0;
+    if (UnloadOnDemandSound(slot) != 0) {
+        return -8;
+    }
     if (index == 0 && slot.soundId >= 0) {
         if (m_soundLock.HeldForHost()) {
             return -8;

@@ -43,6 +43,9 @@ struct QuorSlot {
     std::int32_t size = 0;
     const void* data = nullptr;
     bool soundDeferred = false;
+    // A deferred sound loaded for Control 0x1000A: kept for later calls, unloaded with the slot, never
+    // the played sound part.
+    std::int32_t onDemandSoundId = -1;
     std::unique_ptr<QuorContent> content = std::make_unique<QuorContent>();
     bool sizeKnown = false;
     std::int32_t scale = 4096;
@@ -117,6 +120,19 @@ private:
     std::int32_t SoundState(const QuorSlot& slot);
     int SlotOf(std::int32_t handle);
     std::int32_t PassPosition(std::int32_t position);
+    // Inside a command: a request handed to the playback thread is still waiting for its answer.
+    bool RequestPending();
+    // The Control codes of opened content (slot 0, state 2 or higher).
+    std::int32_t ControlOpened(std::int32_t code, std::intptr_t parameter);
+    std::int32_t ControlEntered(std::int32_t code, std::intptr_t parameter);
+    std::int32_t SetLoopLength(std::int32_t length);
+    std::int32_t SetTempo(std::int32_t percent);
+    std::int32_t PassSoundControl(std::int32_t code, std::intptr_t parameter);
+    // The slot's sound id for Control 0x1000A: its own, else the on-demand load of a deferred sound.
+    // Called inside the sound interface.
+    std::int32_t ControlSoundId(QuorSlot& slot);
+    // 0, or -8 while the host holds the sound interface.
+    std::int32_t UnloadOnDemandSound(QuorSlot& slot);
 
     QuorEngine& m_engine;
     QuorSoundLibrary& m_sound;

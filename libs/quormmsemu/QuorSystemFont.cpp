@@ -257,8 +257,8 @@ std::size_t QuorGlyphBytes(int width, int height, bool halfWidth)
                                  : static_cast<std::size_t>((w + 7) / 8) * static_cast<std::size_t>(height);
 }
 
-int QuorRenderGlyph(const QuorFontChoice& choice, int width, int height, std::int32_t textCode,
-                    std::uint32_t code, bool halfWidth, std::uint8_t* out, std::size_t outSize)
+int RenderGlyph(const QuorFontChoice& choice, int width, int height, std::int32_t textCode,
+                std::uint32_t code, bool halfWidth, std::uint8_t* out, std::size_t outSize)
 {
     if (width < 1 || height < 1 || width > kMaxCell || height > kMaxCell || out == nullptr ||
         outSize < QuorGlyphBytes(width, height, halfWidth)) {
@@ -317,7 +317,7 @@ int QuorRenderGlyph(const QuorFontChoice& choice, int width, int height, std::in
     return Place(glyph->bitmap, x, ascent - glyph->bitmap_top + 1 + drop, cellWidth, height, out) ? 0 : -1;
 }
 
-void QuorSystemFont::Setup(std::int32_t textCode, std::int32_t language)
+void QuorSystemFont::SetupWideFont(std::int32_t textCode, std::int32_t language)
 {
     QuorFontChoice choice = QuorChooseWideFont(textCode, language, DefaultCharsetOf());
     std::lock_guard guard(m_lock);
@@ -334,7 +334,7 @@ int QuorSystemFont::Render(int width, int height, std::int32_t textCode, std::ui
                            std::uint8_t* out, std::size_t outSize)
 {
     std::lock_guard guard(m_lock);
-    return QuorRenderGlyph(m_choice, width, height, textCode, code, halfWidth, out, outSize);
+    return RenderGlyph(m_choice, width, height, textCode, code, halfWidth, out, outSize);
 }
 
 QuorGlyphBinding QuorSystemFont::Binding()

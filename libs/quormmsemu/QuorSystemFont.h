@@ -52,14 +52,14 @@ std::size_t QuorGlyphBytes(int width, int height, bool halfWidth);
 // Renders the character (one byte, two bytes high then low, or UTF-8 bytes packed big-endian) for a
 // cell of width x height (1 to 64 each). 0, or -1 when it cannot be rendered; out is cleared first and
 // never holds ink outside the cell.
-int QuorRenderGlyph(const QuorFontChoice& choice, int width, int height, std::int32_t textCode,
-                    std::uint32_t code, bool halfWidth, std::uint8_t* out, std::size_t outSize);
+int RenderGlyph(const QuorFontChoice& choice, int width, int height, std::int32_t textCode,
+                std::uint32_t code, bool halfWidth, std::uint8_t* out, std::size_t outSize);
 
 // The choice the library keeps from one Open to the next, and the engine's way to it: the command
 // worker changes it while the playback thread may be drawing.
 class QuorSystemFont {
 public:
-    void Setup(std::int32_t textCode, std::int32_t language);
+    void SetupWideFont(std::int32_t textCode, std::int32_t language);
     QuorFontChoice Choice();
     int Render(int width, int height, std::int32_t textCode, std::uint32_t code, bool halfWidth,
                std::uint8_t* out, std::size_t outSize);

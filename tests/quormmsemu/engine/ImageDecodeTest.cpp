@@ -143,7 +143,7 @@ TEST(QuorImageDecode, JpegProbeWalksMarkersToTheFirstFrame)
     EXPECT_EQ(ProbeJpegHeader(nullptr, 0, &w, &h), -1);
 }
 
-// The Part's own example: 100 x 80 at half scale shows its pixels from (25, 20) to (74, 59); a target
+// 100 x 80 at half scale shows its pixels from (25, 20) to (74, 59); a target
 // larger than the picture gets the whole picture at its centre and keeps the rest.
 TEST(QuorImageDecode, OtherScalesCutAroundTheCentre)
 {
@@ -247,4 +247,60 @@ TEST(QuorImageDecode, Refusals)
     abort = 0;
     EXPECT_EQ(DecodeJob(png, target, 2, 2, 4096, &abort), 0);
     EXPECT_EQ(target[3], Widened(4, 4, 4));
+}
+
+namespace {
+
+// The file's SOF0 segment moved to the front behind a TEM marker whose two following bytes the marker
+// walks take for a length: the walks jump into an APP1 segment that holds a forged frame header of
+// 9 x 7, while the JPEG library skips those two bytes, reads the real frame and skips the APP1 whole.
+Bytes WithForgedFrame(const Bytes& file)
+{
+    Bytes frame, rest;
+    std::size_t at = 2;
+    while (at + 4 <= file.size() && file[at] == 0xFF && file[at + 1] != 0xDA) {
+        const std::size_t length = 2 + ((std::size_t{file[at + 2]} << 8) | file[at + 3]);
+        Bytes& to = file[at + 1] == 0xC0 ? frame : rest;
+        to.insert(to.end(), file.begin() + static_cast<std::ptrdiff_t>(at),
+                  file.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    }
+    rest.insert(rest.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    const Bytes forged = {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x07, 0x00, 0x09, 0x01, 0x01, 0x11, 0x00};
+    const auto jump = static_cast<std::uint8_t>(frame.size() + 6);
+    Bytes out = {0xFF, 0xD8, 0xFF, 0x01, 0x00, jump};
+    out.insert(out.end(), frame.begin(), frame.end());
+    const auto app = static_cast<std::uint8_t>(2 + forged.size());
+    out.insert(out.end(), {0xFF, 0xE1, 0x00, app});
+    out.insert(out.end(), forged.begin(), forged.end());
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+} // namespace
+
+// A picture whose decoded size differs from its probed size is refused at every scale, and nothing is
+// written past the target.
+TEST(QuorImageDecode, DecodedSizeMustBeTheProbedSize)
+{
+    const Bytes file = WithForgedFrame(Jpeg(16, 16));
+    QuorImageInfo info;
+    info.data = file.data();
+    info.size = static_cast<std::uint32_t>(file.size());
+    ASSERT_EQ(ProbeImage(info), 0);
+    ASSERT_EQ(info.format, kQuorImageJpeg);
+    ASSERT_EQ(info.width, 9);
+    ASSERT_EQ(info.height, 7);
+    KelJpegDecoder library;
+    ASSERT_EQ(library.Decode(kKelPixelRgb555, file.data(), file.size()), 0);
+    ASSERT_EQ(library.GetOutputWidth(), 16) << "the library reads the real frame";
+    const struct {
+        std::int32_t scale;
+        int w, h;
+    } cases[] = {{4096, 9, 7}, {2048, 4, 3}, {8192, 18, 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::vector<std::uint16_t> target(static_cast<std::size_t>(c.w * c.h));
+        EXPECT_EQ(DecodeJob(file, target, c.w, c.h, c.scale), -1);
+    }
 }

@@ -97,11 +97,11 @@ TEST(QuorPictograms, LoadInitialisesTheContentsSet)
         QuorPictogramBank bank;
         ASSERT_EQ(bank.Load(0, c.in), c.set);
         EXPECT_EQ(efm_dll_getState(), 1);
-        EXPECT_GE(bank.FrameCount(0, c.working, 12, 12), 1);
-        EXPECT_EQ(bank.FrameCount(0, c.refused, 12, 12), 0);
+        EXPECT_GE(bank.PictogramFrameCount(0, c.working, 12, 12), 1);
+        EXPECT_EQ(bank.PictogramFrameCount(0, c.refused, 12, 12), 0);
         bank.Release();
         EXPECT_EQ(efm_dll_getState(), 0);
-        EXPECT_EQ(bank.FrameCount(0, c.working, 12, 12), 0);
+        EXPECT_EQ(bank.PictogramFrameCount(0, c.working, 12, 12), 0);
     }
     // No set: GLYFBANK is left alone.
     Released released;
@@ -126,7 +126,7 @@ TEST(QuorPictograms, FramesThroughTheSetsBuffer)
     Released released;
     QuorPictogramBank bank;
     ASSERT_EQ(bank.Load(0, Inputs(0, 2, 0)), 1);
-    ASSERT_EQ(bank.FrameCount(0, kSetK, 12, 12), 4);
+    ASSERT_EQ(bank.PictogramFrameCount(0, kSetK, 12, 12), 4);
 
     // Each frame is GLYFBANK's own, converted pixel by pixel with its transparent colour.
     for (const std::int32_t frame : {0, 3}) {
@@ -137,7 +137,7 @@ TEST(QuorPictograms, FramesThroughTheSetsBuffer)
         std::vector<std::uint16_t> pixels(144, 0xAAAA);
         std::uint16_t key = 0;
         std::int32_t drawn = 0;
-        ASSERT_EQ(bank.Image(pixels.data(), &key, &drawn, 0, kSetK, frame, 12, 12), frame);
+        ASSERT_EQ(bank.PictogramImage(pixels.data(), &key, &drawn, 0, kSetK, frame, 12, 12), frame);
         EXPECT_EQ(drawn, 1);
         EXPECT_EQ(key, QuorPictogramTo555(ownKey));
         for (std::size_t i = 0; i < own.size(); ++i) {
@@ -149,22 +149,22 @@ TEST(QuorPictograms, FramesThroughTheSetsBuffer)
     std::vector<std::uint16_t> first(144), late(144), negative(144);
     std::uint16_t key = 0;
     std::int32_t drawn = 0;
-    ASSERT_EQ(bank.Image(first.data(), &key, &drawn, 0, kSetK, 0, 12, 12), 0);
-    EXPECT_EQ(bank.Image(late.data(), &key, &drawn, 0, kSetK, 5, 12, 12), 0);
-    EXPECT_EQ(bank.Image(negative.data(), &key, &drawn, 0, kSetK, -1, 12, 12), 0);
+    ASSERT_EQ(bank.PictogramImage(first.data(), &key, &drawn, 0, kSetK, 0, 12, 12), 0);
+    EXPECT_EQ(bank.PictogramImage(late.data(), &key, &drawn, 0, kSetK, 5, 12, 12), 0);
+    EXPECT_EQ(bank.PictogramImage(negative.data(), &key, &drawn, 0, kSetK, -1, 12, 12), 0);
     EXPECT_EQ(late, first);
     EXPECT_EQ(negative, first);
 
     // Refusals write nothing and leave the flag: no set, no pictogram, a cell past the buffer.
     std::vector<std::uint16_t> untouched(129 * 128, 0x1234);
     drawn = 0;
-    EXPECT_EQ(bank.Image(untouched.data(), &key, &drawn, 2, kSetK, 0, 12, 12), -1);
-    EXPECT_EQ(bank.Image(untouched.data(), &key, &drawn, 0, 0x8140, 0, 12, 12), -1);
-    EXPECT_EQ(bank.Image(untouched.data(), &key, &drawn, 0, kSetK, 0, 129, 128), -1);
-    EXPECT_EQ(bank.Image(untouched.data(), &key, &drawn, 0, kSetK, 0, 0, 12), -1);
+    EXPECT_EQ(bank.PictogramImage(untouched.data(), &key, &drawn, 2, kSetK, 0, 12, 12), -1);
+    EXPECT_EQ(bank.PictogramImage(untouched.data(), &key, &drawn, 0, 0x8140, 0, 12, 12), -1);
+    EXPECT_EQ(bank.PictogramImage(untouched.data(), &key, &drawn, 0, kSetK, 0, 129, 128), -1);
+    EXPECT_EQ(bank.PictogramImage(untouched.data(), &key, &drawn, 0, kSetK, 0, 0, 12), -1);
     EXPECT_EQ(drawn, 0);
     EXPECT_EQ(std::count(untouched.begin(), untouched.end(), 0x1234), 129 * 128);
-    EXPECT_EQ(bank.FrameCount(2, kSetK, 12, 12), 0);
+    EXPECT_EQ(bank.PictogramFrameCount(2, kSetK, 12, 12), 0);
 
     // The engine's table reaches the same calls.
     const QuorPictogramBinding binding = bank.Binding();

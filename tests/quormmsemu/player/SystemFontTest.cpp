@@ -3,6 +3,7 @@
 #include "libs/quormmsemu/QuorSystemFont.h"
 
 #include "platform/KelCodePage.h"
+#include "tests/quormmsemu/player/PlayerHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ using namespace quormms;
 namespace {
 
 using Faces = std::set<std::string>;
+using quorfixture::Bytes;
 
 const Faces kEveryFace = {"MS GOTHIC", "MS MINCHO", "BatangChe",   "DotumChe",
                           "NSimSun",   "SimHei",    "Courier New", "Arial Unicode MS"};
@@ -23,7 +25,7 @@ std::vector<std::uint8_t> Glyph(const QuorFontChoice& choice, int w, int h, std:
                                 std::uint32_t code, bool half = false, int* result = nullptr)
 {
     std::vector<std::uint8_t> out(QuorGlyphBytes(w, h, half), 0xFF);
-    const int r = QuorRenderGlyph(choice, w, h, textCode, code, half, out.data(), out.size());
+    const int r = RenderGlyph(choice, w, h, textCode, code, half, out.data(), out.size());
     if (result) {
         *result = r;
     }
@@ -174,9 +176,9 @@ TEST(QuorSystemFont, RefusalsLeaveTheGlyphCleared)
     EXPECT_EQ(r, 0);
     // A cell out of range, or a buffer too small for the cell.
     std::uint8_t small[23] = {};
-    EXPECT_EQ(QuorRenderGlyph(japanese, 12, 12, 0, 'A', false, small, sizeof small), -1);
-    EXPECT_EQ(QuorRenderGlyph(japanese, 65, 12, 0, 'A', false, small, sizeof small), -1);
-    EXPECT_EQ(QuorRenderGlyph(japanese, 0, 12, 0, 'A', false, small, sizeof small), -1);
+    EXPECT_EQ(RenderGlyph(japanese, 12, 12, 0, 'A', false, small, sizeof small), -1);
+    EXPECT_EQ(RenderGlyph(japanese, 65, 12, 0, 'A', false, small, sizeof small), -1);
+    EXPECT_EQ(RenderGlyph(japanese, 0, 12, 0, 'A', false, small, sizeof small), -1);
     // An invalid UTF-8 sequence, and an outline glyph without ink (a space).
     Glyph(japanese, 12, 12, 35, 0xC229, false, &r);
     EXPECT_EQ(r, -1);
@@ -211,8 +213,7 @@ TEST(QuorSystemFont, GlyphsHoldInkOnlyInsideTheirCell)
                     const int w = cell[0], h = cell[1];
                     const int cw = half ? std::max(w / 2, 1) : w;
                     std::vector<std::uint8_t> out(QuorGlyphBytes(w, h, half) + 4, 0xA5);
-                    const int r =
-                        QuorRenderGlyph(c.choice, w, h, c.textCode, code, half, out.data(), out.size());
+                    const int r = RenderGlyph(c.choice, w, h, c.textCode, code, half, out.data(), out.size());
                     for (std::size_t i = out.size() - 4; i < out.size(); ++i) {
                         ASSERT_EQ(out[i], 0xA5);
                     }
@@ -249,4 +250,30 @@ TEST(QuorSystemFont, TallCellsPutTheGlyphAtTheirFoot)
             ASSERT_FALSE(Ink(tall, 12, x, y));
         }
     }
+}
+
+// The choice follows every successful Open's text code and stays through Close and Load.
+TEST(QuorSystemFont, ChoiceFollowsEachOpen)
+{
+    using namespace quorfixture;
+    playertest::Harness h;
+    h.Ready();
+    TrackHeader japanese;
+    japanese.codeType = 0;
+    const Bytes shiftJis =
+        File({Cnti(), GraphicsTrack(japanese, {}, Join({DefaultSetup(), PlainSequence(100)}))});
+    const Bytes doubleByte = playertest::GraphicsContent();
+    EXPECT_EQ(h.api.FontChoice().face, "");
+    std::int32_t handle = h.GoTo(shiftJis, 2);
+    EXPECT_EQ(h.api.FontChoice().face, "MS GOTHIC");
+    EXPECT_EQ(h.api.FontChoice().charSet, 128);
+    ASSERT_EQ(h.Close(handle), 0);
+    ASSERT_EQ(h.Unload(handle), 0);
+    handle = h.Load(doubleByte);
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(h.api.FontChoice().face, "MS GOTHIC") << "kept until the next Open";
+    ASSERT_EQ(h.Open(handle), 0);
+    EXPECT_EQ(h.api.FontChoice().face, "BatangChe");
+    EXPECT_EQ(h.api.FontChoice().charSet, 129);
+    h.GoTo(doubleByte, 0);
 }
