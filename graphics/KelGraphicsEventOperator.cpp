@@ -4,6 +4,7 @@
 #include "core/KelArchive.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
+#include "core/KelTaggedRecord.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
 #include "core/KelUndoScope.h"
@@ -300,6 +301,11 @@ bool KelGraphicsEventOperator::DropOne(KelArchive& archive, std::size_t index,
     {
         KelAccessGuard guard(event.get(), &m_track);
         event->Read(archive);
+    }
+    // As in a block's list: the code chose the class, so a record of another type is not one we wrote;
+    // taken in, it would save under a code whose class reads it as something else.
+    if (event->GetTypeCode() != typeCode) {
+        KelFailIllegalFormat();
     }
     if (!RefersToRegisteredObject(*event, m_params)) {
         return true;
