@@ -5,6 +5,7 @@
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
 #include "core/KelModelRegistry.h"
+#include "core/KelTaggedRecord.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
 #include "core/KelUndoScope.h"
@@ -293,6 +294,11 @@ bool KelGraphicsEventOperator::DropOne(KelArchive& archive, std::size_t index,
     {
         KelAccessGuard guard(event.get(), &m_track);
         event->Read(archive);
+    }
+    // As in a block's list: the code chose the class, so a record of another type is not one we wrote;
+    // taken in, it would save under a code whose class reads it as something else.
+    if (event->GetTypeCode() != typeCode) {
+        KelFailIllegalFormat();
     }
     if (!RefersToRegisteredObject(*event, m_params)) {
         return true;
