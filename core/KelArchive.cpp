@@ -85,18 +85,17 @@ void KelArchive::SaveFile(const std::string& path) const
     throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot write " + path);
 }
 
-void KelArchive::RequireLoading() const
+
+
+void KelArchive::FailWrongMode() const
 {
-    if (!m_loading) {
-        throw KelArchiveException(KelArchiveException::Cause::WrongMode, "read on a storing archive");
-    }
+    throw KelArchiveException(KelArchiveException::Cause::WrongMode,
+                              m_loading ? "write on a loading archive" : "read on a storing archive");
 }
 
-void KelArchive::RequireStoring() const
+void KelArchive::FailEndOfFile()
 {
-    if (m_loading) {
-        throw KelArchiveException(KelArchiveException::Cause::WrongMode, "write on a loading archive");
-    }
+    throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "read past the end of the archive");
 }
 
 void KelArchive::Reserve(std::size_t size)
@@ -105,12 +104,6 @@ void KelArchive::Reserve(std::size_t size)
     m_bytes.reserve(size);
 }
 
-void KelArchive::Write(const void* data, std::size_t size)
-{
-    RequireStoring();
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + size);
-}
 
 void KelArchive::WriteU16(std::uint16_t v)
 {
@@ -118,14 +111,6 @@ void KelArchive::WriteU16(std::uint16_t v)
     Write(b, 2);
 }
 
-void KelArchive::WriteU32(std::uint32_t v)
-{
-    std::uint8_t b[4];
-    for (int i = 0; i < 4; ++i) {
-        b[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-    Write(b, 4);
-}
 
 void KelArchive::WriteU64(std::uint64_t v)
 {
@@ -140,17 +125,6 @@ void KelArchive::WriteDouble(double v)
     WriteU64(bits);
 }
 
-void KelArchive::Read(void* data, std::size_t size)
-{
-    RequireLoading();
-    if (size > GetBytesLeft()) {
-        throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "read past the end of the archive");
-    }
-    if (size) {
-        std::memcpy(data, m_bytes.data() + m_position, size);
-    }
-    m_position += size;
-}
 
 std::size_t KelArchive::ReadSome(void* data, std::size_t size)
 {
@@ -177,13 +151,6 @@ std::uint16_t KelArchive::ReadU16()
     return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
 }
 
-std::uint32_t KelArchive::ReadU32()
-{
-    std::uint8_t b[4];
-    Read(b, 4);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
 
 std::uint64_t KelArchive::ReadU64()
 {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -56,10 +57,23 @@ public:
 
     // Storing. Reserve takes the room of a known size at once (a document knows its file size).
     void Reserve(std::size_t size);
-    void Write(const void* data, std::size_t size);
+    void Write(const void* data, std::size_t size)
+    {
+        RequireStoring();
+        if (size) {
+            const std::size_t at = m_bytes.size();
+            m_bytes.resize(at + size);
+            std::memcpy(m_bytes.data() + at, data, size);
+        }
+    }
     void WriteU8(std::uint8_t v) { Write(&v, 1); }
     void WriteU16(std::uint16_t v);
-    void WriteU32(std::uint32_t v);
+    void WriteU32(std::uint32_t v)
+    {
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+        Write(b, 4);
+    }
     void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
     void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
     void WriteU64(std::uint64_t v);
@@ -69,11 +83,27 @@ public:
 
     // Loading. Read fails whole (nothing consumed) when fewer bytes are left; ReadSome copies what is
     // there and answers the count, as the framework's Read does.
-    void Read(void* data, std::size_t size);
+    void Read(void* data, std::size_t size)
+    {
+        RequireLoading();
+        if (size > GetBytesLeft()) {
+            FailEndOfFile();
+        }
+        if (size) {
+            std::memcpy(data, m_bytes.data() + m_position, size);
+        }
+        m_position += size;
+    }
     std::size_t ReadSome(void* data, std::size_t size);
     std::uint8_t ReadU8();
     std::uint16_t ReadU16();
-    std::uint32_t ReadU32();
+    std::uint32_t ReadU32()
+    {
+        std::uint8_t b[4];
+        Read(b, 4);
+        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    }
     std::int16_t ReadI16() { return static_cast<std::int16_t>(ReadU16()); }
     std::int32_t ReadI32() { return static_cast<std::int32_t>(ReadU32()); }
     std::uint64_t ReadU64();
@@ -89,8 +119,21 @@ public:
     std::size_t GetBytesLeft() const { return m_loading ? m_bytes.size() - m_position : 0; }
 
 private:
-    void RequireLoading() const;
-    void RequireStoring() const;
+    // The checks of every read and write stay inline; their failures are not.
+    void RequireLoading() const
+    {
+        if (!m_loading) {
+            FailWrongMode();
+        }
+    }
+    void RequireStoring() const
+    {
+        if (m_loading) {
+            FailWrongMode();
+        }
+    }
+    [[noreturn]] void FailWrongMode() const;
+    [[noreturn]] static void FailEndOfFile();
 
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_position = 0;
