@@ -1,10 +1,12 @@
 # Helpers shared by every folder.
 #
 # vosk_model_target(name)   marks a library as model code: it must build and test without a display.
-# vosk_library(name ...)    a static library from the sources of its folder (globbed, so adding a file
-#                           needs no edit here), with the repository root as include base.
-# vosk_test(name [GUI] LIBS ...)  one GoogleTest program per test folder, registered with CTest; GUI
-#                           programs get a wx main (asserts fail the test) and the label gui.
+# vosk_library(name ... [APART file...])  a static library from the sources of its folder (globbed, so
+#                           adding a file needs no edit here), with the repository root as include base.
+# vosk_test(name [GUI] LIBS ... [APART file...])  one GoogleTest program per test folder, registered with
+#                           CTest; GUI programs get a wx main (asserts fail the test) and the label gui.
+# APART lists the files a unity build (VOSK_UNITY) compiles on their own: those whose names in an
+#                           anonymous namespace clash with a neighbour's once merged into one source.
 # vosk_check_model_targets()  fails when a model target's link closure holds a wx GUI library.
 # vosk_check_link_cycles()  fails when the project's own targets link each other in a cycle.
 
@@ -14,8 +16,18 @@ function(vosk_model_target name)
     set_property(GLOBAL APPEND PROPERTY VOSK_MODEL_TARGETS ${name})
 endfunction()
 
+function(_vosk_unity_apart)
+    foreach(f ${ARGN})
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+            message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: APART names ${f}, which is not there")
+        endif()
+        set_source_files_properties(${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+endfunction()
+
 function(vosk_library name)
-    cmake_parse_arguments(ARG "MODEL;SHARED" "" "EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "MODEL;SHARED" "" "EXCLUDE;APART" ${ARGN})
+    _vosk_unity_apart(${ARG_APART})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
     foreach(ex ${ARG_EXCLUDE})
         list(FILTER sources EXCLUDE REGEX "${ex}")
@@ -32,7 +44,8 @@ function(vosk_library name)
 endfunction()
 
 function(vosk_test name)
-    cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "LIBS;APART" ${ARGN})
+    _vosk_unity_apart(${ARG_APART})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     if(ARG_GUI)
