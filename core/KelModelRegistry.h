@@ -1,9 +1,9 @@
 #pragma once
 // What the program plugs into the model at start, in one object: the factories of the data root's parts,
 // the native file format, the data accessor's hooks, the makers of track content, the sinks and the
-// values of the world around the model. The program builds
-// one and installs it before any document exists; a test builds its own. A data root reaches it through
-// its KelDocumentEnvironment (KelRegistryOf).
+// values of the world around the model. The program builds one and installs it before any document
+// exists; a test builds its own (or a copy of the installed one). A data root reaches it through its
+// KelDocumentEnvironment (KelRegistryOf).
 
 #include "core/KelModelMakers.h"
 #include "core/KelModelSinks.h"
