@@ -20,7 +20,6 @@
 namespace {
 
 constexpr std::uint32_t kMsgMemoryInsufficient = 25028;
-constexpr char kMainWindowSection[] = "Main Window";
 
 std::uint32_t TrackClass(std::uint32_t type)
 {
@@ -100,11 +99,10 @@ void KelDataRoot::ResetContents()
     m_graphicsNumbers.fill(false);
     m_masterNumber = false;
     m_blockCounter = 0;
-    ForEachPart([this](KelRootPart& part) { part.ResetContents(*this); });
-
-    const KelDocumentEnvironment& settings = *m_environment;
-    m_quantizeTime = settings.ReadIniInt(kMainWindowSection, "Quantize Time", 1);
-    m_quantizeMeter = settings.ReadIniInt(kMainWindowSection, "Quantize Meter", 0);
+    const KelDocumentSettings settings = KelReadDocumentSettings(*m_environment);
+    ForEachPart([this, &settings](KelRootPart& part) { part.ResetContents(*this, settings); });
+    m_quantizeTime = settings.quantize.time;
+    m_quantizeMeter = settings.quantize.meter;
 
     m_planeMask = 0xFFFFFFFFu;
     Clear(0);
@@ -129,7 +127,9 @@ void KelDataRoot::ClearContents()
         RemoveTrack(m_tracks.back(), false);
     }
     if (GetCurrentContext() != kKelContextOpening) {
-        ForEachPart([this](const KelRootPart& part) { part.StoreSettings(*this); });
+        KelStoredSettings stored;
+        ForEachPart([this, &stored](const KelRootPart& part) { part.StoreSettings(*this, stored); });
+        KelWriteStoredSettings(*m_environment, stored);
     }
     ResetContents();
 }

@@ -81,6 +81,7 @@ KelModelRegistryScope::KelModelRegistryScope(KelModelRegistry& registry)
     if (KelMessageSink* sink = registry.GetMessageSink()) {
         KelInstallMessageSink(sink);
     }
+    registry.InstallBelowCore();
 }
 
 KelModelRegistryScope::~KelModelRegistryScope()
@@ -89,4 +90,5 @@ KelModelRegistryScope::~KelModelRegistryScope()
     if (m_registry.GetMessageSink()) {
         KelInstallMessageSink(m_registry.m_messageSinkBefore);
     }
+    KelCurrentModelRegistry().InstallBelowCore();
 }

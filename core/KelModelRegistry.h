@@ -1,11 +1,13 @@
 #pragma once
 // What the program plugs into the model at start, in one object: the factories of the data root's parts,
-// the native file format, the data accessor's hooks, the makers of track content and the sinks. The program builds
-// one and installs it before any document exists; a test builds its own. A data root reaches it through
-// its KelDocumentEnvironment (KelRegistryOf).
+// the native file format, the data accessor's hooks, the makers of track content, the sinks and the
+// values of the world around the model. The program builds one and installs it before any document
+// exists; a test builds its own (or a copy of the installed one). A data root reaches it through its
+// KelDocumentEnvironment (KelRegistryOf).
 
 #include "core/KelModelMakers.h"
 #include "core/KelModelSinks.h"
+#include "core/KelModelValues.h"
 #include "core/KelRootPart.h"
 
 #include <array>
@@ -62,8 +64,39 @@ public:
     void SetBusyNoticeSink(KelBusyNoticeSink* sink) { m_sinks.busyNotice = sink; }
     KelBusyNoticeSink* GetBusyNoticeSink() const { return m_sinks.busyNotice; }
 
+    // The edition, the code page override and the language also decide the system code page and the
+    // string table's language (platform and resources/strings keep them) while this registry is installed.
+    void SetEdition(std::int32_t edition);
+    std::int32_t GetEdition() const { return m_values.edition; }
+    // An unsupported code page is refused (false); 0 clears the override.
+    bool SetCodePageOverride(int codePage);
+    int GetCodePageOverride() const { return m_values.codePageOverride; }
+    void SetStringLanguage(KelLanguage language);
+    KelLanguage GetStringLanguage() const { return m_values.language; }
+    void SetPlayMode(std::int32_t playMode) { m_values.playMode = playMode; }
+    std::int32_t GetPlayMode() const { return m_values.playMode; }
+    // Not owned, like the sinks.
+    void SetTerminalDirectory(const KelTerminalDirectory* directory)
+    {
+        m_values.terminalDirectory = directory;
+    }
+    const KelTerminalDirectory* GetTerminalDirectory() const { return m_values.terminalDirectory; }
+    void SetGraphicsEnvironment(const KelGraphicsEnvironment* environment)
+    {
+        m_values.graphicsEnvironment = environment;
+    }
+    const KelGraphicsEnvironment* GetGraphicsEnvironment() const { return m_values.graphicsEnvironment; }
+    void SetTempoMapFinder(KelTempoMapFinder finder) { m_values.tempoMapFinder = finder; }
+    KelTempoMapFinder GetTempoMapFinder() const { return m_values.tempoMapFinder; }
+    void SetGlyphTableFactory(KelGlyphTableFactory factory) { m_values.glyphTableFactory = factory; }
+    KelGlyphTableFactory GetGlyphTableFactory() const { return m_values.glyphTableFactory; }
+    void SetPictogramLibrary(const KelPictogramLibrary* library) { m_values.pictogramLibrary = library; }
+    const KelPictogramLibrary* GetPictogramLibrary() const { return m_values.pictogramLibrary; }
+
 private:
     friend class KelModelRegistryScope;
+    // Puts the values that the targets below core keep there.
+    void InstallBelowCore() const;
     bool IsInstalled() const;
 
     std::array<KelRootPartFactory, static_cast<std::size_t>(KelRootPartId::Count)> m_parts{};
@@ -72,6 +105,7 @@ private:
     KelXvScriptHost* m_xvScriptHost = nullptr;
     KelModelMakers m_makers;
     KelModelSinks m_sinks;
+    KelModelValues m_values;
     // What messages went to before this registry was installed: where they go again without a sink.
     KelMessageSink* m_messageSinkBefore = nullptr;
 };

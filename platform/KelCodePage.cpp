@@ -15,7 +15,7 @@ int KelGetSystemCodePage()
     return chosen != 0 ? chosen : g_defaultCodePage.load();
 }
 
-bool KelSetDefaultSystemCodePage(int codePage)
+bool KelInstallDefaultSystemCodePage(int codePage)
 {
     if (codePage == kKelCodePageAnsi || !KelIsSupportedCodePage(codePage)) {
         return false;
@@ -24,7 +24,7 @@ bool KelSetDefaultSystemCodePage(int codePage)
     return true;
 }
 
-bool KelSetSystemCodePageOverride(int codePage)
+bool KelInstallSystemCodePageOverride(int codePage)
 {
     if (codePage != 0 && !KelIsSupportedCodePage(codePage)) {
         return false;

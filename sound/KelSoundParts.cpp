@@ -12,25 +12,28 @@ namespace {
 
 class KelTempoMapPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { KelDataAccessor::ResetTempoMap(map); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override
+    {
+        KelDataAccessor::ResetTempoMap(map);
+    }
     KelTempoMap map;
 };
 
 class KelXvEventsPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { table.RemoveAll(); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { table.RemoveAll(); }
     KelXvEventTable table;
 };
 
 class KelAudioWavesPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { table.RemoveAll(); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { table.RemoveAll(); }
     KelAudioWaveTable table;
 };
 
 class KelAacDataPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { list.Reset(); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { list.Reset(); }
     KelAacDataList list;
 };
 

@@ -137,8 +137,8 @@ bool KelApp::OnInit()
         Shutdown();
         return false;
     }
-    KelSetCurrentEdition(m_editionCode);
-    KelSetCurrentPlayMode(m_playMode);
+    m_modelRegistry.SetEdition(m_editionCode);
+    m_modelRegistry.SetPlayMode(m_playMode);
 
     // The library the start requires; the player's own library is checked when it loads.
     const char* required = m_playMode == kKelPlayModeTq7Emulator   ? "T7_EmuRmw7"

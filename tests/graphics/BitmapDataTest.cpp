@@ -7,6 +7,7 @@
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelImageData.h"
 #include "resources/strings/KelMessages.h"
+#include "tests/support/KelEditionScope.h"
 #include "tests/support/KelPrivateMount.h"
 #include "tests/support/KelTempDir.h"
 
@@ -384,8 +385,7 @@ TEST(BitmapData, ExportsOnAFullDiskKeepTheExistingFile)
 
 TEST(BitmapData, RenderedJapaneseTextIsCrispAndMeasured)
 {
-    const std::int32_t edition = KelGetCurrentEdition();
-    KelSetCurrentEdition(kKelEditionArvo);
+    KelEditionScope edition(kKelEditionArvo);
     // "日本" in Shift-JIS, then an ASCII letter.
     const std::string text = "\x93\xFA\x96\x7B"
                              "A";
@@ -397,7 +397,6 @@ TEST(BitmapData, RenderedJapaneseTextIsCrispAndMeasured)
     std::vector<std::uint32_t> widths;
     const int x = 5;
     ASSERT_TRUE(bitmap.RenderText(text, spec, x, 120, widths));
-    KelSetCurrentEdition(edition);
 
     ASSERT_EQ(widths.size(), 3u);
     EXPECT_EQ(widths[0], 16u); // a full-width character advances one em

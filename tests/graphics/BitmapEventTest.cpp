@@ -35,8 +35,7 @@ public:
 
 class Directory : public KelTerminalDirectory {
 public:
-    Directory() { m_previous = KelSetTerminalDirectory(this); }
-    ~Directory() override { KelSetTerminalDirectory(m_previous); }
+    Directory() { m_registry->SetTerminalDirectory(this); }
     const KelDisplayConfig* FindTerminal(const std::string& name) const override
     {
         for (const KelDisplayConfig* t : terminals) {
@@ -56,7 +55,7 @@ public:
     bool opening = false;
 
 private:
-    KelTerminalDirectory* m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 // A bitmap of w x h with every pixel set.

@@ -6,6 +6,7 @@
 #include "graphics/KelControlEvent.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,8 @@ TEST(ControlEntryAccessor, NamesAndIconCellsByKind)
         {1, "NOP Event", {0, 0, 16, 15}},          {2, "Backdrop Color Event", {32, 0, 48, 15}},
         {8, "Offset Origin Event", {0, 0, 16, 15}}, {3, "", {0, 0, 16, 15}},
     };
-    KelSetStringLanguage(KelLanguage::English);
+    KelRegistryOverlay registry;
+    registry->SetStringLanguage(KelLanguage::English);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         Entry entry(c.kind);
