@@ -146,7 +146,8 @@ public:
     void StoreTimeMark(std::uint32_t position);
 
     // A track of the class the type code's high 16 bits choose, not yet in the list; with `claim` a
-    // number is allocated. Unknown codes and no free number throw KelUserException.
+    // number is allocated. Unknown codes and no free number throw KelUserException. Memory running out
+    // shows 25028 with `claim` (an edit) and is left to the caller without (a file being read).
     virtual KelTrack* CreateTrack(std::uint32_t type, bool claim);
     // The first track of the type, or null.
     KelTrack* FindTrackOfType(std::uint32_t type) const;

@@ -351,6 +351,8 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
         return 0;
     }
     KelArchive archive(data);
+    KelLoadReport report;
+    archive.AttachLoadReport(&report);
     KelUndoScope step(*root, kMsgMemory);
     const std::uint32_t unit = GetUnit();
     // The loop start comes from the file: the product is taken wide so that no value wraps round.
@@ -371,8 +373,13 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
                 break;
             }
         }
+    } catch (const KelLoadError& error) {
+        report.Add(error);
     } catch (...) {
         // A read past the end, a memory failure or a missing time ends the drop; what was inserted stays.
     }
+    // A dropped event keeps an unknown terminal's name without a word, as it always did.
+    report.ClearWarnings();
+    KelShowLoadReport(report);
     return 0;
 }

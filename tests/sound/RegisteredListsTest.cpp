@@ -6,6 +6,8 @@
 #include "sound/KelXvEventTable.h"
 #include "tests/support/AdtsFrames.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,7 +98,7 @@ TEST(AacDataList, BytesThatAreNoAacEndTheLoadWithoutAMessage)
     bytes[16] = 0x00; // the first sync byte
     KelArchive in(bytes);
     KelAacData read;
-    EXPECT_THROW(read.Read(in), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(in, [&] { read.Read(in); }), KelUserException);
     EXPECT_TRUE(messages.Ids().empty());
     EXPECT_TRUE(read.GetBytes().empty());
 }
@@ -131,7 +133,7 @@ TEST(XvEventTable, SlotsComeBackWhereTheyWere)
     bad[24] = 64; // the first slot number
     KelMessageRecorder messages;
     KelArchive badIn(bad);
-    EXPECT_THROW(read.Read(badIn), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(badIn, [&] { read.Read(badIn); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 }
 
