@@ -62,6 +62,7 @@ public:
     // Both do nothing while the root has no document.
     void UpdateAllViews(const KelViewHint& hint) const;
     void SetModified() const;
+    void OnStepRecorded() override { SetModified(); }
 
     // The version of the native file the contents came from.
     std::uint32_t GetFileVersion() const { return m_fileVersion; }

@@ -139,9 +139,8 @@ void KelGraphicsEventOperator::DeleteBackdropColor(KelBackdropColorEvent* entry)
 
 void KelGraphicsEventOperator::RemoveAllBackdropColors()
 {
-    if (KelDataRoot* root = m_track.GetDataRoot()) {
-        root->SetModified();
-    }
+    // Each removal marks the document itself, and the step around it marks it again: nothing to mark by
+    // hand, and a track without entries is left unmodified.
     for (KelBackdropColorEvent* entry : Backdrops(m_track)) {
         DeleteBackdropColor(entry);
     }
