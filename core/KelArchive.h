@@ -1,8 +1,11 @@
 #pragma once
 // The document archive: little-endian values over a memory buffer, loaded from or saved to a file as a
 // whole. Loading reads the file into memory once, so positions, skips and the bytes left are exact.
-// Failures are typed exceptions: KelArchiveException for the archive itself, KelUserException once a
-// reader has shown its message and wants the load to end.
+// Failures are typed exceptions: KelArchiveException for the archive itself, KelUserException (or
+// KelLoadError with its message) once a reader wants the load to end. A loading archive carries the
+// report of its load, where readers leave what the caller is to show.
+
+#include "core/KelLoadReport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +32,6 @@ private:
     Cause m_cause;
 };
 
-// Thrown after a reader has shown its message (25010, 25015): it ends the load without a second one.
-class KelUserException : public std::exception {
-public:
-    const char* what() const noexcept override { return "load ended by the reader"; }
-};
-
 class KelArchive {
 public:
     // A storing archive into memory.
@@ -54,6 +51,11 @@ public:
 
     // The file name of a file archive (empty for memory), for messages.
     const std::string& GetFileName() const { return m_fileName; }
+
+    // The report readers add to: the one attached by the caller of the load (it must outlive the read),
+    // else the archive's own. An archive over part of another's bytes is given the outer one's.
+    void AttachLoadReport(KelLoadReport* report) { m_attachedReport = report; }
+    KelLoadReport& GetLoadReport() { return m_attachedReport ? *m_attachedReport : m_ownReport; }
 
     // Storing. Reserve takes the room of a known size at once (a document knows its file size).
     void Reserve(std::size_t size);
@@ -139,4 +141,6 @@ private:
     std::size_t m_position = 0;
     bool m_loading;
     std::string m_fileName;
+    KelLoadReport m_ownReport;
+    KelLoadReport* m_attachedReport = nullptr;
 };

@@ -68,6 +68,7 @@ public:
     // refresh of every view instead of a hint per event.
     void HoldHints() { ++m_hintHolds; }
     void ReleaseHints() { --m_hintHolds; }
+    void OnStepRecorded() override { SetModified(); }
 
     // The version of the native file the contents came from.
     std::uint32_t GetFileVersion() const { return m_fileVersion; }
@@ -152,7 +153,8 @@ public:
     void StoreTimeMark(std::uint32_t position);
 
     // A track of the class the type code's high 16 bits choose, not yet in the list; with `claim` a
-    // number is allocated. Unknown codes and no free number throw KelUserException.
+    // number is allocated. Unknown codes and no free number throw KelUserException. Memory running out
+    // shows 25028 with `claim` (an edit) and is left to the caller without (a file being read).
     virtual KelTrack* CreateTrack(std::uint32_t type, bool claim);
     // The first track of the type, or null.
     KelTrack* FindTrackOfType(std::uint32_t type) const;

@@ -231,7 +231,10 @@ KelTrack* KelDataRoot::CreateTrack(std::uint32_t type, bool claim)
         if (number >= 0) {
             ReleaseTrackNumber(trackClass, number);
         }
-        KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
+        // Without a claim the caller is reading a file, and the one who started that load reports it.
+        if (claim) {
+            KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
+        }
         throw;
     }
     return track.release();

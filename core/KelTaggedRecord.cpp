@@ -1,7 +1,5 @@
 #include "core/KelTaggedRecord.h"
 
-#include "resources/strings/KelMessages.h"
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -31,14 +29,17 @@ template <std::size_t ValueSize> void WriteItem(KelArchive& archive, std::uint32
 
 void KelFailIllegalFormat()
 {
-    KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
-    throw KelUserException();
+    throw KelLoadError(kMsgIllegalFormat, KelMsgIcon::Information);
 }
 
 void KelFailUnreadableVersion()
 {
-    KelMessageBoxId(kMsgUnreadableVersion, KelMsgIcon::Error);
-    throw KelUserException();
+    throw KelLoadError(kMsgUnreadableVersion, KelMsgIcon::Error);
+}
+
+void KelReportIllegalFormat(KelArchive& archive)
+{
+    archive.GetLoadReport().Add(kMsgIllegalFormat, KelMsgIcon::Information);
 }
 
 void KelWriteRecordHeader(KelArchive& archive, const char (&tag)[5], std::uint32_t itemCount)

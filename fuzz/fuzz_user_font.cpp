@@ -6,6 +6,7 @@
 #include "core/KelArchive.h"
 #include "core/KelEdition.h"
 #include "core/KelGlyphTable.h"
+#include "core/KelModelRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,9 +15,17 @@
 
 namespace {
 
+// The edition is a value of the installed registry; each reading sets the one it needs.
+KelModelRegistry& Registry()
+{
+    static KelModelRegistry registry;
+    static KelModelRegistryScope installed{registry};
+    return registry;
+}
+
 void LoadStandard(KelGlyphTable& table)
 {
-    KelSetCurrentEdition(kKelEditionPellinor);
+    Registry().SetEdition(kKelEditionPellinor);
     const std::uint8_t zero = 0;
     if (!table.Load(&zero, 1)) {
         std::abort();
@@ -79,7 +88,7 @@ void FetchEveryGlyph(const KelGlyphTable& table)
 
 void LoadFontFile(const std::uint8_t* data, std::size_t size)
 {
-    KelSetCurrentEdition(kKelEditionGeneric);
+    Registry().SetEdition(kKelEditionGeneric);
     KelGlyphTable table;
     if (table.Load(data, size)) {
         FetchEveryGlyph(table);

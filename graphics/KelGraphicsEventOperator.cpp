@@ -133,9 +133,8 @@ void KelGraphicsEventOperator::DeleteBackdropColor(KelBackdropColorEvent* entry)
 
 void KelGraphicsEventOperator::RemoveAllBackdropColors()
 {
-    if (KelDataRoot* root = m_track.GetDataRoot()) {
-        root->SetModified();
-    }
+    // Each removal marks the document itself, and the step around it marks it again: nothing to mark by
+    // hand, and a track without entries is left unmodified.
     for (KelBackdropColorEvent* entry : Backdrops(m_track)) {
         DeleteBackdropColor(entry);
     }
@@ -351,6 +350,8 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
         return 0;
     }
     KelArchive archive(data);
+    KelLoadReport report;
+    archive.AttachLoadReport(&report);
     KelUndoScope step(*root, kMsgMemory);
     const std::uint32_t unit = GetUnit();
     // The loop start comes from the file: the product is taken wide so that no value wraps round.
@@ -371,8 +372,13 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
                 break;
             }
         }
+    } catch (const KelLoadError& error) {
+        report.Add(error);
     } catch (...) {
         // A read past the end, a memory failure or a missing time ends the drop; what was inserted stays.
     }
+    // A dropped event keeps an unknown terminal's name without a word, as it always did.
+    report.ClearWarnings();
+    KelShowLoadReport(report);
     return 0;
 }

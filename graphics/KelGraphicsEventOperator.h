@@ -59,6 +59,8 @@ public:
     // In time order, after entries of the same time; false for null or when the insert failed.
     bool InsertTrackItem(KelTrackItem* entry, bool record);
     void DeleteBackdropColor(KelBackdropColorEvent* entry);
+    // Inside the caller's undo step the removals are recorded there; the repair of a loaded document
+    // (the only caller without one) deletes them unrecorded. Never a step of its own: a load has none.
     void RemoveAllBackdropColors();
     // The colour sheet on the entry at the time (or on the default colour); true on OK.
     bool ModifyBackdropColor(KelWindowRef parent, std::uint32_t time);

@@ -6,6 +6,8 @@
 #include "core/KelUnknownTrack.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,7 +240,7 @@ TEST_F(TrackFixture, LyingOrTruncatedRecordsEndTheLoadCleanly)
         KelMessageRecorder messages;
         TestTrack copy(&root, 0);
         KelArchive in(bytes);
-        EXPECT_THROW(copy.Read(in), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(in, [&] { copy.Read(in); }), KelUserException);
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{lie.expectedId}));
     }
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
@@ -248,7 +250,7 @@ TEST_F(TrackFixture, LyingOrTruncatedRecordsEndTheLoadCleanly)
         KelArchive in(
             std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)));
         try {
-            copy.Read(in);
+            KelReadShowingReport(in, [&] { copy.Read(in); });
             ADD_FAILURE() << "a truncated record was read";
         } catch (const KelUserException&) {
             EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
@@ -267,7 +269,7 @@ TEST_F(TrackFixture, ItemListOfTheFirstTwoFileVersionsIsRefused)
         KelMessageRecorder messages;
         TestTrack copy(&root, 0);
         KelArchive in(bytes);
-        EXPECT_THROW(copy.Read(in), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(in, [&] { copy.Read(in); }), KelUserException);
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25015}));
         EXPECT_EQ(messages.Messages()[0].icon, KelMsgIcon::Error);
     }

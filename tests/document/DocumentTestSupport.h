@@ -99,6 +99,16 @@ inline void MakeNewDocument(KelDataRoot& root)
     KelDisplayConfigOf(root).Read(again, true);
 }
 
+// Stand-in score tracks that all carry one track number, as a damaged or foreign file may.
+inline void AddScoreTracksNumbered(KelDataRoot& root, int count, int number)
+{
+    for (int i = 0; i < count; ++i) {
+        KelTrack* score = root.CreateTrack(0x10000, false);
+        score->SetTrackNumber(number);
+        root.AddTrackTail(score, false);
+    }
+}
+
 struct FileRecord {
     std::uint32_t id;
     std::size_t offset; // of the data

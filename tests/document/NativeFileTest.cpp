@@ -266,11 +266,7 @@ TEST(NativeFile, DuplicateTrackNumberIsDroppedWithOneMessage)
     StandInTracks standIns;
     KelDataRoot root;
     MakeNewDocument(root);
-    for (int i = 0; i < 3; ++i) {
-        KelTrack* score = root.CreateTrack(0x10000, false);
-        score->SetTrackNumber(6);
-        root.AddTrackTail(score, false);
-    }
+    AddScoreTracksNumbered(root, 3, 6);
     KelDataRoot copy;
     ASSERT_TRUE(Load(copy, Save(root)));
     EXPECT_EQ(copy.GetTrackCount(), 2);

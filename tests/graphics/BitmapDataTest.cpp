@@ -11,6 +11,8 @@
 #include "tests/support/KelPrivateMount.h"
 #include "tests/support/KelTempDir.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -258,7 +260,7 @@ TEST(BitmapData, RecordReaderChecksWhatItReads)
         KelArchive bad(f.record.data);
         KelBitmapData target;
         if (f.userException) {
-            EXPECT_THROW(target.Read(bad), KelUserException);
+            EXPECT_THROW(KelReadShowingReport(bad, [&] { target.Read(bad); }), KelUserException);
             EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
         } else {
             EXPECT_THROW(target.Read(bad), KelArchiveException);

@@ -10,6 +10,8 @@
 #include "resources/strings/KelMessages.h"
 #include "terminal/config/KelDisplayConfig.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -173,7 +175,8 @@ TEST(BitmapEvent, RecordsAndDefaults)
 
     KelMessageRecorder messages;
     KelArchive wrong(bitmapBytes);
-    EXPECT_THROW(tileBack.Read(wrong), KelUserException) << "a tile needs its own record";
+    EXPECT_THROW(KelReadShowingReport(wrong, [&] { tileBack.Read(wrong); }), KelUserException)
+        << "a tile needs its own record";
     EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
 }
 
@@ -370,7 +373,7 @@ TEST(BitmapTextEvent, ItemsCheckTheirSizeBeforeReading)
     KelMessageRecorder messages;
     KelArchive in(bytes);
     auto* target = f.Add<KelBitmapTextEvent>();
-    EXPECT_THROW(target->Read(in), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(in, [&] { target->Read(in); }), KelUserException);
     EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
 }
 

@@ -5,6 +5,8 @@
 #include "graphics/KelGraphicsEventEditorBase.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -319,7 +321,8 @@ TEST(BlockRecord, MalformedListsEndTheLoadWithTheFormatMessage)
         GfxDocumentFixture doc;
         KelMessageRecorder messages;
         KelArchive archive(c.bytes);
-        EXPECT_THROW(doc.block->KelBlock::Read(archive), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(archive, [&] { doc.block->KelBlock::Read(archive); }),
+                     KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
         EXPECT_EQ(doc.block->GetEventCount(), 0);
     }

@@ -8,6 +8,8 @@
 #include "resources/strings/KelStrings.h"
 #include "tests/support/KelTestRegistry.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,7 +71,7 @@ TEST(BackdropColorRecord, AWrongTagOfAnyLevelEndsTheLoad)
         KelMessageRecorder messages;
         KelArchive archive(bytes);
         KelBackdropColorEvent read;
-        EXPECT_THROW(read.Read(archive), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(archive, [&] { read.Read(archive); }), KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     }
 }
@@ -290,7 +292,7 @@ TEST(ControlEventRecord, ADataSizePastTheEndFailsBeforeAnythingIsAllocated)
     bytes.insert(bytes.end(), tail.data.begin(), tail.data.end());
     KelMessageRecorder messages;
     KelArchive archive(bytes);
-    EXPECT_THROW(event.Read(archive), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(archive, [&] { event.Read(archive); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 }
 

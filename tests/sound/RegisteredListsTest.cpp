@@ -10,6 +10,8 @@
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTestRegistry.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +103,7 @@ TEST(AacDataList, RecordWithoutItsBytesEndsTheLoad)
     KelMessageRecorder messages;
     KelArchive in(out.GetBytes());
     KelAacData read;
-    EXPECT_THROW(read.Read(in), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(in, [&] { read.Read(in); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     EXPECT_TRUE(read.GetName().empty());
 }
@@ -118,7 +120,7 @@ TEST(AacDataList, BytesThatAreNoAacEndTheLoadWithTheFormatMessage)
     std::fill(bytes.begin() + 16, bytes.begin() + 16 + 128, std::uint8_t{'A'});
     KelArchive in(bytes);
     KelAacData read;
-    EXPECT_THROW(read.Read(in), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(in, [&] { read.Read(in); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     EXPECT_TRUE(read.GetBytes().empty());
 }
@@ -160,7 +162,7 @@ TEST(XvEventTable, SlotsComeBackWhereTheyWere)
     bad[20] = 64; // the first slot number
     KelMessageRecorder messages;
     KelArchive badIn(bad);
-    EXPECT_THROW(read.Read(badIn), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(badIn, [&] { read.Read(badIn); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 }
 

@@ -8,6 +8,8 @@
 #include "sound/KelMidiSeqIterator.h"
 #include "SoundTestDoc.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -199,7 +201,7 @@ TEST(ScoreEvent, RecordsRoundTripAndSizes)
         KelMessageRecorder messages;
         KelScoreEvent target(0, 0);
         KelArchive damaged(bytes);
-        EXPECT_THROW(target.Read(damaged), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(damaged, [&] { target.Read(damaged); }), KelUserException);
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
     }
 }

@@ -3,6 +3,7 @@
 // playing time is the text's length, and the edit dialog answers as told. Every call is recorded.
 
 #include "core/KelModelRegistry.h"
+#include "tests/support/KelTestRegistry.h"
 #include "sound/KelXvScriptHost.h"
 
 #include <string>
@@ -20,12 +21,12 @@ public:
     };
 
     explicit XvHostStandIn(std::int32_t editionCode, std::int32_t playModeCode = 0)
-        : edition(editionCode), playMode(playModeCode),
-          m_previous(KelCurrentModelRegistry().GetXvScriptHost())
+        : edition(editionCode), playMode(playModeCode)
     {
-        KelCurrentModelRegistry().SetXvScriptHost(this);
+        m_registry->SetXvScriptHost(this);
     }
-    ~XvHostStandIn() override { KelCurrentModelRegistry().SetXvScriptHost(m_previous); }
+    // The code page that wins over the edition's while this host is registered (0: none).
+    void UseCodePage(int codePage) { m_registry->SetCodePageOverride(codePage); }
     XvHostStandIn(const XvHostStandIn&) = delete;
     XvHostStandIn& operator=(const XvHostStandIn&) = delete;
 
@@ -76,6 +77,7 @@ public:
     std::string editedName;
 
 private:
-    KelXvScriptHost* m_previous;
+    // The host and its code page are entries of a registry of its own, gone with it.
+    KelRegistryOverlay m_registry;
     std::string m_result;
 };

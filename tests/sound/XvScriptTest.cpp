@@ -114,9 +114,9 @@ KelXvScript EditedEntry(XvHostStandIn& host, const std::string& script)
     host.editedText = script;
     host.editedName = "edited";
     // A code page that shows kana: nothing is converted on the way.
-    KelSetSystemCodePageOverride(932);
+    host.UseCodePage(932);
     EXPECT_TRUE(entry.OpenEditor());
-    KelSetSystemCodePageOverride(0);
+    host.UseCodePage(0);
     host.edits.clear();
     host.operations.clear();
     return entry;
@@ -164,12 +164,12 @@ TEST(XvScript, EditorTakesTheEmulatorOfThePlayMode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.playMode);
         XvHostStandIn host(kKelEditionArvo, c.playMode);
-        KelSetSystemCodePageOverride(932);
+        host.UseCodePage(932);
         KelXvScript entry;
         entry.SetBytes("XV#Jkana");
         entry.SetName("a name of twenty chr");
         EXPECT_FALSE(entry.OpenEditor()); // Cancel
-        KelSetSystemCodePageOverride(0);
+        host.UseCodePage(0);
         ASSERT_EQ(host.edits.size(), 1u);
         const XvHostStandIn::Edit& edit = host.edits[0];
         EXPECT_EQ(edit.path, c.path);
@@ -291,11 +291,11 @@ TEST(XvScript, DisplayTextBlanksLineBreaksOutsideDoubleByteCharacters)
 {
     XvHostStandIn host(kKelEditionArvo);
     KelXvScript entry = EditedEntry(host, "XV#Ja\r\nb\x82\n\r");
-    KelSetSystemCodePageOverride(932);
+    host.UseCodePage(932);
     EXPECT_EQ(entry.GetDisplayText(0), "XV#Ja\r\nb\x82\n\r");
     // 0x82 0x0A is one character; the CR after it is a line break.
     EXPECT_EQ(entry.GetDisplayText(2), "XV#Ja  b\x82\n ");
-    KelSetSystemCodePageOverride(0);
+    host.UseCodePage(0);
     host.edition = kKelEditionGeneric;
     EXPECT_EQ(entry.GetDisplayText(2).substr(0, 6), "XV#Ga ");
 }

@@ -101,11 +101,11 @@ TEST(QuorSystemFont, CharacterSetOfTheCodePage)
     for (const auto& c : cases) {
         EXPECT_EQ(KelAnsiCharSetOf(c.codePage), c.charSet) << c.codePage;
     }
-    ASSERT_TRUE(KelSetSystemCodePageOverride(949));
+    ASSERT_TRUE(KelInstallSystemCodePageOverride(949));
     EXPECT_EQ(DefaultCharsetOf(), 129);
-    ASSERT_TRUE(KelSetSystemCodePageOverride(1252));
+    ASSERT_TRUE(KelInstallSystemCodePageOverride(1252));
     EXPECT_EQ(DefaultCharsetOf(), 0);
-    KelSetSystemCodePageOverride(0);
+    KelInstallSystemCodePageOverride(0);
 }
 
 TEST(QuorSystemFont, Utf8ToUtf16)
