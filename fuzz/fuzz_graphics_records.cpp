@@ -2,6 +2,7 @@
 // The "CDOE", "BLCK" + "GBLK" and backdrop colour entry ("EOT_" to "CEBC") readers on any bytes (the
 // first byte picks one): they refuse with their
 // exceptions or give an object whose record writes and reads back byte for byte.
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
@@ -10,6 +11,7 @@
 #include "graphics/KelEventFactory.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "resources/strings/KelMessages.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <cstdlib>
 #include <new>
@@ -90,6 +92,9 @@ struct Setup {
     Setup()
     {
         KelInstallMessageSink(&quiet);
+        // A block reads the document's terminal configuration and contents information when it is made.
+        KelRegisterTerminalConfigParts(registry);
+        KelRegisterContentsInfoPart(registry);
         KelRegisterGraphicsTrackContent(registry);
         for (std::uint32_t kind : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 1024u}) {
             KelRegisterEventMaker(registry, kKelEventClassGraphics | kind, &MakeVisible);
