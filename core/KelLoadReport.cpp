@@ -28,10 +28,3 @@ void KelLoadReport::NoteUnknownTerminal(const std::string& name)
         m_unknownTerminals.push_back(name);
     }
 }
-
-void KelLoadReport::Clear()
-{
-    m_notices.clear();
-    m_unknownTerminals.clear();
-    m_failed = false;
-}

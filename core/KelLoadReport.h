@@ -54,14 +54,13 @@ public:
     void NoteUnknownTerminal(const std::string& name);
     const std::vector<std::string>& GetUnknownTerminals() const { return m_unknownTerminals; }
 
-    // False once the load was ended by an error; what it said is the last notice.
+    // False once the load was ended; a message that ended it is the last notice.
     bool Succeeded() const { return !m_failed; }
     void SetFailed() { m_failed = true; }
 
     bool IsEmpty() const { return m_notices.empty() && m_unknownTerminals.empty(); }
     void ClearNotices() { m_notices.clear(); }
     void ClearWarnings() { m_unknownTerminals.clear(); }
-    void Clear();
 
 private:
     std::vector<KelLoadNotice> m_notices;

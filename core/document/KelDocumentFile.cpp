@@ -42,7 +42,7 @@ void ReadInto(KelDataRoot& root, KelArchive& archive, KelLoadReport& report)
 }
 
 // The settings a load changes are written by the one who asked for the load, never by a reader.
-bool FinishLoad(KelDataRoot& root, KelLoadReport report)
+bool CompleteLoad(KelDataRoot& root, KelLoadReport report)
 {
     if (report.Succeeded()) {
         KelDocumentEnvironment& environment = root.GetEnvironment();
@@ -134,10 +134,10 @@ KelLoadReport KelReadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes,
 
 bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path)
 {
-    return FinishLoad(root, KelReadDocumentFile(root, path));
+    return CompleteLoad(root, KelReadDocumentFile(root, path));
 }
 
 bool KelLoadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size)
 {
-    return FinishLoad(root, KelReadDocumentBytes(root, bytes, size));
+    return CompleteLoad(root, KelReadDocumentBytes(root, bytes, size));
 }
