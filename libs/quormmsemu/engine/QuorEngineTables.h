@@ -3,6 +3,7 @@
 // to the world. Defaults do nothing or fail.
 
 #include "libs/quormmsemu/engine/QuorClock.h"
+#include "libs/quormmsemu/engine/QuorImageDecode.h"
 
 #include <atomic>
 #include <cstddef>
@@ -49,24 +50,6 @@ struct QuorGlyphRenderer {
     void* user = nullptr;
     std::int32_t (*render)(void* user, std::int32_t width, std::int32_t height, std::int32_t textCode,
                            std::int32_t state, std::uint32_t code, std::uint8_t* out) = nullptr;
-};
-
-// What the image decoder's probe reads: format 0 unknown, 1 JPEG, 2 PNG.
-struct QuorImageInfo {
-    std::int32_t format = 0;
-    std::uint16_t width = 0, height = 0;
-    const std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-};
-
-// One decoding job: the decoder fills width x height 5-5-5 pixels and polls the abort flag.
-struct QuorImageJob {
-    std::uint16_t* pixels = nullptr;
-    const std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    std::int32_t scale = 4096;
-    std::uint16_t width = 0, height = 0;
-    const std::atomic<std::int32_t>* abort = nullptr;
 };
 
 // The image decoder: probe 0 known (format, width, height set), -1 unreadable, -2 unknown format;
