@@ -37,7 +37,7 @@ void ApplyDueBackdrops(QuorDisplayContext& c, std::int32_t time)
     }
 }
 
-int QueueBackdrop(QuorDisplayContext& c, std::uint8_t color, std::int32_t due)
+int QuorQueueBackdropColor(QuorDisplayContext& c, std::uint8_t color, std::int32_t due)
 {
     if (c.ringCount >= kQuorBackdropRing) {
         return -1;
@@ -82,8 +82,8 @@ void AppendRecord(QuorDisplayNode& node, QuorEffectRecord& record)
 }
 
 // 0 parsed; -1 no record free; -3 drop the object.
-int ParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* pos,
-                       const std::uint8_t* end)
+int QuorParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* pos,
+                           const std::uint8_t* end)
 {
     while (pos < end) {
         const std::uint8_t code = *pos++;
@@ -131,7 +131,7 @@ int ParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_
     return 0;
 }
 
-void PlaceObject(QuorGraphics& g, QuorDisplayNode& node, std::int32_t x, std::int32_t y)
+void QuorPlaceObject(QuorGraphics& g, QuorDisplayNode& node, std::int32_t x, std::int32_t y)
 {
     std::int32_t width = node.surface->width;
     std::int32_t height = node.surface->height;
@@ -147,8 +147,9 @@ void PlaceObject(QuorGraphics& g, QuorDisplayNode& node, std::int32_t x, std::in
     node.visibleRect = {0, 0, node.width, node.height};
 }
 
-int StartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int32_t now,
-                const QuorSequenceEvent& event, QuorSurface* decoded, bool placeholder, std::int32_t& outNext)
+int QuorStartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int32_t now,
+                    const QuorSequenceEvent& event, QuorSurface* decoded, bool placeholder,
+                    std::int32_t& outNext)
 {
     const std::uint8_t* pos = event.data;
     const std::uint8_t* end = event.data + event.length;
@@ -193,7 +194,7 @@ int StartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int3
         QuorFreeNode(g, *node);
         return -3;
     }
-    const int parsed = ParseObjectRecords(g, *node, pos, end);
+    const int parsed = QuorParseObjectRecords(g, *node, pos, end);
     if (parsed != 0) {
         QuorFreeNode(g, *node);
         return parsed;
@@ -213,7 +214,7 @@ int StartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int3
         QuorFreeNode(g, *node);
         return -3;
     }
-    PlaceObject(g, *node, x, y);
+    QuorPlaceObject(g, *node, x, y);
     QuorRunEffectDecoders(g, *node);
     if (node->placeholder) {
         node->normal = {0, 0, 1, 0};
@@ -356,7 +357,7 @@ void QuorClearDisplay(QuorGraphics& g)
 void QuorRestartPeriod(QuorGraphics& g, std::int32_t time)
 {
     QuorDisplayContext& c = g.context;
-    QueueBackdrop(c, c.content ? QuorContentGetBackdropColor(*c.content) : 0, time);
+    QuorQueueBackdropColor(c, c.content ? QuorContentGetBackdropColor(*c.content) : 0, time);
     for (int s = 0; s < 3; ++s) {
         QuorResetArea(g, s);
     }
@@ -476,7 +477,7 @@ int QuorInterpretEvent(QuorGraphics& g, int sequence, std::int32_t eventTime, st
             return 0;
         }
         QuorDisplayContext& c = g.context;
-        if (QueueBackdrop(c, event.data[0], eventTime) != 0) {
+        if (QuorQueueBackdropColor(c, event.data[0], eventTime) != 0) {
             return -1;
         }
         if (eventTime == 0) {
@@ -491,7 +492,7 @@ int QuorInterpretEvent(QuorGraphics& g, int sequence, std::int32_t eventTime, st
         if (sequence == 0) {
             return -3;
         }
-        result = StartObject(g, sequence, eventTime, now, event, decoded, placeholder, outNext);
+        result = QuorStartObject(g, sequence, eventTime, now, event, decoded, placeholder, outNext);
     }
     Lower(g, outNext);
     return result;

@@ -59,6 +59,15 @@ void QuorLargestFontCell(const QuorGraphics& g, std::int32_t& width, std::int32_
     }
 }
 
+bool QuorCreateGlyphSurface(QuorGraphics& g)
+{
+    std::int32_t w = 0, h = 0;
+    QuorLargestFontCell(g, w, h);
+    g.glyph = QuorCreateSurface(g, w, h);
+    g.glyphCapacity = g.glyph != nullptr ? w * h : 0;
+    return g.glyph != nullptr;
+}
+
 namespace {
 
 bool FindUserGlyph(const QuorGraphics& g, std::uint8_t fontKind, std::uint8_t fontSize, std::uint32_t code,
