@@ -86,6 +86,7 @@ int QuorParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::ui
                            const std::uint8_t* end)
 {
     while (pos < end) {
+        const std::uint8_t* source = pos;
         const std::uint8_t code = *pos++;
         std::uint32_t length = 0;
         if (code == 0 || !QuorReadVarNum(pos, end, length) || length > std::uint32_t(end - pos)) {
@@ -120,7 +121,7 @@ int QuorParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::ui
             std::memset(static_cast<void*>(record), 0, sizeof *record);
             record->next = next;
         }
-        record->source = data - 1;
+        record->source = source;
         record->code = code;
         record->data = data;
         record->length = length;
