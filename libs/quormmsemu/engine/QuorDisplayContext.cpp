@@ -528,6 +528,10 @@ int QuorStepNode(QuorGraphics& g, std::int32_t time, QuorDisplayNode& node)
     }
     std::int32_t nextChange = node.end;
     for (const QuorEffectRecord* r = node.effects; r != nullptr; r = r->next) {
+        const QuorEffectRow* row = QuorFindEffect(r->code);
+        if (row == nullptr || row->step == nullptr) {
+            continue; // a code without a step never changes the picture
+        }
         const std::int32_t due = r->nextStep == kQuorDueEveryFrame ? AddTime(time, 1) : r->nextStep;
         if (r->code == 0x85 && !node.visible) {
             nextChange = due;

@@ -367,8 +367,8 @@ TEST(QuorGraphicsEffects, ColourBlinkEndsInTheSetItsCountLeaves)
     const Bytes tables = Chunk("Gimd", Chunk("Gbm", 1, BitmapBody(8, 1, {0xFF})));
     for (std::uint32_t count : {1u, 2u}) {
         SCOPED_TRACE(count);
-        GraphicsHarness h(
-            OneObject(Join({Record(2, {1}), Record(0x86, Join({Var(10), Var(10), Var(count)}))}), 100, tables));
+        GraphicsHarness h(OneObject(
+            Join({Record(2, {1}), Record(0x86, Join({Var(10), Var(10), Var(count)}))}), 100, tables));
         ASSERT_TRUE(h.Ok());
         h.Frame(0);
         EXPECT_EQ(CountColor(h.Frame(700), C(count % 2 == 1 ? kGreen : kRed)), 8);
