@@ -44,7 +44,7 @@ std::int32_t Pictogram(void*, std::uint16_t* pixels, std::uint16_t* key, std::in
     return 0;
 }
 
-std::int32_t Probe(void*, QuorImageInfo& info)
+int Probe(QuorImageInfo& info)
 {
     if (info.size < 3) {
         info.format = 0;
@@ -56,7 +56,7 @@ std::int32_t Probe(void*, QuorImageInfo& info)
     return 0;
 }
 
-std::int32_t Decode(void*, QuorImageJob& job)
+int Decode(const QuorImageJob& job)
 {
     std::fill_n(job.pixels, std::size_t(job.width) * job.height, static_cast<std::uint16_t>(job.size));
     return job.data[2] & 1 ? -1 : 0;
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QuorThreads threads(time);
     QuorClock clock(threads);
     QuorJobWorker jobs(threads);
-    jobs.SetDecoder({nullptr, &Probe, &Decode});
+    jobs.SetDecoder({&Probe, &Decode});
     jobs.Start();
     auto g = std::make_unique<QuorGraphics>();
     QuorDisplaySettings& d = g->display;

@@ -83,21 +83,21 @@ void QuorEngine::SetPictograms(const QuorPictogramBinding& binding)
     m_pictograms = binding;
 }
 
-void QuorEngine::SetGlyphRenderer(const QuorGlyphRenderer& renderer)
+void QuorEngine::SetGlyphs(const QuorGlyphBinding& binding)
 {
     QuorPlayStateGuard guard(m_threads);
-    m_glyphs = renderer;
-}
-
-void QuorEngine::SetImageDecoder(const QuorImageDecoder& decoder)
-{
-    m_jobs.SetDecoder(decoder);
+    m_glyphs = binding;
 }
 
 void QuorEngine::SetDisplay(const QuorDisplaySettings& settings)
 {
     QuorPlayStateGuard guard(m_threads);
     m_display = settings;
+}
+
+void QuorEngine::SetImageDecoder(const QuorImageDecoder& decoder)
+{
+    m_jobs.SetDecoder(decoder);
 }
 
 int QuorEngine::SetView(const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY)

@@ -132,6 +132,7 @@ int QuorDrawPictogramFrame(QuorGraphics& g, const QuorTextCodes& t, std::int32_t
     }
     std::int32_t codeType = t.codeType;
     QuorConvertPictogramCode(t, codeType, state, code);
+    // Below 0 nothing was drawn; otherwise the frame's key colour comes back in `transparent`.
     std::uint16_t transparent = 0;
     if (g.pictograms.image(g.pictograms.user, g.glyph->pixels, &transparent, codeType, code, frame, width,
                            height) < 0) {
@@ -179,10 +180,15 @@ int QuorDrawGlyph(QuorGraphics& g, const QuorTextCodes& t, std::int32_t state, s
     std::int32_t converted = state;
     std::uint32_t rendered = code;
     QuorConvertPictogramCode(t, codeType, converted, rendered);
+    // The renderer takes the font cell and whether the character fills half of it.
+    std::int32_t cellWidth = 0, cellHeight = 0;
+    QuorSelectFontCell(g, style.fontKind, style.fontSize, cellWidth, cellHeight);
+    const bool halfWidth = width < cellWidth;
     std::memset(g.glyphBits, 0, sizeof g.glyphBits);
-    const bool fits = width <= 64 && height <= 64;
+    const bool fits = cellWidth <= 64 && height <= 64;
     if (!fits || g.glyphs.render == nullptr ||
-        g.glyphs.render(g.glyphs.user, width, height, codeType, converted, rendered, g.glyphBits) != 0) {
+        g.glyphs.render(g.glyphs.user, cellWidth, height, codeType, converted, rendered, halfWidth, g.glyphBits,
+                        sizeof g.glyphBits) != 0) {
         return code == 0x20 && state == 0 ? 0 : -1;
     }
     QuorExpandBits(g.glyphBits, width, height, *g.glyph, 0, 0, text, back);
