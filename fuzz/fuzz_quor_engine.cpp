@@ -22,12 +22,14 @@ namespace {
 using namespace quormms;
 
 std::int32_t Glyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t,
-                   std::uint32_t code, std::uint8_t* out)
+                   std::uint32_t code, bool halfWidth, std::uint8_t* out, std::size_t outSize)
 {
-    if (width < 1 || width > 64 || height < 1 || height > 64) {
+    const int w = halfWidth ? std::max(width / 2, 1) : width;
+    const std::size_t bytes = std::size_t(height) * ((w + 7) / 8);
+    if (width < 1 || width > 64 || height < 1 || height > 64 || bytes > outSize) {
         std::abort();
     }
-    std::fill_n(out, std::size_t(height) * ((width + 7) / 8), static_cast<std::uint8_t>(code));
+    std::fill_n(out, bytes, static_cast<std::uint8_t>(code));
     return code == 0x20 ? -1 : 0;
 }
 
