@@ -474,3 +474,31 @@ TEST(QuorGraphicsImages, ProbeOfObjectEvents)
         }
     }
 }
+
+TEST(QuorGraphicsKinds, SurfacesTooLargeDropTheObjectAndTheSequenceGoesOn)
+{
+    const struct {
+        const char* name;
+        Bytes records;
+    } cases[] = {
+        {"a text wider than 32767", Record(1, Bytes(6000, 'A'))},
+        {"a rectangle beyond the pool", Rectangle(16000, 16000, kBlue)},
+        {"a text block taller than 32767",
+         Record(5, Join({ShortNum(12), Var(16000), Bytes{kBlue}, Bytes(8, 'A')}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file =
+            GraphicsContent(kBack, kParams, {},
+                            Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, c.records), Var(0),
+                                       ObjectEvent(0x40, 100, 0, 0, 0, Rectangle(2, 2, kGreen)), Var(100)}));
+        Options o;
+        o.lookAheadMs = 500;
+        GraphicsHarness h(file, o);
+        ASSERT_TRUE(h.Ok());
+        UseSolidGlyphs(h.G());
+        const CapturedFrame& f = h.Frame(0);
+        EXPECT_EQ(CountColor(f, C(kGreen)), 4) << "the next event is not held up";
+        EXPECT_EQ(QuorNodeCount(h.G()), 1);
+    }
+}
