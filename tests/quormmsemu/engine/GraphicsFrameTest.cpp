@@ -203,3 +203,21 @@ TEST(QuorGraphicsFrames, EarliestNextChangeOfObjectsAndQueuedBackdrops)
     }
     EXPECT_EQ(h.G().context.nextChange, 80) << "the remaining object's end";
 }
+
+TEST(QuorGraphicsFrames, WhitePixelsOfAKeyedTextShowTheBackdrop)
+{
+    // A user-font glyph of one set row; the rest of its cell is white, the key.
+    Bytes rows(24, 0);
+    rows[0] = 0xFF;
+    rows[1] = 0xF0;
+    const Bytes tables = Chunk("Gftd", Chunk2("Ge", 0, 12, UserFont({{0x879F, BitmapBody(12, 12, rows)}})));
+    const Bytes file = GraphicsContent(
+        kBack, kParams, tables,
+        Seq(0x10, {Var(0), ObjectEvent(0x41, 100, 0, 0, 0, Record(1, {0x87, 0x9F})), Var(100)}));
+    GraphicsHarness h(file);
+    ASSERT_TRUE(h.Ok());
+    const CapturedFrame& f = h.Frame(0);
+    EXPECT_EQ(CountColor(f, C(kRed)), 12);
+    EXPECT_EQ(CountColor(f, C(kWhite)), 0);
+    EXPECT_EQ(f.At(5, 5), C(kBack));
+}
