@@ -54,8 +54,8 @@ struct QuorEngine::Playback {
     std::uint32_t argument = 0;
     std::unique_ptr<std::uint64_t[]> workBlock;
     // The graphics engine's state, laid over the work block while open.
+    // Its frame pair lives there too.
     std::unique_ptr<QuorGraphics> graphics = std::make_unique<QuorGraphics>();
-    QuorFramePair frames;
 };
 
 QuorEngine::QuorEngine(QuorTimeSource& time)
@@ -143,7 +143,6 @@ int QuorEngine::Open(const QuorEngineOpenArgs& args)
         p.displayOn = false;
         p.command = 0;
         p.argument = 0;
-        p.frames = {};
         if (p.content != nullptr) {
             p.unit = std::max<std::int32_t>(1, QuorContentGetGraphicsUnit(*p.content));
             p.duration = QuorContentGetDurationMs(*p.content);
