@@ -61,6 +61,8 @@ public:
     KelDropRowSink* GetDropRowSink() const { return m_sinks.dropRow; }
     void SetBusyNoticeSink(KelBusyNoticeSink* sink) { m_sinks.busyNotice = sink; }
     KelBusyNoticeSink* GetBusyNoticeSink() const { return m_sinks.busyNotice; }
+    void SetClipboard(KelModelClipboard* clipboard) { m_sinks.clipboard = clipboard; }
+    KelModelClipboard* GetClipboard() const { return m_sinks.clipboard; }
 
 private:
     friend class KelModelRegistryScope;
