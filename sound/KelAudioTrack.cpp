@@ -9,7 +9,6 @@
 
 namespace {
 constexpr std::uint32_t kHeaderSize = 6;
-constexpr int kRowOriginX = 25;
 } // namespace
 
 KelAudioTrack::KelAudioTrack(KelDataRoot* root) : KelLaneTrack(root)
@@ -118,14 +117,7 @@ int KelAudioTrack::ParseTrackData()
     DeleteRows();
     int top = 0;
     for (int channel = 0; channel < kChannels; ++channel) {
-        auto* row = new KelAudioTrackRow(*this);
-        row->SetChannel(channel);
-        row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
-        row->SetPosition(0, top);
-        row->SetOrigin(kRowOriginX, row->GetOrigin().y);
-        row->RebuildItems();
-        AppendRow(row);
-        top += row->GetHeight();
+        top = AppendRowAt(new KelAudioTrackRow(*this), channel, top);
     }
     return 0;
 }

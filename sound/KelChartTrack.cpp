@@ -1,6 +1,8 @@
 #include "sound/KelChartTrack.h"
 
 #include "sound/KelOwnedList.h"
+#include "sound/KelRootTempoMap.h"
+#include "sound/KelTempoMap.h"
 
 #include <vector>
 
@@ -31,6 +33,19 @@ KelLaneTrack::~KelLaneTrack()
 void KelLaneTrack::AppendRow(KelTrackChartLane* row)
 {
     m_rows.Append(row);
+}
+
+int KelLaneTrack::AppendRowAt(KelTrackChartLane* row, int channel, int top)
+{
+    // Rows draw 25 pixels in, behind the time ruler's margin.
+    constexpr int kRowOriginX = 25;
+    AppendRow(row);
+    row->SetChannel(channel);
+    row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
+    row->SetPosition(0, top);
+    row->SetOrigin(kRowOriginX, row->GetOrigin().y);
+    row->RebuildItems();
+    return top + row->GetHeight();
 }
 
 void KelLaneTrack::DeleteRows()

@@ -77,6 +77,9 @@ public:
 protected:
     // Takes the row.
     void AppendRow(KelTrackChartLane* row);
+    // Takes the row, gives it the channel, the document's tempo map, the top and the drawing origin every
+    // chart row has, builds its items and appends it; answers the top of the next row.
+    int AppendRowAt(KelTrackChartLane* row, int channel, int top);
     void DeleteRows();
     // The header label of a row ("%2d" of its channel inside).
     virtual std::string GetHeaderLabel(const KelTrackChartLane& row) const = 0;
