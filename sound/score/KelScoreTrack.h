@@ -139,6 +139,8 @@ public:
     int GetChartMode() const { return m_chartMode; }
     void SetViewMode(int chartMode, int timeMode) override;
     void SetRowsOption(int value);
+    // The given row, or every row for none, drawn at its drawing origin alone.
+    void DrawRowsOf(KelChartDc& dc, const KelChartView* view, KelTrackChartLane* row);
     KelScoreChartRow* FindRowByChannel(int channel) const;
     void RefreshRowItems();
     void ClearItemSelection();

@@ -89,6 +89,20 @@ void KelScoreTrack::SetRowsOption(int value)
     }
 }
 
+void KelScoreTrack::DrawRowsOf(KelChartDc& dc, const KelChartView* view, KelTrackChartLane* row)
+{
+    const KelChartPoint origin = dc.GetViewportOrigin();
+    for (KelScoreChartRow* each : ScoreRows()) {
+        if (row != nullptr && each != row) {
+            continue;
+        }
+        const KelRowPoint rowOrigin = each->GetOrigin();
+        dc.SetViewportOrigin({origin.x + rowOrigin.x, origin.y + rowOrigin.y});
+        each->Draw(dc, view);
+    }
+    dc.SetViewportOrigin(origin);
+}
+
 KelScoreChartRow* KelScoreTrack::FindRowByChannel(int channel) const
 {
     for (KelScoreChartRow* row : ScoreRows()) {

@@ -213,3 +213,49 @@ TEST(ScoreRows, DropIsRefusedOnAMarkedAudioChannel)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScoreRows, ItemDragTakesTheItemUnderThePointAndTheOtherSelectedOnes)
+{
+    ScoreTestRoot root;
+    // Channel 0: notes at 0 and 400 ms (64 ms long); channel 1: a note at 200 ms.
+    const Bytes seq = {0x00, 0x80, 0x05, 0x10, 0x32, 0x81, 0x05, 0x10, 0x32, 0x80, 0x06, 0x10, 0x00, 0xFF, 0x2F, 0x00};
+    KelScoreTrack* track = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", seq)}));
+    ASSERT_EQ(track->SetChartMode(0), 0);
+    KelFakeChartView view;
+    view.trackTop = 0;
+    KelScoreChartRow* first = track->FindRowByChannel(0);
+    KelScoreChartRow* second = track->FindRowByChannel(1);
+    ASSERT_EQ(first->GetItems().GetCount(), 2);
+    KelScoreRowItem* late = nullptr;
+    first->GetItems().GetAt(2, late);
+    KelScoreRowItem* other = nullptr;
+    second->GetItems().GetAt(1, other);
+    other->SetSelected(true);
+    late->SetSelected(true);
+
+    std::vector<KelChartRect> rectangles;
+    // At 20 ms on channel 0 without the control key: the selection goes, the early note is taken.
+    KelScoreRowItem* taken = track->BeginItemDrag(0, 2, 5, view, rectangles);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetStart(), 0);
+    EXPECT_EQ(rectangles.size(), 1u);
+    EXPECT_FALSE(track->HasSelectedItems());
+
+    // With the control key the others stay and come along; of the note hit at 400 ms and the selected
+    // ones the earliest is the one at 200 ms.
+    other->SetSelected(true);
+    late->SetSelected(true);
+    rectangles.clear();
+    EXPECT_EQ(track->BeginItemDrag(8, 2, 5, view, rectangles), taken);
+    EXPECT_EQ(rectangles.size(), 3u);
+    EXPECT_FALSE(track->IsSelectionOnOneChannel());
+    EXPECT_EQ(track->GetEarliestSelectedItem(0, 41, 5, view), other);
+    EXPECT_EQ(track->GetEarliestSelectedItem(0, 2, 5, view), taken);
+    // Nothing under the point: no item, and the selection is cleared.
+    EXPECT_EQ(track->BeginItemDrag(0, 30, 5, view, rectangles), nullptr);
+    EXPECT_FALSE(track->HasSelectedItems());
+}
+
+} // namespace
