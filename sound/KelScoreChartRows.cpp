@@ -18,7 +18,34 @@ KelScoreChartRow::~KelScoreChartRow()
     KelDeleteEach(m_items);
 }
 
+std::vector<std::vector<KelScoreEvent*>> KelScoreChartRow::EventsByChannel(const KelTrack& track)
+{
+    std::vector<std::vector<KelScoreEvent*>> channels(32);
+    for (KelTrackItem* trackItem : track.GetItems()) {
+        auto* event = dynamic_cast<KelScoreEvent*>(trackItem);
+        if (event == nullptr) {
+            continue;
+        }
+        const std::int32_t type = event->GetType();
+        const std::int32_t channel = event->GetChannel();
+        if ((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
+             type == KelScoreEvent::kXvEvent) &&
+            channel >= 0 && channel < 32) {
+            channels[static_cast<std::size_t>(channel)].push_back(event);
+        }
+    }
+    return channels;
+}
+
 void KelScoreChartRow::RebuildItems()
+{
+    const int channel = GetChannel();
+    RebuildItemsFrom(channel >= 0 && channel < 32
+                         ? EventsByChannel(m_track)[static_cast<std::size_t>(channel)]
+                         : std::vector<KelScoreEvent*>{});
+}
+
+void KelScoreChartRow::RebuildItemsFrom(const std::vector<KelScoreEvent*>& events)
 {
     std::set<const KelScoreEvent*> selected;
     for (const KelScoreRowItem* item : GetSelectedItems()) {
@@ -26,22 +53,15 @@ void KelScoreChartRow::RebuildItems()
     }
     KelDeleteEach(m_items);
     const std::int64_t gateBase = std::max<std::int32_t>(m_query.GetGateTimeBase(), 0);
-    for (KelTrackItem* trackItem : m_track.GetItems()) {
-        auto* event = dynamic_cast<KelScoreEvent*>(trackItem);
-        if (event == nullptr || event->GetChannel() != GetChannel()) {
-            continue;
-        }
-        const std::int32_t type = event->GetType();
-        if (type != KelScoreEvent::kNote && type != KelScoreEvent::kVelocityNote &&
-            type != KelScoreEvent::kXvEvent) {
-            continue;
-        }
+    // The list appends by walking from its head: fill it from the back, at the head.
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        KelScoreEvent* event = *it;
         const std::int64_t length = std::min<std::int64_t>(gateBase * event->GetValue(), INT32_MAX);
         auto* item = new KelScoreRowItem(*event, static_cast<std::int32_t>(event->GetTime()),
                                          static_cast<std::int32_t>(length), GetChannel());
         item->CopyFrom(*this);
-        item->SetSelected(selected.count(event) != 0);
-        m_items.Append(item);
+        item->SetSelected(!selected.empty() && selected.count(event) != 0);
+        m_items.InsertAt(1, item);
     }
 }
 

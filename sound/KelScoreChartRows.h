@@ -38,6 +38,11 @@ public:
     int GetKind() const override { return m_kind; }
     // The row's events in the track's order; the selection of an event that stays is kept.
     void RebuildItems() override;
+    // The same from the events of the row's channel, already picked out in the track's order (the
+    // track sorts every row's events in one walk).
+    void RebuildItemsFrom(const std::vector<KelScoreEvent*>& events);
+    // The events of each channel 0 to 31 that rows show (notes and XV events), in the track's order.
+    static std::vector<std::vector<KelScoreEvent*>> EventsByChannel(const KelTrack& track);
     void Draw(KelChartDc& dc, const KelChartView* view) override;
 
     const KelScoreRowItemList& GetItems() const { return m_items; }

@@ -115,8 +115,12 @@ KelScoreChartRow* KelScoreTrack::FindRowByChannel(int channel) const
 
 void KelScoreTrack::RefreshRowItems()
 {
+    const auto channels = KelScoreChartRow::EventsByChannel(*this);
+    static const std::vector<KelScoreEvent*> kNone;
     for (KelScoreChartRow* row : ScoreRows()) {
-        row->RebuildItems();
+        const int channel = row->GetChannel();
+        row->RebuildItemsFrom(channel >= 0 && channel < 32 ? channels[static_cast<std::size_t>(channel)]
+                                                           : kNone);
     }
 }
 
