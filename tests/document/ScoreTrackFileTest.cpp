@@ -62,6 +62,30 @@ TEST(ScoreTrackFile, DocumentWithAScoreTrackOpensAndSavesTheSameBytes)
     EXPECT_EQ(Save(loaded), saved);
 }
 
+TEST(ScoreTrackFile, TracksRecordWithTheShortScoreTrackSizeStillReads)
+{
+    // Files whose score track was sized without its start delay, mixer flags and mixer channels (12 + 12 +
+    // 16 bytes for a track without used channels) announce a shorter tracks record than they hold.
+    KelEditionScope edition(kKelEditionGeneric);
+    KelDataRoot root;
+    MakeNewDocument(root);
+    KelTrack* made = root.CreateTrack(kKelTrackTypeScore, false);
+    made->SetTrackNumber(6);
+    root.AddTrackTail(made, false);
+    ASSERT_EQ(dynamic_cast<KelScoreTrack&>(*made).SetTrackData(ScoreChunk()), 0);
+    Bytes saved = Save(root);
+    const std::vector<FileRecord> records = WalkRecords(saved);
+    const FileRecord* tracks = FindRecord(records, 4);
+    ASSERT_NE(tracks, nullptr);
+    PutU32At(saved, tracks->offset - 4, tracks->size - 40);
+
+    KelDataRoot loaded;
+    ASSERT_TRUE(KelLoadDocumentBytes(loaded, saved.data(), saved.size()));
+    KelScoreTrack* back = ScoreTrackOf(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetItemCount(), 2);
+}
+
 TEST(ScoreTrackFile, OlderDocumentsScoreTrackRecordIsParsed)
 {
     KelEditionScope edition(kKelEditionGeneric);
