@@ -1,6 +1,8 @@
 #include "ScoreTestSupport.h"
 
 #include "sound/KelScoreEvent.h"
+#include "sound/KelSoundParts.h"
+#include "sound/KelXvEventTable.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,22 @@ TEST(ScoreEncoding, EndNeverLiesBeforeTheLongestNote)
     // The end's delta is 127 - 10 ticks after the last note.
     ASSERT_EQ(seq.size(), 12u);
     EXPECT_EQ(seq[8], 127 - 10);
+}
+
+TEST(ScoreEncoding, XvEventWhoseScriptHasNoPlayTimeIsLeftOut)
+{
+    ScoreTestRoot root;
+    // Without the voice-script library a script plays for no time.
+    auto script = std::make_unique<KelXvScript>();
+    script->SetBytes("XV#Jabc");
+    KelXvEventTableOf(root).SetAt(1, std::move(script));
+    // The XV event of slot 1 at 0 ms, a note 10 ticks later, an XV event of an empty slot after it.
+    const Bytes seq = {0x00, 0xD0, 0x01, 0x0A, 0x80, 0x05, 0x01, 0x00, 0xD0, 0x02, 0x00, 0xFF, 0x2F, 0x00};
+    KelScoreTrack* track = AddScoreTrack(root, 7, ScoreBody(2, {SubChunk("Mtsq", seq)}));
+    ASSERT_EQ(track->GetItemCount(), 3);
+    ASSERT_TRUE(track->Encode());
+    // The note keeps its 10 ticks from the start; the empty slot's event stays with no length.
+    EXPECT_EQ(Sequence(*track), (Bytes{0x0A, 0x80, 0x05, 0x01, 0x00, 0xD0, 0x02, 0x01, 0xFF, 0x2F, 0x00}));
 }
 
 TEST(ScoreEncoding, SortIsStableByTime)
