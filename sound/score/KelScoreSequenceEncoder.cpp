@@ -98,6 +98,8 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
     const bool preset = root != nullptr && KelDataAccessor(*root).HasScoreSetupValue1Or2();
 
     std::vector<std::uint8_t> out;
+    // The sequence the events came from is about the size of the one they make.
+    out.reserve(GetSequenceBody().size() + 16);
     std::int64_t position = 0;
     std::uint64_t latestEnd = 0;
     bool pending = m_startDelay != 0;
