@@ -230,6 +230,29 @@ TEST(ScoreTrack, NewTrackEmptiesAClipboardHoldingNotes)
     }
 }
 
+TEST(ScoreTrack, EventsAreBuiltOnlyForTracksNumbered5To7AndWithoutXvInTheKoreanEdition)
+{
+    // A note and an XV event.
+    const Bytes sequence = {0x00, 0x80, 0x05, 0x10, 0x00, 0xD0, 0x01, 0x00, 0xFF, 0x2F, 0x00};
+    struct Case {
+        std::int32_t edition;
+        int number;
+        int events;
+    };
+    const Case cases[] = {
+        {kKelEditionGeneric, 7, 2},
+        {kKelEditionKorean, 7, 1},
+        {kKelEditionGeneric, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edition << " " << c.number);
+        KelEditionScope edition(c.edition);
+        ScoreTestRoot root;
+        KelScoreTrack* track = AddScoreTrack(root, c.number, ScoreBody(2, {SubChunk("Mtsq", sequence)}));
+        EXPECT_EQ(track->GetItemCount(), c.events);
+    }
+}
+
 TEST(ScoreTrack, SetupValueAndTrackNumberQueries)
 {
     ScoreTestRoot root;
