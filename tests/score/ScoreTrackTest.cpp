@@ -1,5 +1,7 @@
 #include "ScoreTestSupport.h"
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelArchive.h"
 #include "core/KelModelRegistry.h"
 #include "core/huffman/HuffmanBitReader.h"
@@ -250,6 +252,28 @@ TEST(ScoreTrack, EventsAreBuiltOnlyForTracksNumbered5To7AndWithoutXvInTheKoreanE
         ScoreTestRoot root;
         KelScoreTrack* track = AddScoreTrack(root, c.number, ScoreBody(2, {SubChunk("Mtsq", sequence)}));
         EXPECT_EQ(track->GetItemCount(), c.events);
+    }
+}
+
+TEST(ScoreTrack, AudioEventsByTrackNumberAndContentsType)
+{
+    struct Case {
+        int number;
+        int format;
+        std::int32_t contentsType;
+        bool audio;
+    };
+    const Case cases[] = {
+        {6, 2, 52, true}, {6, 2, 55, true},  {6, 2, 56, false}, {6, 2, 87, true},  {7, 2, 57, true},
+        {7, 2, 73, true}, {7, 2, 58, false}, {6, 2, 57, false}, {5, 2, 52, false}, {6, 0, 52, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.number << " " << c.format << " " << c.contentsType);
+        ScoreTestRoot root;
+        KelContentsInfoOf(root).contentsType = c.contentsType;
+        const Bytes seq = c.format == 0 ? Bytes{0, 0, 0, 0} : kSequence;
+        KelScoreTrack* track = AddScoreTrack(root, c.number, ScoreBody(c.format, {SubChunk("Mtsq", seq)}));
+        EXPECT_EQ(track->CanUseAudioEvents(), c.audio);
     }
 }
 
