@@ -277,6 +277,29 @@ TEST(ScoreTrack, AudioEventsByTrackNumberAndContentsType)
     }
 }
 
+TEST(ScoreTrack, NotesInsideTheLoopOfTheContentsChunkAreFlagged)
+{
+    ScoreTestRoot root;
+    // Loop from tick 5 to tick 30 (20 to 120 ms at 4 ms a tick).
+    auto loop = std::make_unique<KelChunkBuffer>();
+    loop->SetType(1);
+    loop->GetBytes().Assign("\0\0\0\0\0\0\0\5\0\0\0\x1E", 12);
+    KelContentsInfoOf(root).dataItems.push_back(std::move(loop));
+    // Notes at 0, 100 (inside) and 200 ms, a control change inside.
+    const Bytes seq = {0x00, 0x80, 0x05, 0x10, 0x19, 0x80, 0x06, 0x10, 0x00, 0xB0,
+                       0x07, 0x64, 0x19, 0x80, 0x07, 0x10, 0x00, 0xFF, 0x2F, 0x00};
+    KelScoreTrack* track = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", seq)}));
+    ASSERT_EQ(track->GetItemCount(), 4);
+    const std::vector<bool> flagged = {false, true, false, false};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(track->GetItemAt(i)->GetSecondFlag(), flagged[static_cast<std::size_t>(i)]);
+    }
+    // The play length comes from the loop: (30 - 5) ticks at the gate time base.
+    EXPECT_EQ(track->GetPlayLength(), 100);
+    EXPECT_EQ(track->UpdatePlayLengthFromLoop(), 5u);
+}
+
 TEST(ScoreTrack, SetupValueAndTrackNumberQueries)
 {
     ScoreTestRoot root;
