@@ -6,7 +6,7 @@
 //   Decode:   Decode into N bytes.
 //   Expand:   GetHuffmanCheckedDecodedSize, then Decode (what an expander of outside bytes does).
 
-#include "content/builder/HuffmanBitReader.h"
+#include "core/huffman/HuffmanBitReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 #include "core/KelTaggedRecord.h"
 #include "core/KelViewHint.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -657,4 +658,20 @@ void KelTrack::ReadItems(KelRecordReader& reader)
         InsertItemSorted(item.get(), true);
         item.release();
     }
+}
+
+bool KelTrack::SetItemOrder(const std::vector<KelTrackItem*>& order)
+{
+    if (order.size() != m_items.size()) {
+        return false;
+    }
+    std::vector<KelTrackItem*> mine(m_items.begin(), m_items.end());
+    std::vector<KelTrackItem*> theirs = order;
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    if (mine != theirs) {
+        return false;
+    }
+    m_items.assign(order.begin(), order.end());
+    return true;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 class KelDataRoot;
 class KelRecordReader;
@@ -157,6 +158,9 @@ public:
 
 protected:
     void SetChunkIdValue(std::uint32_t chunkId) { m_chunkId = chunkId; }
+    // The same items in another order (a sort of the track's own); nothing else is told or recorded.
+    // False, with the order unchanged, when the list does not hold exactly the track's items.
+    bool SetItemOrder(const std::vector<KelTrackItem*>& order);
     void SendHint(const KelViewHint& hint) const;
     void MarkModified() const;
 

@@ -1,7 +1,7 @@
-// fuzz-libs: vosk_content_builder
+// fuzz-libs: vosk_huffman
 // The Huffman decoder on any bytes: the size query and the decode must agree and stay inside their
 // buffers. The input is also encoded and must decode back to itself.
-#include "content/builder/HuffmanBitReader.h"
+#include "core/huffman/HuffmanBitReader.h"
 
 #include <cstdlib>
 #include <vector>

@@ -4,6 +4,7 @@
 // chunk body an import hands to SetTrackData. A record that reads writes exactly its stated size and
 // reads back to the same bytes; whatever the body, the track's events and rows are walked.
 #include "FuzzDocumentSetup.h"
+#include "FuzzReadTrack.h"
 #include "FuzzWrittenBytes.h"
 
 #include "core/KelAccessGuard.h"
@@ -19,23 +20,6 @@
 
 namespace {
 
-// A track of the root, as the document's reader makes one; null when the record is refused.
-KelTrack* ReadTrack(KelDataRoot& root, std::uint32_t type, std::span<const std::uint8_t> bytes)
-{
-    KelTrack* track = root.CreateTrack(type, false);
-    root.AddTrackTail(track, false);
-    try {
-        KelArchive in(bytes);
-        KelAccessGuard guard(track, &root);
-        track->Read(in);
-    } catch (const KelArchiveException&) {
-        return nullptr;
-    } catch (const KelUserException&) {
-        return nullptr;
-    }
-    return track;
-}
-
 template <class Track> void Walk(const Track& track)
 {
     for (int i = 0; i < track.GetRowCount(); ++i) {
@@ -50,11 +34,11 @@ template <class Track> void Fuzz(std::uint32_t type, std::span<const std::uint8_
 {
     {
         KelDataRoot root;
-        if (KelTrack* track = ReadTrack(root, type, bytes)) {
+        if (KelTrack* track = FuzzReadTrack(root, type, bytes)) {
             Walk(dynamic_cast<Track&>(*track));
             const std::vector<std::uint8_t> written = FuzzWrittenBytes(*track);
             KelDataRoot again;
-            KelTrack* back = ReadTrack(again, type, written);
+            KelTrack* back = FuzzReadTrack(again, type, written);
             if (!back || FuzzWrittenBytes(*back) != written) {
                 std::abort();
             }

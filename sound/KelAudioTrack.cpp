@@ -117,14 +117,7 @@ int KelAudioTrack::ParseTrackData()
     DeleteRows();
     int top = 0;
     for (int channel = 0; channel < kChannels; ++channel) {
-        auto* row = new KelAudioTrackRow(*this);
-        row->SetChannel(channel);
-        row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
-        row->SetPosition(0, top);
-        row->SetOrigin(kKelLaneRowOriginX, row->GetOrigin().y);
-        row->RebuildItems();
-        AppendRow(row);
-        top += row->GetHeight();
+        top = AppendRowAt(new KelAudioTrackRow(*this), channel, top);
     }
     return 0;
 }

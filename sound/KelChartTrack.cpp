@@ -1,6 +1,8 @@
 #include "sound/KelChartTrack.h"
 
 #include "sound/KelOwnedList.h"
+#include "sound/KelRootTempoMap.h"
+#include "sound/KelTempoMap.h"
 
 #include <vector>
 
@@ -31,6 +33,17 @@ KelLaneTrack::~KelLaneTrack()
 void KelLaneTrack::AppendRow(KelTrackChartLane* row)
 {
     m_rows.Append(row);
+}
+
+int KelLaneTrack::AppendRowAt(KelTrackChartLane* row, int channel, int top)
+{
+    AppendRow(row);
+    row->SetChannel(channel);
+    row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
+    row->SetPosition(0, top);
+    row->SetOrigin(kKelLaneRowOriginX, row->GetOrigin().y);
+    row->RebuildItems();
+    return top + row->GetHeight();
 }
 
 void KelLaneTrack::DeleteRows()

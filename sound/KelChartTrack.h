@@ -13,7 +13,7 @@
 
 #include <string>
 
-// Where the rows of the master, audio and AAC tracks start their time axis, right of the header.
+// Where the rows of the lane tracks start their time axis: 25 pixels in, behind the time ruler's margin.
 inline constexpr int kKelLaneRowOriginX = 25;
 
 class KelChartTrack : public KelUnknownTrack {
@@ -80,6 +80,9 @@ public:
 protected:
     // Takes the row.
     void AppendRow(KelTrackChartLane* row);
+    // Takes the row, gives it the channel, the document's tempo map, the top and the drawing origin every
+    // chart row has, builds its items and appends it; answers the top of the next row.
+    int AppendRowAt(KelTrackChartLane* row, int channel, int top);
     void DeleteRows();
     // The header label of a row ("%2d" of its channel inside).
     virtual std::string GetHeaderLabel(const KelTrackChartLane& row) const = 0;

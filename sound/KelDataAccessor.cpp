@@ -2,11 +2,14 @@
 
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelPlayMode.h"
 #include "core/KelPtrList.h"
-#include "core/KelModelRegistry.h"
+#include "sound/KelAacDataList.h"
 #include "sound/KelMasterTrack.h"
 #include "sound/KelRootTempoMap.h"
+#include "sound/KelScoreTrackQuery.h"
+#include "sound/KelSoundParts.h"
 #include "sound/KelTempoMap.h"
 
 namespace {
@@ -52,6 +55,72 @@ bool KelDataAccessor::IsAudioRangeExtended() const
         }
     }
     return numbered7 || (m_root.GetEnvironment().GetPlayMode() == kKelPlayModeBoard && !numbered6);
+}
+
+namespace {
+
+bool IsScoreTrack(const KelTrack& track)
+{
+    return (track.GetTypeCode() & kKelTrackTypeScore) != 0;
+}
+
+bool HasScoreTrackNumbered(const KelDataRoot& root, int number)
+{
+    for (const KelTrack* track : root.GetTracks()) {
+        if (IsScoreTrack(*track) && static_cast<std::uint16_t>(track->GetTrackNumber()) == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool KelDataAccessor::HasScoreTrack() const
+{
+    for (const KelTrack* track : m_root.GetTracks()) {
+        if (IsScoreTrack(*track)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KelDataAccessor::HasScoreTrackFormat6() const
+{
+    return HasScoreTrackNumbered(m_root, 6);
+}
+
+bool KelDataAccessor::HasScoreTrackFormat7() const
+{
+    return HasScoreTrackNumbered(m_root, 7);
+}
+
+bool KelDataAccessor::HasScoreSetupValue1Or2() const
+{
+    for (const KelTrack* track : m_root.GetTracks()) {
+        const KelScoreTrackQuery* score = IsScoreTrack(*track) ? KelFindScoreTrackQuery(track) : nullptr;
+        if (score != nullptr && track->GetTrackNumber() != 6 &&
+            (score->GetFormatType() == 1 || score->GetFormatType() == 2)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KelDataAccessor::HasScoreOrAacData() const
+{
+    for (KelTrack* track : m_root.GetTracks()) {
+        if (IsScoreTrack(*track)) {
+            KelScoreTrackQuery* score = KelFindScoreTrackQuery(track);
+            if (score != nullptr && score->ReportsContent()) {
+                return true;
+            }
+            break;
+        }
+    }
+    const KelAacDataList* aac = KelFindAacDataList(m_root);
+    return aac != nullptr && aac->GetCount() > 0;
 }
 
 KelMasterTrack* KelDataAccessor::RebuildTempoMap(KelTempoMap* map)

@@ -1,5 +1,6 @@
 #pragma once
-// The document queries and commands over a data root: the tempo rebuild and the audio range so far.
+// The document queries and commands over a data root: the tempo rebuild, the audio range and the score
+// track queries so far.
 
 class KelDataRoot;
 class KelMasterTrack;
@@ -22,6 +23,15 @@ public:
     // Whether audio files load with the extended range: the document has a score track numbered 7, or,
     // in board mode, none numbered 6. False while no score track can be made.
     bool IsAudioRangeExtended() const;
+
+    bool HasScoreTrack() const;
+    // A score track numbered 6, or 7.
+    bool HasScoreTrackFormat6() const;
+    bool HasScoreTrackFormat7() const;
+    // A score track not numbered 6 has format type 1 or 2.
+    bool HasScoreSetupValue1Or2() const;
+    // The first score track reports content to build, or the AAC data list holds an item.
+    bool HasScoreOrAacData() const;
 
     // Reset, SetInitialTempo(120), SetInitialTimeSignature(4, 4): the map every new, reset or imported
     // document starts from.

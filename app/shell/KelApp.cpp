@@ -185,6 +185,7 @@ bool KelApp::OnInit()
 
     KelRegisterDocumentContent(m_modelRegistry);
     m_modelRegistry.SetXvScriptHost(&m_xvScriptHost);
+    m_modelRegistry.SetClipboard(&m_modelClipboard);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
@@ -401,6 +402,7 @@ void KelApp::Shutdown()
     }
     KelDocument::SetEnvironment(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
+    m_modelRegistry.SetClipboard(nullptr);
     if (m_sinkInstalled) {
         m_modelRegistry.SetMessageSink(nullptr);
         m_sinkInstalled = false;

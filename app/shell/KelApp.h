@@ -12,6 +12,7 @@
 #include "core/KelModelRegistry.h"
 #include "core/font/KelFontManager.h"
 #include "editors/page/KelClipboardFormats.h"
+#include "editors/page/KelWxModelClipboard.h"
 #include "platform/KelNamedLock.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/emulator/KelEmulatorController.h"
@@ -104,6 +105,7 @@ private:
     KelFontManager m_fontManager;
     KelEmulatorController m_emulatorController;
     KelClipboardFormats m_clipboardFormats;
+    KelWxModelClipboard m_modelClipboard{m_clipboardFormats};
     KelLoadMonitor m_loadMonitor;
     KelNamedLock m_instanceLock;
     std::int32_t m_xvLanguage = -1;

@@ -1,6 +1,6 @@
 #include "content/generate/QuorLengthCheck.h"
 
-#include "content/builder/HuffmanBitReader.h"
+#include "core/huffman/HuffmanBitReader.h"
 #include "content/builder/QuorChunks.h"
 #include "content/builder/QuorCrc16.h"
 

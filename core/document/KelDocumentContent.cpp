@@ -14,6 +14,7 @@
 #include "sound/KelMasterTrack.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
+#include "sound/score/KelScoreTrack.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 
 void KelRegisterDocumentContent(KelModelRegistry& registry)
@@ -39,5 +40,6 @@ void KelRegisterDocumentContent(KelModelRegistry& registry)
     KelRegisterBitmapEvents(registry);
     KelRegisterVisibleEventKinds(registry);
     KelRegisterScoreEventMaker(registry);
+    KelRegisterScoreTrackMaker(registry);
     KelRegisterAudioEventMaker(registry);
 }

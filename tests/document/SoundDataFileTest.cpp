@@ -40,7 +40,10 @@ TEST(SoundDataFile, AudioRangeFollowsTheScoreTrackNumbers)
     KelEditionScope edition(kKelEditionGeneric);
     MemoryEnvironment settings;
     {
-        // No score track can be made yet: never extended, in board mode neither.
+        // Without a score track maker: never extended, in board mode neither.
+        KelModelRegistry withoutScore(KelCurrentModelRegistry());
+        withoutScore.SetTrackMaker(0x10000, nullptr);
+        KelModelRegistryScope installed(withoutScore);
         settings.playMode = 1;
         KelDataRoot root(&settings);
         EXPECT_FALSE(KelDataAccessor(root).IsAudioRangeExtended());

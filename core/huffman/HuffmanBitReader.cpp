@@ -1,6 +1,6 @@
-#include "content/builder/HuffmanBitReader.h"
+#include "core/huffman/HuffmanBitReader.h"
 
-#include "content/builder/HuffmanCodeTables.h"
+#include "core/huffman/HuffmanCodeTables.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "content/builder/HuffmanBitReader.h"
+#include "core/huffman/HuffmanBitReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/builder/HuffmanCodeTables.h"
+#include "core/huffman/HuffmanCodeTables.h"
 
 #include <algorithm>
 

@@ -1,0 +1,73 @@
+#include "editors/page/KelWxModelClipboard.h"
+
+#include "editors/page/KelClipboardFormats.h"
+
+#include <wx/clipbrd.h>
+
+std::uint32_t KelWxModelClipboard::GetAvailableFormats() const
+{
+    if (!wxTheClipboard->Open()) {
+        return 0;
+    }
+    std::uint32_t flags = 0;
+    if (m_formats.IsRegistered()) {
+        flags |= wxTheClipboard->IsSupported(m_formats.Native()) ? kNative : 0u;
+        flags |= wxTheClipboard->IsSupported(m_formats.Block()) ? kBlock : 0u;
+        flags |= wxTheClipboard->IsSupported(m_formats.Event()) ? kEvent : 0u;
+    }
+    flags |= wxTheClipboard->IsSupported(wxDF_TEXT) ? kText : 0u;
+    wxTheClipboard->Close();
+    return flags;
+}
+
+bool KelWxModelClipboard::ReadEventData(std::vector<std::uint8_t>& out) const
+{
+    out = m_formats.ReadEventData();
+    return !out.empty();
+}
+
+bool KelWxModelClipboard::WriteEventData(std::span<const std::uint8_t> data)
+{
+    if (!m_formats.IsRegistered() || !wxTheClipboard->Open()) {
+        return false;
+    }
+    wxTheClipboard->Clear();
+    auto* object = new wxCustomDataObject(m_formats.Event());
+    object->SetData(data.size(), data.data());
+    // The clipboard owns the object once it takes it.
+    const bool taken = wxTheClipboard->SetData(object);
+    if (!taken) {
+        delete object;
+    }
+    wxTheClipboard->Close();
+    return taken;
+}
+
+bool KelWxModelClipboard::ReadText(std::string& out) const
+{
+    out.clear();
+    if (!wxTheClipboard->Open()) {
+        return false;
+    }
+    bool read = false;
+    if (wxTheClipboard->IsSupported(wxDF_TEXT)) {
+        wxTextDataObject text;
+        if (wxTheClipboard->GetData(text)) {
+            const wxScopedCharBuffer utf8 = text.GetText().utf8_str();
+            out.assign(utf8.data(), utf8.length());
+            read = true;
+        }
+    }
+    wxTheClipboard->Close();
+    return read;
+}
+
+bool KelWxModelClipboard::Empty()
+{
+    if (!wxTheClipboard->Open()) {
+        return false;
+    }
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    return true;
+}

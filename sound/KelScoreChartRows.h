@@ -1,0 +1,76 @@
+#pragma once
+// The chart rows of a score track, one per channel: the bar row (kind 0, 24 px; the same row as kind 1
+// is the one the user drags to reorder channels and holds no draggable items) and the piano-roll row
+// (kind 2, whose height the piano roll sets; 0 until then). Each keeps one item per note or XV event of
+// its channel: the event, its span in ms and whether it is selected. The score track builds, owns and
+// orders them.
+
+#include "sound/KelTrackChartLane.h"
+
+#include <vector>
+
+class KelScoreEvent;
+class KelScoreTrackQuery;
+class KelTrack;
+
+class KelScoreRowItem : public KelColorSpanItem {
+public:
+    KelScoreRowItem(KelScoreEvent& event, std::int32_t start, std::int32_t length, std::int32_t channel)
+        : KelColorSpanItem(start, length, channel), m_event(&event)
+    {
+    }
+    KelScoreEvent* GetEvent() const { return m_event; }
+    bool IsSelected() const { return m_selected; }
+    void SetSelected(bool selected) { m_selected = selected; }
+
+private:
+    KelScoreEvent* m_event;
+    bool m_selected = false;
+};
+
+class KelScoreRowItemList : public KelTypedPtrList<KelScoreRowItem> {};
+
+class KelScoreChartRow : public KelTrackChartLane {
+public:
+    KelScoreChartRow(const KelTrack& track, const KelScoreTrackQuery& query, int kind);
+    ~KelScoreChartRow() override;
+
+    int GetKind() const override { return m_kind; }
+    // The row's events in the track's order; the selection of an event that stays is kept.
+    void RebuildItems() override;
+    // The same from the events of the row's channel, already picked out in the track's order (the
+    // track sorts every row's events in one walk).
+    void RebuildItemsFrom(const std::vector<KelScoreEvent*>& events);
+    // The events of each channel 0 to 31 that rows show (notes and XV events), in the track's order.
+    static std::vector<std::vector<KelScoreEvent*>> EventsByChannel(const KelTrack& track);
+    void Draw(KelChartDc& dc, const KelChartView* view) override;
+
+    const KelScoreRowItemList& GetItems() const { return m_items; }
+    // The first item whose span holds the time, or null.
+    KelScoreRowItem* ItemAtTime(std::int32_t time) const;
+    void ClearItemSelection();
+    int CountSelectedItems() const;
+    std::vector<KelScoreRowItem*> GetSelectedItems() const;
+    // What the sound views pass through to a row (the piano roll's key view and the like).
+    void SetOption(int value) { m_option = value; }
+    int GetOption() const { return m_option; }
+
+private:
+    const KelTrack& m_track;
+    const KelScoreTrackQuery& m_query;
+    int m_kind;
+    int m_option = 0;
+    KelScoreRowItemList m_items;
+};
+
+class KelScoreBarRow : public KelScoreChartRow {
+public:
+    static constexpr int kHeight = 24;
+    // Kind 0, or 1 for the row of the channel-order mode.
+    KelScoreBarRow(const KelTrack& track, const KelScoreTrackQuery& query, int kind = 0);
+};
+
+class KelScorePianoRollRow : public KelScoreChartRow {
+public:
+    KelScorePianoRollRow(const KelTrack& track, const KelScoreTrackQuery& query);
+};

@@ -1,0 +1,222 @@
+// The score track's events encoded back into its "Mtsq" body, and the start delay that moves them.
+#include "sound/score/KelScoreTrack.h"
+
+#include "core/KelAccessGuard.h"
+#include "core/KelDataRoot.h"
+#include "sound/KelAudioWaveTable.h"
+#include "sound/KelDataAccessor.h"
+#include "sound/KelScoreEvent.h"
+#include "sound/KelSoundParts.h"
+#include "sound/KelXvEventTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// Four 7-bit groups at the most; a negative difference is refused like a number too large.
+bool WriteDeltaTime(std::vector<std::uint8_t>& out, std::int64_t value)
+{
+    if (value < 0 || value > 0x0FFFFFFF) {
+        return false;
+    }
+    std::uint8_t groups[4];
+    int count = 0;
+    auto v = static_cast<std::uint32_t>(value);
+    do {
+        groups[count++] = static_cast<std::uint8_t>(v & 0x7F);
+        v >>= 7;
+    } while (v != 0);
+    while (count > 0) {
+        --count;
+        out.push_back(static_cast<std::uint8_t>(groups[count] | (count > 0 ? 0x80 : 0)));
+    }
+    return true;
+}
+
+bool IsNoteOrXv(std::int32_t type)
+{
+    return type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
+           type == KelScoreEvent::kXvEvent;
+}
+
+// -97 dB is the floor.
+std::int32_t ScaledVolume(std::int32_t value, std::int32_t gain)
+{
+    if (value <= 0) {
+        return 0;
+    }
+    const double db = 40.0 * std::log10(value / 127.0) + gain;
+    if (db <= -97.0) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(127.0 * std::pow(10.0, db * 0.025) + 0.5);
+}
+
+// Whether the stream-PCM part holds wave data: an inner sub-chunk whose id begins "Mwa".
+bool HoldsWaveData(const KelChunkStream* part)
+{
+    if (part == nullptr || part->GetBodySize() <= 0) {
+        return false;
+    }
+    const std::uint8_t* body = part->GetBody();
+    const auto size = static_cast<std::size_t>(part->GetBodySize());
+    for (std::size_t at = 0; at + 8 <= size;) {
+        if (std::memcmp(body + at, "Mwa", 3) == 0) {
+            return true;
+        }
+        const std::size_t length = (std::size_t{body[at + 4]} << 24) | (std::size_t{body[at + 5]} << 16) |
+                                   (std::size_t{body[at + 6]} << 8) | body[at + 7];
+        if (length > size - at - 8) {
+            break;
+        }
+        at += 8 + length;
+    }
+    return false;
+}
+
+} // namespace
+
+bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
+{
+    if (m_formatType == 0) {
+        return true;
+    }
+    // An unknown time base never divides.
+    if (m_sequenceType != 0 || m_durationTimeBase <= 0) {
+        return false;
+    }
+    const auto d = static_cast<std::uint32_t>(m_durationTimeBase);
+    KelDataRoot* root = GetDataRoot();
+    const KelXvEventTable* xvTable =
+        root != nullptr && root->FindPart(KelRootPartId::XvEvents) ? &KelXvEventTableOf(*root) : nullptr;
+    const KelAudioWaveTable* waveTable =
+        root != nullptr && root->FindPart(KelRootPartId::AudioWaves) ? &KelAudioWaveTableOf(*root) : nullptr;
+    const bool waveLengths = HoldsWaveData(FindChunk("Mtsp"));
+    const bool preset = root != nullptr && KelDataAccessor(*root).HasScoreSetupValue1Or2();
+
+    std::vector<std::uint8_t> out;
+    // The sequence the events came from is about the size of the one they make.
+    out.reserve(GetSequenceBody().size() + 16);
+    std::int64_t position = 0;
+    std::uint64_t latestEnd = 0;
+    bool pending = m_startDelay != 0;
+    for (const KelTrackItem* item : GetItems()) {
+        const auto* event = dynamic_cast<const KelScoreEvent*>(item);
+        if (event == nullptr) {
+            continue;
+        }
+        const std::uint32_t t = event->GetTime();
+        const std::int32_t type = event->GetType();
+        if (pending && (t > 0 || IsNoteOrXv(type))) {
+            const std::int64_t delayTicks = static_cast<std::uint32_t>(m_startDelay) / d;
+            if (!WriteDeltaTime(out, delayTicks - position)) {
+                return false;
+            }
+            out.insert(out.end(), {0xFF, 0x00});
+            position = delayTicks;
+            pending = false;
+        }
+        std::uint64_t length = std::uint64_t{event->GetValue()} * d;
+        if (type == KelScoreEvent::kXvEvent) {
+            const int index = event->GetXvIndex();
+            if (index < 0 || index >= KelXvEventTable::kSlotCount) {
+                throw std::invalid_argument("XV index outside the table");
+            }
+            const KelXvScript* script = xvTable != nullptr ? xvTable->GetAt(index) : nullptr;
+            if (script != nullptr) {
+                const std::int32_t playTime = script->CountPlayTime();
+                if (playTime <= 0) {
+                    continue;
+                }
+                length = static_cast<std::uint64_t>(playTime);
+            } else {
+                length = 0;
+            }
+        } else if ((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && waveLengths &&
+                   event->GetWaveIndex() != -1) {
+            const int index = event->GetWaveIndex();
+            if (index >= KelAudioWaveTable::kSlotCount) {
+                throw std::invalid_argument("wave index outside the table");
+            }
+            if (const KelAudioWave* wave = waveTable != nullptr ? waveTable->GetAt(index) : nullptr) {
+                length = wave->GetLengthMs();
+            }
+        }
+        latestEnd = std::max<std::uint64_t>(latestEnd, (t + length) / d);
+        if (!WriteDeltaTime(out, std::int64_t{t / d} - position)) {
+            return false;
+        }
+        if (event->IsVolumeExclusive() && (m_formatType == 1 || m_formatType == 2)) {
+            KelScoreEvent scaled(m_formatType, KelScoreEvent::kExclusive);
+            scaled.SetVolumeExclusiveValue(ScaledVolume(event->GetVolumeExclusiveValue(), m_peakGain),
+                                           preset);
+            const auto bytes = scaled.GetBytes();
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        } else {
+            const auto bytes = event->GetBytes();
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+        position = t / d;
+    }
+    std::uint64_t end = latestEnd;
+    KelChunkBuffer loop = m_loopRecord;
+    if (loop.HasThreeWords()) {
+        end = std::max<std::uint64_t>({end, loop.GetThirdWord(), minimumEnd});
+    }
+    if (end > 0x0FFFFFFF || !WriteDeltaTime(out, static_cast<std::int64_t>(end) - position)) {
+        return false;
+    }
+    out.insert(out.end(), {0xFF, 0x2F, 0x00});
+
+    if (KelChunkStream* sequence = FindChunk("Mtsq")) {
+        KelChunkStream replaced;
+        replaced.Write("Mtsq", 4);
+        replaced.WriteU32BE(0);
+        replaced.Write(out.data(), static_cast<int>(out.size()));
+        replaced.UpdateSize();
+        *sequence = std::move(replaced);
+    }
+    return true;
+}
+
+bool KelScoreTrack::Encode()
+{
+    return m_formatType >= 1 && m_formatType <= 3 && EncodeSequence(0);
+}
+
+bool KelScoreTrack::SetStartDelay(std::int32_t delay)
+{
+    if (m_formatType < 1 || m_formatType > 3 || m_durationTimeBase <= 0) {
+        return false;
+    }
+    if (delay == m_startDelay) {
+        return true;
+    }
+    const std::int64_t shift = std::int64_t{delay} - m_startDelay;
+    // The events move after the new delay is in place, which MoveTo keeps them at or after.
+    m_startDelay = delay;
+    for (KelTrackItem* item : GetItems()) {
+        auto* event = dynamic_cast<KelScoreEvent*>(item);
+        if (event == nullptr || (event->GetTime() == 0 && !IsNoteOrXv(event->GetType()))) {
+            continue;
+        }
+        KelAccessGuard guard(event, this);
+        const std::int64_t moved = std::max<std::int64_t>(std::int64_t{event->GetTime()} + shift, 0);
+        event->MoveTo(static_cast<std::uint32_t>(std::min<std::int64_t>(moved, UINT32_MAX)), true);
+    }
+    SortItemsByTime();
+    EncodeSequence(0);
+    return true;
+}
+
+void KelScoreTrack::SortItemsByTime()
+{
+    std::vector<KelTrackItem*> order(GetItems().begin(), GetItems().end());
+    std::stable_sort(order.begin(), order.end(), [](const KelTrackItem* a, const KelTrackItem* b) {
+        return a->GetTime() < b->GetTime();
+    });
+    SetItemOrder(order);
+}

@@ -1,0 +1,419 @@
+#include "sound/score/KelScoreTrack.h"
+
+#include "sound/score/KelScoreChunkBytes.h"
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelDataRoot.h"
+#include "core/KelEdition.h"
+#include "core/KelModelClipboard.h"
+#include "core/KelModelRegistry.h"
+#include "core/KelTimebase.h"
+#include "core/huffman/HuffmanBitReader.h"
+#include "sound/KelAudioWaveTable.h"
+#include "sound/KelMidiSeqIterator.h"
+#include "sound/KelScoreEvent.h"
+#include "sound/KelSoundParts.h"
+#include "sound/KelSubChunks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kChunkHeader = 8;
+
+std::size_t SubChunkOffset(int formatType)
+{
+    switch (formatType) {
+    case 0:
+        return 6;
+    case 3:
+        return 36;
+    default:
+        return 20;
+    }
+}
+
+std::unique_ptr<KelChunkStream> CopyChunk(const KelChunkStream& chunk)
+{
+    auto copy = std::make_unique<KelChunkStream>();
+    copy->Assign(chunk.GetData(), chunk.GetSize());
+    return copy;
+}
+
+bool InContentsTypes(std::int32_t type, std::initializer_list<std::pair<int, int>> ranges)
+{
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [type](const auto& r) { return type >= r.first && type <= r.second; });
+}
+
+} // namespace
+
+KelScoreTrack::KelScoreTrack(KelDataRoot* root) : KelLaneTrack(root)
+{
+    SetTypeCode(kKelTrackTypeScore);
+    SetChunkId(kKelChunkIdScore);
+    ClearClipboardIfScoreEvents();
+}
+
+KelScoreTrack::KelScoreTrack(const KelScoreTrack& other)
+    : KelLaneTrack(other), KelScoreTrackTiming(other), KelScoreTrackQuery(other),
+      m_formatType(other.m_formatType), m_sequenceType(other.m_sequenceType),
+      m_durationCode(other.m_durationCode), m_durationTimeBase(other.m_durationTimeBase),
+      m_gateCode(other.m_gateCode), m_gateTimeBase(other.m_gateTimeBase),
+      m_channelStatus(other.m_channelStatus), m_chartMode(other.m_chartMode),
+      m_loopRecord(other.m_loopRecord), m_peakGain(other.m_peakGain), m_startDelay(other.m_startDelay),
+      m_mixer(other.m_mixer)
+{
+    for (const auto& chunk : other.m_subChunks) {
+        m_subChunks.push_back(CopyChunk(*chunk));
+    }
+    ClearClipboardIfScoreEvents();
+}
+
+KelScoreTrack::~KelScoreTrack()
+{
+    ClearClipboardIfScoreEvents();
+    DeleteRows();
+}
+
+std::unique_ptr<KelTrack> KelScoreTrack::Clone() const
+{
+    return std::make_unique<KelScoreTrack>(*this);
+}
+
+int KelScoreTrack::StatusByteCount(int formatType)
+{
+    switch (formatType) {
+    case 0:
+        return 2;
+    case 1:
+    case 2:
+        return 16;
+    case 3:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+int KelScoreTrack::RowCount(int formatType)
+{
+    return formatType == 0 ? 4 : StatusByteCount(formatType);
+}
+
+int KelScoreTrack::SetTrackData(std::span<const std::uint8_t> chunk)
+{
+    if (const int result = SetChunkData(chunk); result != 0) {
+        return result;
+    }
+    const std::vector<std::uint8_t>& kept = GetChunkData();
+    if (kept.size() < kChunkHeader) {
+        m_subChunks.clear();
+        return -1;
+    }
+    // The body is what the size field names, and no more than is there.
+    const std::size_t size = std::min<std::size_t>(KelReadBE32(kept.data() + 4), kept.size() - kChunkHeader);
+    return ParseHeader(std::span(kept).subspan(kChunkHeader, size));
+}
+
+int KelScoreTrack::ParseHeader(std::span<const std::uint8_t> body)
+{
+    if (body.empty()) {
+        m_subChunks.clear();
+        return -1;
+    }
+    const int format = body[0];
+    if (format <= 3) {
+        m_formatType = format;
+        const auto byteAt = [&body](std::size_t i) { return i < body.size() ? body[i] : std::uint8_t{0}; };
+        m_sequenceType = byteAt(1);
+        m_durationCode = byteAt(2);
+        m_gateCode = byteAt(3);
+        m_durationTimeBase = TimebaseCodeToMs(m_durationCode);
+        m_gateTimeBase = TimebaseCodeToMs(m_gateCode);
+        m_channelStatus.fill(0);
+        for (int i = 0; i < StatusByteCount(format); ++i) {
+            m_channelStatus[static_cast<std::size_t>(i)] = byteAt(4 + static_cast<std::size_t>(i));
+        }
+    } else {
+        m_formatType = format;
+    }
+    if (const int split = SplitSubChunks(body, SubChunkOffset(format)); split != 0) {
+        return split;
+    }
+    if (FindChunk("Mtsq") == nullptr) {
+        m_subChunks.clear();
+        return -1;
+    }
+    if (m_formatType == 1) {
+        if (const int result = DecompressSequence(); result != 0) {
+            m_subChunks.clear();
+            return result;
+        }
+    }
+    if (const int result = SetChartMode(m_chartMode); result != 0) {
+        return result;
+    }
+    const int built = BuildEvents();
+    RefreshRowItems();
+    return built;
+}
+
+int KelScoreTrack::SplitSubChunks(std::span<const std::uint8_t> body, std::size_t offset)
+{
+    m_subChunks.clear();
+    try {
+        std::size_t position = offset;
+        while (position + kChunkHeader <= body.size()) {
+            const std::uint64_t length = kChunkHeader + std::uint64_t{KelReadBE32(body.data() + position + 4)};
+            if (length > body.size() - position) {
+                // A sub-chunk past the body: the chunk is broken.
+                m_subChunks.clear();
+                return -1;
+            }
+            auto chunk = std::make_unique<KelChunkStream>();
+            chunk->Assign(body.data() + position, static_cast<int>(length));
+            m_subChunks.push_back(std::move(chunk));
+            position += static_cast<std::size_t>(length);
+        }
+    } catch (const std::bad_alloc&) {
+        m_subChunks.clear();
+        return -2;
+    } catch (int) {
+        m_subChunks.clear();
+        return -2;
+    }
+    return 0;
+}
+
+int KelScoreTrack::DecompressSequence()
+{
+    KelChunkStream* sequence = FindChunk("Mtsq");
+    if (sequence == nullptr) {
+        return -1;
+    }
+    const auto* packed = sequence->GetBody();
+    const auto packedSize = static_cast<std::uint32_t>(sequence->GetBodySize());
+    const auto size = GetHuffmanCheckedDecodedSize(packed, packedSize);
+    if (!size) {
+        return -1;
+    }
+    try {
+        std::vector<std::uint8_t> plain(*size);
+        HuffmanBitReader decoder(packed, packedSize, plain.data(), *size);
+        if (decoder.Decode() != *size || decoder.Failed()) {
+            return -1;
+        }
+        KelChunkStream replaced;
+        replaced.Write("Mtsq", 4);
+        replaced.WriteU32BE(0);
+        replaced.Write(plain.data(), static_cast<int>(plain.size()));
+        replaced.UpdateSize();
+        *sequence = std::move(replaced);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    } catch (int) {
+        return -2;
+    }
+    return 0;
+}
+
+std::int32_t KelScoreTrack::ContentsType() const
+{
+    const KelDataRoot* root = GetDataRoot();
+    if (root == nullptr || root->FindPart(KelRootPartId::ContentsInfo) == nullptr) {
+        return 0;
+    }
+    return KelContentsInfoOf(*root).contentsType;
+}
+
+bool KelScoreTrack::LoopRange(std::uint32_t& start, std::uint32_t& end) const
+{
+    const KelDataRoot* root = GetDataRoot();
+    KelChunkBuffer* contents = root != nullptr && root->FindPart(KelRootPartId::ContentsInfo) != nullptr
+                                   ? KelFindContentsChunk(*root)
+                                   : nullptr;
+    if (contents == nullptr || !contents->HasThreeWords()) {
+        return false;
+    }
+    const auto base = static_cast<std::uint32_t>(std::max(m_durationTimeBase, 0));
+    const auto delay = static_cast<std::uint32_t>(m_startDelay);
+    start = contents->GetSecondWord() * base + delay;
+    end = contents->GetThirdWord() * base + delay;
+    return true;
+}
+
+int KelScoreTrack::BuildEvents()
+{
+    if (!IsTrackNumber5To7()) {
+        return 0;
+    }
+    std::uint32_t loopStart = 0;
+    std::uint32_t loopEnd = 0;
+    const bool hasLoop = LoopRange(loopStart, loopEnd);
+    const std::span<const std::uint8_t> body = GetSequenceBody();
+    if (body.empty()) {
+        return 0;
+    }
+    const bool korean = KelGetCurrentEdition() == kKelEditionKorean;
+    // An unknown time base (-1) would run the times backwards.
+    const auto base = static_cast<std::uint32_t>(std::max(m_durationTimeBase, 0));
+    try {
+        DeleteAllItems();
+        KelMidiSeqIterator it(body.data(), static_cast<std::int32_t>(body.size()), m_formatType);
+        std::uint32_t time = 0;
+        while (!it.AtEnd()) {
+            time += static_cast<std::uint32_t>(it.GetDuration()) * base;
+            if (!it.IsEndOfSequence() && !(korean && it.IsXvEvent())) {
+                auto event = std::make_unique<KelScoreEvent>(time, it);
+                const std::int32_t type = event->GetType();
+                const bool flagged = type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
+                                     type == KelScoreEvent::kXvEvent;
+                if (flagged && hasLoop && time >= loopStart && time <= loopEnd) {
+                    event->SetSecondFlag(true);
+                }
+                InsertItemSorted(event.get(), false);
+                event.release();
+            }
+            if (!it.Next()) {
+                break;
+            }
+        }
+    } catch (...) {
+        return -2;
+    }
+    return 0;
+}
+
+std::span<const std::uint8_t> KelScoreTrack::GetSequenceBody() const
+{
+    const KelChunkStream* sequence = FindChunk("Mtsq");
+    if (sequence == nullptr || sequence->GetBodySize() <= 0) {
+        return {};
+    }
+    return {sequence->GetBody(), static_cast<std::size_t>(sequence->GetBodySize())};
+}
+
+KelChunkStream* KelScoreTrack::FindChunk(const char (&id)[5]) const
+{
+    return FindChunkInList(id, 4, m_subChunks);
+}
+
+KelChunkStream* KelScoreTrack::FindChunkInList(const char* id, int length, const SubChunkList& list)
+{
+    for (const auto& chunk : list) {
+        if (chunk->GetSize() >= length &&
+            std::memcmp(chunk->GetData(), id, static_cast<std::size_t>(length)) == 0) {
+            return chunk.get();
+        }
+    }
+    return nullptr;
+}
+
+bool KelScoreTrack::LoadShortChunks(std::span<const std::uint8_t> bytes,
+                                    std::vector<std::span<const std::uint8_t>>& list)
+{
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        if (bytes.size() - position < 4) {
+            list.clear();
+            return false;
+        }
+        const std::size_t size = 4 + ((std::size_t{bytes[position + 2]} << 8) | bytes[position + 3]);
+        if (size > bytes.size() - position) {
+            list.clear();
+            return false;
+        }
+        list.push_back(bytes.subspan(position, size));
+        position += size;
+    }
+    return true;
+}
+
+void KelScoreTrack::SetLoopRecord(const KelChunkBuffer& record)
+{
+    m_loopRecord = record;
+}
+
+void KelScoreTrack::InsertItemAtHead(KelScoreEvent* event, bool record)
+{
+    AddItemHead(event, record);
+}
+
+void KelScoreTrack::InsertItemBeforeNotes(KelScoreEvent* event, bool record)
+{
+    for (ItemPosition position = GetItemHeadPosition(); position != GetItemEndPosition(); ++position) {
+        const auto* other = dynamic_cast<const KelScoreEvent*>(*position);
+        const std::int32_t type = other != nullptr ? other->GetType() : 0;
+        if ((*position)->GetTime() > event->GetTime() || type == KelScoreEvent::kNote ||
+            type == KelScoreEvent::kVelocityNote || type == KelScoreEvent::kXvEvent) {
+            InsertItemBefore(position, event, record);
+            return;
+        }
+    }
+    AddItemTail(event, record);
+}
+
+bool KelScoreTrack::IsTrackNumber5To7() const
+{
+    const int number = GetTrackNumber();
+    return m_formatType != 0 && m_sequenceType == 0 && number >= 5 && number <= 7;
+}
+
+bool KelScoreTrack::CanUseAudioEvents() const
+{
+    if (m_formatType == 0 || m_sequenceType != 0) {
+        return false;
+    }
+    const std::int32_t type = ContentsType();
+    return (GetTrackNumber() == 6 && InContentsTypes(type, {{52, 55}, {68, 71}, {84, 87}})) ||
+           (GetTrackNumber() == 7 && (type == 57 || type == 73 || type == 89));
+}
+
+bool KelScoreTrack::IsMarkedAudioChannel(int channel) const
+{
+    const KelDataRoot* root = GetDataRoot();
+    if (root == nullptr || root->FindPart(KelRootPartId::AudioWaves) == nullptr) {
+        return false;
+    }
+    const KelAudioWaveTable& table = KelAudioWaveTableOf(*root);
+    const auto& channels = table.GetAudioChannels();
+    return std::find(channels.begin(), channels.end(), channel) != channels.end() &&
+           table.IsMarkedChannel(channel);
+}
+
+bool KelScoreTrack::IsMarkedWaveChannel(int channel) const
+{
+    const std::int32_t type = ContentsType();
+    return m_formatType != 0 && m_sequenceType == 0 && GetTrackNumber() == 6 &&
+           InContentsTypes(type, {{52, 55}, {68, 71}, {84, 87}}) && IsMarkedAudioChannel(channel);
+}
+
+bool KelScoreTrack::ClearClipboardIfScoreEvents()
+{
+    KelModelClipboard* clipboard = KelCurrentModelRegistry().GetClipboard();
+    std::vector<std::uint8_t> data;
+    if (clipboard == nullptr || !clipboard->ReadEventData(data) || data.size() < 16) {
+        return false;
+    }
+    // A score-event blob: header flags 0x100 (XV event) or 0x200 (note), a count, and every event is
+    // one of types 1, 2 and 16; the first event's type tells it from the graphics events' data.
+    const auto le32 = [&data](std::size_t at) {
+        return std::uint32_t{data[at]} | std::uint32_t{data[at + 1]} << 8 |
+               std::uint32_t{data[at + 2]} << 16 | std::uint32_t{data[at + 3]} << 24;
+    };
+    const std::uint32_t firstType = le32(12);
+    if (le32(8) == 0 || (firstType != 1 && firstType != 2 && firstType != 16)) {
+        return false;
+    }
+    return clipboard->Empty();
+}
+
+void KelRegisterScoreTrackMaker(KelModelRegistry& registry)
+{
+    registry.SetTrackMaker(kKelTrackTypeScore, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+        return std::make_unique<KelScoreTrack>(root);
+    });
+}

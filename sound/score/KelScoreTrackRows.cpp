@@ -1,0 +1,301 @@
+// The score track's chart rows: one per channel, built, ordered and laid out by the track, with the
+// item selection, drags and channel header labels the track chart asks for.
+#include "sound/score/KelScoreTrack.h"
+
+#include "core/KelDataRoot.h"
+#include "sound/KelAudioWaveTable.h"
+#include "sound/KelRootTempoMap.h"
+#include "sound/KelScoreChartRows.h"
+#include "sound/KelScoreEvent.h"
+#include "sound/KelSoundParts.h"
+#include "sound/KelTempoMap.h"
+#include "sound/KelXvEventTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int kControlKey = 8;
+} // namespace
+
+std::vector<KelScoreChartRow*> KelScoreTrack::ScoreRows() const
+{
+    std::vector<KelScoreChartRow*> rows;
+    for (int i = 0; KelTrackChartLane* row = GetRowByIndex(i); ++i) {
+        rows.push_back(static_cast<KelScoreChartRow*>(row));
+    }
+    return rows;
+}
+
+int KelScoreTrack::SetChartMode(int mode)
+{
+    m_chartMode = mode;
+    std::vector<int> channels;
+    for (const KelScoreChartRow* row : ScoreRows()) {
+        channels.push_back(row->GetChannel());
+    }
+    const int count = RowCount(m_formatType);
+    if (static_cast<int>(channels.size()) != count) {
+        channels.clear();
+        for (int i = 0; i < count; ++i) {
+            channels.push_back(i);
+        }
+    }
+    m_draggedRow = nullptr;
+    DeleteRows();
+    if (m_formatType < 0 || m_formatType > 3) {
+        return -1;
+    }
+    if (const int result = ParsePlayRanges(m_sequenceType); result != 0) {
+        return result;
+    }
+    WorkOutPlayLength();
+    BuildRows(channels);
+    if (m_formatType == 0) {
+        m_xvLanguages = 0;
+        return 0;
+    }
+    return FindChunk("Mtxv") != nullptr ? ReadXvLanguages() : 0;
+}
+
+void KelScoreTrack::BuildRows(const std::vector<int>& channels)
+{
+    int top = 0;
+    for (int channel : channels) {
+        KelScoreChartRow* row = nullptr;
+        if (m_chartMode == 2) {
+            row = new KelScorePianoRollRow(*this, *this);
+        } else {
+            row = new KelScoreBarRow(*this, *this, m_chartMode == 1 ? 1 : 0);
+        }
+        top = AppendRowAt(row, channel, top);
+    }
+}
+
+void KelScoreTrack::SetViewMode(int chartMode, int timeMode)
+{
+    try {
+        SetChartMode(chartMode);
+    } catch (...) {
+        // The rows stay as they came out; the time mode still applies to them.
+    }
+    SetRowsTimeMode(timeMode);
+}
+
+void KelScoreTrack::SetRowsOption(int value)
+{
+    for (KelScoreChartRow* row : ScoreRows()) {
+        row->SetOption(value);
+    }
+}
+
+void KelScoreTrack::DrawRowsOf(KelChartDc& dc, const KelChartView* view, KelTrackChartLane* row)
+{
+    const KelChartPoint origin = dc.GetViewportOrigin();
+    for (KelScoreChartRow* each : ScoreRows()) {
+        if (row != nullptr && each != row) {
+            continue;
+        }
+        const KelRowPoint rowOrigin = each->GetOrigin();
+        dc.SetViewportOrigin({origin.x + rowOrigin.x, origin.y + rowOrigin.y});
+        each->Draw(dc, view);
+    }
+    dc.SetViewportOrigin(origin);
+}
+
+KelScoreChartRow* KelScoreTrack::FindRowByChannel(int channel) const
+{
+    for (KelScoreChartRow* row : ScoreRows()) {
+        if (row->GetChannel() == channel) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void KelScoreTrack::RefreshRowItems()
+{
+    const auto channels = KelScoreChartRow::EventsByChannel(*this);
+    static const std::vector<KelScoreEvent*> kNone;
+    for (KelScoreChartRow* row : ScoreRows()) {
+        const int channel = row->GetChannel();
+        row->RebuildItemsFrom(channel >= 0 && channel < 32 ? channels[static_cast<std::size_t>(channel)]
+                                                           : kNone);
+    }
+}
+
+void KelScoreTrack::ClearItemSelection()
+{
+    for (KelScoreChartRow* row : ScoreRows()) {
+        row->ClearItemSelection();
+    }
+}
+
+bool KelScoreTrack::HasSelectedItems() const
+{
+    const auto rows = ScoreRows();
+    return std::any_of(rows.begin(), rows.end(),
+                       [](const KelScoreChartRow* r) { return r->CountSelectedItems() > 0; });
+}
+
+bool KelScoreTrack::IsSelectionOnOneChannel() const
+{
+    int channel = -1;
+    for (const KelScoreChartRow* row : ScoreRows()) {
+        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
+            const int c = item->GetEvent()->GetChannel();
+            if (channel != -1 && c != channel) {
+                return false;
+            }
+            channel = c;
+        }
+    }
+    return channel != -1;
+}
+
+KelScoreEvent* KelScoreTrack::FindFirstAudioEvent() const
+{
+    for (const KelScoreChartRow* row : ScoreRows()) {
+        KelScoreRowItem* first = nullptr;
+        if (!row->GetItems().GetAt(1, first)) {
+            continue;
+        }
+        KelScoreEvent* event = first->GetEvent();
+        const std::int32_t type = event->GetType();
+        if (((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && event->IsWaveNote()) ||
+            type == KelScoreEvent::kXvEvent) {
+            return event;
+        }
+    }
+    return nullptr;
+}
+
+KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, int y,
+                                                        const KelChartView& view) const
+{
+    const auto* row = static_cast<const KelScoreChartRow*>(GetRowAt(y - view.GetTrackTop(*this)));
+    if (row == nullptr || row->GetKind() == 1) {
+        return nullptr;
+    }
+    KelScoreRowItem* earliest = row->ItemAtTime(view.PixelToTime(x));
+    if (earliest == nullptr) {
+        return nullptr;
+    }
+    for (const KelScoreChartRow* other : ScoreRows()) {
+        for (KelScoreRowItem* item : other->GetSelectedItems()) {
+            if (item->GetStart() < earliest->GetStart()) {
+                earliest = item;
+            }
+        }
+    }
+    return earliest;
+}
+
+KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const KelChartView& view,
+                                              std::vector<KelChartRect>& rectangles)
+{
+    const int trackTop = view.GetTrackTop(*this);
+    auto* row = static_cast<KelScoreChartRow*>(GetRowAt(y - trackTop));
+    if (row == nullptr || row->GetKind() == 1 || (row->GetChannel() == 9 && IsMarkedWaveChannel(9))) {
+        return nullptr;
+    }
+    KelScoreRowItem* item = row->ItemAtTime(view.PixelToTime(x));
+    if (item == nullptr || (!item->IsSelected() && (flags & kControlKey) == 0)) {
+        if ((flags & kControlKey) == 0) {
+            ClearItemSelection();
+        }
+        if (item == nullptr) {
+            return nullptr;
+        }
+    }
+    const auto rectOf = [trackTop](const KelScoreChartRow& r, const KelScoreRowItem& i) {
+        const int left = r.GetLeft() + r.GetOrigin().x + i.TimeToPixel(i.GetStart());
+        const int right = r.GetLeft() + r.GetOrigin().x + i.TimeToPixel(i.GetEnd());
+        return KelChartRect{left - 1, trackTop + r.GetTop() - 1, right + 1,
+                            trackTop + r.GetTop() + r.GetHeight() + 1};
+    };
+    rectangles.push_back(rectOf(*row, *item));
+    for (const KelScoreChartRow* other : ScoreRows()) {
+        for (const KelScoreRowItem* selected : other->GetSelectedItems()) {
+            if (selected != item) {
+                rectangles.push_back(rectOf(*other, *selected));
+            }
+        }
+    }
+    return item;
+}
+
+bool KelScoreTrack::CanDropSelection(const KelScoreRowItem* item, bool dropping) const
+{
+    if (!dropping) {
+        return true;
+    }
+    if (item != nullptr && IsMarkedAudioChannel(item->GetEvent()->GetChannel())) {
+        return false;
+    }
+    for (const KelScoreChartRow* row : ScoreRows()) {
+        for (const KelScoreRowItem* selected : row->GetSelectedItems()) {
+            if (IsMarkedAudioChannel(selected->GetEvent()->GetChannel())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool KelScoreTrack::BeginRowDrag(int /*x*/, int y, const KelChartView& view)
+{
+    const int inTrack = y - view.GetTrackTop(*this);
+    KelTrackChartLane* row = GetRowAt(inTrack);
+    if (row == nullptr || row->GetKind() != 1) {
+        return false;
+    }
+    m_draggedRow = row;
+    m_dragOffset = inTrack - row->GetTop();
+    return true;
+}
+
+KelChartRect KelScoreTrack::DragRowTo(int y, const KelChartView& view)
+{
+    const int trackTop = view.GetTrackTop(*this);
+    if (m_draggedRow != nullptr) {
+        m_draggedRow->SetTop(y - trackTop - m_dragOffset);
+    }
+    return {view.GetScrollX(), trackTop, view.GetScrollX() + view.GetClientWidth(),
+            trackTop + GetRowsHeight()};
+}
+
+KelChartRect KelScoreTrack::EndRowDrag(int y, const KelChartView& view)
+{
+    const KelChartRect area = DragRowTo(y, view);
+    m_draggedRow = nullptr;
+    return area;
+}
+
+std::string KelScoreTrack::GetHeaderLabel(const KelTrackChartLane& row) const
+{
+    char text[80];
+    const int channel = row.GetChannel();
+    if (m_formatType == 0) {
+        std::snprintf(text, sizeof text, " Score  Track    Channel: %2d", channel);
+        return text;
+    }
+    const char* kind = "";
+    const KelDataRoot* root = GetDataRoot();
+    const KelXvEventTable* xv =
+        root != nullptr && root->FindPart(KelRootPartId::XvEvents) ? &KelXvEventTableOf(*root) : nullptr;
+    const KelAudioWaveTable* waves =
+        root != nullptr && root->FindPart(KelRootPartId::AudioWaves) ? &KelAudioWaveTableOf(*root) : nullptr;
+    const bool audio =
+        waves != nullptr && std::find(waves->GetAudioChannels().begin(), waves->GetAudioChannels().end(),
+                                      channel) != waves->GetAudioChannels().end();
+    if (xv != nullptr && xv->GetXvChannel() == channel) {
+        kind = "  XV Channel";
+    } else if (audio) {
+        kind = waves->IsMarkedChannel(channel) ? "  Mixed Channel" : "  Audio Channel";
+    } else if (m_formatType == 3 && channel >= 16 && channel <= 31) {
+        kind = "  Audio Channel";
+    }
+    std::snprintf(text, sizeof text, " Score  Track    Channel: %2d%s", channel + 1, kind);
+    return text;
+}

@@ -1,0 +1,105 @@
+#include "DocumentTestSupport.h"
+
+#include "core/document/KelDocumentFile.h"
+#include "resources/strings/KelMessages.h"
+#include "sound/score/KelScoreTrack.h"
+#include "tests/support/KelEditionScope.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A format-2 chunk numbered 6 with two notes on channel 0.
+Bytes ScoreChunk()
+{
+    const Bytes sequence = {0x00, 0x80, 0x05, 0x10, 0x19, 0x80, 0x07, 0x10, 0x00, 0xFF, 0x2F, 0x00};
+    Bytes body = {2, 0, 2, 2};
+    body.resize(20, 0x20);
+    body.insert(body.end(), {'M', 't', 's', 'q', 0, 0, 0, static_cast<std::uint8_t>(sequence.size())});
+    body.insert(body.end(), sequence.begin(), sequence.end());
+    Bytes chunk = {'M', 'T', 'R', 6, 0, 0, 0, static_cast<std::uint8_t>(body.size())};
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    return chunk;
+}
+
+KelScoreTrack* ScoreTrackOf(const KelDataRoot& root)
+{
+    return dynamic_cast<KelScoreTrack*>(root.FindTrackOfType(kKelTrackTypeScore));
+}
+
+TEST(ScoreTrackFile, DocumentWithAScoreTrackOpensAndSavesTheSameBytes)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelDataRoot root;
+    MakeNewDocument(root);
+    KelTrack* made = root.CreateTrack(kKelTrackTypeScore, false);
+    made->SetTrackNumber(6);
+    root.AddTrackTail(made, false);
+    auto* track = dynamic_cast<KelScoreTrack*>(made);
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->SetTrackData(ScoreChunk()), 0);
+    track->SetPeakGain(-6);
+    const Bytes saved = Save(root);
+
+    KelDataRoot loaded;
+    ASSERT_TRUE(KelLoadDocumentBytes(loaded, saved.data(), saved.size()));
+    EXPECT_TRUE(messages.Ids().empty());
+    KelScoreTrack* back = ScoreTrackOf(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetTrackNumber(), 6);
+    EXPECT_EQ(back->GetItemCount(), 2);
+    EXPECT_EQ(back->GetPeakGain(), -6);
+    EXPECT_EQ(Save(loaded), saved);
+}
+
+TEST(ScoreTrackFile, TracksRecordWithTheShortScoreTrackSizeStillReads)
+{
+    // Files whose score track was sized without its start delay, mixer flags and mixer channels (12 + 12 +
+    // 16 bytes for a track without used channels) announce a shorter tracks record than they hold.
+    KelEditionScope edition(kKelEditionGeneric);
+    KelDataRoot root;
+    MakeNewDocument(root);
+    KelTrack* made = root.CreateTrack(kKelTrackTypeScore, false);
+    made->SetTrackNumber(6);
+    root.AddTrackTail(made, false);
+    ASSERT_EQ(dynamic_cast<KelScoreTrack&>(*made).SetTrackData(ScoreChunk()), 0);
+    Bytes saved = Save(root);
+    const std::vector<FileRecord> records = WalkRecords(saved);
+    const FileRecord* tracks = FindRecord(records, 4);
+    ASSERT_NE(tracks, nullptr);
+    PutU32At(saved, tracks->offset - 4, tracks->size - 40);
+
+    KelDataRoot loaded;
+    ASSERT_TRUE(KelLoadDocumentBytes(loaded, saved.data(), saved.size()));
+    KelScoreTrack* back = ScoreTrackOf(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetItemCount(), 2);
+}
+
+TEST(ScoreTrackFile, OlderDocumentsScoreTrackRecordIsParsed)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    Bytes saved;
+    {
+        StandInTracks standIns;
+        KelDataRoot root;
+        MakeNewDocument(root);
+        KelTrack* made = root.CreateTrack(kKelTrackTypeScore, false);
+        made->SetTrackNumber(6);
+        dynamic_cast<KelUnknownTrack&>(*made).SetChunkData(ScoreChunk());
+        root.AddTrackTail(made, false);
+        saved = Save(root);
+    }
+    KelDataRoot loaded;
+    ASSERT_TRUE(KelLoadDocumentBytes(loaded, saved.data(), saved.size()));
+    KelScoreTrack* back = ScoreTrackOf(loaded);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetFormatType(), 2);
+    EXPECT_EQ(back->GetItemCount(), 2);
+    EXPECT_EQ(back->GetChannelStatus()[15], 0x20);
+}
+
+} // namespace
