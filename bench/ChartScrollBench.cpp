@@ -1,6 +1,6 @@
 // Scrolling a chart view of 10,000 rows: each frame scrolls by a step and shows the client area, which
-// draws only the strip that came into view. The time of a frame is reported as a ratio to a plain blit
-// of a bitmap of the same size, measured in the same run.
+// draws only the strip that came into view. Every iteration also blits a plain bitmap of the client size,
+// timed on its own; the counter "ratio_to_blit" is frame time / blit time.
 //
 //   xvfb-run -a build/release/bench/bench_chart_scroll
 #include "app/views/KelChartView.h"
@@ -89,19 +89,6 @@ struct Fixture {
 
 Fixture* g_fixture = nullptr;
 
-double PlainBlitSeconds(int frames)
-{
-    const wxSize size(g_fixture->plain.GetWidth(), g_fixture->plain.GetHeight());
-    wxMemoryDC out(g_fixture->target);
-    wxMemoryDC in;
-    in.SelectObjectAsSource(g_fixture->plain);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        out.Blit(0, 0, size.x, size.y, &in, 0, 0);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
 // Scrolls through the rows (down, then back up at the end) and sideways along the time line.
 void ChartScroll(benchmark::State& state, wxSize step)
 {
@@ -110,21 +97,30 @@ void ChartScroll(benchmark::State& state, wxSize step)
     view.FlushBuffer();
     const wxSize client = view.GetClientSize();
     const wxRect all(wxPoint(0, 0), client);
-    const double blit = PlainBlitSeconds(200);
     wxMemoryDC out(g_fixture->target);
+    wxMemoryDC plain;
+    plain.SelectObjectAsSource(g_fixture->plain);
     int direction = 1;
     long frames = 0;
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frameTime{}, blitTime{};
     for (auto _ : state) {
+        const auto t0 = Clock::now();
+        out.Blit(0, 0, client.x, client.y, &plain, 0, 0);
+        const auto t1 = Clock::now();
         if (!view.OnScrollBy(wxSize(step.x * direction, step.y * direction), true)) {
             direction = -direction;
             view.OnScrollBy(wxSize(step.x * direction, step.y * direction), true);
         }
         view.PaintTo(out, all);
+        const auto t2 = Clock::now();
+        blitTime += t1 - t0;
+        frameTime += t2 - t1;
         ++frames;
     }
-    const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                         static_cast<double>(std::max(frames, 1L));
+    const double count = static_cast<double>(std::max(frames, 1L));
+    const double blit = std::chrono::duration<double>(blitTime).count() / count;
+    const double frame = std::chrono::duration<double>(frameTime).count() / count;
     state.counters["frame_us"] = frame * 1e6;
     state.counters["blit_us"] = blit * 1e6;
     state.counters["ratio_to_blit"] = blit > 0 ? frame / blit : 0;

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 KelArchive::KelArchive() : m_loading(false) {}
@@ -18,14 +19,50 @@ KelArchive::KelArchive(std::span<const std::uint8_t> bytes)
 {
 }
 
+namespace {
+
+// The whole file in one sized read (more reads only when it is longer than it said or the system
+// returns it in parts); false when it cannot be read, a folder included.
+bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return false;
+    }
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return true;
+}
+
+} // namespace
+
 KelArchive KelArchive::LoadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot open " + path);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::vector<std::uint8_t> bytes;
+    const bool read = ReadWholeFile(fd, bytes);
+    ::close(fd);
+    if (!read) {
         throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot read " + path);
     }
     KelArchive archive(std::move(bytes));
@@ -48,26 +85,25 @@ void KelArchive::SaveFile(const std::string& path) const
     throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot write " + path);
 }
 
-void KelArchive::RequireLoading() const
+
+
+void KelArchive::FailWrongMode() const
 {
-    if (!m_loading) {
-        throw KelArchiveException(KelArchiveException::Cause::WrongMode, "read on a storing archive");
-    }
+    throw KelArchiveException(KelArchiveException::Cause::WrongMode,
+                              m_loading ? "write on a loading archive" : "read on a storing archive");
 }
 
-void KelArchive::RequireStoring() const
+void KelArchive::FailEndOfFile()
 {
-    if (m_loading) {
-        throw KelArchiveException(KelArchiveException::Cause::WrongMode, "write on a loading archive");
-    }
+    throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "read past the end of the archive");
 }
 
-void KelArchive::Write(const void* data, std::size_t size)
+void KelArchive::Reserve(std::size_t size)
 {
     RequireStoring();
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + size);
+    m_bytes.reserve(size);
 }
+
 
 void KelArchive::WriteU16(std::uint16_t v)
 {
@@ -75,14 +111,6 @@ void KelArchive::WriteU16(std::uint16_t v)
     Write(b, 2);
 }
 
-void KelArchive::WriteU32(std::uint32_t v)
-{
-    std::uint8_t b[4];
-    for (int i = 0; i < 4; ++i) {
-        b[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-    Write(b, 4);
-}
 
 void KelArchive::WriteU64(std::uint64_t v)
 {
@@ -97,17 +125,6 @@ void KelArchive::WriteDouble(double v)
     WriteU64(bits);
 }
 
-void KelArchive::Read(void* data, std::size_t size)
-{
-    RequireLoading();
-    if (size > GetBytesLeft()) {
-        throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "read past the end of the archive");
-    }
-    if (size) {
-        std::memcpy(data, m_bytes.data() + m_position, size);
-    }
-    m_position += size;
-}
 
 std::size_t KelArchive::ReadSome(void* data, std::size_t size)
 {
@@ -134,13 +151,6 @@ std::uint16_t KelArchive::ReadU16()
     return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
 }
 
-std::uint32_t KelArchive::ReadU32()
-{
-    std::uint8_t b[4];
-    Read(b, 4);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
 
 std::uint64_t KelArchive::ReadU64()
 {

@@ -1,11 +1,15 @@
 #pragma once
 // The document archive: little-endian values over a memory buffer, loaded from or saved to a file as a
 // whole. Loading reads the file into memory once, so positions, skips and the bytes left are exact.
-// Failures are typed exceptions: KelArchiveException for the archive itself, KelUserException once a
-// reader has shown its message and wants the load to end.
+// Failures are typed exceptions: KelArchiveException for the archive itself, KelUserException (or
+// KelLoadError with its message) once a reader wants the load to end. A loading archive carries the
+// report of its load, where readers leave what the caller is to show.
+
+#include "core/KelLoadReport.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -28,12 +32,6 @@ private:
     Cause m_cause;
 };
 
-// Thrown after a reader has shown its message (25010, 25015): it ends the load without a second one.
-class KelUserException : public std::exception {
-public:
-    const char* what() const noexcept override { return "load ended by the reader"; }
-};
-
 class KelArchive {
 public:
     // A storing archive into memory.
@@ -54,11 +52,30 @@ public:
     // The file name of a file archive (empty for memory), for messages.
     const std::string& GetFileName() const { return m_fileName; }
 
-    // Storing.
-    void Write(const void* data, std::size_t size);
+    // The report readers add to: the one attached by the caller of the load (it must outlive the read),
+    // else the archive's own. An archive over part of another's bytes is given the outer one's.
+    void AttachLoadReport(KelLoadReport* report) { m_attachedReport = report; }
+    KelLoadReport& GetLoadReport() { return m_attachedReport ? *m_attachedReport : m_ownReport; }
+
+    // Storing. Reserve takes the room of a known size at once (a document knows its file size).
+    void Reserve(std::size_t size);
+    void Write(const void* data, std::size_t size)
+    {
+        RequireStoring();
+        if (size) {
+            const std::size_t at = m_bytes.size();
+            m_bytes.resize(at + size);
+            std::memcpy(m_bytes.data() + at, data, size);
+        }
+    }
     void WriteU8(std::uint8_t v) { Write(&v, 1); }
     void WriteU16(std::uint16_t v);
-    void WriteU32(std::uint32_t v);
+    void WriteU32(std::uint32_t v)
+    {
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+        Write(b, 4);
+    }
     void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
     void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
     void WriteU64(std::uint64_t v);
@@ -68,11 +85,27 @@ public:
 
     // Loading. Read fails whole (nothing consumed) when fewer bytes are left; ReadSome copies what is
     // there and answers the count, as the framework's Read does.
-    void Read(void* data, std::size_t size);
+    void Read(void* data, std::size_t size)
+    {
+        RequireLoading();
+        if (size > GetBytesLeft()) {
+            FailEndOfFile();
+        }
+        if (size) {
+            std::memcpy(data, m_bytes.data() + m_position, size);
+        }
+        m_position += size;
+    }
     std::size_t ReadSome(void* data, std::size_t size);
     std::uint8_t ReadU8();
     std::uint16_t ReadU16();
-    std::uint32_t ReadU32();
+    std::uint32_t ReadU32()
+    {
+        std::uint8_t b[4];
+        Read(b, 4);
+        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    }
     std::int16_t ReadI16() { return static_cast<std::int16_t>(ReadU16()); }
     std::int32_t ReadI32() { return static_cast<std::int32_t>(ReadU32()); }
     std::uint64_t ReadU64();
@@ -88,11 +121,26 @@ public:
     std::size_t GetBytesLeft() const { return m_loading ? m_bytes.size() - m_position : 0; }
 
 private:
-    void RequireLoading() const;
-    void RequireStoring() const;
+    // The checks of every read and write stay inline; their failures are not.
+    void RequireLoading() const
+    {
+        if (!m_loading) {
+            FailWrongMode();
+        }
+    }
+    void RequireStoring() const
+    {
+        if (m_loading) {
+            FailWrongMode();
+        }
+    }
+    [[noreturn]] void FailWrongMode() const;
+    [[noreturn]] static void FailEndOfFile();
 
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_position = 0;
     bool m_loading;
     std::string m_fileName;
+    KelLoadReport m_ownReport;
+    KelLoadReport* m_attachedReport = nullptr;
 };

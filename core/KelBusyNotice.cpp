@@ -1,19 +1,10 @@
 #include "core/KelBusyNotice.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<KelBusyNoticeSink*> g_sink{nullptr};
-} // namespace
-
-KelBusyNoticeSink* KelSetBusyNoticeSink(KelBusyNoticeSink* sink)
-{
-    return g_sink.exchange(sink);
-}
+#include "core/KelModelRegistry.h"
 
 void KelPostBusyChanged()
 {
-    if (KelBusyNoticeSink* sink = g_sink.load()) {
+    if (KelBusyNoticeSink* sink = KelCurrentModelRegistry().GetBusyNoticeSink()) {
         sink->PostBusyChanged();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every change of a data object's busy count tells the main window, which greys or enables its Close
-// command while anything is held by an editor. The GUI registers the sink at start (it posts the
-// private message kKelMessageBusyChanged to the main window); without a sink the notice goes nowhere.
+// command while anything is held by an editor. The GUI puts the sink into the model registry at start (it
+// posts the private message kKelMessageBusyChanged to the main window); without a sink the notice goes
+// nowhere.
 // Busy counts change on editor threads too, so the sink must only post, never touch a window.
 
 constexpr int kKelMessageBusyChanged = 100; // offset from the first private window message
@@ -12,6 +13,5 @@ public:
     virtual void PostBusyChanged() = 0;
 };
 
-// Registers the sink; null removes it. Returns the sink registered before.
-KelBusyNoticeSink* KelSetBusyNoticeSink(KelBusyNoticeSink* sink);
+// Tells the installed registry's sink.
 void KelPostBusyChanged();

@@ -53,18 +53,13 @@ std::uint8_t ColorToRgb332(KelColorRef c)
     return static_cast<std::uint8_t>(((r5 >> 2) << 5) | ((g5 >> 2) << 2) | (b5 >> 3));
 }
 
-std::uint16_t Rgb332ToRgb555(std::uint8_t v)
+KelColorRef Rgb332ToColor(std::uint8_t v)
 {
     const std::uint32_t r = Widen3((v >> 5) & 7);
     const std::uint32_t g = Widen3((v >> 2) & 7);
     const std::uint32_t y = v & 3;
     const std::uint32_t b = (y << 3) | (y << 1) | (y >> 1);
-    return static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
-}
-
-KelColorRef Rgb332ToColor(std::uint8_t v)
-{
-    return Rgb555ToColor(Rgb332ToRgb555(v));
+    return Rgb555ToColor(static_cast<std::uint16_t>((r << 10) | (g << 5) | b));
 }
 
 std::uint32_t BlendColor(std::uint32_t a, std::uint32_t b, int w)

@@ -54,7 +54,6 @@ inline KelColorRef KelPixelToColor(std::uint32_t pixel)
 std::uint16_t ColorToRgb555(KelColorRef c);
 KelColorRef Rgb555ToColor(std::uint16_t v);
 std::uint8_t ColorToRgb332(KelColorRef c);
-std::uint16_t Rgb332ToRgb555(std::uint8_t v);
 KelColorRef Rgb332ToColor(std::uint8_t v);
 
 // Per channel (a x w + b x (256 - w)) / 256; w is the weight of a, 0 to 256. Works on either layout.

@@ -37,7 +37,7 @@ std::uint32_t TrackTypeNameId(std::uint32_t type)
 
 void KelDataRoot::UpdateAllViews(const KelViewHint& hint) const
 {
-    if (m_document) {
+    if (IsAnnouncing()) {
         m_document->UpdateAllViews(hint);
     }
 }

@@ -59,9 +59,16 @@ public:
 
     void SetDocument(KelDocumentHost* document) { m_document = document; }
     KelDocumentHost* GetDocument() const { return m_document; }
-    // Both do nothing while the root has no document.
+    // Both do nothing while the root has no document; UpdateAllViews also nothing while hints are held.
     void UpdateAllViews(const KelViewHint& hint) const;
     void SetModified() const;
+    // Whether a hint would reach a view now; callers skip working out a hint's index when not.
+    bool IsAnnouncing() const { return m_document && m_hintHolds == 0; }
+    // While a record reads itself its objects announce nothing (KelViewHintHold): the load ends with one
+    // refresh of every view instead of a hint per event.
+    void HoldHints() { ++m_hintHolds; }
+    void ReleaseHints() { --m_hintHolds; }
+    void OnStepRecorded() override { SetModified(); }
 
     // The version of the native file the contents came from.
     std::uint32_t GetFileVersion() const { return m_fileVersion; }
@@ -146,7 +153,8 @@ public:
     void StoreTimeMark(std::uint32_t position);
 
     // A track of the class the type code's high 16 bits choose, not yet in the list; with `claim` a
-    // number is allocated. Unknown codes and no free number throw KelUserException.
+    // number is allocated. Unknown codes and no free number throw KelUserException. Memory running out
+    // shows 25028 with `claim` (an edit) and is left to the caller without (a file being read).
     virtual KelTrack* CreateTrack(std::uint32_t type, bool claim);
     // The first track of the type, or null.
     KelTrack* FindTrackOfType(std::uint32_t type) const;
@@ -195,6 +203,7 @@ private:
 
     TrackList m_tracks;
     KelDocumentHost* m_document = nullptr;
+    int m_hintHolds = 0;
     std::unique_ptr<KelDocumentEnvironment> m_ownEnvironment;
     KelDocumentEnvironment* m_environment = nullptr;
     KelDataAccessorHooks* m_hooks = nullptr;
@@ -218,4 +227,26 @@ private:
     bool m_masterNumber = false;
     bool m_aacNumber = false;
     std::recursive_mutex m_lock;
+};
+
+// Holds the root's hints for its life; nothing with a null root.
+class KelViewHintHold {
+public:
+    explicit KelViewHintHold(KelDataRoot* root) : m_root(root)
+    {
+        if (m_root) {
+            m_root->HoldHints();
+        }
+    }
+    ~KelViewHintHold()
+    {
+        if (m_root) {
+            m_root->ReleaseHints();
+        }
+    }
+    KelViewHintHold(const KelViewHintHold&) = delete;
+    KelViewHintHold& operator=(const KelViewHintHold&) = delete;
+
+private:
+    KelDataRoot* m_root;
 };

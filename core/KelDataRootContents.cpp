@@ -9,7 +9,6 @@
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelNativeFileFormat.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelUnknownTrack.h"
 #include "core/KelViewHint.h"
 #include "resources/strings/KelMessages.h"
@@ -21,7 +20,6 @@
 namespace {
 
 constexpr std::uint32_t kMsgMemoryInsufficient = 25028;
-constexpr char kMainWindowSection[] = "Main Window";
 
 std::uint32_t TrackClass(std::uint32_t type)
 {
@@ -101,11 +99,10 @@ void KelDataRoot::ResetContents()
     m_graphicsNumbers.fill(false);
     m_masterNumber = false;
     m_blockCounter = 0;
-    ForEachPart([this](KelRootPart& part) { part.ResetContents(*this); });
-
-    const KelDocumentEnvironment& settings = *m_environment;
-    m_quantizeTime = settings.ReadIniInt(kMainWindowSection, "Quantize Time", 1);
-    m_quantizeMeter = settings.ReadIniInt(kMainWindowSection, "Quantize Meter", 0);
+    const KelDocumentSettings settings = KelReadDocumentSettings(*m_environment);
+    ForEachPart([this, &settings](KelRootPart& part) { part.ResetContents(*this, settings); });
+    m_quantizeTime = settings.quantize.time;
+    m_quantizeMeter = settings.quantize.meter;
 
     m_planeMask = 0xFFFFFFFFu;
     Clear(0);
@@ -130,7 +127,9 @@ void KelDataRoot::ClearContents()
         RemoveTrack(m_tracks.back(), false);
     }
     if (GetCurrentContext() != kKelContextOpening) {
-        ForEachPart([this](const KelRootPart& part) { part.StoreSettings(*this); });
+        KelStoredSettings stored;
+        ForEachPart([this, &stored](const KelRootPart& part) { part.StoreSettings(*this, stored); });
+        KelWriteStoredSettings(*m_environment, stored);
     }
     ResetContents();
 }
@@ -215,7 +214,7 @@ KelTrack* KelDataRoot::CreateTrack(std::uint32_t type, bool claim)
             auto unknown = std::make_unique<KelUnknownTrack>(this);
             unknown->SetTypeCode(type);
             track = std::move(unknown);
-        } else if (KelTrackMaker maker = KelGetTrackMaker(trackClass)) {
+        } else if (KelTrackMaker maker = m_environment->GetModelRegistry().GetTrackMaker(trackClass)) {
             track = maker(this);
         }
         if (!track) {
@@ -232,7 +231,10 @@ KelTrack* KelDataRoot::CreateTrack(std::uint32_t type, bool claim)
         if (number >= 0) {
             ReleaseTrackNumber(trackClass, number);
         }
-        KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
+        // Without a claim the caller is reading a file, and the one who started that load reports it.
+        if (claim) {
+            KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
+        }
         throw;
     }
     return track.release();

@@ -35,6 +35,8 @@ public:
     virtual void DropLastGroup(int stack);
     // Frees every group of stack 1, of stack 2, or of both for 0.
     virtual void Clear(int stack);
+    // A user step has ended and kept its group: the owner of the history marks its document modified.
+    virtual void OnStepRecorded() {}
 
     int GetCurrentStack() const { return m_currentStack; }
     std::size_t GetGroupCount(int stack) const;

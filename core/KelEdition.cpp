@@ -1,25 +1,10 @@
 #include "core/KelEdition.h"
 
-#include "platform/KelCodePage.h"
-
-#include <atomic>
-
-namespace {
-
-std::atomic<std::int32_t> g_edition{kKelEditionGeneric};
-
-} // namespace
+#include "core/KelModelRegistry.h"
 
 std::int32_t KelGetCurrentEdition()
 {
-    return g_edition;
-}
-
-void KelSetCurrentEdition(std::int32_t editionCode)
-{
-    g_edition = editionCode;
-    // The system code page follows the edition; an explicit override set at start-up still wins.
-    KelSetDefaultSystemCodePage(KelEditionCodePage(editionCode));
+    return KelCurrentModelRegistry().GetEdition();
 }
 
 int KelEditionCodePage(std::int32_t editionCode)

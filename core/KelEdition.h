@@ -1,6 +1,7 @@
 #pragma once
-// The edition the program runs as: chosen once at start, read by every module that behaves by edition
-// (character codes, pictograms, limits). Model code reads it here instead of reaching for the app.
+// The edition the program runs as: chosen once at start and kept in the model registry, read by every
+// module that behaves by edition (character codes, pictograms, limits). Model code reads it here instead
+// of reaching for the app.
 
 #include <cstdint>
 
@@ -13,10 +14,9 @@ enum KelEditionCode : std::int32_t {
     kKelEditionChinese = 64,
 };
 
-// The current edition code; Generic until the start sets one. Setting it also sets the default system
-// code page (platform/KelCodePage.h) to the edition's.
+// The installed registry's edition; Generic until the start sets one. The registry also makes the
+// edition's code page the default system code page (platform/KelCodePage.h).
 std::int32_t KelGetCurrentEdition();
-void KelSetCurrentEdition(std::int32_t editionCode);
 
 // The default "system code page" of an edition (932, 949, 936 or 1252).
 int KelEditionCodePage(std::int32_t editionCode);

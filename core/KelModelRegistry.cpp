@@ -1,6 +1,9 @@
 #include "core/KelModelRegistry.h"
 
 #include "core/KelDataAccessorHooks.h"
+#include "core/KelDataRoot.h"
+#include "core/KelDocumentEnvironment.h"
+#include "resources/strings/KelMessages.h"
 
 #include <atomic>
 #include <string>
@@ -53,12 +56,39 @@ KelModelRegistry& KelCurrentModelRegistry()
     return installed ? *installed : DefaultRegistry();
 }
 
-KelModelRegistryScope::KelModelRegistryScope(KelModelRegistry& registry)
-    : m_previous(g_installed.exchange(&registry))
+const KelModelRegistry& KelRegistryOf(const KelDataRoot* root)
 {
+    return root ? root->GetEnvironment().GetModelRegistry() : KelCurrentModelRegistry();
+}
+
+bool KelModelRegistry::IsInstalled() const
+{
+    return g_installed.load() == this;
+}
+
+void KelModelRegistry::SetMessageSink(KelMessageSink* sink)
+{
+    m_sinks.messages = sink;
+    if (IsInstalled()) {
+        KelInstallMessageSink(sink ? sink : m_messageSinkBefore);
+    }
+}
+
+KelModelRegistryScope::KelModelRegistryScope(KelModelRegistry& registry)
+    : m_registry(registry), m_previous(g_installed.exchange(&registry))
+{
+    registry.m_messageSinkBefore = KelInstalledMessageSink();
+    if (KelMessageSink* sink = registry.GetMessageSink()) {
+        KelInstallMessageSink(sink);
+    }
+    registry.InstallBelowCore();
 }
 
 KelModelRegistryScope::~KelModelRegistryScope()
 {
     g_installed.store(m_previous);
+    if (m_registry.GetMessageSink()) {
+        KelInstallMessageSink(m_registry.m_messageSinkBefore);
+    }
+    KelCurrentModelRegistry().InstallBelowCore();
 }

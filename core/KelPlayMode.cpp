@@ -1,19 +1,8 @@
 #include "core/KelPlayMode.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<std::int32_t> g_playMode{kKelPlayModeTq7Emulator};
-
-} // namespace
+#include "core/KelModelRegistry.h"
 
 std::int32_t KelGetCurrentPlayMode()
 {
-    return g_playMode;
-}
-
-void KelSetCurrentPlayMode(std::int32_t playMode)
-{
-    g_playMode = playMode;
+    return KelCurrentModelRegistry().GetPlayMode();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The play mode the program runs in: chosen once at start with the edition, read by the modules that
-// behave by it (the emulator library to load, the board's AAC data).
+// The play mode the program runs in: chosen once at start with the edition and kept in the model
+// registry, read by the modules that behave by it (the emulator library to load, the board's AAC data).
 
 #include <cstdint>
 
@@ -10,6 +10,5 @@ enum KelPlayModeCode : std::int32_t {
     kKelPlayModeZu5Emulator = 2,
 };
 
-// The current play mode; the TQ-7 emulator until the start sets one.
+// The installed registry's play mode; the TQ-7 emulator until the start sets one.
 std::int32_t KelGetCurrentPlayMode();
-void KelSetCurrentPlayMode(std::int32_t playMode);

@@ -5,6 +5,8 @@
 // moments its own contents change; parts run them in slot order, so a part may rely on the parts of the
 // slots before it (the document font on the display configuration).
 
+#include "core/KelDocumentSettings.h"
+
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -26,8 +28,8 @@ class KelRootPart {
 public:
     virtual ~KelRootPart() = default;
 
-    // The values of a new document.
-    virtual void ResetContents(KelDataRoot& /*root*/) {}
+    // The values of a new document, from the settings.
+    virtual void ResetContents(KelDataRoot& /*root*/, const KelDocumentSettings& /*settings*/) {}
     // The terminal configuration and fonts a new document starts with (after ResetContents).
     virtual void ResetTerminal(KelDataRoot& /*root*/) {}
     // Once, when the root has been built: what the edition folder keeps between runs.
@@ -36,7 +38,7 @@ public:
     virtual void SaveTempFiles(const KelDataRoot& /*root*/) const {}
     // Before the contents are cleared, unless a document is being opened: the values the settings keep
     // for the next new document.
-    virtual void StoreSettings(const KelDataRoot& /*root*/) const {}
+    virtual void StoreSettings(const KelDataRoot& /*root*/, KelStoredSettings& /*out*/) const {}
 };
 
 using KelRootPartFactory = std::unique_ptr<KelRootPart> (*)(KelDataRoot& root);

@@ -1,55 +1,76 @@
 #include "core/KelTaggedRecord.h"
 
-#include "resources/strings/KelMessages.h"
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kMsgUnreadableVersion = 25015;
+
+void PutU32(std::uint8_t* at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+// An item's header and its value in one append: a document writes millions of them.
+template <std::size_t ValueSize> void WriteItem(KelArchive& archive, std::uint32_t id, std::uint32_t value)
+{
+    std::uint8_t bytes[8 + ValueSize];
+    PutU32(bytes, id);
+    PutU32(bytes + 4, ValueSize);
+    for (std::size_t i = 0; i < ValueSize; ++i) {
+        bytes[8 + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    archive.Write(bytes, sizeof bytes);
+}
 } // namespace
 
 void KelFailIllegalFormat()
 {
-    KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
-    throw KelUserException();
+    throw KelLoadError(kMsgIllegalFormat, KelMsgIcon::Information);
 }
 
 void KelFailUnreadableVersion()
 {
-    KelMessageBoxId(kMsgUnreadableVersion, KelMsgIcon::Error);
-    throw KelUserException();
+    throw KelLoadError(kMsgUnreadableVersion, KelMsgIcon::Error);
+}
+
+void KelReportIllegalFormat(KelArchive& archive)
+{
+    archive.GetLoadReport().Add(kMsgIllegalFormat, KelMsgIcon::Information);
 }
 
 void KelWriteRecordHeader(KelArchive& archive, const char (&tag)[5], std::uint32_t itemCount)
 {
-    archive.WriteTag(tag);
-    archive.WriteU32(itemCount);
+    std::uint8_t bytes[8];
+    std::copy(tag, tag + 4, bytes);
+    PutU32(bytes + 4, itemCount);
+    archive.Write(bytes, sizeof bytes);
 }
 
 void KelWriteItemHeader(KelArchive& archive, std::uint32_t id, std::uint32_t size)
 {
-    archive.WriteU32(id);
-    archive.WriteU32(size);
+    std::uint8_t bytes[8];
+    PutU32(bytes, id);
+    PutU32(bytes + 4, size);
+    archive.Write(bytes, sizeof bytes);
 }
 
 void KelWriteItemU8(KelArchive& archive, std::uint32_t id, std::uint8_t value)
 {
-    KelWriteItemHeader(archive, id, 1);
-    archive.WriteU8(value);
+    WriteItem<1>(archive, id, value);
 }
 
 void KelWriteItemU16(KelArchive& archive, std::uint32_t id, std::uint16_t value)
 {
-    KelWriteItemHeader(archive, id, 2);
-    archive.WriteU16(value);
+    WriteItem<2>(archive, id, value);
 }
 
 void KelWriteItemU32(KelArchive& archive, std::uint32_t id, std::uint32_t value)
 {
-    KelWriteItemHeader(archive, id, 4);
-    archive.WriteU32(value);
+    WriteItem<4>(archive, id, value);
 }
 
 void KelWriteItemBytes(KelArchive& archive, std::uint32_t id, std::span<const std::uint8_t> bytes)

@@ -5,7 +5,7 @@
 // base's record first and its own after it.
 //
 // Every size and count is checked against the bytes left: a record that lies about them ends the load
-// with 25010 (information icon) and KelUserException, like a wrong tag.
+// with KelLoadError 25010 (information icon), like a wrong tag.
 
 #include "core/KelArchive.h"
 
@@ -17,10 +17,12 @@
 constexpr std::uint32_t kKelRecordHeaderSize = 8; // tag and item count
 constexpr std::uint32_t kKelItemHeaderSize = 8;   // id and size
 
-// Shows 25010 "Illegal file format" with the information icon and throws KelUserException.
+// Ends the load with 25010 "Illegal file format" (information icon).
 [[noreturn]] void KelFailIllegalFormat();
-// Shows 25015 (a file version this program cannot read) with the error icon and throws KelUserException.
+// Ends the load with 25015, a file version this program cannot read (error icon).
 [[noreturn]] void KelFailUnreadableVersion();
+// Notes 25010 in the archive's load report for a part the reader leaves out and reads on after.
+void KelReportIllegalFormat(KelArchive& archive);
 
 void KelWriteRecordHeader(KelArchive& archive, const char (&tag)[5], std::uint32_t itemCount);
 void KelWriteItemHeader(KelArchive& archive, std::uint32_t id, std::uint32_t size);

@@ -715,23 +715,6 @@ std::string KelTextString::ToUtf8WithPictograms() const
     return out;
 }
 
-std::uint16_t SjisToJis(std::uint16_t code)
-{
-    const unsigned lead = code >> 8;
-    const unsigned trail = code & 0xFF;
-    unsigned row = (lead < 0xE0 ? 2 * lead : 2 * (lead - 0x40)) & 0xFF;
-    row += trail > 0x9E ? 0x20 : 0x1F;
-    unsigned cell;
-    if (trail < 0x7F) {
-        cell = trail - 0x1F;
-    } else if (trail <= 0x9E) {
-        cell = trail - 0x20;
-    } else {
-        cell = trail - 0x7E;
-    }
-    return static_cast<std::uint16_t>(((row & 0xFF) << 8) | (cell & 0xFF));
-}
-
 void CodePointToUtf8Buffer(std::string& buffer, std::uint32_t code)
 {
     buffer.clear();

@@ -10,6 +10,7 @@
 // editions (Generic, Korean, Chinese) each pictogram-aware operation behaves as its plain counterpart.
 
 #include "core/KelPixelCanvas.h"
+#include "platform/KelCodePage.h" // SjisToJis
 
 #include <cstdint>
 #include <string>
@@ -130,8 +131,6 @@ private:
     std::string* m_mutable = nullptr;
 };
 
-// The JIS X 0208 code of a Shift-JIS double-byte code (lead bytes from 0xF0 go on beyond row 0x7E).
-std::uint16_t SjisToJis(std::uint16_t code);
 // The UTF-8 bytes of a 16-bit code point become the buffer's contents.
 void CodePointToUtf8Buffer(std::string& buffer, std::uint32_t code);
 void CodePointToUtf8Buffer(KelByteBuffer& buffer, std::uint32_t code);

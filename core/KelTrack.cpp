@@ -3,11 +3,12 @@
 #include "core/KelAccessGuard.h"
 #include "core/KelChangeRecord.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelViewHint.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,33 @@ template <class List> int IndexIn(const List& list, const KelDataObject* object)
         ++index;
     }
     return -1;
+}
+
+// The index a new element takes when it is linked in front of `before`.
+template <class List> int PlaceIndex(const List& list, typename List::const_iterator before)
+{
+    if (before == list.end()) {
+        return static_cast<int>(list.size());
+    }
+    return static_cast<int>(std::distance(list.begin(), before));
+}
+
+// Where a new element of the time goes: before the first one that is later, so equal times keep their
+// insertion order. Files store their lists in time order, so the end is checked first and a load
+// appends without a walk; the index comes with the place.
+template <class List, class TimeOf>
+std::pair<typename List::iterator, int> SortedPlace(List& list, std::uint32_t time, TimeOf timeOf)
+{
+    if (list.empty() || timeOf(list.back()) <= time) {
+        return {list.end(), static_cast<int>(list.size())};
+    }
+    int index = 0;
+    auto before = list.begin();
+    while (timeOf(*before) <= time) {
+        ++before;
+        ++index;
+    }
+    return {before, index};
 }
 
 template <class List> typename List::iterator PositionOf(List& list, int index)
@@ -153,7 +181,7 @@ std::unique_ptr<KelTrackEntry> KelTrack::CreateEntry(std::uint32_t kind, std::ui
     case kKelTrackTypeAudio:
         return nullptr;
     case kKelGraphicsBlockKind:
-        if (KelEntryMaker maker = KelGetGraphicsBlockMaker()) {
+        if (KelEntryMaker maker = KelRegistryOf(m_dataRoot).GetGraphicsBlockMaker()) {
             return maker(m_dataRoot, this, startTime, length);
         }
         return nullptr;
@@ -165,11 +193,11 @@ std::unique_ptr<KelTrackEntry> KelTrack::CreateEntry(std::uint32_t kind, std::ui
 std::unique_ptr<KelTrackItem> KelTrack::CreateItem(const KelItemCreationRecord& record)
 {
     if (record[0] == 1 && record[1] == 1 && record[2] == 2) {
-        if (KelItemMaker maker = KelGetBackdropColorMaker()) {
+        if (KelItemMaker maker = KelRegistryOf(m_dataRoot).GetBackdropColorMaker()) {
             return maker(*this, record[2]);
         }
     } else if (record[0] == 4 && record[1] == 2) {
-        if (KelItemMaker maker = KelGetScoreEventMaker()) {
+        if (KelItemMaker maker = KelRegistryOf(m_dataRoot).GetScoreEventMaker()) {
             return maker(*this, record[2]);
         }
     }
@@ -177,6 +205,11 @@ std::unique_ptr<KelTrackItem> KelTrack::CreateItem(const KelItemCreationRecord& 
 }
 
 void KelTrack::InsertEntryAt(EntryPosition before, KelTrackEntry* entry, bool record)
+{
+    InsertEntryAt(before, PlaceIndex(m_entries, before), entry, record);
+}
+
+void KelTrack::InsertEntryAt(EntryPosition before, int index, KelTrackEntry* entry, bool record)
 {
     KelAccessGuard guard(entry, this);
     EntryPosition position = m_entries.insert(before, entry);
@@ -189,8 +222,7 @@ void KelTrack::InsertEntryAt(EntryPosition before, KelTrackEntry* entry, bool re
         m_entries.erase(position);
         throw;
     }
-    SendHint(KelBlockHint(kKelHintEntryInserted, entry,
-                          static_cast<int>(std::distance(m_entries.begin(), position))));
+    SendHint(KelBlockHint(kKelHintEntryInserted, entry, index));
     MarkModified();
 }
 
@@ -218,11 +250,9 @@ void KelTrack::AddEntryTail(KelTrackEntry* entry, bool record)
 void KelTrack::InsertEntrySorted(KelTrackEntry* entry, bool record)
 {
     RequireEntry(entry, GetTypeCode());
-    EntryPosition before = m_entries.begin();
-    while (before != m_entries.end() && (*before)->GetStartTime() <= entry->GetStartTime()) {
-        ++before;
-    }
-    InsertEntryAt(before, entry, record);
+    const auto [before, index] = SortedPlace(m_entries, entry->GetStartTime(),
+                                             [](const KelTrackEntry* e) { return e->GetStartTime(); });
+    InsertEntryAt(before, index, entry, record);
 }
 
 void KelTrack::InsertEntryAfter(EntryPosition position, KelTrackEntry* entry, bool record)
@@ -358,6 +388,11 @@ int KelTrack::GetItemIndex(const KelDataObject* item) const
 
 void KelTrack::InsertItemAt(ItemPosition before, KelTrackItem* item, bool record)
 {
+    InsertItemAt(before, PlaceIndex(m_items, before), item, record);
+}
+
+void KelTrack::InsertItemAt(ItemPosition before, int index, KelTrackItem* item, bool record)
+{
     KelAccessGuard guard(item, this);
     ItemPosition position = m_items.insert(before, item);
     try {
@@ -369,8 +404,7 @@ void KelTrack::InsertItemAt(ItemPosition before, KelTrackItem* item, bool record
         m_items.erase(position);
         throw;
     }
-    SendHint(KelTrackItemHint(kKelHintItemInserted, item,
-                              static_cast<int>(std::distance(m_items.begin(), position))));
+    SendHint(KelTrackItemHint(kKelHintItemInserted, item, index));
     MarkModified();
 }
 
@@ -398,11 +432,9 @@ void KelTrack::AddItemTail(KelTrackItem* item, bool record)
 void KelTrack::InsertItemSorted(KelTrackItem* item, bool record)
 {
     RequireItem(item);
-    ItemPosition before = m_items.begin();
-    while (before != m_items.end() && (*before)->GetTime() <= item->GetTime()) {
-        ++before;
-    }
-    InsertItemAt(before, item, record);
+    const auto [before, index] =
+        SortedPlace(m_items, item->GetTime(), [](const KelTrackItem* i) { return i->GetTime(); });
+    InsertItemAt(before, index, item, record);
 }
 
 void KelTrack::InsertItemAfter(ItemPosition position, KelTrackItem* item, bool record)
@@ -570,6 +602,7 @@ bool KelTrack::Read(KelArchive& archive)
 
 void KelTrack::ReadEntries(KelRecordReader& reader)
 {
+    KelViewHintHold hold(m_dataRoot);
     const std::uint32_t count = reader.ReadU32();
     reader.RequireCount(count, kEntryPrefixSize + kKelRecordHeaderSize);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -604,6 +637,7 @@ void KelTrack::ReadItems(KelRecordReader& reader)
     if (m_dataRoot && (m_dataRoot->GetFileVersion() == 1 || m_dataRoot->GetFileVersion() == 2)) {
         KelFailUnreadableVersion();
     }
+    KelViewHintHold hold(m_dataRoot);
     const std::uint32_t count = reader.ReadU32();
     reader.RequireCount(count, kItemPrefixSize + kKelRecordHeaderSize);
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -162,7 +162,10 @@ protected:
 
 private:
     void InsertEntryAt(EntryPosition before, KelTrackEntry* entry, bool record);
+    // `index` is the place of `before`, which the new entry takes.
+    void InsertEntryAt(EntryPosition before, int index, KelTrackEntry* entry, bool record);
     void InsertItemAt(ItemPosition before, KelTrackItem* item, bool record);
+    void InsertItemAt(ItemPosition before, int index, KelTrackItem* item, bool record);
     void ReadEntries(KelRecordReader& reader);
     void ReadItems(KelRecordReader& reader);
 

@@ -2,6 +2,8 @@
 // The "BMPD" record reader and the bitmap, bitmap tile and bitmap text event readers over the same bytes:
 // whatever it accepts has a picture that matches its header, and writes back exactly the size it announces;
 // every refusal is one of the archive's own exceptions.
+#include "FuzzQuietSink.h"
+
 #include "core/KelArchive.h"
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBitmapEvent.h"
@@ -11,11 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-class Quiet : public KelMessageSink {
-public:
-    int Show(const KelMessage&) override { return kKelAnswerOk; }
-};
 
 int ReadBitmap(const std::uint8_t* data, std::size_t size)
 {
@@ -63,8 +60,7 @@ template <class Event> void ReadEvent(std::span<const std::uint8_t> bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Quiet quiet;
-    KelSetMessageSink(&quiet);
+    FuzzSilenceMessages();
     ReadBitmap(data, size);
     const std::span<const std::uint8_t> bytes(data, size);
     ReadEvent<KelBitmapEvent>(bytes);

@@ -1,6 +1,8 @@
 // fuzz-libs: vosk_terminal_config
 // The *.cfg reader on any bytes: it refuses with its exceptions or gives a record that writes and reads
 // back stably.
+#include "FuzzWrittenBytes.h"
+
 #include "core/KelArchive.h"
 #include "resources/strings/KelMessages.h"
 #include "terminal/config/KelDisplayConfig.h"
@@ -13,12 +15,7 @@ namespace {
 
 std::vector<std::uint8_t> Bytes(const KelDisplayConfig& config)
 {
-    KelArchive out;
-    config.Write(out);
-    if (out.GetBytes().size() != config.GetArchiveSize()) {
-        std::abort();
-    }
-    return out.GetBytes();
+    return FuzzWrittenBytes(config);
 }
 
 KelDisplayConfig RoundTrip(const KelDisplayConfig& config)

@@ -2,14 +2,21 @@
 // The "CDOE", "BLCK" + "GBLK" and backdrop colour entry ("EOT_" to "CEBC") readers on any bytes (the
 // first byte picks one): they refuse with their
 // exceptions or give an object whose record writes and reads back byte for byte.
+#include "FuzzQuietSink.h"
+
+#include "content/info/KelContentsInfoPart.h"
+#include "FuzzWrittenBytes.h"
+
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelEventFactory.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "resources/strings/KelMessages.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 
 #include <cstdlib>
 #include <new>
@@ -17,11 +24,6 @@
 #include <vector>
 
 namespace {
-
-class Quiet : public KelMessageSink {
-public:
-    int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
-};
 
 class Root : public KelDataRoot {
 public:
@@ -57,12 +59,7 @@ std::unique_ptr<KelEvent> MakeVisible(KelDataRoot* root, KelBlock* block)
 
 std::vector<std::uint8_t> Bytes(const KelDataObject& object)
 {
-    KelArchive out;
-    object.Write(out);
-    if (out.GetBytes().size() != object.GetArchiveSize()) {
-        std::abort();
-    }
-    return out.GetBytes();
+    return FuzzWrittenBytes(object);
 }
 
 template <class Make> std::vector<std::uint8_t> RoundTrip(const std::vector<std::uint8_t>& bytes, Make make)
@@ -86,16 +83,20 @@ template <class Make> void CheckStable(const KelDataObject& read, Make make)
     }
 }
 
+// A block reaches the document's terminal configuration and contents information through its root.
 struct Setup {
     Setup()
     {
-        KelSetMessageSink(&quiet);
-        KelRegisterGraphicsTrackContent();
+        KelRegisterTerminalConfigParts(registry);
+        KelRegisterContentsInfoPart(registry);
+        FuzzSilenceMessages();
+        KelRegisterGraphicsTrackContent(registry);
         for (std::uint32_t kind : {2u, 4u, 8u, 16u, 32u, 64u, 128u, 1024u}) {
-            KelRegisterEventMaker(kKelEventClassGraphics | kind, &MakeVisible);
+            KelRegisterEventMaker(registry, kKelEventClassGraphics | kind, &MakeVisible);
         }
     }
-    Quiet quiet;
+    KelModelRegistry registry;
+    KelModelRegistryScope installed{registry};
 };
 
 } // namespace

@@ -3,15 +3,14 @@
 // without a data root, "PRMS" into a table of parameter sets, and a whole "TRCK" + "GTRK" record into a
 // track of a document's data root (optionally of file version 2). They refuse with their exceptions or
 // a false answer, or give what writes exactly its announced size and reads back byte for byte.
+#include "FuzzDocumentSetup.h"
+
 #include "core/KelAccessGuard.h"
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
-#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
-#include "core/document/KelDocumentContent.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelParamType.h"
-#include "resources/strings/KelMessages.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 
 #include <cstdlib>
@@ -21,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-class Quiet : public KelMessageSink {
-public:
-    int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
-};
 
 enum class Mode { TrackInfo, ParamSets, Track };
 
@@ -112,22 +106,11 @@ std::vector<std::uint8_t> RoundTrip(const std::vector<std::uint8_t>& bytes, Mode
     return again.Write();
 }
 
-struct Setup {
-    Setup()
-    {
-        KelSetMessageSink(&quiet);
-        KelRegisterDocumentContent(registry);
-    }
-    Quiet quiet;
-    KelModelRegistry registry;
-    KelModelRegistryScope installed{registry};
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Setup setup;
+    static FuzzDocumentSetup setup;
     if (size == 0) {
         return 0;
     }

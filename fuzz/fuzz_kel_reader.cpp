@@ -1,42 +1,32 @@
 // fuzz-libs: vosk_core_document
-// The *.kel reader on any bytes: it loads, or refuses with a message and leaves the root empty. What it
+// The *.kel reader on any bytes, once as the program reads without a board and once driving one (only
+// then is the AAC record read): it loads, or refuses with a message and leaves the root empty. What it
 // loaded writes exactly the size it announces and reads back.
+#include "FuzzDocumentSetup.h"
+
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
-#include "core/KelModelRegistry.h"
-#include "core/document/KelDocumentContent.h"
+#include "core/KelDocumentEnvironment.h"
 #include "core/document/KelDocumentFile.h"
-#include "resources/strings/KelMessages.h"
 
 #include <cstdlib>
 
 namespace {
 
-class QuietSink : public KelMessageSink {
+class BoardEnvironment : public KelDocumentEnvironment {
 public:
-    int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
+    int GetPlayMode() const override { return 1; }
+    int QueryDeviceType() const override { return 23; }
 };
 
-// The document content the program registers at start.
-struct Registered {
-    Registered() { KelRegisterDocumentContent(registry); }
-    KelModelRegistry registry;
-    KelModelRegistryScope installed{registry};
-};
-
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void LoadAndWriteBack(KelDocumentEnvironment* environment, const std::uint8_t* data, std::size_t size)
 {
-    static QuietSink sink;
-    static Registered registered;
-    KelSetMessageSink(&sink);
-    KelDataRoot root;
+    KelDataRoot root(environment);
     if (!KelLoadDocumentBytes(root, data, size)) {
         if (root.GetTrackCount() != 0 || !root.GetTimeMarks().empty()) {
             std::abort();
         }
-        return 0;
+        return;
     }
     for (bool ver2 : {false, true}) {
         KelArchive out;
@@ -44,10 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (out.GetBytes().size() != root.GetFileSize(ver2)) {
             std::abort();
         }
-        KelDataRoot again;
+        KelDataRoot again(environment);
         if (!KelLoadDocumentBytes(again, out.GetBytes().data(), out.GetBytes().size())) {
             std::abort();
         }
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzDocumentSetup setup;
+    static BoardEnvironment board;
+    LoadAndWriteBack(nullptr, data, size);
+    LoadAndWriteBack(&board, data, size);
     return 0;
 }

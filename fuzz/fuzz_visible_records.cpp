@@ -2,6 +2,8 @@
 // The "IMGD" reader (with the JPEG and PNG decoders behind it) and the text, text block, rectangle, image
 // and image tile event readers on any bytes (the first byte picks one): they refuse with their
 // exceptions or give an object that writes exactly the size it announces.
+#include "FuzzQuietSink.h"
+
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
 #include "graphics/KelImageData.h"
@@ -15,11 +17,6 @@
 #include <span>
 
 namespace {
-
-class Quiet : public KelMessageSink {
-public:
-    int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
-};
 
 class Root : public KelDataRoot {
 public:
@@ -50,8 +47,7 @@ std::unique_ptr<KelDataObject> Make(std::uint8_t selector, KelDataRoot* root)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Quiet quiet;
-    KelSetMessageSink(&quiet);
+    FuzzSilenceMessages();
     if (size == 0) {
         return 0;
     }

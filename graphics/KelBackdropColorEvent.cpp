@@ -1,8 +1,8 @@
 #include "graphics/KelBackdropColorEvent.h"
 
 #include "core/KelAccessGuard.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
-#include "core/KelTrackContentMakers.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsTrack.h"
 
@@ -27,11 +27,11 @@ std::unique_ptr<KelTrack> MakeGraphicsTrack(KelDataRoot* root)
 }
 } // namespace
 
-void KelRegisterGraphicsTrackContent()
+void KelRegisterGraphicsTrackContent(KelModelRegistry& registry)
 {
-    KelSetTrackMaker(kKelTrackTypeGraphics, &MakeGraphicsTrack);
-    KelSetBackdropColorMaker(&MakeBackdropColor);
-    KelSetGraphicsBlockMaker(&MakeGraphicsBlock);
+    registry.SetTrackMaker(kKelTrackTypeGraphics, &MakeGraphicsTrack);
+    registry.SetBackdropColorMaker(&MakeBackdropColor);
+    registry.SetGraphicsBlockMaker(&MakeGraphicsBlock);
 }
 
 KelBackdropColorEvent::KelBackdropColorEvent() : KelControlEventObject(kKelControlKindBackdropColor)

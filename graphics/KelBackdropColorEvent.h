@@ -5,6 +5,8 @@
 #include "core/KelColor.h"
 #include "graphics/KelControlEventObject.h"
 
+class KelModelRegistry;
+
 class KelBackdropColorEvent : public KelControlEventObject {
 public:
     KelBackdropColorEvent();
@@ -32,4 +34,4 @@ private:
 // Registers the graphics track as the class the data root makes for its type code, and the backdrop
 // colour entry and the graphics block as the classes the track base makes from its record. The program
 // calls it at start, as tests do.
-void KelRegisterGraphicsTrackContent();
+void KelRegisterGraphicsTrackContent(KelModelRegistry& registry);

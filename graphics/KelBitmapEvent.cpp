@@ -461,9 +461,9 @@ void KelBitmapTileEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& 
     }
 }
 
-void KelRegisterBitmapEvents()
+void KelRegisterBitmapEvents(KelModelRegistry& registry)
 {
-    KelRegisterEventMaker(kKelTypeBitmapEvent, &MakeBitmapEvent);
-    KelRegisterEventMaker(kKelTypeBitmapTileEvent, &MakeBitmapTileEvent);
-    KelRegisterBitmapTextEvent();
+    KelRegisterEventMaker(registry, kKelTypeBitmapEvent, &MakeBitmapEvent);
+    KelRegisterEventMaker(registry, kKelTypeBitmapTileEvent, &MakeBitmapTileEvent);
+    KelRegisterBitmapTextEvent(registry);
 }

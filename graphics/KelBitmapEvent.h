@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class KelModelRegistry;
+
 class KelBitmapData;
 class KelBitmapTextEvent;
 
@@ -100,4 +102,4 @@ public:
 };
 
 // Registers the makers of both kinds and of the bitmap text event.
-void KelRegisterBitmapEvents();
+void KelRegisterBitmapEvents(KelModelRegistry& registry);

@@ -560,7 +560,7 @@ void KelBitmapTextEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& 
     }
 }
 
-void KelRegisterBitmapTextEvent()
+void KelRegisterBitmapTextEvent(KelModelRegistry& registry)
 {
-    KelRegisterEventMaker(kKelTypeBitmapTextEvent, &MakeBitmapTextEvent);
+    KelRegisterEventMaker(registry, kKelTypeBitmapTextEvent, &MakeBitmapTextEvent);
 }

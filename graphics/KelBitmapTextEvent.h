@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class KelModelRegistry;
+
 class KelDisplayConfig;
 struct KelEventGeometry;
 
@@ -132,4 +134,4 @@ private:
     std::int32_t m_documentVersion = 0;
 };
 
-void KelRegisterBitmapTextEvent();
+void KelRegisterBitmapTextEvent(KelModelRegistry& registry);

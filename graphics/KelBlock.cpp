@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 constexpr int kTimeEditMinimumPos = 12;
@@ -53,7 +54,7 @@ int KelBlock::GetIndexInTrack() const
 
 void KelBlock::SendBlockHint(std::uint32_t code)
 {
-    if (m_dataRoot) {
+    if (m_dataRoot && m_dataRoot->IsAnnouncing()) {
         m_dataRoot->UpdateAllViews(KelBlockHint(code, this, GetIndexInTrack()));
     }
 }
@@ -172,7 +173,7 @@ int KelBlock::IndexOfPosition(EventPosition position) const
 
 std::unique_ptr<KelEvent> KelBlock::CreateEvent(std::uint32_t typeCode)
 {
-    KelEventMaker maker = KelFindEventMaker(typeCode);
+    KelEventMaker maker = KelFindEventMaker(typeCode, KelRegistryOf(m_dataRoot));
     if (!maker) {
         throw KelUserException();
     }
@@ -187,6 +188,12 @@ std::unique_ptr<KelEvent> KelBlock::CreateEvent(std::uint32_t typeCode)
 
 KelBlock::EventPosition KelBlock::LinkEvent(EventPosition before, KelEvent* event, bool snapshot)
 {
+    const int index = before == m_events.end() ? GetEventCount() : IndexOfPosition(before);
+    return LinkEvent(before, index, event, snapshot);
+}
+
+KelBlock::EventPosition KelBlock::LinkEvent(EventPosition before, int index, KelEvent* event, bool snapshot)
+{
     if (!event) {
         throw KelUserException();
     }
@@ -194,14 +201,19 @@ KelBlock::EventPosition KelBlock::LinkEvent(EventPosition before, KelEvent* even
         RecordSnapshot();
     }
     const std::uint32_t oldLength = m_length;
+    const std::optional<std::uint32_t> oldEventsEnd = m_eventsEnd;
     EventPosition position = m_events.insert(before, event);
     try {
         event->SetParent(this);
-        NotifyEventChanged(kKelHintEventInserted, event);
+        if (m_eventsEnd) {
+            m_eventsEnd = std::max(*m_eventsEnd, event->GetEnd());
+        }
+        AnnounceEvent(kKelHintEventInserted, event, index);
     } catch (...) {
         // The caller keeps the event it could not hand over.
         m_events.erase(position);
         m_length = oldLength;
+        m_eventsEnd = oldEventsEnd;
         throw;
     }
     return position;
@@ -209,12 +221,12 @@ KelBlock::EventPosition KelBlock::LinkEvent(EventPosition before, KelEvent* even
 
 KelBlock::EventPosition KelBlock::AddEventHead(KelEvent* event, bool snapshot)
 {
-    return LinkEvent(m_events.begin(), event, snapshot);
+    return LinkEvent(m_events.begin(), 0, event, snapshot);
 }
 
 KelBlock::EventPosition KelBlock::AddEventTail(KelEvent* event, bool snapshot)
 {
-    return LinkEvent(m_events.end(), event, snapshot);
+    return LinkEvent(m_events.end(), GetEventCount(), event, snapshot);
 }
 
 KelBlock::EventPosition KelBlock::InsertEventSorted(KelEvent* event, bool snapshot, bool /*trackNotice*/)
@@ -222,11 +234,18 @@ KelBlock::EventPosition KelBlock::InsertEventSorted(KelEvent* event, bool snapsh
     if (!event) {
         throw KelUserException();
     }
-    EventPosition before = m_events.begin();
-    while (before != m_events.end() && (*before)->GetDisplayTime() <= event->GetDisplayTime()) {
-        ++before;
+    // Files store the events in time order: the end is checked first, so a load appends without a walk.
+    const std::uint32_t time = event->GetDisplayTime();
+    if (m_events.empty() || m_events.back()->GetDisplayTime() <= time) {
+        return LinkEvent(m_events.end(), GetEventCount(), event, snapshot);
     }
-    return LinkEvent(before, event, snapshot);
+    int index = 0;
+    EventPosition before = m_events.begin();
+    while ((*before)->GetDisplayTime() <= time) {
+        ++before;
+        ++index;
+    }
+    return LinkEvent(before, index, event, snapshot);
 }
 
 KelBlock::EventPosition KelBlock::InsertEventAfter(EventPosition position, KelEvent* event, bool snapshot)
@@ -277,6 +296,7 @@ KelEvent* KelBlock::RemoveEventAt(EventPosition position)
     const int index = IndexOfPosition(position);
     const std::uint32_t oldLength = m_length;
     m_events.erase(position);
+    m_eventsEnd.reset();
     try {
         UpdateLength(kKelMinimumBlockLength);
         if (m_dataRoot) {
@@ -347,11 +367,15 @@ void KelBlock::AppendQuietly(std::unique_ptr<KelEvent> event)
     KelEvent* linked = event.release();
     linked->SetParent(this);
     m_length = std::max(m_length, linked->GetEnd());
+    if (m_eventsEnd) {
+        m_eventsEnd = std::max(*m_eventsEnd, linked->GetEnd());
+    }
 }
 
 void KelBlock::RollBackEventPlace(KelEvent* event, int index, std::uint32_t length)
 {
     m_events.remove(event);
+    m_eventsEnd.reset();
     index = std::clamp(index, 0, GetEventCount());
     m_events.insert(std::next(m_events.begin(), index), event);
     event->SetParent(this);
@@ -360,19 +384,29 @@ void KelBlock::RollBackEventPlace(KelEvent* event, int index, std::uint32_t leng
 
 // ---- length ----
 
-std::uint32_t KelBlock::ComputeLength(std::uint32_t minimum) const
+std::uint32_t KelBlock::GetEventsEnd()
 {
-    std::uint32_t length = std::max(kKelMinimumBlockLength, minimum);
-    for (const KelEvent* event : m_events) {
-        length = std::max(length, event->GetEnd());
+    if (!m_eventsEnd) {
+        std::uint32_t end = 0;
+        for (const KelEvent* event : m_events) {
+            end = std::max(end, event->GetEnd());
+        }
+        m_eventsEnd = end;
     }
-    return length;
+    return *m_eventsEnd;
 }
 
 void KelBlock::UpdateLength(std::uint32_t minimum)
 {
+    // Called after an event changed, which may have moved its end either way.
+    m_eventsEnd.reset();
+    ApplyLength(minimum);
+}
+
+void KelBlock::ApplyLength(std::uint32_t minimum)
+{
     // The events are consulted also without a data root, so that the length always covers them.
-    const std::uint32_t length = ComputeLength(minimum);
+    const std::uint32_t length = std::max({kKelMinimumBlockLength, minimum, GetEventsEnd()});
     if (!m_dataRoot) {
         m_length = length;
         return;
@@ -386,10 +420,16 @@ void KelBlock::UpdateLength(std::uint32_t minimum)
 
 void KelBlock::NotifyEventChanged(std::uint32_t code, KelEvent* event)
 {
+    m_eventsEnd.reset();
+    AnnounceEvent(code, event, -1);
+}
+
+void KelBlock::AnnounceEvent(std::uint32_t code, KelEvent* event, int index)
+{
     KelAccessGuard guard(event, this);
-    UpdateLength(event->GetEnd());
-    if (m_dataRoot) {
-        m_dataRoot->UpdateAllViews(KelEventHint(code, event, IndexOfEvent(event)));
+    ApplyLength(event->GetEnd());
+    if (m_dataRoot && m_dataRoot->IsAnnouncing()) {
+        m_dataRoot->UpdateAllViews(KelEventHint(code, event, index >= 0 ? index : IndexOfEvent(event)));
     }
     MarkModified();
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,7 +171,14 @@ protected:
 
 private:
     EventPosition LinkEvent(EventPosition before, KelEvent* event, bool snapshot);
-    std::uint32_t ComputeLength(std::uint32_t minimum) const;
+    // `index` is the place of `before`, which the new event takes.
+    EventPosition LinkEvent(EventPosition before, int index, KelEvent* event, bool snapshot);
+    // The latest end of the events, worked out again only after a change that may have moved one back.
+    std::uint32_t GetEventsEnd();
+    // The largest of 3000, the events' end and `minimum`, announced.
+    void ApplyLength(std::uint32_t minimum);
+    // ApplyLength over the event's end, then the event hint; `index` is the event's, or -1 to look it up.
+    void AnnounceEvent(std::uint32_t code, KelEvent* event, int index);
     void ReadEventList(class KelRecordReader& reader);
     void RecordAttributes(std::uint32_t code, std::unique_ptr<KelTrackEntry>& copy);
     void MoveInTrack(std::uint32_t time);
@@ -181,6 +189,8 @@ private:
     KelTrack* m_track;
     std::uint32_t m_startTime;
     std::uint32_t m_length;
+    // Unset until asked for after a removal or an event's change; an insertion only extends it.
+    std::optional<std::uint32_t> m_eventsEnd;
     KelBlockEditorFrame* m_editorFrame = nullptr;
     KelDocumentHost* m_editorDocument = nullptr;
     KelDataRoot* m_dataRoot;

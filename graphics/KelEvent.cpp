@@ -23,7 +23,7 @@ KelEvent::KelEvent(const KelEvent& other)
 
 void KelEvent::Announce(std::uint32_t code)
 {
-    if (m_parent && m_dataRoot) {
+    if (m_parent && m_dataRoot && m_dataRoot->IsAnnouncing()) {
         m_dataRoot->UpdateAllViews(KelEventHint(code, this, m_parent->IndexOfEvent(this)));
     }
 }

@@ -2,25 +2,11 @@
 
 #include "graphics/KelControlEvent.h"
 
-#include <map>
-#include <mutex>
-
 namespace {
 
 std::unique_ptr<KelEvent> MakeControlEvent(KelDataRoot* root, KelBlock* block)
 {
     return std::make_unique<KelControlEvent>(root, block);
-}
-
-struct Registry {
-    std::mutex lock;
-    std::map<std::uint32_t, KelEventMaker> makers{{kKelTypeControlEvent, &MakeControlEvent}};
-};
-
-Registry& GetRegistry()
-{
-    static Registry registry;
-    return registry;
 }
 
 // Any kind of the audio class is the one audio event.
@@ -31,26 +17,19 @@ std::uint32_t KeyOf(std::uint32_t typeCode)
 
 } // namespace
 
-KelEventMaker KelRegisterEventMaker(std::uint32_t typeCode, KelEventMaker maker)
+KelEventMaker KelRegisterEventMaker(KelModelRegistry& registry, std::uint32_t typeCode, KelEventMaker maker)
 {
-    Registry& registry = GetRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
     const std::uint32_t key = KeyOf(typeCode);
-    KelEventMaker previous = nullptr;
-    if (auto it = registry.makers.find(key); it != registry.makers.end()) {
-        previous = it->second;
-        registry.makers.erase(it);
-    }
-    if (maker) {
-        registry.makers[key] = maker;
-    }
+    const KelEventMaker previous = KelFindEventMaker(key, registry);
+    registry.SetEventMaker(key, maker);
     return previous;
 }
 
-KelEventMaker KelFindEventMaker(std::uint32_t typeCode)
+KelEventMaker KelFindEventMaker(std::uint32_t typeCode, const KelModelRegistry& registry)
 {
-    Registry& registry = GetRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    auto it = registry.makers.find(KeyOf(typeCode));
-    return it == registry.makers.end() ? nullptr : it->second;
+    const std::uint32_t key = KeyOf(typeCode);
+    if (KelEventMaker maker = registry.GetEventMaker(key)) {
+        return maker;
+    }
+    return key == kKelTypeControlEvent ? &MakeControlEvent : nullptr;
 }

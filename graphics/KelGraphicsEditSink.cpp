@@ -1,17 +1,8 @@
 #include "graphics/KelGraphicsEditSink.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<KelGraphicsEditSink*> g_sink{nullptr};
-} // namespace
-
-KelGraphicsEditSink* KelSetGraphicsEditSink(KelGraphicsEditSink* sink)
-{
-    return g_sink.exchange(sink);
-}
+#include "core/KelModelRegistry.h"
 
 KelGraphicsEditSink* KelGetGraphicsEditSink()
 {
-    return g_sink.load();
+    return KelCurrentModelRegistry().GetGraphicsEditSink();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The windows that graphics data classes open: an event's property sheet, the backdrop colour sheet,
 // the Move dialog, the block edit frame, the Graphics Track Information dialog and the Object
-// Registration dialog. The GUI registers the sink at start; the model never sees a
+// Registration dialog. The GUI puts the sink into the model registry at start; the model never sees a
 // window, only an opaque parent handle. Without a sink nothing opens and every request answers Cancel.
 
 #include <cstdint>
@@ -51,6 +51,5 @@ public:
     virtual void RegisterObjects(KelGraphicsTrack& /*track*/) {}
 };
 
-// Registers the sink; null removes it. Returns the sink registered before.
-KelGraphicsEditSink* KelSetGraphicsEditSink(KelGraphicsEditSink* sink);
+// The installed registry's sink, or null.
 KelGraphicsEditSink* KelGetGraphicsEditSink();

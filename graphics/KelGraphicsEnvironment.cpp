@@ -1,5 +1,7 @@
 #include "graphics/KelGraphicsEnvironment.h"
 
+#include "core/KelModelRegistry.h"
+
 namespace {
 
 class KelNoEnvironment : public KelGraphicsEnvironment {
@@ -16,22 +18,13 @@ public:
     bool FindBitmapRect(const KelTrack*, int, KelRect&) const override { return false; }
 };
 
-KelGraphicsEnvironment* g_environment = nullptr;
-
 } // namespace
-
-KelGraphicsEnvironment* KelSetGraphicsEnvironment(KelGraphicsEnvironment* environment)
-{
-    KelGraphicsEnvironment* previous = g_environment;
-    g_environment = environment;
-    return previous;
-}
 
 const KelGraphicsEnvironment& KelGetGraphicsEnvironment()
 {
     static const KelNoEnvironment kNone;
-    if (g_environment) {
-        return *g_environment;
+    if (const KelGraphicsEnvironment* environment = KelCurrentModelRegistry().GetGraphicsEnvironment()) {
+        return *environment;
     }
     return kNone;
 }

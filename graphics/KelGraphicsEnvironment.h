@@ -1,8 +1,9 @@
 #pragma once
 // What the visible graphics events read of the world around the model: the application's font manager
 // and terminal list, the document's font and terminal configuration, the display geometry of the
-// document, and the graphics track's registered images and bitmaps. The application registers the
-// environment at start; without one there are no fonts and no terminals, so nothing is laid out or drawn.
+// document, and the graphics track's registered images and bitmaps. The application puts the environment
+// into the model registry at start; without one there are no fonts and no terminals, so nothing is laid
+// out or drawn.
 
 #include "core/KelPixelCanvas.h"
 #include "core/font/KelFont.h"
@@ -44,7 +45,5 @@ public:
     virtual bool FindBitmapRect(const KelTrack* track, int number, KelRect& out) const = 0;
 };
 
-// Registers the environment; null removes it. Returns the one registered before.
-KelGraphicsEnvironment* KelSetGraphicsEnvironment(KelGraphicsEnvironment* environment);
-// The registered environment, or one that answers nothing.
+// The installed registry's environment, or one that answers nothing.
 const KelGraphicsEnvironment& KelGetGraphicsEnvironment();

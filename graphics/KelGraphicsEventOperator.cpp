@@ -4,6 +4,8 @@
 #include "core/KelArchive.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
+#include "core/KelTaggedRecord.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
 #include "core/KelUndoScope.h"
@@ -23,7 +25,6 @@
 namespace {
 
 constexpr std::uint32_t kMsgMemory = 25028;
-KelDropRowSink* g_rowSink = nullptr;
 
 std::vector<KelBackdropColorEvent*> Backdrops(KelTrack& track)
 {
@@ -59,13 +60,6 @@ std::uint32_t ContentsLoopStart(const KelDataRoot& root)
 }
 
 } // namespace
-
-KelDropRowSink* KelSetDropRowSink(KelDropRowSink* sink)
-{
-    KelDropRowSink* old = g_rowSink;
-    g_rowSink = sink;
-    return old;
-}
 
 KelGraphicsEventOperator::KelGraphicsEventOperator(KelTrack& track, const KelOwnerLink* source)
     : m_track(track), m_params(KelFindGraphicsTrackParams(&track)), m_guard(&track, source)
@@ -139,9 +133,8 @@ void KelGraphicsEventOperator::DeleteBackdropColor(KelBackdropColorEvent* entry)
 
 void KelGraphicsEventOperator::RemoveAllBackdropColors()
 {
-    if (KelDataRoot* root = m_track.GetDataRoot()) {
-        root->SetModified();
-    }
+    // Each removal marks the document itself, and the step around it marks it again: nothing to mark by
+    // hand, and a track without entries is left unmodified.
     for (KelBackdropColorEvent* entry : Backdrops(m_track)) {
         DeleteBackdropColor(entry);
     }
@@ -301,14 +294,20 @@ bool KelGraphicsEventOperator::DropOne(KelArchive& archive, std::size_t index,
         KelAccessGuard guard(event.get(), &m_track);
         event->Read(archive);
     }
+    // As in a block's list: the code chose the class, so a record of another type is not one we wrote;
+    // taken in, it would save under a code whose class reads it as something else.
+    if (event->GetTypeCode() != typeCode) {
+        KelFailIllegalFormat();
+    }
     if (!RefersToRegisteredObject(*event, m_params)) {
         return true;
     }
     auto* graphics = dynamic_cast<KelGraphicsEventBase*>(event.get());
     if (graphics) {
         graphics->SetTimeEditPos(block->GetTimeEditHeight(), false);
-        graphics->SetTrackViewRow(g_rowSink ? g_rowSink->GetNextTrackViewRow(*block) : 0, true);
-        if (g_rowSink && !g_rowSink->GrowBlockRowFor(*block, *event)) {
+        KelDropRowSink* rows = KelRegistryOf(m_track.GetDataRoot()).GetDropRowSink();
+        graphics->SetTrackViewRow(rows ? rows->GetNextTrackViewRow(*block) : 0, true);
+        if (rows && !rows->GrowBlockRowFor(*block, *event)) {
             return true;
         }
     }
@@ -351,6 +350,8 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
         return 0;
     }
     KelArchive archive(data);
+    KelLoadReport report;
+    archive.AttachLoadReport(&report);
     KelUndoScope step(*root, kMsgMemory);
     const std::uint32_t unit = GetUnit();
     // The loop start comes from the file: the product is taken wide so that no value wraps round.
@@ -371,8 +372,13 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
                 break;
             }
         }
+    } catch (const KelLoadError& error) {
+        report.Add(error);
     } catch (...) {
         // A read past the end, a memory failure or a missing time ends the drop; what was inserted stays.
     }
+    // A dropped event keeps an unknown terminal's name without a word, as it always did.
+    report.ClearWarnings();
+    KelShowLoadReport(report);
     return 0;
 }

@@ -30,8 +30,8 @@ public:
     virtual KelBlock* GetBlockFor(int eventNumber) = 0;
 };
 
-// What a drop asks of the graphics track view in the main window; the GUI registers it. Without one
-// every event is taken in at row 0.
+// What a drop asks of the graphics track view in the main window; the GUI puts it into the model
+// registry. Without one every event is taken in at row 0.
 class KelDropRowSink {
 public:
     virtual ~KelDropRowSink() = default;
@@ -40,7 +40,6 @@ public:
     // Makes the block's row hold the event; false when the view has no row for the block or refuses.
     virtual bool GrowBlockRowFor(KelBlock& block, KelEvent& event) = 0;
 };
-KelDropRowSink* KelSetDropRowSink(KelDropRowSink* sink);
 
 constexpr std::uint32_t kKelBlockDefaultLength = 3000;
 // The 12-byte header of event clipboard data; its third word is the number of events.
@@ -60,6 +59,8 @@ public:
     // In time order, after entries of the same time; false for null or when the insert failed.
     bool InsertTrackItem(KelTrackItem* entry, bool record);
     void DeleteBackdropColor(KelBackdropColorEvent* entry);
+    // Inside the caller's undo step the removals are recorded there; the repair of a loaded document
+    // (the only caller without one) deletes them unrecorded. Never a step of its own: a load has none.
     void RemoveAllBackdropColors();
     // The colour sheet on the entry at the time (or on the default colour); true on OK.
     bool ModifyBackdropColor(KelWindowRef parent, std::uint32_t time);

@@ -5,9 +5,9 @@
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelTaggedRecord.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelViewHint.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelDisplayRect.h"
@@ -15,7 +15,6 @@
 #include "graphics/KelGraphicsEditSink.h"
 #include "graphics/KelGraphicsTrackContent.h"
 #include "graphics/KelTrackInfoCodes.h"
-#include "resources/strings/KelMessages.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kTrackItemCount = 9;
 constexpr std::uint32_t kTrackInfoItemCount = 10;
 // Fixed parts of "GTRK" around the track information, the images and the bitmaps: the header, items 0
@@ -67,8 +65,9 @@ template <class ReadItem> void ReadItemsByContent(KelArchive& archive, ReadItem 
 KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
 {
     // The track's blocks and backdrop colour entries can only be read back once their makers are known.
-    if (!KelGetGraphicsBlockMaker() || !KelGetBackdropColorMaker()) {
-        KelRegisterGraphicsTrackContent();
+    KelModelRegistry& registry = KelCurrentModelRegistry();
+    if (!registry.GetGraphicsBlockMaker() || !registry.GetBackdropColorMaker()) {
+        KelRegisterGraphicsTrackContent(registry);
     }
     SetChunkIdValue(kKelChunkIdGraphics);
     SetTrackNumber(0);
@@ -101,7 +100,8 @@ void KelGraphicsTrack::LoadTrackInfoTemplate()
         KelArchive archive = KelArchive::LoadFile(path);
         ReadTrackInfo(archive, false);
     } catch (...) {
-        // A missing or short template keeps what was read before it.
+        // A missing, short or broken template keeps what was read before it; the program's own scratch
+        // file is no news to the user, so what its read reported is dropped with its archive.
     }
 }
 
@@ -226,15 +226,19 @@ void KelGraphicsTrack::ReadImages(KelArchive& item)
                                                  item.GetBytesLeft());
         const std::size_t extent = KelMeasureRecord(rest, "IMGD");
         if (extent == 0) {
-            KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
+            KelReportIllegalFormat(item);
             return;
         }
         KelArchive record(rest.first(extent));
+        record.AttachLoadReport(&item.GetLoadReport());
         item.Skip(extent);
         auto image = std::make_unique<KelImageData>();
         try {
             image->Read(record);
         } catch (const KelArchiveException&) {
+            continue;
+        } catch (const KelLoadError& error) {
+            item.GetLoadReport().Add(error);
             continue;
         } catch (const KelUserException&) {
             continue;
@@ -316,7 +320,7 @@ bool KelGraphicsTrack::ReadTrackInfo(KelArchive& archive, bool withDisplayConfig
     m_info.areaWidth = m_info.areaHeight = 120;
     m_info.displayWidth = m_info.displayHeight = 120;
     if (!archive.ReadTagIs("TINF")) {
-        KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
+        KelReportIllegalFormat(archive);
         return false;
     }
     KelDataRoot* root = GetDataRoot();
@@ -430,6 +434,7 @@ void KelGraphicsTrack::ReadTrackRecord(KelArchive& archive)
             // Read from the item's own bytes: no registered object reads into the items after it.
             KelArchive item(
                 std::span<const std::uint8_t>(archive.GetBytes().data() + archive.GetPosition(), size));
+            item.AttachLoadReport(&archive.GetLoadReport());
             archive.Skip(size);
             if (id == 6) {
                 ReadImages(item);

@@ -183,7 +183,8 @@ public:
     int ReleaseObjectNumber(int number);
     bool IsObjectNumberUsed(int number) const override;
 
-    // The "TINF" record alone (also the template file's content). False after 25010 for a wrong tag.
+    // The "TINF" record alone (also the template file's content). False for a wrong tag, with 25010 in the
+    // archive's load report.
     void WriteTrackInfo(KelArchive& archive) const;
     bool ReadTrackInfo(KelArchive& archive);
     std::uint32_t GetTrackInfoSize() const;

@@ -1,15 +1,10 @@
 #include "graphics/KelGraphicsTrackLink.h"
 
+#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelGraphicsTrackParams.h"
 #include "graphics/KelTerminalDirectory.h"
-
-#include <atomic>
-
-namespace {
-std::atomic<KelTerminalDirectory*> g_directory{nullptr};
-} // namespace
 
 const KelGraphicsTrackLink* KelFindGraphicsTrackLink(const KelBlock* block)
 {
@@ -17,14 +12,9 @@ const KelGraphicsTrackLink* KelFindGraphicsTrackLink(const KelBlock* block)
     return KelIsGraphicsTrack(track) ? dynamic_cast<const KelGraphicsTrackLink*>(track) : nullptr;
 }
 
-KelTerminalDirectory* KelSetTerminalDirectory(KelTerminalDirectory* directory)
-{
-    return g_directory.exchange(directory);
-}
-
 const KelTerminalDirectory* KelGetTerminalDirectory()
 {
-    return g_directory.load();
+    return KelCurrentModelRegistry().GetTerminalDirectory();
 }
 
 int KelPlaceOnAxis(std::uint32_t system, std::int32_t value, int nearEdge, int farEdge, int extent, int own)

@@ -214,11 +214,11 @@ KelImageData::Decoded KelImageData::Decode(std::int32_t type, const std::uint8_t
     return d;
 }
 
-bool KelImageData::Accept(std::int32_t type, Decoded decoded, const std::uint8_t* bytes, std::size_t size)
+std::uint32_t KelImageData::Accept(std::int32_t type, Decoded decoded, const std::uint8_t* bytes,
+                                  std::size_t size)
 {
     if (decoded.message != 0) {
-        ShowError(decoded.message);
-        return false;
+        return decoded.message;
     }
     const bool own = size > 0 && bytes == m_fileBytes.data() && size == m_fileBytes.size();
     const std::size_t pictureBytes = decoded.pixels->size() * sizeof(std::uint16_t);
@@ -226,22 +226,35 @@ bool KelImageData::Accept(std::int32_t type, Decoded decoded, const std::uint8_t
     m_decodesFromFileBytes = own;
     m_rect = {0, 0, decoded.width, decoded.height};
     m_imageType = type;
-    return true;
+    return 0;
+}
+
+std::uint32_t KelImageData::DecodeQuietly(std::int32_t type, const std::uint8_t* bytes, std::size_t size)
+{
+    Decoded decoded = Decode(type, bytes, size);
+    if (type == kTypePng && decoded.headerRead) {
+        m_pngColorType = decoded.colorType;
+        m_pngBitDepth = decoded.bitDepth;
+    }
+    return Accept(type, std::move(decoded), bytes, size);
 }
 
 bool KelImageData::DecodeJpeg(const std::uint8_t* bytes, std::size_t size)
 {
-    return Accept(kTypeJpeg, Decode(kTypeJpeg, bytes, size), bytes, size);
+    const std::uint32_t message = DecodeQuietly(kTypeJpeg, bytes, size);
+    if (message != 0) {
+        ShowError(message);
+    }
+    return message == 0;
 }
 
 bool KelImageData::DecodePng(const std::uint8_t* bytes, std::size_t size)
 {
-    Decoded decoded = Decode(kTypePng, bytes, size);
-    if (decoded.headerRead) {
-        m_pngColorType = decoded.colorType;
-        m_pngBitDepth = decoded.bitDepth;
+    const std::uint32_t message = DecodeQuietly(kTypePng, bytes, size);
+    if (message != 0) {
+        ShowError(message);
     }
-    return Accept(kTypePng, std::move(decoded), bytes, size);
+    return message == 0;
 }
 
 std::shared_ptr<const KelImageData::Pixels> KelImageData::AcquirePixels() const
@@ -309,16 +322,14 @@ bool KelImageData::Read(KelArchive& archive)
                 break;
             case kItemBytes: {
                 m_fileBytes = reader.ReadRest();
-                bool decoded = true;
+                std::uint32_t message = 0;
                 if (m_imageType == kTypeGif) {
-                    ShowError(kMsgUnsupported);
-                    decoded = false;
-                } else if (m_imageType == kTypeJpeg) {
-                    decoded = DecodeJpeg(m_fileBytes.data(), m_fileBytes.size());
-                } else if (m_imageType == kTypePng) {
-                    decoded = DecodePng(m_fileBytes.data(), m_fileBytes.size());
+                    message = kMsgUnsupported;
+                } else if (m_imageType == kTypeJpeg || m_imageType == kTypePng) {
+                    message = DecodeQuietly(m_imageType, m_fileBytes.data(), m_fileBytes.size());
                 }
-                if (!decoded) {
+                if (message != 0) {
+                    archive.GetLoadReport().Add(message, KelMsgIcon::Error);
                     failed = true;
                     FreeFileBytes();
                 }
@@ -350,7 +361,7 @@ bool KelImageData::Read(KelArchive& archive)
 
 KelColorRef KelImageData::ReduceKey(KelColorRef key) const
 {
-    return m_imageType == kTypePng ? Rgb555ToColor(Rgb332ToRgb555(ColorToRgb332(key))) : key;
+    return m_imageType == kTypePng ? Rgb555ToColor(KelRgb332ToRgb555(ColorToRgb332(key))) : key;
 }
 
 KelRect KelImageData::FitPlacement(const KelRect& rect, int wi, int hi)

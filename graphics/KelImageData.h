@@ -69,8 +69,9 @@ public:
     ~KelImageData() override;
 
     bool Write(KelArchive& archive) const override;
-    // A GIF or an undecodable image shows its message and throws KelUserException once the whole record
-    // has been read, so the reader of the list can drop this image and read on.
+    // A GIF or an undecodable image adds its message to the archive's load report and throws
+    // KelUserException once the whole record has been read, so the reader of the list can drop this
+    // image and read on.
     bool Read(KelArchive& archive) override;
     std::uint32_t GetArchiveSize() const override;
 
@@ -118,7 +119,9 @@ private:
 
     // Decodes without a message; the result names the message a failure shows.
     static Decoded Decode(std::int32_t type, const std::uint8_t* bytes, std::size_t size);
-    bool Accept(std::int32_t type, Decoded decoded, const std::uint8_t* bytes, std::size_t size);
+    // Decodes a PNG or a JPEG into the object without a message: 0, or the message of the failure.
+    std::uint32_t DecodeQuietly(std::int32_t type, const std::uint8_t* bytes, std::size_t size);
+    std::uint32_t Accept(std::int32_t type, Decoded decoded, const std::uint8_t* bytes, std::size_t size);
     std::shared_ptr<const Pixels> AcquirePixels() const;
     // The key colour as the picture's pixels hold it.
     KelColorRef ReduceKey(KelColorRef key) const;

@@ -2,12 +2,10 @@
 
 #include "core/KelTaggedRecord.h"
 #include "core/font/KelFont.h"
-#include "resources/strings/KelMessages.h"
 
 namespace {
 
 constexpr std::uint32_t kSetItemCount = 17;
-constexpr std::uint32_t kMsgIllegalFormat = 25010;
 
 std::string FontName(const KelParamType& set)
 {
@@ -151,7 +149,7 @@ void KelWriteParamSets(KelArchive& archive, const KelParamSets& sets)
 bool KelReadParamSets(KelArchive& archive, KelParamSets& sets, KelFont* font)
 {
     if (!archive.ReadTagIs("PRMS")) {
-        KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
+        KelReportIllegalFormat(archive);
         return false;
     }
     const std::uint32_t count = archive.ReadU32();

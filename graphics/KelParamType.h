@@ -47,6 +47,6 @@ void KelResetParamSets(KelParamSets& sets, KelFont* font);
 
 void KelWriteParamSets(KelArchive& archive, const KelParamSets& sets);
 std::uint32_t KelGetParamSetsSize(const KelParamSets& sets);
-// False after 25010 for a wrong tag (the sets stay as they were); the fonts become `font`. Sets past
-// the 65th are read and dropped.
+// False for a wrong tag, with 25010 in the archive's load report (the sets stay as they were); the
+// fonts become `font`. Sets past the 65th are read and dropped.
 bool KelReadParamSets(KelArchive& archive, KelParamSets& sets, KelFont* font);

@@ -1,8 +1,8 @@
 #pragma once
 // What graphics events ask of the application: its terminal configurations by name, a configuration's
 // name, and whether a document is being opened by the open command or a dropped file (older files then
-// have their font sizes converted). The application registers it at start; without one no terminal is
-// found, names are empty and nothing is being opened.
+// have their font sizes converted). The application puts it into the model registry at start; without
+// one no terminal is found, names are empty and nothing is being opened.
 
 #include <string>
 
@@ -16,6 +16,5 @@ public:
     virtual bool IsOpeningDocument() const = 0;
 };
 
-// Returns the directory registered before; null removes it.
-KelTerminalDirectory* KelSetTerminalDirectory(KelTerminalDirectory* directory);
+// The installed registry's directory, or null.
 const KelTerminalDirectory* KelGetTerminalDirectory();

@@ -12,7 +12,6 @@
 #include "graphics/KelEventPlacement.h"
 #include "graphics/KelGraphicsEditSink.h"
 #include "graphics/KelGraphicsTrackParams.h"
-#include "graphics/KelLoadWarnings.h"
 
 #include <cstdio>
 #include <new>
@@ -164,7 +163,7 @@ bool KelTextEvent::Write(KelArchive& archive) const
     return true;
 }
 
-void KelTextEvent::ReadTerminal(const std::string& name)
+void KelTextEvent::ReadTerminal(const std::string& name, KelLoadReport& report)
 {
     const KelGraphicsEnvironment& environment = KelGetGraphicsEnvironment();
     if (const KelDisplayConfig* known = environment.FindTerminal(name)) {
@@ -179,7 +178,7 @@ void KelTextEvent::ReadTerminal(const std::string& name)
     }
     m_displayConfig = fallback;
     m_unknownTerminal = name;
-    KelNoteUnknownTerminal(name);
+    report.NoteUnknownTerminal(name);
 }
 
 bool KelTextEvent::Read(KelArchive& archive)
@@ -210,7 +209,7 @@ bool KelTextEvent::Read(KelArchive& archive)
         }
         case kItemTerminalName: {
             if (reader.ReadU32() == 1) {
-                ReadTerminal(reader.ReadRestAsString());
+                ReadTerminal(reader.ReadRestAsString(), archive.GetLoadReport());
             } else if (const KelDisplayConfig* track = TrackDisplayConfig()) {
                 m_displayConfig = track;
                 m_unknownTerminal.clear();

@@ -15,6 +15,7 @@
 #include <string>
 
 class KelDisplayConfig;
+class KelLoadReport;
 
 constexpr std::uint32_t kKelTextEventType = 0x40002;
 constexpr int kKelDefaultFontSize = 12;
@@ -90,7 +91,7 @@ private:
     bool WritesFontName() const;
     bool WritesTerminalName() const;
     std::string TerminalNameToWrite() const;
-    void ReadTerminal(const std::string& name);
+    void ReadTerminal(const std::string& name, KelLoadReport& report);
 
     std::string m_text;
     KelFont* m_font = nullptr;

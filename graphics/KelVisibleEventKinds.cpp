@@ -14,11 +14,11 @@ template <class Event> std::unique_ptr<KelEvent> Make(KelDataRoot* root, KelBloc
 
 } // namespace
 
-void KelRegisterVisibleEventKinds()
+void KelRegisterVisibleEventKinds(KelModelRegistry& registry)
 {
-    KelRegisterEventMaker(kKelTextEventType, &Make<KelTextEvent>);
-    KelRegisterEventMaker(kKelTextBlockEventType, &Make<KelTextBlockEvent>);
-    KelRegisterEventMaker(kKelRectangleEventType, &Make<KelRectangleEvent>);
-    KelRegisterEventMaker(kKelImageEventType, &Make<KelImageEvent>);
-    KelRegisterEventMaker(kKelImageTileEventType, &Make<KelImageTileEvent>);
+    KelRegisterEventMaker(registry, kKelTextEventType, &Make<KelTextEvent>);
+    KelRegisterEventMaker(registry, kKelTextBlockEventType, &Make<KelTextBlockEvent>);
+    KelRegisterEventMaker(registry, kKelRectangleEventType, &Make<KelRectangleEvent>);
+    KelRegisterEventMaker(registry, kKelImageEventType, &Make<KelImageEvent>);
+    KelRegisterEventMaker(registry, kKelImageTileEventType, &Make<KelImageTileEvent>);
 }

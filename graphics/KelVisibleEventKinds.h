@@ -1,5 +1,7 @@
 #pragma once
 // Registers the makers of the text, text block, rectangle, image and image tile events with the block's
-// event factory. The application calls it once at start.
+// event factory. The registration of the document's content calls it once.
 
-void KelRegisterVisibleEventKinds();
+class KelModelRegistry;
+
+void KelRegisterVisibleEventKinds(KelModelRegistry& registry);

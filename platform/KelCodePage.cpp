@@ -15,7 +15,7 @@ int KelGetSystemCodePage()
     return chosen != 0 ? chosen : g_defaultCodePage.load();
 }
 
-bool KelSetDefaultSystemCodePage(int codePage)
+bool KelInstallDefaultSystemCodePage(int codePage)
 {
     if (codePage == kKelCodePageAnsi || !KelIsSupportedCodePage(codePage)) {
         return false;
@@ -24,7 +24,7 @@ bool KelSetDefaultSystemCodePage(int codePage)
     return true;
 }
 
-bool KelSetSystemCodePageOverride(int codePage)
+bool KelInstallSystemCodePageOverride(int codePage)
 {
     if (codePage != 0 && !KelIsSupportedCodePage(codePage)) {
         return false;
@@ -77,4 +77,51 @@ bool KelIsLeadByte(int codePage, std::uint8_t byte)
 bool KelIsSystemLeadByte(std::uint8_t byte)
 {
     return KelIsLeadByte(kKelCodePageAnsi, byte);
+}
+
+std::uint16_t SjisToJis(std::uint16_t code)
+{
+    const unsigned lead = code >> 8;
+    const unsigned trail = code & 0xFF;
+    unsigned row = (lead < 0xE0 ? 2 * lead : 2 * (lead - 0x40)) & 0xFF;
+    row += trail > 0x9E ? 0x20 : 0x1F;
+    unsigned cell;
+    if (trail < 0x7F) {
+        cell = trail - 0x1F;
+    } else if (trail <= 0x9E) {
+        cell = trail - 0x20;
+    } else {
+        cell = trail - 0x7E;
+    }
+    return static_cast<std::uint16_t>(((row & 0xFF) << 8) | (cell & 0xFF));
+}
+
+int KelAnsiCharSetOf(int codePage)
+{
+    switch (codePage) {
+    case 874:
+    case 1200:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1255:
+    case 1257:
+        return 0;
+    case 936:
+        return 134;
+    case 949:
+        return 129;
+    case 950:
+        return 136;
+    case 1256:
+        return 178;
+    case 1258:
+        return 163;
+    case 20866:
+        return 204;
+    default:
+        return 128;
+    }
 }

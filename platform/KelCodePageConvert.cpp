@@ -15,7 +15,9 @@ namespace {
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 const char* const kWideName = "UTF-16LE";
 
-const char* IconvName(int codePage)
+} // namespace
+
+const char* KelIconvName(int codePage)
 {
     switch (codePage) {
     case 932:
@@ -37,6 +39,8 @@ const char* IconvName(int codePage)
     }
 }
 
+namespace {
+
 // iconv_open is far dearer than a conversion, and every conversion is made twice (count, then
 // convert): each thread keeps its converters open.
 class ConverterCache {
@@ -56,7 +60,7 @@ public:
                 return entry.cd;
             }
         }
-        const char* name = IconvName(codePage);
+        const char* name = KelIconvName(codePage);
         if (!name) {
             return kNoConverter;
         }

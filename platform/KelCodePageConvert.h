@@ -14,3 +14,6 @@ int KelMultiByteToWide(int codePage, const char* source, int sourceCount, std::u
                        int outputCount);
 int KelWideToMultiByte(int codePage, const std::uint16_t* source, int sourceCount, char* output,
                        int outputCount);
+
+// iconv's name of a code page the converters handle; null for any other.
+const char* KelIconvName(int codePage);

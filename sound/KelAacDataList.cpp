@@ -7,8 +7,15 @@ std::unique_ptr<KelAacData> KelAacDataList::SetAt(int index, std::unique_ptr<Kel
     if (index != 0) {
         return nullptr;
     }
+    m_unread.clear();
     std::swap(m_slot, data);
     return data;
+}
+
+void KelAacDataList::RemoveAll()
+{
+    m_slot.reset();
+    m_unread.clear();
 }
 
 void KelAacDataList::Reset()
@@ -19,11 +26,18 @@ void KelAacDataList::Reset()
 
 std::uint32_t KelAacDataList::GetArchiveSize() const
 {
+    if (!m_slot && !m_unread.empty()) {
+        return static_cast<std::uint32_t>(m_unread.size());
+    }
     return KelRegisteredListSize(m_slot ? m_slot->GetArchiveSize() + 8 : 0);
 }
 
 bool KelAacDataList::Write(KelArchive& archive) const
 {
+    if (!m_slot && !m_unread.empty()) {
+        archive.Write(m_unread.data(), m_unread.size());
+        return true;
+    }
     KelWriteRegisteredListHeader(archive, "CAAC", static_cast<std::uint32_t>(GetCount()),
                                  m_slot ? m_slot->GetArchiveSize() + 8 : 0);
     if (m_slot) {

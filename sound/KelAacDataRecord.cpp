@@ -26,9 +26,9 @@ bool KelAacData::Read(KelArchive& archive)
         while (reader.NextItem()) {
             switch (reader.GetId()) {
             case 0:
-                m_bytes.clear();
-                if (!LoadFromMemory(reader.ReadRest())) {
-                    throw KelUserException();
+                // Bytes that do not analyse would end the load unannounced: say why.
+                if (!SetData(reader.ReadRest())) {
+                    KelFailIllegalFormat();
                 }
                 break;
             case 1:
@@ -40,6 +40,10 @@ bool KelAacData::Read(KelArchive& archive)
             default:
                 break;
             }
+        }
+        // A record without its bytes would be saved as one whose empty bytes never load again.
+        if (m_bytes.empty()) {
+            KelFailIllegalFormat();
         }
     } catch (...) {
         m_bytes.clear();

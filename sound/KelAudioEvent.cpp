@@ -71,7 +71,7 @@ std::unique_ptr<KelEvent> KelAudioEvent::CloneForSnapshot() const
     return std::unique_ptr<KelEvent>(new KelAudioEvent(*this));
 }
 
-void KelRegisterAudioEventMaker()
+void KelRegisterAudioEventMaker(KelModelRegistry& registry)
 {
-    KelRegisterEventMaker(kKelTypeAudioEvent, &MakeAudioEvent);
+    KelRegisterEventMaker(registry, kKelTypeAudioEvent, &MakeAudioEvent);
 }

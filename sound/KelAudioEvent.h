@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+class KelModelRegistry;
+
 constexpr std::uint32_t kKelTypeAudioEvent = kKelEventClassAudio;
 
 class KelAudioEvent : public KelEvent {
@@ -43,4 +45,4 @@ private:
 };
 
 // Registers the maker the block's event factory uses for the audio class.
-void KelRegisterAudioEventMaker();
+void KelRegisterAudioEventMaker(KelModelRegistry& registry);

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 
+#include <cstdio>
+
 namespace {
 constexpr std::uint32_t kWaveItemCount = 3;
+constexpr std::size_t kWaveHeaderSize = 3;
 } // namespace
 
 // ---- KelAudioWave ----
@@ -14,6 +17,55 @@ constexpr std::uint32_t kWaveItemCount = 3;
 void KelAudioWave::SetData(const std::uint8_t* bytes, std::size_t count)
 {
     m_wave.assign(bytes, bytes + count);
+}
+
+std::uint8_t KelAudioWave::HeaderByteOf(int loaderFormatCode, int channels)
+{
+    static constexpr std::uint8_t kHeaders[] = {0x20, 0x03, 0x11, 0x01};
+    const std::uint8_t header =
+        loaderFormatCode >= 0 && loaderFormatCode < 4 ? kHeaders[loaderFormatCode] : kHeaders[0];
+    return channels == 2 ? static_cast<std::uint8_t>(header | kStereoBit) : header;
+}
+
+std::uint16_t KelAudioWave::GetSamplingRate() const
+{
+    return m_wave.size() < kWaveHeaderSize ? 0 : static_cast<std::uint16_t>((m_wave[1] << 8) | m_wave[2]);
+}
+
+int KelAudioWave::GetBitsPerSample() const
+{
+    const int format = m_wave.empty() ? 0 : m_wave[0] & 0x03;
+    return format == 1 ? 8 : format == 3 ? 16 : 4;
+}
+
+int KelAudioWave::GetChannelCount() const
+{
+    return !m_wave.empty() && (m_wave[0] & kStereoBit) != 0 ? 2 : 1;
+}
+
+bool KelAudioWave::HasNoFormatFlags() const
+{
+    return m_wave.empty() || (m_wave[0] & 0x70) == 0;
+}
+
+std::string KelAudioWave::GetDescription() const
+{
+    const int bits = GetBitsPerSample();
+    char text[64];
+    std::snprintf(text, sizeof text, "%dbit %s %.3fkHz %s", bits, bits == 4 ? "ADPCM" : "PCM",
+                  GetSamplingRate() * 0.001, GetChannelCount() == 2 ? "stereo" : "mono");
+    return text;
+}
+
+std::uint32_t KelAudioWave::GetLengthMs() const
+{
+    const std::uint64_t rate = GetSamplingRate();
+    if (rate == 0 || m_wave.size() < kWaveHeaderSize) {
+        return 0;
+    }
+    const std::uint64_t samples = (std::uint64_t{m_wave.size()} * 8 - 24) /
+                                  static_cast<std::uint64_t>(GetChannelCount() * GetBitsPerSample());
+    return static_cast<std::uint32_t>(samples * 1000 / rate);
 }
 
 bool KelAudioWave::Write(KelArchive& archive) const

@@ -3,7 +3,7 @@
 // wave header, then the samples) in one table that the data root owns. Score events play an item by its
 // slot index. Stored as "CWAV" with a "WAVD" record per item.
 //
-// Loading audio files into items comes with the audio file loader; this is the stored form.
+// Audio files become items through LoadFile, over the audio file loader.
 
 #include <array>
 #include <cstdint>
@@ -20,8 +20,27 @@ public:
     KelAudioWave& operator=(const KelAudioWave&) = default;
     virtual ~KelAudioWave() = default;
 
+    // The header byte of each sample form the loader produces, by its format code; bit 7 marks stereo.
+    static constexpr std::uint8_t kStereoBit = 0x80;
+    static std::uint8_t HeaderByteOf(int loaderFormatCode, int channels);
+    // The highest sampling rate an item of b-bit samples and c channels may have; 0 when none is.
+    static std::int32_t HighestRate(int bits, int channels, bool extendedRange, bool developerMode);
+
     void SetData(const std::uint8_t* bytes, std::size_t count);
     const std::vector<std::uint8_t>& GetData() const { return m_wave; }
+    // Read from the header; 0 (and 4 bits, mono) for an item without one.
+    std::uint16_t GetSamplingRate() const;
+    int GetBitsPerSample() const;
+    int GetChannelCount() const;
+    bool HasNoFormatFlags() const;
+    // "16bit PCM 8.000kHz mono".
+    std::string GetDescription() const;
+    std::uint32_t GetLengthMs() const;
+
+    // Reads a WAV or AIFF file into the item (the name becomes the file's, with its extension). Each
+    // refusal shows its message (25012 no file, 10 a type or rate the phone cannot take, 9 a file that
+    // cannot be read) and leaves the item as it was. Developer mode lifts the rate limits.
+    bool LoadFile(const std::string& path, bool extendedRange, bool developerMode = false);
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
     int GetPanMode() const { return m_panMode; }

@@ -1,7 +1,10 @@
 #include "sound/KelDataAccessor.h"
 
 #include "core/KelDataRoot.h"
+#include "core/KelDocumentEnvironment.h"
+#include "core/KelPlayMode.h"
 #include "core/KelPtrList.h"
+#include "core/KelModelRegistry.h"
 #include "sound/KelMasterTrack.h"
 #include "sound/KelRootTempoMap.h"
 #include "sound/KelTempoMap.h"
@@ -33,6 +36,22 @@ KelMasterTrack* KelDataAccessor::FindMasterTrack() const
         }
     }
     return nullptr;
+}
+
+bool KelDataAccessor::IsAudioRangeExtended() const
+{
+    if (!KelRegistryOf(&m_root).GetTrackMaker(kKelTrackTypeScore)) {
+        return false;
+    }
+    bool numbered7 = false;
+    bool numbered6 = false;
+    for (const KelTrack* track : m_root.GetTracks()) {
+        if ((track->GetTypeCode() & kKelTrackTypeScore) != 0) {
+            numbered7 = numbered7 || track->GetTrackNumber() == 7;
+            numbered6 = numbered6 || track->GetTrackNumber() == 6;
+        }
+    }
+    return numbered7 || (m_root.GetEnvironment().GetPlayMode() == kKelPlayModeBoard && !numbered6);
 }
 
 KelMasterTrack* KelDataAccessor::RebuildTempoMap(KelTempoMap* map)

@@ -1,5 +1,5 @@
 #pragma once
-// The document queries and commands over a data root. Only the tempo rebuild lives here so far.
+// The document queries and commands over a data root: the tempo rebuild and the audio range so far.
 
 class KelDataRoot;
 class KelMasterTrack;
@@ -18,6 +18,10 @@ public:
     KelMasterTrack* SyncTempoMap(KelTempoMap* map = nullptr) { return RebuildTempoMap(map); }
 
     KelMasterTrack* FindMasterTrack() const;
+
+    // Whether audio files load with the extended range: the document has a score track numbered 7, or,
+    // in board mode, none numbered 6. False while no score track can be made.
+    bool IsAudioRangeExtended() const;
 
     // Reset, SetInitialTempo(120), SetInitialTimeSignature(4, 4): the map every new, reset or imported
     // document starts from.

@@ -1,10 +1,10 @@
 #include "sound/KelScoreEvent.h"
 
+#include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelTrackTimeBase.h"
-#include "sound/KelScoreTrackTiming.h"
 #include "sound/KelMidiSeqIterator.h"
+#include "sound/KelScoreTrackTiming.h"
 
 #include <algorithm>
 #include <new>
@@ -430,7 +430,7 @@ std::unique_ptr<KelTrackItem> MakeScoreEvent(KelTrack& /*track*/, std::uint32_t 
 
 } // namespace
 
-void KelRegisterScoreEventMaker()
+void KelRegisterScoreEventMaker(KelModelRegistry& registry)
 {
-    KelSetScoreEventMaker(MakeScoreEvent);
+    registry.SetScoreEventMaker(MakeScoreEvent);
 }

@@ -10,6 +10,7 @@
 #include "sound/KelSequenceEventObject.h"
 
 class KelMidiSeqIterator;
+class KelModelRegistry;
 
 class KelScoreEvent : public KelSequenceEventObject {
 public:
@@ -101,4 +102,4 @@ private:
 };
 
 // Registers the maker the tracks use to create score events from their records.
-void KelRegisterScoreEventMaker();
+void KelRegisterScoreEventMaker(KelModelRegistry& registry);

@@ -12,25 +12,28 @@ namespace {
 
 class KelTempoMapPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { KelDataAccessor::ResetTempoMap(map); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override
+    {
+        KelDataAccessor::ResetTempoMap(map);
+    }
     KelTempoMap map;
 };
 
 class KelXvEventsPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { table.RemoveAll(); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { table.RemoveAll(); }
     KelXvEventTable table;
 };
 
 class KelAudioWavesPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { table.RemoveAll(); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { table.RemoveAll(); }
     KelAudioWaveTable table;
 };
 
 class KelAacDataPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { list.Reset(); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { list.Reset(); }
     KelAacDataList list;
 };
 
@@ -65,6 +68,12 @@ KelTempoMap* KelFindRootTempoMap(const KelDataRoot& root)
 {
     auto* part = dynamic_cast<KelTempoMapPart*>(root.FindPart(KelRootPartId::TempoMap));
     return part ? &part->map : nullptr;
+}
+
+KelAacDataList* KelFindAacDataList(const KelDataRoot& root)
+{
+    auto* part = dynamic_cast<KelAacDataPart*>(root.FindPart(KelRootPartId::AacData));
+    return part ? &part->list : nullptr;
 }
 
 void KelRegisterSoundParts(KelModelRegistry& registry)

@@ -16,5 +16,7 @@ KelAudioWaveTable& KelAudioWaveTableOf(const KelDataRoot& root);
 KelAacDataList& KelAacDataListOf(const KelDataRoot& root);
 // The root's tempo map, or null when the root has none (a root built without the sound parts).
 KelTempoMap* KelFindRootTempoMap(const KelDataRoot& root);
+// The root's AAC data list, or null when the root has none.
+KelAacDataList* KelFindAacDataList(const KelDataRoot& root);
 
 void KelRegisterSoundParts(KelModelRegistry& registry);

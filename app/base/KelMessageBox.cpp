@@ -172,12 +172,7 @@ KelMessageBoxHook SetHook(KelMessageBoxHook hook)
 
 } // namespace KelMessageBox
 
-KelMessageSink* KelInstallGuiMessageSink()
+KelMessageSink* KelGuiMessageSink()
 {
-    return KelSetMessageSink(&g_guiSink);
-}
-
-void KelRemoveGuiMessageSink(KelMessageSink* previous)
-{
-    KelSetMessageSink(previous);
+    return &g_guiSink;
 }

@@ -3,7 +3,7 @@
 // over wxMessageDialog with the caption "VOSK". While a modeless owner is registered (an editor, a
 // property sheet) the box belongs to that window, the owner is registered with the popup guard for the
 // box's life, and a box without an icon gets the exclamation icon. Model messages (KelMessages.h) reach
-// the same box once the application registers KelInstallGuiMessageSink.
+// the same box once the application puts KelGuiMessageSink into its model registry.
 //
 // Tests install a hook that sees each box as it would be shown and answers it.
 
@@ -54,6 +54,5 @@ KelMessageBoxRequest BuildRequest(const wxString& text, KelMsgIcon icon, KelMsgB
 
 } // namespace KelMessageBox
 
-// Routes the model's messages to KelMessageBox; returns the sink that was registered before.
-KelMessageSink* KelInstallGuiMessageSink();
-void KelRemoveGuiMessageSink(KelMessageSink* previous);
+// The sink that routes the model's messages to KelMessageBox, for the program's model registry.
+KelMessageSink* KelGuiMessageSink();

@@ -87,7 +87,7 @@ KelApp::KelApp()
     // A program folder named by the environment (the tests prepare one) is used as it is; otherwise the
     // per-user copy of the data folder is, laid out on first start.
     KelLibraryFolder::Set(EnvOr("VOSK_LIBRARY_DIR", ExecutableRelative("lib/vosk")));
-    m_previousSink = KelInstallGuiMessageSink();
+    m_modelRegistry.SetMessageSink(KelGuiMessageSink());
     m_sinkInstalled = true;
 }
 
@@ -137,8 +137,8 @@ bool KelApp::OnInit()
         Shutdown();
         return false;
     }
-    KelSetCurrentEdition(m_editionCode);
-    KelSetCurrentPlayMode(m_playMode);
+    m_modelRegistry.SetEdition(m_editionCode);
+    m_modelRegistry.SetPlayMode(m_playMode);
 
     // The library the start requires; the player's own library is checked when it loads.
     const char* required = m_playMode == kKelPlayModeTq7Emulator   ? "T7_EmuRmw7"
@@ -184,6 +184,7 @@ bool KelApp::OnInit()
     }
 
     KelRegisterDocumentContent(m_modelRegistry);
+    m_modelRegistry.SetXvScriptHost(&m_xvScriptHost);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
@@ -401,7 +402,7 @@ void KelApp::Shutdown()
     KelDocument::SetEnvironment(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     if (m_sinkInstalled) {
-        KelRemoveGuiMessageSink(m_previousSink);
+        m_modelRegistry.SetMessageSink(nullptr);
         m_sinkInstalled = false;
     }
 }

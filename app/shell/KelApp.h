@@ -7,6 +7,7 @@
 
 #include "app/commands/KelCommandContext.h"
 #include "app/settings/KelAppSettings.h"
+#include "app/shell/KelAppXvScriptHost.h"
 #include "content/monitor/KelLoadMonitor.h"
 #include "core/KelModelRegistry.h"
 #include "core/font/KelFontManager.h"
@@ -98,6 +99,7 @@ private:
     // Installed for the program's whole life: every document and model object made later reaches it.
     KelModelRegistry m_modelRegistry;
     KelModelRegistryScope m_modelRegistryScope{m_modelRegistry};
+    KelAppXvScriptHost m_xvScriptHost{*this};
     std::vector<std::unique_ptr<KelDisplayConfig>> m_terminals;
     KelFontManager m_fontManager;
     KelEmulatorController m_emulatorController;
@@ -108,7 +110,6 @@ private:
     std::unique_ptr<KelDocumentEnvironment> m_documentEnvironment;
     std::unique_ptr<KelDocManager> m_docManager;
     CMainFrame* m_mainFrame = nullptr;
-    KelMessageSink* m_previousSink = nullptr;
     bool m_sinkInstalled = false;
     bool m_shutDown = false;
     wxTimer m_automationTimer;

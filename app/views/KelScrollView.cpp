@@ -174,6 +174,7 @@ void KelScrollView::ScrollBuffer(int dx, int dy, const wxRect& rect)
         return;
     }
     EnsureBuffer();
+    SyncRotation();
     wxRect moved = rect;
     moved.Offset(dx, dy);
     moved.Intersect(rect);
@@ -185,7 +186,11 @@ void KelScrollView::ScrollBuffer(int dx, int dy, const wxRect& rect)
     m_dirty.Subtract(rect);
     m_dirty.Union(travelling);
     wxRegion exposed(rect);
-    if (!moved.IsEmpty()) {
+    if (m_rotation.IsTurnable()) {
+        // The pixels stay where they are: only the buffer's origin in the band turns.
+        m_rotation.Move(dx, dy);
+        exposed.Subtract(moved);
+    } else if (!moved.IsEmpty()) {
         const wxBitmap source =
             m_buffer.GetSubBitmap(wxRect(moved.x - dx, moved.y - dy, moved.width, moved.height));
         wxMemoryDC dc(m_buffer);
@@ -205,6 +210,37 @@ void KelScrollView::EnsureBuffer()
     if (!m_buffer.IsOk() || m_buffer.GetWidth() != client.x || m_buffer.GetHeight() != client.y) {
         m_buffer = wxBitmap(client.x, client.y, 24);
         m_dirty = wxRegion(0, 0, client.x, client.y);
+        m_rotation.Reset();
+    }
+}
+
+void KelScrollView::SyncRotation()
+{
+    // New bands read the buffer differently; what it holds is drawn again where they would misplace it.
+    if (m_rotation.SetBands(GetClientSize(), HorizontalScrollRect(), VerticalScrollRect())) {
+        const wxSize client = GetClientSize();
+        m_dirty = wxRegion(0, 0, client.x, client.y);
+    }
+}
+
+wxBitmap KelScrollView::GetBuffer() const
+{
+    if (!m_buffer.IsOk() || !m_rotation.IsTurned()) {
+        return m_buffer;
+    }
+    wxBitmap shown(m_buffer.GetWidth(), m_buffer.GetHeight(), 24);
+    wxMemoryDC target(shown);
+    CopyOut(target, wxRect(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight()));
+    return shown;
+}
+
+void KelScrollView::CopyOut(wxDC& target, const wxRect& clientRect) const
+{
+    wxMemoryDC source;
+    source.SelectObjectAsSource(m_buffer);
+    for (const KelBufferRotation::Piece& piece : m_rotation.Pieces(clientRect)) {
+        target.Blit(piece.client.x, piece.client.y, piece.client.width, piece.client.height, &source,
+                    piece.buffer.x, piece.buffer.y);
     }
 }
 
@@ -236,6 +272,7 @@ void KelScrollView::RenderDirty(const wxRect& area)
     if (!m_buffer.IsOk()) {
         return;
     }
+    SyncRotation();
     wxRegion todo = m_dirty;
     todo.Intersect(area);
     if (todo.IsEmpty()) {
@@ -247,11 +284,14 @@ void KelScrollView::RenderDirty(const wxRect& area)
         if (!dc.IsOk()) {
             return;
         }
-        dc.SetDeviceOrigin(-m_position.x, -m_position.y);
-        const wxRect clip = ClientToDocRect(box);
-        dc.SetClippingRegion(clip);
-        DrawBuffer(dc, clip);
-        dc.DestroyClippingRegion();
+        for (const KelBufferRotation::Piece& piece : m_rotation.Pieces(box)) {
+            dc.SetDeviceOrigin(piece.buffer.x - piece.client.x - m_position.x,
+                               piece.buffer.y - piece.client.y - m_position.y);
+            const wxRect clip = ClientToDocRect(piece.client);
+            dc.SetClippingRegion(clip);
+            DrawBuffer(dc, clip);
+            dc.DestroyClippingRegion();
+        }
     }
     m_dirty.Subtract(box);
 }
@@ -268,10 +308,7 @@ void KelScrollView::PaintTo(wxDC& target, const wxRect& clientRect)
     if (!m_buffer.IsOk()) {
         return;
     }
-    wxMemoryDC source;
-    source.SelectObjectAsSource(m_buffer);
-    target.Blit(clientRect.x, clientRect.y, clientRect.width, clientRect.height, &source, clientRect.x,
-                clientRect.y);
+    CopyOut(target, clientRect);
 }
 
 void KelScrollView::OnPaint(wxPaintEvent&)

@@ -1,9 +1,12 @@
 #pragma once
 // The generic base of the scrolling editor views. It draws through an off-screen buffer of the client
-// size (DrawBuffer paints only what was invalidated, in document coordinates) and scrolls by moving the
-// buffer's pixels, so that only the newly exposed strip is drawn. A header band at the top stays while
+// size (DrawBuffer paints only what was invalidated, in document coordinates) and scrolls by turning the
+// buffer's origin (KelBufferRotation.h), so that only the newly exposed strip is drawn and no pixel is
+// copied. A header band at the top stays while
 // the view scrolls vertically and a left band stays while it scrolls horizontally. Drag outlines are
 // drawn over the blit from view state (DrawOverlay) and erased by blitting again.
+
+#include "app/views/KelBufferRotation.h"
 
 #include <wx/bitmap.h>
 #include <wx/region.h>
@@ -66,7 +69,8 @@ public:
     void PaintTo(wxDC& target, const wxRect& clientRect);
     // Draws what is invalid into the buffer without showing it.
     void FlushBuffer();
-    const wxBitmap& GetBuffer() const { return m_buffer; }
+    // The buffer as the client area shows it.
+    wxBitmap GetBuffer() const;
     bool IsBufferValid(const wxRect& clientRect) const;
 
     // Mouse handling; derived views extend these and call them.
@@ -97,6 +101,9 @@ private:
     void EnsureBuffer();
     void RenderDirty(const wxRect& area);
     void ScrollBuffer(int dx, int dy, const wxRect& rect);
+    void SyncRotation();
+    // Copies the client rectangle of the buffer, piece by piece, to the target.
+    void CopyOut(wxDC& target, const wxRect& clientRect) const;
     bool BarEnabled(int orient) const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -107,6 +114,7 @@ private:
     wxSize m_totalSize;
     wxPoint m_position;
     wxBitmap m_buffer;
+    KelBufferRotation m_rotation;
     wxRegion m_dirty;
     KelTrackingToolTip* m_tip = nullptr;
 };

@@ -38,7 +38,7 @@ const std::uint8_t* KelMarChunk::Build(std::uint32_t& length)
     std::vector<std::uint8_t> head{'M', 'A', 'R', 0, 0, 0, 0, 0};
     head.push_back(m_data->GetChannelMode());
     QuorAppendU32(head, m_data->GetBitRate());
-    QuorAppendU16(head, m_data->GetSamplingFrequency());
+    QuorAppendU16(head, m_data->GetSamplingRate());
     head.insert(head.end(), {'M', 'a', 'd', 0});
     QuorAppendU32(head, static_cast<std::uint32_t>(aac.size()));
     try {
@@ -60,7 +60,7 @@ std::uint32_t KelMarChunk::GetHeaderSize() const
 
 std::uint32_t KelMarChunk::GetPlayTime() const
 {
-    return HasBytes() ? m_data->GetPlayTime() : 0;
+    return HasBytes() ? m_data->GetPlayLength() : 0;
 }
 
 void KelMarChunk::UpdateFlagBytes(std::vector<std::uint8_t>& flagBytes) const
@@ -144,8 +144,8 @@ KelAacData* KelMarChunk::Parse()
         return nullptr;
     }
     auto data = std::make_unique<KelAacData>();
-    if (!data->LoadFromMemory(b.subspan(kHeaderSize, n)) || data->GetChannelMode() != channelMode ||
-        data->GetBitRate() != bitRate || data->GetSamplingFrequency() != frequency) {
+    if (!data->SetData(b.subspan(kHeaderSize, n)) || data->GetChannelMode() != channelMode ||
+        data->GetBitRate() != bitRate || data->GetSamplingRate() != frequency) {
         return nullptr;
     }
     m_parsed = std::move(data);

@@ -2,7 +2,6 @@
 
 #include "content/info/KelContentsInfo.h"
 #include "core/KelDataRoot.h"
-#include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
 #include "core/KelModelRegistry.h"
 #include "platform/KelCodePage.h"
@@ -10,8 +9,6 @@
 #include <new>
 
 namespace {
-
-constexpr char kContentsSection[] = "Contents Info";
 
 // The origin designation's rectangle when the settings have none.
 KelRectSubObject DefaultOriginRect(std::int32_t edition)
@@ -37,20 +34,19 @@ KelRectSubObject DefaultOriginRect(std::int32_t edition)
 
 class KelContentsInfoPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot& root) override
+    void ResetContents(KelDataRoot& /*root*/, const KelDocumentSettings& documentSettings) override
     {
-        const KelDocumentEnvironment& settings = root.GetEnvironment();
+        const KelContentsInfoSettings& settings = documentSettings.contentsInfo;
         const std::int32_t edition = KelGetCurrentEdition();
 
         info.contentsClass = KelEditionContentsClass(edition);
         // The editions with a fixed character code give it whatever the value; the others take the
         // settings'.
-        info.codeType = info.contentsClass == 1 ? settings.ReadIniInt(kContentsSection, "Char Code", -1)
-                                                : KelEditionCharacterCode(edition, 0);
+        info.codeType = info.contentsClass == 1 ? settings.charCode : KelEditionCharacterCode(edition, 0);
 
         info.contentsType = 66;
-        info.copyStatus = settings.ReadIniInt(kContentsSection, "Copy Status", 253) | 0xF8;
-        std::int32_t editStatus = settings.ReadIniInt(kContentsSection, "Edit Status", 248) | 0xF8;
+        info.copyStatus = settings.copyStatus | 0xF8;
+        std::int32_t editStatus = settings.editStatus | 0xF8;
         if (edition == kKelEditionArvo && (info.copyStatus & 2)) {
             info.copyStatus |= 1;
             editStatus &= ~2;
@@ -69,9 +65,9 @@ public:
         for (std::string& text : info.optionTexts) {
             text.clear();
         }
-        info.carrier = settings.ReadIniCountedStruct(kContentsSection, "Carrier");
-        info.copyright = settings.ReadIniCountedStruct(kContentsSection, "Copyright");
-        info.vendor = settings.ReadIniCountedStruct(kContentsSection, "Vendor");
+        info.carrier = settings.carrier;
+        info.copyright = settings.copyright;
+        info.vendor = settings.vendor;
         info.creationDate = creationDate;
 
         info.RemoveAllDataItems();
@@ -83,42 +79,40 @@ public:
         info.xvTag.Clear();
         info.codePage = static_cast<std::uint32_t>(KelGetSystemCodePage());
 
-        info.copyrightManager = settings.ReadIniCountedStruct(kContentsSection, "Manager Group");
-        info.managementInfo = settings.ReadIniCountedStruct(kContentsSection, "Manage Info");
-        const int dataType = settings.ReadIniInt(kContentsSection, "AV", 2);
+        info.copyrightManager = settings.managerGroup;
+        info.managementInfo = settings.manageInfo;
+        const int dataType = settings.dataType;
         info.dataType = static_cast<std::uint8_t>(dataType < 3 ? 2 : dataType > 6 ? 7 : dataType);
 
         KelRectSubObject origin = DefaultOriginRect(edition);
-        std::int32_t rect[4] = {};
-        if (settings.ReadIniStruct(kContentsSection, "Offset Origin Rect", rect, sizeof rect)) {
-            origin.left = rect[0];
-            origin.top = rect[1];
-            origin.right = rect[2];
-            origin.bottom = rect[3];
+        if (const auto& rect = settings.originRect) {
+            origin.left = (*rect)[0];
+            origin.top = (*rect)[1];
+            origin.right = (*rect)[2];
+            origin.bottom = (*rect)[3];
         }
-        origin.flags = settings.ReadIniInt(kContentsSection, "Offset Origin Coodinates", 10);
-        origin.enabled = settings.ReadIniInt(kContentsSection, "Offset Origin", 0);
+        origin.flags = settings.originFlags;
+        origin.enabled = settings.originEnabled;
         info.originDesignation = origin;
         info.importedFileName.clear();
     }
 
-    void StoreSettings(const KelDataRoot& root) const override
+    void StoreSettings(const KelDataRoot& /*root*/, KelStoredSettings& out) const override
     {
-        KelDocumentEnvironment& settings = root.GetEnvironment();
-        settings.WriteIniInt(kContentsSection, "Char Code", info.codeType);
-        settings.WriteIniInt(kContentsSection, "Edit Status", info.editStatus);
-        settings.WriteIniInt(kContentsSection, "AV", info.dataType);
-        settings.WriteIniInt(kContentsSection, "Copy Status", info.copyStatus);
-        settings.WriteIniCountedStruct(kContentsSection, "Carrier", info.carrier);
-        settings.WriteIniCountedStruct(kContentsSection, "Copyright", info.copyright);
-        settings.WriteIniCountedStruct(kContentsSection, "Vendor", info.vendor);
-        settings.WriteIniCountedStruct(kContentsSection, "Manager Group", info.copyrightManager);
-        settings.WriteIniCountedStruct(kContentsSection, "Manage Info", info.managementInfo);
+        KelContentsInfoSettings& settings = out.contentsInfo.emplace();
+        settings.charCode = info.codeType;
+        settings.editStatus = info.editStatus;
+        settings.dataType = info.dataType;
+        settings.copyStatus = info.copyStatus;
+        settings.carrier = info.carrier;
+        settings.copyright = info.copyright;
+        settings.vendor = info.vendor;
+        settings.managerGroup = info.copyrightManager;
+        settings.manageInfo = info.managementInfo;
         const KelRectSubObject& origin = info.originDesignation;
-        settings.WriteIniInt(kContentsSection, "Offset Origin Coodinates", origin.flags);
-        const std::int32_t rect[4] = {origin.left, origin.top, origin.right, origin.bottom};
-        settings.WriteIniStruct(kContentsSection, "Offset Origin Rect", rect, sizeof rect);
-        settings.WriteIniInt(kContentsSection, "Offset Origin", origin.enabled);
+        settings.originFlags = origin.flags;
+        settings.originRect = {origin.left, origin.top, origin.right, origin.bottom};
+        settings.originEnabled = origin.enabled;
     }
 
     KelContentsInfo info;

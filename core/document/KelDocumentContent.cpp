@@ -3,12 +3,12 @@
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/document/KelDocumentAccessorHooks.h"
 #include "core/document/KelNativeFile.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelVisibleEventKinds.h"
+#include "sound/KelAacTrack.h"
 #include "sound/KelAudioEvent.h"
 #include "sound/KelAudioTrack.h"
 #include "sound/KelMasterTrack.h"
@@ -26,15 +26,18 @@ void KelRegisterDocumentContent(KelModelRegistry& registry)
     registry.SetNativeFileFormat(&kNativeFile);
     registry.SetAccessorHooks(&s_hooks);
 
-    KelSetTrackMaker(kKelTrackTypeMaster, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+    registry.SetTrackMaker(kKelTrackTypeMaster, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelMasterTrack>(root);
     });
-    KelSetTrackMaker(kKelTrackTypeAudio, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+    registry.SetTrackMaker(kKelTrackTypeAudio, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelAudioTrack>(root);
     });
-    KelRegisterGraphicsTrackContent();
-    KelRegisterBitmapEvents();
-    KelRegisterVisibleEventKinds();
-    KelRegisterScoreEventMaker();
-    KelRegisterAudioEventMaker();
+    registry.SetTrackMaker(kKelTrackTypeAac, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+        return std::make_unique<KelAacTrack>(root);
+    });
+    KelRegisterGraphicsTrackContent(registry);
+    KelRegisterBitmapEvents(registry);
+    KelRegisterVisibleEventKinds(registry);
+    KelRegisterScoreEventMaker(registry);
+    KelRegisterAudioEventMaker(registry);
 }

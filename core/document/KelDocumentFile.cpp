@@ -3,6 +3,7 @@
 #include "core/KelArchive.h"
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
+#include "core/KelDocumentEnvironment.h"
 #include "core/KelTrack.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
@@ -21,20 +22,38 @@ constexpr std::uint32_t kMsgCannotSave = 25202;
 constexpr std::uint32_t kMsgReadFailed = 25014;
 constexpr int kVer2ImageLimit = 50;
 
-bool ReadInto(KelDataRoot& root, KelArchive& archive)
+void ReadInto(KelDataRoot& root, KelArchive& archive, KelLoadReport& report)
 {
+    archive.AttachLoadReport(&report);
     try {
         root.Read(archive);
-        return true;
+        return;
+    } catch (const KelLoadError& error) {
+        report.Add(error);
     } catch (const KelUserException&) {
-        // The reader has shown its message.
+        // Its reader has put what there is to say into the report.
     } catch (const KelArchiveException&) {
-        KelMessageBoxId(kMsgIllegalFormat, KelMsgIcon::Information);
+        report.Add(kMsgIllegalFormat, KelMsgIcon::Information);
     } catch (const std::bad_alloc&) {
-        KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
+        report.Add(kMsgMemoryInsufficient, KelMsgIcon::Error);
     }
+    report.SetFailed();
     root.ClearContents();
-    return false;
+}
+
+// The settings a load changes are written by the one who asked for the load, never by a reader.
+bool CompleteLoad(KelDataRoot& root, KelLoadReport report)
+{
+    if (report.Succeeded()) {
+        KelDocumentEnvironment& environment = root.GetEnvironment();
+        environment.WriteIniInt("Main Window", "DrawOdGuideline", 1);
+        environment.WriteIniInt("Block Edit Window", "DrawOdGuideline", 1);
+    } else {
+        // Nothing of the file is left to lay out.
+        report.ClearWarnings();
+    }
+    KelShowLoadReport(report);
+    return report.Succeeded();
 }
 
 } // namespace
@@ -70,6 +89,7 @@ bool KelSaveDocumentFile(const KelDataRoot& root, const std::string& path, bool 
 {
     try {
         KelArchive archive;
+        archive.Reserve(root.GetFileSize(ver2));
         root.WriteFile(archive, ver2);
         archive.SaveFile(path);
         return true;
@@ -86,23 +106,38 @@ bool KelSaveDocumentFile(const KelDataRoot& root, const std::string& path, bool 
     return false;
 }
 
-bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path)
+KelLoadReport KelReadDocumentFile(KelDataRoot& root, const std::string& path)
 {
     root.ClearContents();
+    KelLoadReport report;
     try {
         KelArchive archive = KelArchive::LoadFile(path);
-        return ReadInto(root, archive);
+        ReadInto(root, archive, report);
+        return report;
     } catch (const KelArchiveException&) {
-        KelMessageBoxId(kMsgReadFailed, KelMsgIcon::Error);
+        report.Add(kMsgReadFailed, KelMsgIcon::Error);
     } catch (const std::bad_alloc&) {
-        KelMessageBoxId(kMsgMemoryInsufficient, KelMsgIcon::Error);
+        report.Add(kMsgMemoryInsufficient, KelMsgIcon::Error);
     }
-    return false;
+    report.SetFailed();
+    return report;
+}
+
+KelLoadReport KelReadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size)
+{
+    root.ClearContents();
+    KelLoadReport report;
+    KelArchive archive(std::span<const std::uint8_t>(bytes, size));
+    ReadInto(root, archive, report);
+    return report;
+}
+
+bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path)
+{
+    return CompleteLoad(root, KelReadDocumentFile(root, path));
 }
 
 bool KelLoadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size)
 {
-    root.ClearContents();
-    KelArchive archive(std::span<const std::uint8_t>(bytes, size));
-    return ReadInto(root, archive);
+    return CompleteLoad(root, KelReadDocumentBytes(root, bytes, size));
 }

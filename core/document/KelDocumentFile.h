@@ -3,6 +3,8 @@
 // closing, the name Save As proposes, the size limit of the "Ver.2" variant, and saving and loading a
 // data root. Each shows its own message and answers false on failure.
 
+#include "core/KelLoadReport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +26,13 @@ bool KelCheckVer2Limit(KelDataRoot& root);
 // refused with 25048, any other failure shown with 25202.
 bool KelSaveDocumentFile(const KelDataRoot& root, const std::string& path, bool ver2);
 
-// Empties the root, then reads the file into it. On any failure the root is left empty (as a new
+// Empties the root, then reads the file into it, showing nothing: the report holds every message of the
+// load in order, the one that ended a failed load last. On any failure the root is left empty (as a new
 // document's contents), never half-read.
+KelLoadReport KelReadDocumentFile(KelDataRoot& root, const std::string& path);
+KelLoadReport KelReadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size);
+
+// What the program does to load: reads as above, then turns on the origin guide lines of the main and
+// block edit windows after a load that succeeded, and shows what the load reported.
 bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path);
 bool KelLoadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size);

@@ -16,13 +16,12 @@
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
 #include "core/KelGlyphTable.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrack.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/KelViewHint.h"
 #include "core/document/KelProgramVersion.h"
 #include "core/font/KelFont.h"
-#include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
@@ -46,6 +45,8 @@ constexpr std::uint32_t kRecordHeaderSize = 8;
 constexpr std::uint32_t kMsgDifferentVersion = 25053;
 constexpr std::uint32_t kMsgPlayInfoDeleted = 25054;
 constexpr std::uint32_t kMsgTracksDropped = 25201;
+constexpr std::uint32_t kMsgNoMoreTracks = 25032;
+constexpr std::uint32_t kAacTrackName = 2204;
 constexpr std::int32_t kVersionWithLongXvRecord = 604;
 constexpr std::uint32_t kXvRecordOverrun = 48;
 
@@ -376,7 +377,7 @@ void KelNativeFile::ReadRecords(KelDataRoot& root, KelArchive& archive) const
             break;
         }
     }
-    FinishLoad(root, playInfoVersion, originRead);
+    FinishLoad(root, archive.GetLoadReport(), playInfoVersion, originRead);
 }
 
 void KelNativeFile::ReadTrackRecord(KelDataRoot& root, KelArchive& archive) const
@@ -420,13 +421,19 @@ void KelNativeFile::ReadAacRecord(KelDataRoot& root, KelArchive& archive, std::u
     const KelDocumentEnvironment& environment = root.GetEnvironment();
     const int playMode = environment.GetPlayMode();
     const int board = playMode == 1 ? environment.QueryDeviceType() : 0;
+    KelAacDataList& aacData = KelAacDataListOf(root);
     if (board != 23 && board != 35) {
-        archive.Skip(size);
+        // Not read here, but kept: a save writes it back as it was.
+        aacData.KeepUnreadRecord(archive.ReadBytes(size));
         return;
     }
-    KelAacDataList& aacData = KelAacDataListOf(root);
     aacData.Read(archive);
-    if (aacData.GetCount() == 0 || !KelGetTrackMaker(kKelTrackTypeAac)) {
+    if (aacData.GetCount() == 0 || !KelRegistryOf(&root).GetTrackMaker(kKelTrackTypeAac)) {
+        return;
+    }
+    if (root.IsTrackNumberUsed(kKelTrackTypeAac, 0)) {
+        // A second AAC record: the one AAC track exists already.
+        archive.GetLoadReport().Add(kMsgNoMoreTracks, KelMsgIcon::Error, {KelLoadString(kAacTrackName)});
         return;
     }
     KelTrack* track = root.CreateTrack(kKelTrackTypeAac, false);
@@ -447,7 +454,8 @@ void KelNativeFile::ReadAacRecord(KelDataRoot& root, KelArchive& archive, std::u
     track->OnDataChanged();
 }
 
-void KelNativeFile::FinishLoad(KelDataRoot& root, std::uint32_t playInfoVersion, bool originRead) const
+void KelNativeFile::FinishLoad(KelDataRoot& root, KelLoadReport& report, std::uint32_t playInfoVersion,
+                               bool originRead) const
 {
     KelDocumentEnvironment& environment = root.GetEnvironment();
     KelContentsInfo& info = KelContentsInfoOf(root);
@@ -457,17 +465,15 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, std::uint32_t playInfoVersion,
         info.originDesignation = KelDisplayConfigOf(root).GetRectSubObject();
     }
     root.UpdateAllViews(KelDataRootHint(kKelHintContentsInfoChanged, &root));
-    environment.WriteIniInt("Main Window", "DrawOdGuideline", 1);
-    environment.WriteIniInt("Block Edit Window", "DrawOdGuideline", 1);
 
     KelDataAccessorHooks& hooks = root.GetAccessorHooks();
     if (playInfoVersion != 4 && playInfoVersion != 5 && playInfoVersion != 7) {
         hooks.ResetSoundData(root);
-        KelMessageBoxId(kMsgDifferentVersion, KelMsgIcon::Information);
+        report.Add(kMsgDifferentVersion, KelMsgIcon::Information);
     }
     if (environment.GetPlayMode() == 2 && hooks.HasScoreTrackFormat7(root)) {
         hooks.ResetPlayInformation(root);
-        KelMessageBoxId(kMsgPlayInfoDeleted, KelMsgIcon::Information);
+        report.Add(kMsgPlayInfoDeleted, KelMsgIcon::Information);
     }
     if (info.optionFlags.GetSize() == 0 && !root.FindTrackOfType(kKelTrackTypeScore) &&
         !root.FindTrackOfType(kKelTrackTypeAudio) && !root.FindTrackOfType(kKelTrackTypeMaster)) {
@@ -502,7 +508,6 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, std::uint32_t playInfoVersion,
     if (!dropped.empty()) {
         // One message for all: a track number means something (6 and 7 are 16 and 32 channels), so a
         // track is never lost unannounced.
-        KelMessageBoxText(KelFormatString(kMsgTracksDropped, static_cast<int>(dropped.size())),
-                          KelMsgIcon::Warning, KelMsgButtons::Ok, kMsgTracksDropped);
+        report.Add(kMsgTracksDropped, KelMsgIcon::Warning, {static_cast<int>(dropped.size())});
     }
 }

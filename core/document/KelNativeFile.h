@@ -3,6 +3,8 @@
 
 #include "core/KelNativeFileFormat.h"
 
+class KelLoadReport;
+
 class KelNativeFile : public KelNativeFileFormat {
 public:
     void Write(const KelDataRoot& root, KelArchive& archive, bool ver2) const override;
@@ -13,7 +15,8 @@ private:
     void ReadRecords(KelDataRoot& root, KelArchive& archive) const;
     void ReadTrackRecord(KelDataRoot& root, KelArchive& archive) const;
     void ReadAacRecord(KelDataRoot& root, KelArchive& archive, std::uint32_t size) const;
-    // Everything after the last record: fonts, views, the settings of the origin guide lines and the
-    // accessor's checks, with their messages.
-    void FinishLoad(KelDataRoot& root, std::uint32_t playInfoVersion, bool originRead) const;
+    // Everything after the last record: fonts, views and the accessor's checks, whose messages go into
+    // the load report.
+    void FinishLoad(KelDataRoot& root, KelLoadReport& report, std::uint32_t playInfoVersion,
+                    bool originRead) const;
 };

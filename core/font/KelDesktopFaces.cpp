@@ -1,6 +1,6 @@
 #include "core/font/KelDesktopFaces.h"
 
-#include "core/font/KelFontFaces.h"
+#include "platform/KelFontFaces.h"
 
 #include <algorithm>
 #include <cctype>

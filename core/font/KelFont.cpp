@@ -43,32 +43,7 @@ bool PictogramEdition()
 
 int GetAnsiCharSet()
 {
-    switch (KelGetSystemCodePage()) {
-    case 874:
-    case 1200:
-    case 1250:
-    case 1251:
-    case 1252:
-    case 1253:
-    case 1254:
-    case 1255:
-    case 1257:
-        return 0;
-    case 936:
-        return 134;
-    case 949:
-        return 129;
-    case 950:
-        return 136;
-    case 1256:
-        return 178;
-    case 1258:
-        return 163;
-    case 20866:
-        return 204;
-    default:
-        return 128;
-    }
+    return KelAnsiCharSetOf(KelGetSystemCodePage());
 }
 
 bool KelFont::Setup(const KelFontDescription& description, KelFontGlyphTable* table, int kind,

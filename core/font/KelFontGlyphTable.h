@@ -1,8 +1,10 @@
 #pragma once
 // What a font needs of its glyph table (the user font and the built-in "11 x 12 Standard Font"). The core
-// table answers it through KelGlyphTableAdapter, the default factory; tests may use a fake.
+// table answers it through KelGlyphTableAdapter, the default factory; a model registry may name another
+// (tests use a fake).
 
 #include "core/KelArchive.h"
+#include "core/KelModelValues.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +33,5 @@ public:
     virtual bool Read(KelArchive& archive) = 0;
 };
 
-// Makes a new, empty glyph table; the manager's standard table and its clones come from it.
-using KelGlyphTableFactory = std::unique_ptr<KelFontGlyphTable> (*)();
-void KelSetGlyphTableFactory(KelGlyphTableFactory factory);
+// The installed registry's factory, or the core table's.
 KelGlyphTableFactory KelGetGlyphTableFactory();

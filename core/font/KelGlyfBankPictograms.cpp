@@ -16,8 +16,3 @@ KelPictogramLibrary KelGlyfBankPictogramLibrary()
     library.checkMotionChar[kKelPictogramSetE] = efm_dll_efmeCheckMotionChar;
     return library;
 }
-
-void KelUseGlyfBankPictograms()
-{
-    KelSetPictogramLibrary(KelGlyfBankPictogramLibrary());
-}

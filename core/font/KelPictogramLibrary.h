@@ -1,8 +1,8 @@
 #pragma once
 // The pictogram library's entry points as the fonts call them. By default they are the exports of
-// GLYFBANK, which the program links (KelGlyfBankPictograms.h); tests may put a stand-in here to isolate
-// the renderer. Unset entries answer as an unexpanded library (no image, no frames), so pictograms stay
-// black.
+// GLYFBANK, which the program links (KelGlyfBankPictograms.h); a test's model registry may name a
+// stand-in to isolate the renderer. Unset entries answer as an unexpanded library (no image, no frames),
+// so pictograms stay black.
 
 #include <cstdint>
 
@@ -20,5 +20,5 @@ struct KelPictogramLibrary {
 // Index of a set in getImage and checkMotionChar.
 enum KelPictogramSet { kKelPictogramSetJ = 0, kKelPictogramSetK = 1, kKelPictogramSetE = 2 };
 
-void KelSetPictogramLibrary(const KelPictogramLibrary& library);
+// The installed registry's library, or GLYFBANK's.
 const KelPictogramLibrary& KelGetPictogramLibrary();

@@ -4,7 +4,7 @@
 // is taken from the family's bitmap face of exactly that height when there is one, else from the outline
 // face rendered in one bit per pixel, so no glyph ever has grey pixels.
 
-#include "core/font/KelFontFaces.h"
+#include "platform/KelFontFaces.h"
 #include "core/font/KelMonoGlyph.h"
 
 #include <memory>

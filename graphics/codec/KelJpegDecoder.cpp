@@ -37,6 +37,7 @@ struct OutputRecord {
     std::uint8_t* buffer;
     std::size_t size;
     std::size_t position; // in pixels
+    bool owned;           // false: the caller's pixels, size is their capacity
 };
 
 // The row packers of one pixel format, for grey rows and for RGB rows.
@@ -68,6 +69,7 @@ struct DecodeJob {
     int width;
     int height;
     int rowKind;
+    const std::atomic<std::int32_t>* abort;
     jpeg_decompress_struct cinfo;
     ErrorManager error;
     jpeg_progress_mgr progress;
@@ -226,7 +228,8 @@ int RunDecoder(DecodeJob* job)
     job->width = static_cast<int>(cinfo->output_width);
     job->height = static_cast<int>(cinfo->output_height);
     const std::size_t pixels = std::size_t{cinfo->output_width} * cinfo->output_height;
-    job->output.size = job->pixelFormat == kKelPixelRgb332 ? pixels : pixels * 2;
+    if (job->output.owned)
+        job->output.size = job->pixelFormat == kKelPixelRgb332 ? pixels : pixels * 2;
     if (job->output.buffer == nullptr) {
         job->output.buffer = static_cast<std::uint8_t*>(std::malloc(job->output.size));
         if (job->output.buffer == nullptr)
@@ -236,6 +239,10 @@ int RunDecoder(DecodeJob* job)
     JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                   rowBytes, kRowsPerRead);
     while (cinfo->output_scanline < cinfo->output_height) {
+        if (job->abort != nullptr && job->abort->load(std::memory_order_relaxed) == 1) {
+            jpeg_destroy_decompress(cinfo);
+            return -1;
+        }
         const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, kRowsPerRead);
         // Our source never suspends, so no row is a failure rather than a retry.
         if (read == 0)
@@ -277,13 +284,34 @@ int KelJpegDecoder::Decode(int pixelFormat, const std::uint8_t* data, std::size_
     job->source = {data, data == nullptr ? 0 : size, 0};
     job->packers = packers;
     job->pixelFormat = pixelFormat;
+    job->abort = m_abort;
+    job->output.owned = m_destination == nullptr;
+    if (!job->output.owned) {
+        if (m_capacity == 0)
+            return -1;
+        job->output.buffer = m_destination;
+        job->output.size = m_capacity;
+    }
     const int status = RunDecoder(job.get());
+    if (!job->output.owned) {
+        m_width = job->width;
+        m_height = job->height;
+        m_rowKind = job->rowKind;
+        return status;
+    }
     m_output = job->output.buffer;
     m_outputSize = job->output.size;
     m_width = job->width;
     m_height = job->height;
     m_rowKind = job->rowKind;
     return status;
+}
+
+void KelJpegDecoder::SetDestination(std::uint8_t* pixels, std::size_t capacity)
+{
+    FreeOutput();
+    m_destination = pixels;
+    m_capacity = pixels == nullptr ? 0 : capacity;
 }
 
 void KelJpegDecoder::FreeOutput()

@@ -39,3 +39,15 @@ constexpr std::uint16_t KelPackRgb565(std::uint32_t r, std::uint32_t g, std::uin
 {
     return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
+
+// The 256-colour display's widening of RRRGGGBB into 5-5-5: red and green repeat their three bits as
+// r2 r1 r0 r2 r1, blue its two as b1 b0 b1 b0 b1. PNG pictures in format 15 and the colour model's
+// 3-3-2 colours both go through here, so a key colour reduced the same way matches a picture's pixels.
+constexpr std::uint16_t KelRgb332ToRgb555(std::uint8_t v)
+{
+    const std::uint32_t r = (v >> 5) & 7;
+    const std::uint32_t g = (v >> 2) & 7;
+    const std::uint32_t b = v & 3;
+    return static_cast<std::uint16_t>((((r << 2) | (r >> 1)) << 10) | (((g << 2) | (g >> 1)) << 5) |
+                                      (b << 3) | (b << 1) | (b >> 1));
+}

@@ -70,16 +70,10 @@ struct Rgb555 {
     static constexpr std::size_t kBytes = 2;
 };
 
-// The top three bits of red and green fill five as bits 7 6 5 7 6; blue's top two as 7 6 7 6 7.
 struct Rgb555At332 {
     KEL_ROW_BODY static void Store(Byte* at, std::uint32_t r, std::uint32_t g, std::uint32_t b)
     {
-        const std::uint32_t r3 = r >> 5;
-        const std::uint32_t g3 = g >> 5;
-        const std::uint32_t b2 = b >> 6;
-        const auto v =
-            static_cast<std::uint16_t>((((r3 << 2) | (r3 >> 1)) << 10) | (((g3 << 2) | (g3 >> 1)) << 5) |
-                                       (b2 << 3) | (b2 << 1) | (b2 >> 1));
+        const std::uint16_t v = KelRgb332ToRgb555(KelPackRgb332(r, g, b));
         std::memcpy(at, &v, 2);
     }
     static constexpr std::size_t kBytes = 2;

@@ -9,7 +9,7 @@
 using KelRowPacker = void (*)(std::uint8_t* out, const std::uint8_t* samples, std::size_t pixels);
 
 // R, G, B rows into formats 8, 15 (full 5-bit precision), 15 at 3-3-2 precision (the fields repeat the
-// top bits as Rgb332ToRgb555 does) and 16.
+// top bits as KelRgb332ToRgb555 does) and 16.
 void KelPackRgbRow332(std::uint8_t* out, const std::uint8_t* rgb, std::size_t pixels);
 void KelPackRgbRow555(std::uint8_t* out, const std::uint8_t* rgb, std::size_t pixels);
 void KelPackRgbRow555At332(std::uint8_t* out, const std::uint8_t* rgb, std::size_t pixels);

@@ -37,6 +37,8 @@ struct PngJob {
     std::uint8_t* row;
     std::uint8_t* scratch; // width x 3 bytes for the row plan
     KelPngRowPlan plan;
+    const std::atomic<std::int32_t>* abort;
+    bool aborted;
 };
 
 void OnError(png_structp png, png_const_charp)
@@ -119,6 +121,10 @@ int RunReader(PngJob* job)
             png_error(png, "no conversion for this colour type");
         std::uint8_t* out = job->output;
         for (png_uint_32 y = 0; y < job->height; ++y) {
+            if (job->abort != nullptr && job->abort->load(std::memory_order_relaxed) == 1) {
+                job->aborted = true;
+                break;
+            }
             png_read_row(png, job->row, nullptr);
             KelConvertPngRow(job->plan, job->row, out);
             out += rowBytes;
@@ -126,7 +132,7 @@ int RunReader(PngJob* job)
         FreeRows(job);
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return 0;
+    return job->aborted ? -1 : 0;
 }
 
 PngJob MakeJob(const std::uint8_t* data, std::size_t size, Task task)
@@ -161,7 +167,8 @@ int KelPngDecoder::GetColorInfo(const std::uint8_t* data, std::size_t size, int*
 }
 
 int KelPngDecoder::Decode(const std::uint8_t* data, std::size_t size, std::uint8_t* output,
-                          std::size_t outputSize, int pixelFormat, int* width, int* height)
+                          std::size_t outputSize, int pixelFormat, int* width, int* height,
+                          const std::atomic<std::int32_t>* abort)
 {
     const int bytesPerPixel = KelPixelFormatBytes(pixelFormat);
     if (bytesPerPixel == 0)
@@ -171,6 +178,7 @@ int KelPngDecoder::Decode(const std::uint8_t* data, std::size_t size, std::uint8
     job.outputSize = output == nullptr ? 0 : outputSize;
     job.pixelFormat = pixelFormat;
     job.bytesPerPixel = bytesPerPixel;
+    job.abort = abort;
     const int status = RunReader(&job);
     if (job.headerRead) {
         *width = static_cast<int>(job.width);

@@ -85,6 +85,7 @@ std::int32_t QuorInterface::SystemStart(const QuorMmsSystemParam* param, QuorMms
         }
     };
     engine->SetPresenter(presenter);
+    engine->SetGlyphs(m_systemFont.Binding());
     QuorPlayerHost host;
     host.user = this;
     host.size = [](void* user, std::int16_t w, std::int16_t h, std::int16_t* ow, std::int16_t* oh) {
@@ -95,6 +96,7 @@ std::int32_t QuorInterface::SystemStart(const QuorMmsSystemParam* param, QuorMms
     };
     auto player = std::make_unique<QuorPlayer>(*engine, *sound, host);
     player->SetStartParam(m_param);
+    engine->SetPictograms(player->Pictograms().Binding());
     m_commandEvent = std::make_unique<QuorAutoEvent>(m_time);
     m_doneEvent = std::make_unique<QuorAutoEvent>(m_time);
     {
@@ -141,6 +143,7 @@ std::int32_t QuorInterface::SystemStop()
         m_worker.join();
     }
     m_workerId.store(std::thread::id());
+    m_engine->SetPictograms(QuorPictogramBinding{});
     m_player.reset();
     m_commandEvent.reset();
     m_doneEvent.reset();
@@ -265,8 +268,12 @@ std::int32_t QuorInterface::CommandLocked(QuorCommandRecord& record)
         m_initialised = false;
         m_engine->JoinPlayback();
     } else if (record.code == QuorCommandCode::Open && result == 0) {
-        // The text renderer follows the opened content's text code.
-        m_fontTextCode = m_player->TextCode();
+        // The text renderer follows the opened content's text code and language.
+        std::int32_t language = -1, carrier = 0;
+        if (QuorContentGetLanguagePair(*m_player->Slot(0).content, &language, &carrier) != 0) {
+            language = -1;
+        }
+        m_systemFont.SetupWideFont(m_player->TextCode(), language);
     }
     return result;
 }

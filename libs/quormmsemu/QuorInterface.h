@@ -5,6 +5,7 @@
 // test may make its own over a manual time source.
 
 #include "libs/quormmsemu/QuorMms.h"
+#include "libs/quormmsemu/QuorSystemFont.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,6 +67,7 @@ public:
     // For tests: the player and engine while started (null otherwise).
     QuorPlayer* Player() { return m_player.get(); }
     QuorEngine* Engine() { return m_engine.get(); }
+    QuorFontChoice FontChoice() { return m_systemFont.Choice(); }
 
 private:
     bool OnLibraryThread();
@@ -93,7 +95,8 @@ private:
     std::thread m_worker;
     std::atomic<std::thread::id> m_workerId{};
     bool m_quit = false;
-    std::int32_t m_fontTextCode = -1;
+    // Chosen at every successful Open, kept until the next one.
+    QuorSystemFont m_systemFont;
     QuorCommandRecord m_record;
 };
 

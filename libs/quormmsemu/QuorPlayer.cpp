@@ -278,7 +278,7 @@ std::int32_t QuorPlayer::Load(const void* data, std::int32_t size, std::int32_t 
         pictograms.carrier = carrier;
         pictograms.expectedClass = QuorExpectedContentsClass(m_settings.terminalType);
         const std::int32_t textCode = slot.content->textCodeType;
-        const std::int32_t set = QuorInitPictogramSet(textCode, pictograms);
+        const std::int32_t set = m_pictograms.Load(textCode, pictograms);
         QuorPlayStateGuard guard(m_engine.Threads());
         m_play.state = 1;
         m_play.textCode = textCode;
@@ -302,6 +302,9 @@ std::int32_t QuorPlayer::Unload(std::int32_t handle)
     }
     QuorSlot& slot = m_slots[index];
     std::int32_t result = 0;
+    if (UnloadOnDemandSound(slot) != 0) {
+        return -8;
+    }
     if (index == 0 && slot.soundId >= 0) {
         if (m_soundLock.HeldForHost()) {
             return -8;
@@ -320,7 +323,7 @@ std::int32_t QuorPlayer::Unload(std::int32_t handle)
             m_play.state = 0;
             m_play.soundId = -1;
         }
-        QuorReleasePictograms();
+        m_pictograms.Release();
     }
     return result;
 }

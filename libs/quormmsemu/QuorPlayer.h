@@ -6,6 +6,7 @@
 // are never called while that lock is held.
 
 #include "libs/quormmsemu/QuorMms.h"
+#include "libs/quormmsemu/QuorPictograms.h"
 #include "libs/quormmsemu/QuorSoundLock.h"
 #include "libs/quormmsemu/engine/QuorClock.h"
 #include "libs/quormmsemu/engine/QuorContent.h"
@@ -42,6 +43,9 @@ struct QuorSlot {
     std::int32_t size = 0;
     const void* data = nullptr;
     bool soundDeferred = false;
+    // A deferred sound loaded for Control 0x1000A: kept for later calls, unloaded with the slot, never
+    // the played sound part.
+    std::int32_t onDemandSoundId = -1;
     std::unique_ptr<QuorContent> content = std::make_unique<QuorContent>();
     bool sizeKnown = false;
     std::int32_t scale = 4096;
@@ -91,6 +95,7 @@ public:
     std::int32_t State();
     std::int32_t TextCode();
     std::int32_t PictogramSet();
+    QuorPictogramBank& Pictograms() { return m_pictograms; }
     const QuorSlot& Slot(int index) const { return m_slots[index]; }
     std::int32_t ClockCorrection() const { return m_clockCorrection; }
     const QuorMmsSystemParam& Settings() const { return m_settings; }
@@ -115,6 +120,19 @@ private:
     std::int32_t SoundState(const QuorSlot& slot);
     int SlotOf(std::int32_t handle);
     std::int32_t PassPosition(std::int32_t position);
+    // Inside a command: a request handed to the playback thread is still waiting for its answer.
+    bool RequestPending();
+    // The Control codes of opened content (slot 0, state 2 or higher).
+    std::int32_t ControlOpened(std::int32_t code, std::intptr_t parameter);
+    std::int32_t ControlEntered(std::int32_t code, std::intptr_t parameter);
+    std::int32_t SetLoopLength(std::int32_t length);
+    std::int32_t SetTempo(std::int32_t percent);
+    std::int32_t PassSoundControl(std::int32_t code, std::intptr_t parameter);
+    // The slot's sound id for Control 0x1000A: its own, else the on-demand load of a deferred sound.
+    // Called inside the sound interface.
+    std::int32_t ControlSoundId(QuorSlot& slot);
+    // 0, or -8 while the host holds the sound interface.
+    std::int32_t UnloadOnDemandSound(QuorSlot& slot);
 
     QuorEngine& m_engine;
     QuorSoundLibrary& m_sound;
@@ -124,6 +142,7 @@ private:
     QuorMmsSystemParam m_start{};
     QuorMmsSystemParam m_settings{};
     QuorSlot m_slots[2];
+    QuorPictogramBank m_pictograms;
 
     // Shared with the playback thread: under the play-state lock.
     struct Play {

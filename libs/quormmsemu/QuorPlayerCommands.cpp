@@ -104,6 +104,21 @@ void QuorPlayer::DropRequest()
     }
 }
 
+bool QuorPlayer::RequestPending()
+{
+    QuorPlayStateGuard guard(m_engine.Threads());
+    if ((m_play.requestMark & kMarkRequest) == 0) {
+        return false;
+    }
+    // Answered meanwhile: the request ends here.
+    if (m_ack.SignalLocked(2, kQuorSignalCommand) != 0) {
+        m_ack.SignalLocked(0, kQuorSignalCommand);
+        m_play.requestMark &= static_cast<std::uint8_t>(~kMarkRequest);
+        return false;
+    }
+    return true;
+}
+
 std::int32_t QuorPlayer::AwaitAcknowledgement(std::int32_t timeout)
 {
     {

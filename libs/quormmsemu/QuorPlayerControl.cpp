@@ -53,10 +53,23 @@ std::int32_t QuorPlayer::Control(std::int32_t handle, std::int32_t code, std::in
     if (index < 0) {
         return -2;
     }
-    const QuorSlot& slot = m_slots[index];
+    QuorSlot& slot = m_slots[index];
     auto* cells = reinterpret_cast<std::int16_t*>(parameter);
     switch (code) {
-    case 0x1000A:
+    case 0x1000A: {
+        if (slot.soundId < 0 && !slot.soundDeferred) {
+            return -2;
+        }
+        if (m_soundLock.HeldForHost()) {
+            return -8;
+        }
+        QuorSoundSection section(m_soundLock);
+        const std::int32_t id = ControlSoundId(slot);
+        if (id < 0) {
+            return -2;
+        }
+        return m_sound.Control(m_instance, id, 10, parameter);
+    }
     case 0x1000B:
     case 0x10013: {
         if (slot.soundId < 0) {
@@ -109,14 +122,7 @@ std::int32_t QuorPlayer::Control(std::int32_t handle, std::int32_t code, std::in
     if (index != 0 || State() < 2) {
         return -9;
     }
-    if (ControlEntersCommand(code)) {
-        if (!Enter()) {
-            return -8;
-        }
-        Leave();
-    }
-    // The loop, tempo, view and pass-through controls of opened content are not carried out yet.
-    return -1;
+    return ControlOpened(code, parameter);
 }
 
 std::int32_t QuorPlayer::DeviceControl(std::int32_t code, std::int32_t p1, std::int32_t p2, std::int32_t p3)

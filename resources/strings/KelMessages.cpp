@@ -26,9 +26,14 @@ int KelDefaultAnswer(KelMsgButtons buttons)
     return kKelAnswerOk;
 }
 
-KelMessageSink* KelSetMessageSink(KelMessageSink* sink)
+KelMessageSink* KelInstallMessageSink(KelMessageSink* sink)
 {
     return g_sink.exchange(sink);
+}
+
+KelMessageSink* KelInstalledMessageSink()
+{
+    return g_sink.load();
 }
 
 int KelMessageBoxText(const std::string& utf8Text, KelMsgIcon icon, KelMsgButtons buttons, std::uint32_t id)
@@ -46,11 +51,11 @@ int KelMessageBoxId(std::uint32_t id, KelMsgIcon icon, KelMsgButtons buttons)
     return KelMessageBoxText(KelLoadString(id), icon, buttons, id);
 }
 
-KelMessageRecorder::KelMessageRecorder() : m_previous(KelSetMessageSink(this)) {}
+KelMessageRecorder::KelMessageRecorder() : m_previous(KelInstallMessageSink(this)) {}
 
 KelMessageRecorder::~KelMessageRecorder()
 {
-    KelSetMessageSink(m_previous);
+    KelInstallMessageSink(m_previous);
 }
 
 int KelMessageRecorder::Show(const KelMessage& message)

@@ -1,7 +1,8 @@
 #pragma once
-// How model code shows a message: by string id (or a ready text), an icon and a button set. The GUI
-// registers the real message box at start; tests register a recorder (KelMessageRecorder). With no sink
-// registered the message goes to standard error and the default answer is returned.
+// How model code shows a message: by string id (or a ready text), an icon and a button set. The program's
+// model registry installs the real message box while it is installed; tests install a recorder
+// (KelMessageRecorder). With no sink installed the message goes to standard error and the default answer
+// is returned.
 
 #include <cstdint>
 #include <string>
@@ -45,9 +46,10 @@ public:
     virtual int Show(const KelMessage& message) = 0;
 };
 
-// Registers the sink every later message goes to; null restores the standard-error fallback.
-// Returns the sink that was registered before.
-KelMessageSink* KelSetMessageSink(KelMessageSink* sink);
+// Installs the sink every later message goes to; null restores the standard-error fallback. Returns the
+// sink that was installed before. The model registry calls it; nothing else in the program does.
+KelMessageSink* KelInstallMessageSink(KelMessageSink* sink);
+KelMessageSink* KelInstalledMessageSink();
 
 // Shows string `id` of the table.
 int KelMessageBoxId(std::uint32_t id, KelMsgIcon icon = KelMsgIcon::None,
@@ -57,7 +59,7 @@ int KelMessageBoxText(const std::string& utf8Text, KelMsgIcon icon = KelMsgIcon:
                       KelMsgButtons buttons = KelMsgButtons::Ok, std::uint32_t id = 0);
 
 // A sink for tests: records every message and answers with a queue of scripted answers (the default
-// answer of the button set once the queue is empty). Registers itself for its lifetime.
+// answer of the button set once the queue is empty). Installs itself for its lifetime.
 class KelMessageRecorder : public KelMessageSink {
 public:
     KelMessageRecorder();

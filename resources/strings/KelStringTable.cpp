@@ -39,7 +39,7 @@ const KelStringRow* FindRow(std::uint32_t id)
 
 } // namespace
 
-void KelSetStringLanguage(KelLanguage language)
+void KelInstallStringLanguage(KelLanguage language)
 {
     g_language = language;
 }

@@ -15,8 +15,9 @@ enum class KelLanguage : std::uint16_t {
     Japanese = 1041,
 };
 
-// The language every lookup uses; chosen at start by setting or locale. English by default.
-void KelSetStringLanguage(KelLanguage language);
+// The language every lookup uses; chosen at start by setting or locale and installed by the model
+// registry. English by default.
+void KelInstallStringLanguage(KelLanguage language);
 KelLanguage KelGetStringLanguage();
 
 // The text of `id` in the current language; a missing Japanese text falls back to English, a missing id

@@ -2,12 +2,12 @@
 
 #include "core/KelArchive.h"
 #include "core/KelEdition.h"
-#include "resources/strings/KelMessages.h"
 
 #include <algorithm>
 
 namespace {
 
+constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kNameId = 0;
 constexpr std::uint32_t kRectId = 22;
 constexpr std::uint32_t kValueSize = 4;
@@ -38,10 +38,11 @@ std::uint32_t DefaultMemorySize(std::int32_t edition)
     return edition == kKelEditionArvo ? 336000 : 348000;
 }
 
+// Quiet when the caller reads a file nobody asked for (a folder scan): nothing is reported then.
 [[noreturn]] void RefuseFile(bool showMessages)
 {
     if (showMessages) {
-        KelMessageBoxId(25010, KelMsgIcon::Information);
+        throw KelLoadError(kMsgIllegalFormat, KelMsgIcon::Information);
     }
     throw KelUserException();
 }

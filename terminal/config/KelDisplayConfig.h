@@ -44,8 +44,9 @@ public:
     bool SetData(const KelDisplayConfig* source);
 
     void Write(KelArchive& archive) const;
-    // Reads one record; a wrong tag or a broken item shows 25010 when `showMessages` is set and throws
-    // KelUserException; a short archive throws KelArchiveException. Items read so far stay.
+    // Reads one record; a wrong tag or a broken item throws KelLoadError 25010 when `showMessages` is
+    // set (the caller shows it), else a plain KelUserException; a short archive throws
+    // KelArchiveException. Items read so far stay.
     bool Read(KelArchive& archive, bool showMessages);
     bool LoadFromFile(const std::string& path, bool showMessages);
     std::uint32_t GetArchiveSize() const;

@@ -1,5 +1,6 @@
 #include "app/base/KelMessageBox.h"
 #include "app/base/KelPopupGuard.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -88,10 +89,12 @@ TEST_F(MessageBoxTest, AnOwnerThatIsGoneNoLongerOwnsBoxes)
 
 TEST_F(MessageBoxTest, ModelMessagesReachTheBoxWithTheirIdAndAnswer)
 {
-    KelMessageSink* previous = KelInstallGuiMessageSink();
-    m_answer = kKelAnswerNo;
-    EXPECT_EQ(KelMessageBoxId(57344, KelMsgIcon::Question, KelMsgButtons::YesNo), kKelAnswerNo);
-    KelRemoveGuiMessageSink(previous);
+    {
+        KelRegistryOverlay registry;
+        registry->SetMessageSink(KelGuiMessageSink());
+        m_answer = kKelAnswerNo;
+        EXPECT_EQ(KelMessageBoxId(57344, KelMsgIcon::Question, KelMsgButtons::YesNo), kKelAnswerNo);
+    }
     ASSERT_TRUE(m_seen);
     EXPECT_EQ(m_seen->stringId, 57344u);
     EXPECT_EQ(m_seen->text, "VOSK");

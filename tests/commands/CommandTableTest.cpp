@@ -7,6 +7,7 @@
 #include "app/commands/KelCommandTable.h"
 #include "app/commands/KelMenuBuilder.h"
 #include "resources/strings/KelStrings.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
@@ -50,16 +51,9 @@ const wxMenuItem* ItemOfSubMenu(const wxMenu& menu, const wxMenu* sub)
     return nullptr;
 }
 
-class LanguageScope {
+class LanguageScope : public KelRegistryOverlay {
 public:
-    explicit LanguageScope(KelLanguage language) : m_saved(KelGetStringLanguage())
-    {
-        KelSetStringLanguage(language);
-    }
-    ~LanguageScope() { KelSetStringLanguage(m_saved); }
-
-private:
-    KelLanguage m_saved;
+    explicit LanguageScope(KelLanguage language) { Get().SetStringLanguage(language); }
 };
 
 class CommandTableTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "app/controls/KelTabStrip.h"
 #include "core/KelEdition.h"
 #include "tests/controls/ControlsTestFrame.h"
+#include "tests/support/KelEditionScope.h"
 
 #include <string>
 
@@ -160,12 +161,10 @@ TEST_F(TabStripTest, SelectingByDataScrollsTheTabIntoView)
 
 TEST_F(TabStripTest, DoubleByteTextsShowInTheJapaneseEditions)
 {
-    const std::int32_t edition = KelGetCurrentEdition();
-    KelSetCurrentEdition(kKelEditionArvo);
+    KelEditionScope edition(kKelEditionArvo);
     KelTabItem tab;
     tab.Set(Repeat(kWide, 9), nullptr);
     EXPECT_EQ(tab.GetDisplayText(), Repeat(kWide, 8) + "...");
-    KelSetCurrentEdition(edition);
 }
 
 } // namespace

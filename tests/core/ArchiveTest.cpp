@@ -50,3 +50,26 @@ TEST(Archive, FileRoundTripAndMissingFile)
     std::remove(path.c_str());
     EXPECT_THROW(KelArchive::LoadFile(path), KelArchiveException);
 }
+
+TEST(Archive, LoadFileReadsEveryByteOrFailsAsAFileError)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "vosk_archive_load_test";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "big.bin").string();
+    // Larger than any one buffer a reader might use, and not a round size.
+    KelArchive out;
+    for (std::uint32_t i = 0; i < 300001; ++i) {
+        out.WriteU8(static_cast<std::uint8_t>(i * 13));
+    }
+    out.SaveFile(path);
+    KelArchive in = KelArchive::LoadFile(path);
+    EXPECT_EQ(in.GetBytes(), out.GetBytes());
+    // A folder opens but cannot be read: a file error like any other, not an escape of the stream's own.
+    try {
+        KelArchive::LoadFile(folder.string());
+        ADD_FAILURE() << "a folder was read as a file";
+    } catch (const KelArchiveException& error) {
+        EXPECT_EQ(error.GetCause(), KelArchiveException::Cause::FileError);
+    }
+    std::filesystem::remove_all(folder);
+}

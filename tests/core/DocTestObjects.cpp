@@ -4,7 +4,6 @@
 #include "core/KelArchive.h"
 #include "core/KelChangeRecord.h"
 #include "core/KelTaggedRecord.h"
-#include "core/KelTrackContentMakers.h"
 
 #include <iterator>
 #include <new>
@@ -340,12 +339,6 @@ std::unique_ptr<KelTrackItem> MakeItem(KelTrack&, std::uint32_t)
 
 TestMakers::TestMakers()
 {
-    KelSetGraphicsBlockMaker(&MakeEntry);
-    KelSetBackdropColorMaker(&MakeItem);
-}
-
-TestMakers::~TestMakers()
-{
-    KelSetGraphicsBlockMaker(nullptr);
-    KelSetBackdropColorMaker(nullptr);
+    m_registry->SetGraphicsBlockMaker(&MakeEntry);
+    m_registry->SetBackdropColorMaker(&MakeItem);
 }

@@ -10,6 +10,7 @@
 #include "core/KelTrackEntry.h"
 #include "core/KelTrackItem.h"
 #include "core/KelViewHint.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <cstdint>
 #include <functional>
@@ -144,7 +145,9 @@ private:
 class TestMakers {
 public:
     TestMakers();
-    ~TestMakers();
+
+private:
+    KelRegistryOverlay m_registry;
 };
 
 // Every track's record in list order: the document's contents as bytes, for exact comparisons.

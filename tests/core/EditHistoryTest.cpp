@@ -3,6 +3,7 @@
 #include "core/KelAccessGuard.h"
 #include "core/KelBusyNotice.h"
 #include "core/KelUndoScope.h"
+#include "tests/support/KelTestRegistry.h"
 #include "resources/strings/KelMessages.h"
 
 #include <gtest/gtest.h>
@@ -153,14 +154,15 @@ public:
 TEST(DataObject, BusyCountTellsTheMainWindowOfEveryChange)
 {
     CountingBusySink sink;
-    KelBusyNoticeSink* previous = KelSetBusyNoticeSink(&sink);
+    auto registry = std::make_unique<KelRegistryOverlay>();
+    (*registry)->SetBusyNoticeSink(&sink);
     TestItem item(0, 0);
     EXPECT_EQ(item.AddBusy(), 1);
     EXPECT_EQ(item.AddBusy(), 2);
     EXPECT_EQ(item.ReleaseBusy(), 1);
     EXPECT_EQ(item.GetBusyCount(), 1);
     EXPECT_EQ(sink.posts, 3);
-    KelSetBusyNoticeSink(previous);
+    registry.reset();
     EXPECT_EQ(item.ReleaseBusy(), 0);
     EXPECT_EQ(sink.posts, 3);
     EXPECT_TRUE(item.GetSecondFlag());

@@ -1,6 +1,7 @@
 #include "core/KelArchive.h"
 #include "core/KelEdition.h"
 #include "core/KelGlyphTable.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,12 @@ Glyph PatternGlyph(unsigned seed)
 
 class GlyphTableTest : public ::testing::Test {
 protected:
-    void TearDown() override { KelSetCurrentEdition(kKelEditionGeneric); }
+    KelRegistryOverlay registry;
 
     // The built-in font of an edition, loaded as the font manager does it.
-    static void LoadStandard(KelGlyphTable& table, std::int32_t edition)
+    void LoadStandard(KelGlyphTable& table, std::int32_t edition)
     {
-        KelSetCurrentEdition(edition);
+        registry->SetEdition(edition);
         const std::uint8_t zero = 0;
         ASSERT_TRUE(table.Load(&zero, 1));
     }
@@ -50,8 +51,7 @@ protected:
     }
 
     // A user-font record of the standard font as bytes, written in the Pellinor edition.
-    static std::vector<std::uint8_t>
-    StandardRecord(const std::vector<std::pair<std::uint16_t, Glyph>>& glyphs)
+    std::vector<std::uint8_t> StandardRecord(const std::vector<std::pair<std::uint16_t, Glyph>>& glyphs)
     {
         KelGlyphTable table;
         LoadStandard(table, kKelEditionPellinor);
@@ -239,7 +239,7 @@ TEST_F(GlyphTableTest, PlainEditionsWriteDummy)
 {
     for (std::int32_t edition : {kKelEditionGeneric, kKelEditionKorean, kKelEditionChinese}) {
         SCOPED_TRACE(edition);
-        KelSetCurrentEdition(edition);
+        registry->SetEdition(edition);
         KelGlyphTable table;
         KelArchive out;
         table.Write(out);
@@ -293,7 +293,7 @@ TEST_F(GlyphTableTest, PlainEditionLoadsRecordInPlace)
 {
     const Glyph g = PatternGlyph(11);
     std::vector<std::uint8_t> record = StandardRecord({{0x2E25, g}});
-    KelSetCurrentEdition(kKelEditionGeneric);
+    registry->SetEdition(kKelEditionGeneric);
 
     KelGlyphTable table;
     ASSERT_TRUE(table.Load(record.data(), record.size()));

@@ -15,11 +15,11 @@ std::vector<std::string> g_log;
 
 template <KelRootPartId Slot> class LoggingPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&) override { Log("reset"); }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { Log("reset"); }
     void ResetTerminal(KelDataRoot&) override { Log("terminal"); }
     void LoadTempFiles(KelDataRoot&) override { Log("load"); }
     void SaveTempFiles(const KelDataRoot&) const override { Log("save"); }
-    void StoreSettings(const KelDataRoot&) const override { Log("store"); }
+    void StoreSettings(const KelDataRoot&, KelStoredSettings&) const override { Log("store"); }
     ~LoggingPart() override { Log("gone"); }
 
 private:

@@ -2,6 +2,7 @@
 #include "core/KelEdition.h"
 #include "core/KelTextConverters.h"
 #include "platform/KelCodePage.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +59,9 @@ template <bool Keep> int Ucs4BeFirst(const std::uint32_t* s, int n, std::uint32_
 
 class TextConvertersTest : public ::testing::Test {
 protected:
-    void SetUp() override { KelSetCurrentEdition(kKelEditionGeneric); }
-    void TearDown() override
-    {
-        KelSetSystemCodePageOverride(0);
-        KelSetCurrentEdition(kKelEditionGeneric);
-    }
+    void SetUp() override { registry->SetEdition(kKelEditionGeneric); }
+
+    KelRegistryOverlay registry;
 };
 
 } // namespace
@@ -222,7 +220,7 @@ TEST_F(TextConvertersTest, ContentEncodingChainsInSeveralCodePages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition);
-        KelSetCurrentEdition(c.edition);
+        registry->SetEdition(c.edition);
         const auto utf16 = CountThenConvert<char, std::uint16_t>(Bytes(c.ansi), AnsiToUtf16);
         const auto copied = CountThenConvert<std::uint16_t, std::uint16_t>(utf16, CopyUtf16);
         EXPECT_EQ(Text(CountThenConvert<std::uint16_t, char>(copied, Utf16ToUtf8)), c.utf8);
@@ -251,7 +249,7 @@ TEST_F(TextConvertersTest, ContentEncodingChainsInSeveralCodePages)
 
 TEST_F(TextConvertersTest, DecodingReplacesWhatTheCodePageCannotHold)
 {
-    KelSetCurrentEdition(kKelEditionPellinor);
+    registry->SetEdition(kKelEditionPellinor);
     // A user-font code has no Unicode form in the code page; truncated and unmappable input is replaced.
     EXPECT_EQ((CountThenConvert<char, std::uint16_t>(Bytes("\x87\x9F"
                                                            "a\x82"),
@@ -261,10 +259,10 @@ TEST_F(TextConvertersTest, DecodingReplacesWhatTheCodePageCannotHold)
               "??A");
     EXPECT_EQ((CountThenConvert<char, std::uint16_t>(Bytes("a\xC0\xAF"), Utf8ToUtf16)).size(), 4u);
     // An explicit setting wins over the edition's code page.
-    KelSetSystemCodePageOverride(1252);
-    KelSetCurrentEdition(kKelEditionArvo);
+    registry->SetCodePageOverride(1252);
+    registry->SetEdition(kKelEditionArvo);
     EXPECT_EQ(KelGetSystemCodePage(), 1252);
-    KelSetSystemCodePageOverride(0);
+    registry->SetCodePageOverride(0);
     EXPECT_EQ(KelGetSystemCodePage(), 932);
 }
 
@@ -275,7 +273,7 @@ TEST_F(TextConvertersTest, TheEditionSetsTheDefaultCodePage)
         {kKelEditionKorean, 949}, {kKelEditionChinese, 936},  {kKelEditionGeneric, 1252},
     };
     for (const auto& [edition, codePage] : cases) {
-        KelSetCurrentEdition(edition);
+        registry->SetEdition(edition);
         EXPECT_EQ(KelGetSystemCodePage(), codePage) << edition;
     }
 }

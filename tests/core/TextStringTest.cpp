@@ -3,6 +3,7 @@
 #include "core/KelEdition.h"
 #include "core/KelTextString.h"
 #include "resources/strings/KelStrings.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,9 @@ namespace {
 
 class TextStringTest : public ::testing::Test {
 protected:
-    void SetUp() override { KelSetCurrentEdition(kKelEditionPellinor); }
-    void TearDown() override
-    {
-        KelSetStringLanguage(KelLanguage::English);
-        KelSetCurrentEdition(kKelEditionGeneric);
-    }
+    void SetUp() override { registry->SetEdition(kKelEditionPellinor); }
+
+    KelRegistryOverlay registry;
 };
 
 std::string Hex(const std::string& bytes)
@@ -81,7 +79,7 @@ TEST_F(TextStringTest, EncodingIsACopyOutsideThePellinorEdition)
     const std::string decoded = "\xF9\x41\xF7\x41";
     for (std::int32_t edition :
          {kKelEditionArvo, kKelEditionZandrel, kKelEditionChinese, kKelEditionKorean}) {
-        KelSetCurrentEdition(edition);
+        registry->SetEdition(edition);
         EXPECT_BYTES(KelTextString(decoded).EncodePictogramEscapes(), decoded) << edition;
     }
 }
@@ -125,7 +123,7 @@ TEST_F(TextStringTest, EmojiNotationRoundTrips)
     const std::string bad = "EMOJI:0x24G721";
     EXPECT_THROW(KelTextString(bad).FromEmojiNotation(), KelUserException);
 
-    KelSetCurrentEdition(kKelEditionGeneric);
+    registry->SetEdition(kKelEditionGeneric);
     EXPECT_EQ(KelTextString(notation).FromEmojiNotation(), notation);
     EXPECT_EQ(KelTextString(kPictogramG21).ToEmojiNotation(), kPictogramG21);
 }
@@ -155,7 +153,7 @@ TEST_F(TextStringTest, AppendJoinsSegmentsOfOnePage)
         EXPECT_BYTES(text.Append(c.other), c.joined);
         EXPECT_BYTES(bound, c.joined);
     }
-    KelSetCurrentEdition(kKelEditionGeneric);
+    registry->SetEdition(kKelEditionGeneric);
     std::string plain = kPictogramG21;
     KelTextString(plain).Append("\x1B$G\"\x0F");
     EXPECT_BYTES(plain, "\x1B$G!\x0F\x1B$G\"\x0F");
@@ -187,14 +185,14 @@ TEST_F(TextStringTest, LeftAndMidCutByOutputCost)
                                              "b");
 
     // Two ARVO pictograms take one byte in the content.
-    KelSetCurrentEdition(kKelEditionArvo);
+    registry->SetEdition(kKelEditionArvo);
     const std::string arvo = "\xF7\xAA\xF7\xAB\xF7\xAC";
     EXPECT_BYTES(KelTextString(arvo).Left(2), "\xF7\xAA\xF7\xAB");
-    KelSetCurrentEdition(kKelEditionZandrel);
+    registry->SetEdition(kKelEditionZandrel);
     EXPECT_BYTES(KelTextString(arvo).Left(2), "\xF7\xAA");
 
     // Plain editions cut bytes.
-    KelSetCurrentEdition(kKelEditionGeneric);
+    registry->SetEdition(kKelEditionGeneric);
     EXPECT_BYTES(KelTextString(text).Left(3), "\x1B$G");
     EXPECT_BYTES(KelTextString(text).Mid(3), "!\"\x0F"
                                              "a");
@@ -214,7 +212,7 @@ TEST_F(TextStringTest, LengthsAndCounts)
     EXPECT_EQ(KelTextString(letters).Right(2), "\x82\xA0");
     EXPECT_EQ(KelTextString(letters).Right(0), "");
 
-    KelSetCurrentEdition(kKelEditionKorean);
+    registry->SetEdition(kKelEditionKorean);
     EXPECT_EQ(KelTextString(segment).GetOutputLength(), 6);
     const std::string hangul = "\xB0\xA1\xB0\xA2\t";
     EXPECT_EQ(KelTextString(hangul).CountChars(), 2);
@@ -248,11 +246,11 @@ TEST_F(TextStringTest, SplitCharsAndControlNotation)
     EXPECT_EQ(KelTextString(text).SplitChars(),
               (std::vector<std::string>{"a", "[G]", "[U]", "_", "[G]", "\x82\xA0"}));
     EXPECT_EQ(KelTextString(text).ToControlNotation(), "a[HT][G][U]_[G]\x82\xA0[LF]");
-    KelSetStringLanguage(KelLanguage::Japanese);
+    registry->SetStringLanguage(KelLanguage::Japanese);
     // The undefined marker in the system code page.
     EXPECT_EQ(KelTextString(text).SplitChars()[3], "\x81\xAC");
 
-    KelSetCurrentEdition(kKelEditionChinese);
+    registry->SetEdition(kKelEditionChinese);
     const std::string chinese = "\xC4\xE3\t\xF6\x40"
                                 "a\n";
     EXPECT_EQ(KelTextString(chinese).SplitChars(), (std::vector<std::string>{"\xC4\xE3", "\xF6\x40", "a"}));
@@ -275,7 +273,7 @@ TEST_F(TextStringTest, CleaningCopies)
     EXPECT_BYTES(KelTextString(pictograms).RemovePictograms(), "\x82\xA0z");
 
     // In a plain edition these codes are ordinary characters.
-    KelSetCurrentEdition(kKelEditionKorean);
+    registry->SetEdition(kKelEditionKorean);
     EXPECT_BYTES(KelTextString(pictograms).RemovePictograms(), pictograms);
     EXPECT_BYTES(KelTextString(pictograms).ReplaceUndefinedChars(), pictograms);
 }
@@ -362,7 +360,7 @@ TEST_F(TextStringTest, SingleCharacterConversions)
     EXPECT_BYTES(buffer, "\xE3\x81\x82");
     SingleByteCharToUtf8Buffer(0xB1, buffer);
     EXPECT_BYTES(buffer, "\xEF\xBD\xB1");
-    KelSetCurrentEdition(kKelEditionGeneric);
+    registry->SetEdition(kKelEditionGeneric);
     SingleByteCharToUtf8Buffer(0xE9, buffer);
     EXPECT_BYTES(buffer, "\xC3\xA9");
 }
@@ -400,7 +398,7 @@ TEST_F(TextStringTest, MalformedTextsNeverOverrun)
         texts.insert(texts.end(), longer.begin(), longer.end());
     }
     for (std::int32_t edition : {kKelEditionPellinor, kKelEditionArvo, kKelEditionGeneric}) {
-        KelSetCurrentEdition(edition);
+        registry->SetEdition(edition);
         for (const std::string& t : texts) {
             std::string bound = t;
             KelTextString s(bound);

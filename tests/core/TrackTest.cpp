@@ -6,6 +6,8 @@
 #include "core/KelUnknownTrack.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +191,78 @@ TEST_F(TrackFixture, RecordRoundTripsEntriesItemsAndCodes)
     EXPECT_EQ(Bytes(copy), bytes);
 }
 
+TEST_F(TrackFixture, EveryInsertionAnnouncesTheIndexItTook)
+{
+    struct Step {
+        const char* how; // "sorted", "head", "tail" or "before first"
+        std::uint32_t time;
+        int index;
+    };
+    // Appends in time order, then a sorted one in front, in the middle and behind equal times.
+    const Step steps[] = {{"sorted", 100, 0}, {"sorted", 300, 1}, {"sorted", 300, 2},
+                          {"sorted", 0, 0},   {"sorted", 200, 2}, {"sorted", 300, 5},
+                          {"head", 0, 0},     {"tail", 900, 7},   {"before first", 0, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.how << " " << step.time);
+        document.hints.clear();
+        auto* entry = new TestEntry(&root, nullptr, step.time, 3000);
+        auto* item = new TestItem(step.time, 0);
+        const std::string how = step.how;
+        if (how == "sorted") {
+            track->InsertEntrySorted(entry, false);
+            track->InsertItemSorted(item, false);
+        } else if (how == "head") {
+            track->AddEntryHead(entry, false);
+            track->AddItemHead(item, false);
+        } else if (how == "tail") {
+            track->AddEntryTail(entry, false);
+            track->AddItemTail(item, false);
+        } else {
+            track->InsertEntryBefore(track->GetEntryHeadPosition(), entry, false);
+            track->InsertItemBefore(track->GetItemHeadPosition(), item, false);
+        }
+        EXPECT_EQ(track->GetEntryIndex(entry), step.index);
+        EXPECT_EQ(track->GetItemIndex(item), step.index);
+        ASSERT_EQ(document.hints.size(), 2u);
+        EXPECT_EQ(document.hints[0].code, kKelHintEntryInserted);
+        EXPECT_EQ(document.hints[0].entryIndex, step.index);
+        EXPECT_EQ(document.hints[1].code, kKelHintItemInserted);
+        EXPECT_EQ(document.hints[1].value, step.index);
+    }
+}
+
+TEST_F(TrackFixture, AReadTakesStoredListsInTimeOrderWithoutAnnouncingThem)
+{
+    // Stored out of time order, as no writer of ours stores them: the read still sorts them, equal
+    // times in their stored order.
+    const std::uint32_t times[] = {900, 500, 700, 500, 100};
+    std::vector<TestEntry*> entries;
+    for (std::uint32_t time : times) {
+        entries.push_back(new TestEntry(&root, nullptr, time, 3000));
+        entries.back()->m_name = std::to_string(entries.size());
+        track->AddEntryTail(entries.back(), false);
+        track->AddItemTail(new TestItem(time, static_cast<std::uint32_t>(entries.size())), false);
+    }
+    const std::vector<std::uint8_t> bytes = Bytes(*track);
+    auto* copy = new TestTrack(&root, kKelTrackTypeGraphics);
+    root.AddTrackTail(copy, false);
+    document.hints.clear();
+    KelArchive in(bytes);
+    ASSERT_TRUE(copy->Read(in));
+    EXPECT_TRUE(document.hints.empty());
+    std::vector<std::string> names;
+    std::vector<std::uint32_t> values;
+    for (int i = 0; i < copy->GetEntryCount(); ++i) {
+        names.push_back(static_cast<TestEntry*>(copy->GetEntryAt(i))->m_name);
+        values.push_back(static_cast<TestItem*>(copy->GetItemAt(i))->m_value);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"5", "2", "4", "3", "1"}));
+    EXPECT_EQ(values, (std::vector<std::uint32_t>{5, 2, 4, 3, 1}));
+    // Once read, the track announces its changes again.
+    copy->AddEntryTail(new TestEntry(&root, nullptr, 1000, 3000), false);
+    EXPECT_EQ(document.hints.size(), 1u);
+}
+
 TEST_F(TrackFixture, UnknownItemIdsAreSkippedBySize)
 {
     // A "TRCK" with an extra item 9 of 3 bytes between the type code and the number.
@@ -238,7 +312,7 @@ TEST_F(TrackFixture, LyingOrTruncatedRecordsEndTheLoadCleanly)
         KelMessageRecorder messages;
         TestTrack copy(&root, 0);
         KelArchive in(bytes);
-        EXPECT_THROW(copy.Read(in), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(in, [&] { copy.Read(in); }), KelUserException);
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{lie.expectedId}));
     }
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
@@ -248,7 +322,7 @@ TEST_F(TrackFixture, LyingOrTruncatedRecordsEndTheLoadCleanly)
         KelArchive in(
             std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)));
         try {
-            copy.Read(in);
+            KelReadShowingReport(in, [&] { copy.Read(in); });
             ADD_FAILURE() << "a truncated record was read";
         } catch (const KelUserException&) {
             EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
@@ -267,7 +341,7 @@ TEST_F(TrackFixture, ItemListOfTheFirstTwoFileVersionsIsRefused)
         KelMessageRecorder messages;
         TestTrack copy(&root, 0);
         KelArchive in(bytes);
-        EXPECT_THROW(copy.Read(in), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(in, [&] { copy.Read(in); }), KelUserException);
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25015}));
         EXPECT_EQ(messages.Messages()[0].icon, KelMsgIcon::Error);
     }

@@ -1,7 +1,6 @@
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
 #include "core/KelModelRegistry.h"
-#include "core/KelTrackContentMakers.h"
 #include "core/document/KelDocumentContent.h"
 #include "core/document/KelDocumentFile.h"
 #include "graphics/KelEventFactory.h"
@@ -17,12 +16,12 @@ TEST(DocumentContent, StartRegistersEveryMaker)
 {
     KelModelRegistry registry;
     KelRegisterDocumentContent(registry);
-    EXPECT_NE(KelGetGraphicsBlockMaker(), nullptr);
-    EXPECT_NE(KelGetBackdropColorMaker(), nullptr);
-    EXPECT_NE(KelGetScoreEventMaker(), nullptr);
+    EXPECT_NE(registry.GetGraphicsBlockMaker(), nullptr);
+    EXPECT_NE(registry.GetBackdropColorMaker(), nullptr);
+    EXPECT_NE(registry.GetScoreEventMaker(), nullptr);
     for (std::uint32_t type : {0x40002u, 0x40004u, 0x40008u, 0x40010u, 0x40020u, 0x40040u, 0x40080u, 0x40400u, 0x20000u}) {
         SCOPED_TRACE(type);
-        EXPECT_NE(KelFindEventMaker(type), nullptr);
+        EXPECT_NE(KelFindEventMaker(type, registry), nullptr);
     }
     // Every record of the data root and the file that holds them.
     for (std::size_t slot = 0; slot < static_cast<std::size_t>(KelRootPartId::Count); ++slot) {

@@ -6,10 +6,11 @@
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
-#include "core/KelTrackContentMakers.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelUnknownTrack.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <cstdint>
 #include <cstring>
@@ -77,14 +78,13 @@ class StandInTracks {
 public:
     StandInTracks()
     {
-        m_previous = KelSetTrackMaker(0x10000, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
+        m_registry->SetTrackMaker(0x10000, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
             return std::make_unique<StandInScoreTrack>(root);
         });
     }
-    ~StandInTracks() { KelSetTrackMaker(0x10000, m_previous); }
 
 private:
-    KelTrackMaker m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 inline void MakeNewDocument(KelDataRoot& root)
@@ -97,6 +97,16 @@ inline void MakeNewDocument(KelDataRoot& root)
     KelDisplayConfigOf(root).Write(config);
     KelArchive again(config.GetBytes());
     KelDisplayConfigOf(root).Read(again, true);
+}
+
+// Stand-in score tracks that all carry one track number, as a damaged or foreign file may.
+inline void AddScoreTracksNumbered(KelDataRoot& root, int count, int number)
+{
+    for (int i = 0; i < count; ++i) {
+        KelTrack* score = root.CreateTrack(0x10000, false);
+        score->SetTrackNumber(number);
+        root.AddTrackTail(score, false);
+    }
 }
 
 struct FileRecord {

@@ -34,7 +34,8 @@ inline bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
 
 inline KelGraphicsTrack* GraphicsTrackOf(KelDataRoot& root)
 {
-    return root.GetTrackCount() > 0 ? dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0)) : nullptr;
+    // Not always the first track: a board-mode load puts the AAC track at the head.
+    return dynamic_cast<KelGraphicsTrack*>(root.FindTrackOfType(kKelTrackTypeGraphics));
 }
 
 inline std::unique_ptr<KelBitmapData> MakeBitmap(std::int32_t number)
@@ -52,7 +53,7 @@ inline std::unique_ptr<KelBitmapData> MakeBitmap(std::int32_t number)
 // parameter 70 and a backdrop colour entry at 2000 ms.
 inline KelGraphicsTrack* MakeDocument(KelDataRoot& root)
 {
-    KelRegisterBitmapEvents();
+    KelRegisterBitmapEvents(KelCurrentModelRegistry());
     MakeNewDocument(root);
     KelGraphicsTrack* track = GraphicsTrackOf(root);
     EXPECT_NE(track, nullptr);

@@ -15,6 +15,8 @@
 #include "resources/strings/KelMessages.h"
 #include "tests/support/KelEditionScope.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -157,7 +159,7 @@ TEST(GraphicsTrackRecord, WrongTagShows25010AndEndsTheLoad)
     bytes[record + 3] = 'X';
     KelGraphicsTrack read(&root);
     KelArchive archive(bytes);
-    EXPECT_THROW(read.Read(archive), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(archive, [&] { read.Read(archive); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 
     // A wrong "TINF" tag answers false after the same message.
@@ -165,7 +167,7 @@ TEST(GraphicsTrackRecord, WrongTagShows25010AndEndsTheLoad)
     std::vector<std::uint8_t> info = TrackInfoRecord({});
     info[0] = 'X';
     KelArchive infoArchive(info);
-    EXPECT_FALSE(read.ReadTrackInfo(infoArchive));
+    EXPECT_FALSE(KelReadShowingReport(infoArchive, [&] { return read.ReadTrackInfo(infoArchive); }));
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 }
 
@@ -278,7 +280,7 @@ TEST(GraphicsTrackRecord, ParameterSetRecordKeepsWhatItLeavesOut)
     std::vector<std::uint8_t> wrong = archive.GetBytes();
     wrong[0] = 'X';
     KelArchive bad(wrong);
-    EXPECT_FALSE(KelReadParamSets(bad, sets, nullptr));
+    EXPECT_FALSE(KelReadShowingReport(bad, [&] { return KelReadParamSets(bad, sets, nullptr); }));
     EXPECT_EQ(sets, before);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 
@@ -445,8 +447,7 @@ public:
 // A sink whose dialogs answer as the test says.
 class DialogSink : public KelGraphicsEditSink {
 public:
-    DialogSink() : m_previous(KelSetGraphicsEditSink(this)) {}
-    ~DialogSink() override { KelSetGraphicsEditSink(m_previous); }
+    DialogSink() { m_registry->SetGraphicsEditSink(this); }
     bool EditEvent(KelEvent&, KelWindowRef, KelBlock*, int) override { return false; }
     bool EditBackdropColor(KelBackdropColorEvent&, KelWindowRef, KelTrack*) override { return false; }
     bool ShowMoveDialog(KelWindowRef, KelMoveDialogValues&) override { return false; }
@@ -472,7 +473,7 @@ public:
     KelGraphicsTrack* registered = nullptr;
 
 private:
-    KelGraphicsEditSink* m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 TEST(GraphicsTrackRecord, DefaultBackdropColourIsOneUndoableStep)

@@ -203,7 +203,7 @@ TEST(NativeFile, ArchiveSizeCountsExactlyWhatIsWritten)
         root.InsertUIntValue(mark);
     }
     auto aac = std::make_unique<KelAacData>();
-    ASSERT_TRUE(aac->LoadFromMemory(MakeAdtsFrames(4, 4, 2)));
+    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(4, 4, 2)));
     aac->SetName("music.aac");
     KelAacDataListOf(root).SetAt(0, std::move(aac));
     KelContentsInfo info;
@@ -266,11 +266,7 @@ TEST(NativeFile, DuplicateTrackNumberIsDroppedWithOneMessage)
     StandInTracks standIns;
     KelDataRoot root;
     MakeNewDocument(root);
-    for (int i = 0; i < 3; ++i) {
-        KelTrack* score = root.CreateTrack(0x10000, false);
-        score->SetTrackNumber(6);
-        root.AddTrackTail(score, false);
-    }
+    AddScoreTracksNumbered(root, 3, 6);
     KelDataRoot copy;
     ASSERT_TRUE(Load(copy, Save(root)));
     EXPECT_EQ(copy.GetTrackCount(), 2);
@@ -381,7 +377,7 @@ TEST(NativeFile, AacDataIsReadOnlyWithABoardOfType23Or35)
     KelDataRoot root(&settings);
     MakeNewDocument(root);
     auto aac = std::make_unique<KelAacData>();
-    ASSERT_TRUE(aac->LoadFromMemory(MakeAdtsFrames(3, 4, 2)));
+    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(3, 4, 2)));
     KelAacDataListOf(root).SetAt(0, std::move(aac));
     const std::vector<std::uint8_t> bytes = Save(root);
 

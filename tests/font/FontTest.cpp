@@ -5,6 +5,7 @@
 #include "core/font/KelPictogramLibrary.h"
 #include "core/font/KelTextDc.h"
 #include "platform/KelCodePage.h"
+#include "tests/support/KelEditionScope.h"
 
 #include <gtest/gtest.h>
 
@@ -49,17 +50,7 @@ private:
     std::uint8_t m_source = 0;
 };
 
-class EditionScope {
-public:
-    explicit EditionScope(std::int32_t edition) : m_old(KelGetCurrentEdition())
-    {
-        KelSetCurrentEdition(edition);
-    }
-    ~EditionScope() { KelSetCurrentEdition(m_old); }
-
-private:
-    std::int32_t m_old;
-};
+using EditionScope = KelEditionScope;
 
 class FakeEvent : public KelTextEventSource {
 public:
@@ -234,8 +225,11 @@ TEST(FontManager, StandardFontIsSharedByEveryFontInThePictogramEditions)
 
 class RendererTest : public testing::Test {
 protected:
-    void SetUp() override { KelSetPictogramLibrary({}); }
-    void TearDown() override { KelSetPictogramLibrary({}); }
+    void SetUp() override { registry->SetPictogramLibrary(&m_none); }
+
+    // No entry points: an unexpanded library, so that no test depends on GLYFBANK's state.
+    const KelPictogramLibrary m_none{};
+    KelRegistryOverlay registry;
 };
 
 TEST_F(RendererTest, MeasuresCellsHorizontallyAndVertically)
@@ -427,14 +421,14 @@ std::int32_t FakeImage(std::uint16_t* image, std::uint16_t* key, std::int32_t, s
 }
 
 // A stand-in library for set j only.
-void UseFakeSetJ()
+void UseFakeSetJ(KelModelRegistry& registry)
 {
-    KelPictogramLibrary lib;
+    static KelPictogramLibrary lib; // the registry holds it by pointer
     lib.getState = FakeState;
     lib.initialize = FakeInit;
     lib.checkMotionChar[kKelPictogramSetJ] = FakeFrames;
     lib.getImage[kKelPictogramSetJ] = FakeImage;
-    KelSetPictogramLibrary(lib);
+    registry.SetPictogramLibrary(&lib);
 }
 
 } // namespace
@@ -450,7 +444,7 @@ TEST_F(RendererTest, PictogramImagesAreBottomUpWithTheKeyAsBackground)
     for (auto& f : lib.getImage) {
         f = FakeImage;
     }
-    KelSetPictogramLibrary(lib);
+    registry->SetPictogramLibrary(&lib);
     g_initialised = 0;
     KelFont font;
     KelPictogramRequest request;
@@ -483,7 +477,7 @@ TEST_F(RendererTest, PictogramImagesAreBottomUpWithTheKeyAsBackground)
     EXPECT_EQ(g_lastFrame, 0);
 
     // Without an image every pixel is black and none counts as the key colour.
-    KelSetPictogramLibrary({});
+    registry->SetPictogramLibrary(&m_none);
     ASSERT_TRUE(font.GetPictogramImageE(request));
     EXPECT_EQ(request.pixels, std::vector<std::uint32_t>(6, 0));
     EXPECT_EQ(request.mask, std::vector<std::uint8_t>(6, 1));
@@ -491,7 +485,7 @@ TEST_F(RendererTest, PictogramImagesAreBottomUpWithTheKeyAsBackground)
 
 TEST_F(RendererTest, PellinorSegmentsDrawTheirImageAndKeepWhatIsUnderTransparentPixels)
 {
-    UseFakeSetJ();
+    UseFakeSetJ(registry.Get());
     EditionScope edition(kKelEditionPellinor);
     KelFont font;
     font.Setup(Describe(11, 11, 12, 12), nullptr, 3, nullptr);
@@ -559,7 +553,7 @@ TEST_F(RendererTest, TextStringDrawsCellsInTheContextsColours)
     }
     {
         // Pellinor segment: the set-j image, bottom-up from the font, top-down on the canvas.
-        UseFakeSetJ();
+        UseFakeSetJ(registry.Get());
         EditionScope edition(kKelEditionPellinor);
         KelFont font;
         font.Setup(Describe(11, 11, 12, 12), nullptr, 3, nullptr);
@@ -597,8 +591,7 @@ TEST(Font, CharacterSetFollowsTheSystemCodePageNotTheEdition)
     } cases[] = {{949, 129}, {936, 134}, {950, 136}, {1252, 0}, {932, 128}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codePage);
-        ASSERT_TRUE(KelSetSystemCodePageOverride(c.codePage));
+        ASSERT_TRUE(edition->SetCodePageOverride(c.codePage));
         EXPECT_EQ(GetAnsiCharSet(), c.charSet);
     }
-    KelSetSystemCodePageOverride(0);
 }

@@ -20,11 +20,7 @@ namespace {
 // The library's state is process-wide: each test starts from a terminated library bound to the fonts.
 class GlyfBankPictograms : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        KelUseGlyfBankPictograms();
-        efm_dll_Terminate();
-    }
+    void SetUp() override { efm_dll_Terminate(); }
     void TearDown() override { efm_dll_Terminate(); }
 };
 

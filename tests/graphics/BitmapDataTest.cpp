@@ -7,8 +7,11 @@
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelImageData.h"
 #include "resources/strings/KelMessages.h"
+#include "tests/support/KelEditionScope.h"
 #include "tests/support/KelPrivateMount.h"
 #include "tests/support/KelTempDir.h"
+
+#include "tests/support/KelReadShowingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +260,7 @@ TEST(BitmapData, RecordReaderChecksWhatItReads)
         KelArchive bad(f.record.data);
         KelBitmapData target;
         if (f.userException) {
-            EXPECT_THROW(target.Read(bad), KelUserException);
+            EXPECT_THROW(KelReadShowingReport(bad, [&] { target.Read(bad); }), KelUserException);
             EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
         } else {
             EXPECT_THROW(target.Read(bad), KelArchiveException);
@@ -384,8 +387,7 @@ TEST(BitmapData, ExportsOnAFullDiskKeepTheExistingFile)
 
 TEST(BitmapData, RenderedJapaneseTextIsCrispAndMeasured)
 {
-    const std::int32_t edition = KelGetCurrentEdition();
-    KelSetCurrentEdition(kKelEditionArvo);
+    KelEditionScope edition(kKelEditionArvo);
     // "日本" in Shift-JIS, then an ASCII letter.
     const std::string text = "\x93\xFA\x96\x7B"
                              "A";
@@ -397,7 +399,6 @@ TEST(BitmapData, RenderedJapaneseTextIsCrispAndMeasured)
     std::vector<std::uint32_t> widths;
     const int x = 5;
     ASSERT_TRUE(bitmap.RenderText(text, spec, x, 120, widths));
-    KelSetCurrentEdition(edition);
 
     ASSERT_EQ(widths.size(), 3u);
     EXPECT_EQ(widths[0], 16u); // a full-width character advances one em

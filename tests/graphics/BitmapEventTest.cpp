@@ -10,6 +10,8 @@
 #include "resources/strings/KelMessages.h"
 #include "terminal/config/KelDisplayConfig.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -35,8 +37,7 @@ public:
 
 class Directory : public KelTerminalDirectory {
 public:
-    Directory() { m_previous = KelSetTerminalDirectory(this); }
-    ~Directory() override { KelSetTerminalDirectory(m_previous); }
+    Directory() { m_registry->SetTerminalDirectory(this); }
     const KelDisplayConfig* FindTerminal(const std::string& name) const override
     {
         for (const KelDisplayConfig* t : terminals) {
@@ -56,7 +57,7 @@ public:
     bool opening = false;
 
 private:
-    KelTerminalDirectory* m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 // A bitmap of w x h with every pixel set.
@@ -80,7 +81,7 @@ KelBitmapData SolidBitmap(int number, int w, int h, const std::string& name)
 struct Fixture {
     Fixture()
     {
-        KelRegisterBitmapEvents();
+        KelRegisterBitmapEvents(registry.Get());
         auto owned = std::make_unique<LinkTrack>(&root);
         track = owned.get();
         root.AddTrackTail(owned.release(), false);
@@ -98,6 +99,7 @@ struct Fixture {
         return raw;
     }
 
+    KelRegistryOverlay registry;
     GfxRoot root;
     LinkTrack* track;
     KelGraphicsBlock* block;
@@ -173,7 +175,8 @@ TEST(BitmapEvent, RecordsAndDefaults)
 
     KelMessageRecorder messages;
     KelArchive wrong(bitmapBytes);
-    EXPECT_THROW(tileBack.Read(wrong), KelUserException) << "a tile needs its own record";
+    EXPECT_THROW(KelReadShowingReport(wrong, [&] { tileBack.Read(wrong); }), KelUserException)
+        << "a tile needs its own record";
     EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
 }
 
@@ -370,7 +373,7 @@ TEST(BitmapTextEvent, ItemsCheckTheirSizeBeforeReading)
     KelMessageRecorder messages;
     KelArchive in(bytes);
     auto* target = f.Add<KelBitmapTextEvent>();
-    EXPECT_THROW(target->Read(in), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(in, [&] { target->Read(in); }), KelUserException);
     EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
 }
 

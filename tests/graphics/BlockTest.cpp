@@ -5,6 +5,8 @@
 #include "graphics/KelGraphicsEventEditorBase.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -25,6 +27,47 @@ TEST(BlockLength, CoversEveryEventAndIsAtLeastThreeSeconds)
     EXPECT_EQ(doc.block->GetLength(), 10000u);
     doc.AddEvent(0, 100);
     EXPECT_EQ(doc.block->GetLength(), 3000u);
+}
+
+TEST(BlockLength, FollowsAnEventThatGotShorterBeforeTheNextInsertion)
+{
+    GfxDocumentFixture doc;
+    StandInEvent* longest = doc.AddEvent(0, 6000);
+    doc.AddEvent(1000, 500);
+    EXPECT_EQ(doc.block->GetLength(), 6000u);
+    longest->SetLifetime(2000);
+    EXPECT_EQ(doc.block->GetLength(), 3000u);
+    // The next insertion measures the events as they are now, not as they were.
+    doc.AddEvent(2000, 1500);
+    EXPECT_EQ(doc.block->GetLength(), 3500u);
+    longest->SetDisplayTime(4000, false, nullptr);
+    doc.AddEvent(0, 100);
+    EXPECT_EQ(doc.block->GetLength(), 6000u);
+}
+
+TEST(BlockInsertion, EachSortedInsertionAnnouncesTheIndexItTook)
+{
+    struct Case {
+        std::uint32_t time;
+        int index;
+    };
+    // Appends, a front insertion, a middle one and one behind equal times.
+    const Case cases[] = {{500, 0}, {1500, 1}, {2500, 2}, {0, 0}, {1000, 2}, {1500, 4}, {3000, 6}};
+    GfxDocumentFixture doc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        doc.root.document.Clear();
+        StandInEvent* event = doc.AddEvent(c.time, 100);
+        EXPECT_EQ(doc.block->IndexOfEvent(event), c.index);
+        int announced = -1;
+        for (const GfxHint& hint : doc.root.document.hints) {
+            if (hint.code == kKelHintEventInserted) {
+                announced = hint.index;
+            }
+        }
+        EXPECT_EQ(announced, c.index);
+    }
+    EXPECT_EQ(doc.DisplayTimes(), (std::vector<std::uint32_t>{0, 500, 1000, 1500, 1500, 2500, 3000}));
 }
 
 TEST(BlockInsertion, SortedInsertionGoesBehindEqualTimes)
@@ -116,6 +159,35 @@ TEST(BlockFactory, MakesRegisteredKindsAndRefusesOthers)
     for (std::uint32_t code : {0x40200u, 0x10100u, 0x80001u, 0x40003u}) {
         SCOPED_TRACE(code);
         EXPECT_THROW(doc.block->CreateEvent(code), KelUserException);
+    }
+}
+
+TEST(BlockRecord, ATrackBeingReadAnnouncesItsBlocksOnlyAfterward)
+{
+    GfxDocumentFixture doc;
+    doc.AddEvent(0, 4000);
+    doc.AddEvent(500);
+    doc.AddEvent(500);
+    const std::vector<std::uint8_t> stored = WriteObject(*doc.track);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        auto read = std::make_unique<GfxTrack>(&doc.root);
+        KelArchive archive(cut ? std::vector<std::uint8_t>(stored.begin(), stored.end() - 30) : stored);
+        doc.root.document.Clear();
+        if (cut) {
+            EXPECT_ANY_THROW(read->Read(archive));
+        } else {
+            ASSERT_TRUE(read->Read(archive));
+            ASSERT_EQ(read->GetEntryCount(), 1);
+            const auto* block = dynamic_cast<const KelBlock*>(read->GetEntryAt(0));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->GetEventCount(), 3);
+            EXPECT_EQ(block->GetLength(), 4000u);
+        }
+        EXPECT_TRUE(doc.root.document.hints.empty());
+        // The views hear of changes again once the read has ended, also after a failed one.
+        doc.AddEvent(100);
+        EXPECT_FALSE(doc.root.document.hints.empty());
     }
 }
 
@@ -249,7 +321,8 @@ TEST(BlockRecord, MalformedListsEndTheLoadWithTheFormatMessage)
         GfxDocumentFixture doc;
         KelMessageRecorder messages;
         KelArchive archive(c.bytes);
-        EXPECT_THROW(doc.block->KelBlock::Read(archive), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(archive, [&] { doc.block->KelBlock::Read(archive); }),
+                     KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
         EXPECT_EQ(doc.block->GetEventCount(), 0);
     }

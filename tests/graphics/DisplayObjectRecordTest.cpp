@@ -3,6 +3,8 @@
 #include "graphics/KelBannerCorrection.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,7 +264,7 @@ TEST(DisplayObjectRecord, MalformedRecordsEndTheLoadWithTheFormatMessage)
         KelMessageRecorder messages;
         StandInEvent event(&root, nullptr, 0);
         KelArchive archive(c.bytes);
-        EXPECT_THROW(event.Read(archive), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(archive, [&] { event.Read(archive); }), KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     }
 }

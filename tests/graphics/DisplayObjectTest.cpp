@@ -326,8 +326,7 @@ TEST(DisplayObjectParameters, NewEventsFollowSetSixtyFour)
 
 class MoveDialog : public KelGraphicsEditSink {
 public:
-    MoveDialog() : m_previous(KelSetGraphicsEditSink(this)) {}
-    ~MoveDialog() override { KelSetGraphicsEditSink(m_previous); }
+    MoveDialog() { m_registry->SetGraphicsEditSink(this); }
     bool EditEvent(KelEvent&, KelWindowRef, KelBlock*, int) override { return false; }
     bool EditBackdropColor(KelBackdropColorEvent&, KelWindowRef, KelTrack*) override { return false; }
     bool ShowMoveDialog(KelWindowRef, KelMoveDialogValues& values) override
@@ -344,7 +343,7 @@ public:
     KelMoveDialogValues shown;
 
 private:
-    KelGraphicsEditSink* m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 TEST(DisplayObjectMoveDialog, AppendsTheChosenPointUpToTwentyEntries)

@@ -6,6 +6,9 @@
 #include "graphics/KelControlEvent.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
+#include "tests/support/KelTestRegistry.h"
+
+#include "tests/support/KelReadShowingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +71,7 @@ TEST(BackdropColorRecord, AWrongTagOfAnyLevelEndsTheLoad)
         KelMessageRecorder messages;
         KelArchive archive(bytes);
         KelBackdropColorEvent read;
-        EXPECT_THROW(read.Read(archive), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(archive, [&] { read.Read(archive); }), KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     }
 }
@@ -231,7 +234,8 @@ TEST(ControlEntryAccessor, NamesAndIconCellsByKind)
         {1, "NOP Event", {0, 0, 16, 15}},          {2, "Backdrop Color Event", {32, 0, 48, 15}},
         {8, "Offset Origin Event", {0, 0, 16, 15}}, {3, "", {0, 0, 16, 15}},
     };
-    KelSetStringLanguage(KelLanguage::English);
+    KelRegistryOverlay registry;
+    registry->SetStringLanguage(KelLanguage::English);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         Entry entry(c.kind);
@@ -288,7 +292,7 @@ TEST(ControlEventRecord, ADataSizePastTheEndFailsBeforeAnythingIsAllocated)
     bytes.insert(bytes.end(), tail.data.begin(), tail.data.end());
     KelMessageRecorder messages;
     KelArchive archive(bytes);
-    EXPECT_THROW(event.Read(archive), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(archive, [&] { event.Read(archive); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 }
 

@@ -4,6 +4,8 @@
 #include "graphics/KelControlEvent.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -60,7 +62,7 @@ TEST(EventRecord, MalformedRecordsEndTheLoadWithTheFormatMessage)
         KelMessageRecorder messages;
         StandInEvent event(&root, nullptr, 0);
         KelArchive archive(c.bytes);
-        EXPECT_THROW(event.KelEvent::Read(archive), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(archive, [&] { event.KelEvent::Read(archive); }), KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     }
 }

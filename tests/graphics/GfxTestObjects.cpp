@@ -66,18 +66,13 @@ template <std::uint32_t Code> std::unique_ptr<KelEvent> MakeStandIn(KelDataRoot*
 
 StandInKinds::StandInKinds()
 {
-    m_previous.emplace_back(0x40002, KelRegisterEventMaker(0x40002, &MakeStandIn<0x40002>));
-    m_previous.emplace_back(0x40010, KelRegisterEventMaker(0x40010, &MakeStandIn<0x40010>));
-    m_previous.emplace_back(0x40020, KelRegisterEventMaker(0x40020, &MakeStandIn<0x40020>));
-    m_previous.emplace_back(0x40400, KelRegisterEventMaker(0x40400, &MakeStandIn<0x40400>));
-    KelRegisterGraphicsTrackContent();
-}
-
-StandInKinds::~StandInKinds()
-{
-    for (const auto& [code, maker] : m_previous) {
-        KelRegisterEventMaker(code, maker);
+    for (const auto& [code, maker] : {std::pair{0x40002u, &MakeStandIn<0x40002>},
+                                      {0x40010u, &MakeStandIn<0x40010>},
+                                      {0x40020u, &MakeStandIn<0x40020>},
+                                      {0x40400u, &MakeStandIn<0x40400>}}) {
+        KelRegisterEventMaker(m_registry.Get(), code, maker);
     }
+    KelRegisterGraphicsTrackContent(m_registry.Get());
 }
 
 GfxDocumentFixture::GfxDocumentFixture()

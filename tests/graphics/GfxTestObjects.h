@@ -8,6 +8,7 @@
 #include "core/KelDocumentHost.h"
 #include "core/KelTrack.h"
 #include "core/KelViewHint.h"
+#include "tests/support/KelTestRegistry.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelEventFactory.h"
 #include "graphics/KelGraphicsBlock.h"
@@ -119,10 +120,9 @@ public:
 class StandInKinds {
 public:
     StandInKinds();
-    ~StandInKinds();
 
 private:
-    std::vector<std::pair<std::uint32_t, KelEventMaker>> m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 // A root with one graphics track holding one block (start 0, length 3000), all owned here.

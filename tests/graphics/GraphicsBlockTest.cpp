@@ -3,6 +3,8 @@
 #include "graphics/KelDisplayRect.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,7 +95,7 @@ TEST(GraphicsBlock, RecordAlwaysStoresWhiteAndReadsTheOldColour)
     wrong[gblk] = 'X';
     KelMessageRecorder messages;
     KelArchive bad(wrong);
-    EXPECT_THROW(other.block->Read(bad), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(bad, [&] { other.block->Read(bad); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 }
 

@@ -160,6 +160,26 @@ TEST(GraphicsEventOperator, DropsEventsAtTheListedTimesWithinTheLimit)
     EXPECT_EQ(other.block->GetEventCount(), 2);
 }
 
+// A saved block reads each event by the class its list's code names; an event of another type taken in
+// by a drop would save as a record that no load reads.
+TEST(GraphicsEventOperator, DropEndsAtAnEventRecordOfAnotherTypeThanItsCode)
+{
+    GfxDocumentFixture source;
+    StandInEvent* rectangle = source.AddEvent(0, 1000, 0x40010);
+    StandInEvent* text = source.AddEvent(0, 1000, 0x40002);
+    std::vector<std::uint8_t> data = EventData({rectangle, text});
+    const std::vector<std::uint8_t> textCode = {0x02, 0x00, 0x04, 0x00};
+    std::copy(textCode.begin(), textCode.end(), data.begin() + 12); // the first event's code
+
+    KelMessageRecorder messages;
+    GfxDocumentFixture doc;
+    std::vector<KelEvent*> inserted;
+    KelGraphicsEventOperator(*doc.track, nullptr).DropEvents({0, 0}, doc.block, nullptr, data, &inserted);
+    EXPECT_TRUE(inserted.empty());
+    EXPECT_EQ(doc.block->GetEventCount(), 0);
+    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
+}
+
 TEST(GraphicsEventOperator, DropLimitLeavesRoomForTheContentsLoopStart)
 {
     GfxDocumentFixture source;

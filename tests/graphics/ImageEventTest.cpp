@@ -13,6 +13,8 @@
 
 #include <png.h>
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,7 +110,7 @@ TEST(ImageData, RecordRoundTripsAndRefusalsReadToTheRecordsEnd)
         two.Tag("NEXT");
         KelArchive in(two.data);
         KelImageData refusedImage;
-        EXPECT_THROW(refusedImage.Read(in), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(in, [&] { refusedImage.Read(in); }), KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{c.message});
         EXPECT_EQ(in.GetBytesLeft(), 4u);
         EXPECT_TRUE(refusedImage.GetFileBytes().empty());
@@ -119,7 +121,7 @@ TEST(ImageData, RecordRoundTripsAndRefusalsReadToTheRecordsEnd)
     Bytes lying;
     lying.Tag("IMGD").U32(1).U32(3).U32(8).U32(1000).U32(0);
     KelArchive in(lying.data);
-    EXPECT_THROW(KelImageData().Read(in), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(in, [&] { KelImageData().Read(in); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 
     // An unknown item is skipped by its size.

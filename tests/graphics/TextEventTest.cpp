@@ -4,10 +4,11 @@
 #include "VisibleEventFixture.h"
 
 #include "core/KelTaggedRecord.h"
-#include "graphics/KelLoadWarnings.h"
 #include "graphics/KelRectangleEvent.h"
 #include "graphics/KelTextBlockEvent.h"
 #include "resources/strings/KelMessages.h"
+
+#include "tests/support/KelReadShowingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,12 @@ template <class Event> Event* AddTo(VisibleFixture& f)
     return raw;
 }
 
-template <class Event> std::unique_ptr<Event> ReadBack(const std::vector<std::uint8_t>& bytes, VisibleFixture& f)
+template <class Event>
+std::unique_ptr<Event> ReadBack(const std::vector<std::uint8_t>& bytes, VisibleFixture& f,
+                                KelLoadReport* report = nullptr)
 {
     KelArchive archive(bytes);
+    archive.AttachLoadReport(report);
     auto event = std::make_unique<Event>(&f.doc.root, f.doc.block);
     event->SetParent(f.doc.block);
     event->Read(archive);
@@ -74,14 +78,14 @@ TEST(TextEvent, RoundTripsWithEverySizeInEveryNameCombination)
         EXPECT_EQ(back->GetTextString(), "ab\t\"c\"");
         EXPECT_EQ(back->GetParamValueB(), 2);
         EXPECT_EQ(back->GetFontSize(), 12);
-        EXPECT_EQ(back->GetDisplayConfig(), c.terminalName ? &f.environment.rootTerminal : &f.environment.installedB);
+        EXPECT_EQ(back->GetDisplayConfig(),
+                  c.terminalName ? &f.environment.rootTerminal : &f.environment.installedB);
     }
 }
 
 TEST(TextEvent, UnknownTerminalFallsBackAndIsWrittenBack)
 {
     VisibleFixture f;
-    KelClearLoadWarnings();
     f.environment.trackTerminal = nullptr;
     KelTextEvent* event = AddTo<KelTextEvent>(f);
     std::vector<std::uint8_t> bytes = WriteObject(*event);
@@ -96,18 +100,19 @@ TEST(TextEvent, UnknownTerminalFallsBackAndIsWrittenBack)
     bytes.insert(bytes.end(), tail.data.begin(), tail.data.end());
 
     f.environment.trackTerminal = &f.environment.installedB;
-    auto back = ReadBack<KelTextEvent>(bytes, f);
+    KelLoadReport report;
+    auto back = ReadBack<KelTextEvent>(bytes, f, &report);
     EXPECT_EQ(back->GetDisplayConfig(), &f.environment.installedB);
     EXPECT_EQ(back->GetUnknownTerminalName(), name);
-    EXPECT_EQ(KelGetUnknownTerminals(), std::vector<std::string>{name});
+    EXPECT_EQ(report.GetUnknownTerminals(), std::vector<std::string>{name});
     const std::vector<std::uint8_t> again = WriteObject(*back);
     EXPECT_EQ(again.size(), back->GetArchiveSize());
     EXPECT_EQ(Tail(again, tail.data.size()), tail.data);
 
     KelMessageRecorder messages;
-    EXPECT_TRUE(KelShowLoadWarnings());
+    EXPECT_TRUE(KelShowLoadWarnings(report));
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25300});
-    EXPECT_FALSE(KelShowLoadWarnings());
+    EXPECT_FALSE(KelShowLoadWarnings(report));
 }
 
 TEST(TextEvent, NameItemsShorterThanTheirFlagAreRefused)
@@ -125,7 +130,7 @@ TEST(TextEvent, NameItemsShorterThanTheirFlagAreRefused)
         KelMessageRecorder messages;
         KelArchive archive(bytes);
         KelTextEvent back(&f.doc.root, nullptr);
-        EXPECT_THROW(back.Read(archive), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(archive, [&] { back.Read(archive); }), KelUserException);
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     }
 }
@@ -244,7 +249,8 @@ TEST(TextBlockEvent, EffectiveWidthAndDragSpacing)
     KelRect rect{0, 0, 100, 24};
     int spacing = -1;
     // No lines: the height carries no spacing.
-    EXPECT_EQ(block->ApplyDragWithSpacing(kKelHitBottomRight, rect, 5000, 90, 1, &spacing), kKelHitBottomRight);
+    EXPECT_EQ(block->ApplyDragWithSpacing(kKelHitBottomRight, rect, 5000, 90, 1, &spacing),
+              kKelHitBottomRight);
     EXPECT_EQ(rect.right, 2047);
     EXPECT_EQ(spacing, 0);
     block->SetText("a\nb");

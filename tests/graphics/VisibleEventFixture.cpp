@@ -1,17 +1,13 @@
 #include "VisibleEventFixture.h"
 
-TestEnvironment::TestEnvironment() : m_previous(KelSetGraphicsEnvironment(this))
+TestEnvironment::TestEnvironment()
 {
+    m_registry->SetGraphicsEnvironment(this);
     rootTerminal.SetName("Root Phone");
     installedA.SetName("Phone A");
     installedB.SetName("Phone B");
     KelFontDescription description{0, 11, 11, 0, 0, 12, 12};
     documentFont = m_fonts.CreateFont(description, 2, nullptr);
-}
-
-TestEnvironment::~TestEnvironment()
-{
-    KelSetGraphicsEnvironment(m_previous);
 }
 
 const KelDisplayConfig* TestEnvironment::FindTerminal(const std::string& name) const

@@ -8,6 +8,7 @@
 #include "graphics/KelGraphicsEnvironment.h"
 #include "graphics/KelImageData.h"
 #include "terminal/config/KelDisplayConfig.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <map>
 #include <memory>
@@ -15,7 +16,6 @@
 class TestEnvironment : public KelGraphicsEnvironment {
 public:
     TestEnvironment();
-    ~TestEnvironment() override;
 
     KelFontManager* GetFontManager() const override { return &m_fonts; }
     const KelDisplayConfig* FindTerminal(const std::string& name) const override;
@@ -43,7 +43,7 @@ public:
     std::map<int, KelRect> bitmaps;
 
 private:
-    KelGraphicsEnvironment* m_previous;
+    KelRegistryOverlay m_registry;
 };
 
 // A document with a track and a block, and the environment above.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -178,6 +181,52 @@ TEST(JpegDecoder, FailuresComeBackAsMinusOne)
     EXPECT_EQ(d.Decode(kKelPixelRgb555, nullptr, 0), -1);
     // The decoder is still usable after a failure.
     EXPECT_EQ(d.Decode(kKelPixelRgb555, good.data(), good.size()), 0);
+}
+
+
+// Into the caller's pixels: the same values as the decoder's own output, never past the capacity, and
+// nothing of the output owned by the decoder.
+TEST(JpegDecoder, DecodesIntoTheCallersPixelsWithinTheirCapacity)
+{
+    const Bytes file = EncodeJpeg(Gradient(12, 6));
+    KelJpegDecoder own;
+    ASSERT_EQ(own.Decode(kKelPixelRgb555, file.data(), file.size()), 0);
+    const struct {
+        const char* name;
+        std::size_t pixels; // capacity in pixels
+    } cases[] = {{"whole picture", 72}, {"two rows", 24}, {"one pixel", 1}, {"odd byte count", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint16_t> target(80, 0xABCD);
+        KelJpegDecoder d;
+        d.SetDestination(reinterpret_cast<std::uint8_t*>(target.data()), c.pixels * 2);
+        ASSERT_EQ(d.Decode(kKelPixelRgb555, file.data(), file.size()), 0);
+        EXPECT_EQ(d.GetOutput(), nullptr);
+        EXPECT_EQ(d.GetOutputWidth(), 12);
+        EXPECT_EQ(d.GetOutputHeight(), 6);
+        for (std::size_t i = 0; i < target.size(); ++i)
+            ASSERT_EQ(target[i], i < c.pixels ? own.GetOutput16()[i] : 0xABCD) << "pixel " << i;
+    }
+    KelJpegDecoder none;
+    std::uint16_t one = 0;
+    none.SetDestination(reinterpret_cast<std::uint8_t*>(&one), 0);
+    EXPECT_EQ(none.Decode(kKelPixelRgb555, file.data(), file.size()), -1);
+}
+
+TEST(JpegDecoder, AbortFlagEndsTheDecodeBeforeTheNextRows)
+{
+    const Bytes file = EncodeJpeg(Gradient(16, 16));
+    std::vector<std::uint16_t> target(256, 0x1234);
+    std::atomic<std::int32_t> abort{1};
+    KelJpegDecoder d;
+    d.SetDestination(reinterpret_cast<std::uint8_t*>(target.data()), target.size() * 2);
+    d.SetAbortFlag(&abort);
+    EXPECT_EQ(d.Decode(kKelPixelRgb555, file.data(), file.size()), -1);
+    EXPECT_EQ(std::count(target.begin(), target.end(), 0x1234), 256);
+    // Any value but 1 lets it run.
+    abort = 2;
+    EXPECT_EQ(d.Decode(kKelPixelRgb555, file.data(), file.size()), 0);
+    EXPECT_LT(std::count(target.begin(), target.end(), 0x1234), 256);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ void WritePixel(int format, bool pngPrecision, Rgb c, std::uint8_t* at)
         at[0] = KelPackRgb332(c.r, c.g, c.b);
         return;
     case kKelPixelRgb555:
-        v = pngPrecision ? Rgb332ToRgb555(KelPackRgb332(c.r, c.g, c.b)) : KelPackRgb555(c.r, c.g, c.b);
+        v = pngPrecision ? KelRgb332ToRgb555(KelPackRgb332(c.r, c.g, c.b)) : KelPackRgb555(c.r, c.g, c.b);
         break;
     case kKelPixelRgb565:
         v = KelPackRgb565(c.r, c.g, c.b);
@@ -243,6 +243,19 @@ TEST(PixelConversion, JpegMatchesTheLibrarysSamplesPacked)
             }
         }
     }
+}
+
+
+// The colour model widens its 3-3-2 colours exactly as PNG pictures are widened into 5-5-5.
+TEST(PixelConversion, ColourModelAgreesWithTheThreeThreeTwoWidening)
+{
+    for (int v = 0; v < 256; ++v)
+        ASSERT_EQ(ColorToRgb555(Rgb332ToColor(static_cast<std::uint8_t>(v))),
+                  KelRgb332ToRgb555(static_cast<std::uint8_t>(v)))
+            << v;
+    EXPECT_EQ(KelRgb332ToRgb555(0xFF), 0x7FFF);
+    EXPECT_EQ(KelRgb332ToRgb555(0xE0), 0x7C00);
+    EXPECT_EQ(KelRgb332ToRgb555(0x03), 0x001F);
 }
 
 } // namespace

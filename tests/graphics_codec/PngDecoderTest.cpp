@@ -135,7 +135,7 @@ TEST(PngDecoder, FormatFifteenKeepsThreeThreeTwoPrecision)
     const KelColorRef shown = Rgb555ToColor(px[1]);
     EXPECT_EQ(shown, KelMakeColor(0x00, 0x21, 0x52));
     const KelColorRef key = KelMakeColor(0x12, 0x34, 0x56);
-    EXPECT_EQ(Rgb555ToColor(Rgb332ToRgb555(ColorToRgb332(key))), shown);
+    EXPECT_EQ(Rgb555ToColor(KelRgb332ToRgb555(ColorToRgb332(key))), shown);
     // Across the colour cube, every pixel is the colour model's own reduction.
     Bytes cube;
     for (int r = 0; r < 256; r += 5)
@@ -151,7 +151,7 @@ TEST(PngDecoder, FormatFifteenKeepsThreeThreeTwoPrecision)
               0);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::uint8_t* p = cube.data() + 3 * i;
-        ASSERT_EQ(out[i], Rgb332ToRgb555(ColorToRgb332(KelMakeColor(p[0], p[1], p[2]))))
+        ASSERT_EQ(out[i], KelRgb332ToRgb555(ColorToRgb332(KelMakeColor(p[0], p[1], p[2]))))
             << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
     }
 }
@@ -254,6 +254,25 @@ TEST(PngDecoder, DamagedFilesFailCleanly)
     EXPECT_EQ(KelPngDecoder::Decode(good.data(), good.size(), nullptr, 0, kKelPixelRgb888, &w, &h), -1);
     EXPECT_EQ(
         KelPngDecoder::Decode(good.data(), good.size(), out.data(), out.size(), kKelPixelRgb888, &w, &h), 0);
+}
+
+
+TEST(PngDecoder, AbortFlagEndsTheDecodeBeforeTheNextRow)
+{
+    const Bytes file = EncodePng(Image(2, 2, PNG_COLOR_TYPE_GRAY, 8, {10, 20, 30, 40}));
+    std::atomic<std::int32_t> abort{1};
+    Bytes out(12, 0x77);
+    int w = 0, h = 0;
+    EXPECT_EQ(KelPngDecoder::Decode(file.data(), file.size(), out.data(), out.size(), kKelPixelRgb888, &w, &h,
+                                    &abort),
+              -1);
+    EXPECT_EQ(out, Bytes(12, 0x77));
+    abort = 0;
+    EXPECT_EQ(KelPngDecoder::Decode(file.data(), file.size(), out.data(), out.size(), kKelPixelRgb888, &w, &h,
+                                    &abort),
+              0);
+    EXPECT_EQ(out[0], 10);
+    EXPECT_EQ(out[9], 40);
 }
 
 } // namespace

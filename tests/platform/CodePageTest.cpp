@@ -13,8 +13,8 @@ class CodePageTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        KelSetSystemCodePageOverride(0);
-        KelSetDefaultSystemCodePage(1252);
+        KelInstallSystemCodePageOverride(0);
+        KelInstallDefaultSystemCodePage(1252);
     }
 };
 
@@ -52,21 +52,21 @@ using Units = std::vector<std::uint16_t>;
 TEST_F(CodePageTest, OverrideWinsOverTheDefaultUntilCleared)
 {
     EXPECT_EQ(KelGetSystemCodePage(), 1252);
-    EXPECT_TRUE(KelSetDefaultSystemCodePage(932));
+    EXPECT_TRUE(KelInstallDefaultSystemCodePage(932));
     EXPECT_EQ(KelGetSystemCodePage(), 932);
-    EXPECT_TRUE(KelSetSystemCodePageOverride(949));
+    EXPECT_TRUE(KelInstallSystemCodePageOverride(949));
     EXPECT_TRUE(KelHasSystemCodePageOverride());
-    EXPECT_TRUE(KelSetDefaultSystemCodePage(936));
+    EXPECT_TRUE(KelInstallDefaultSystemCodePage(936));
     EXPECT_EQ(KelGetSystemCodePage(), 949);
-    EXPECT_TRUE(KelSetSystemCodePageOverride(0));
+    EXPECT_TRUE(KelInstallSystemCodePageOverride(0));
     EXPECT_EQ(KelGetSystemCodePage(), 936);
 }
 
 TEST_F(CodePageTest, UnsupportedCodePagesAreRefusedAndChangeNothing)
 {
-    EXPECT_FALSE(KelSetDefaultSystemCodePage(12345));
-    EXPECT_FALSE(KelSetDefaultSystemCodePage(kKelCodePageAnsi));
-    EXPECT_FALSE(KelSetSystemCodePageOverride(437));
+    EXPECT_FALSE(KelInstallDefaultSystemCodePage(12345));
+    EXPECT_FALSE(KelInstallDefaultSystemCodePage(kKelCodePageAnsi));
+    EXPECT_FALSE(KelInstallSystemCodePageOverride(437));
     EXPECT_FALSE(KelHasSystemCodePageOverride());
     EXPECT_EQ(KelGetSystemCodePage(), 1252);
     const char text[] = "a";
@@ -90,9 +90,9 @@ TEST_F(CodePageTest, LeadBytesFollowEachCodePagesTable)
         SCOPED_TRACE(testing::Message() << c.codePage << " " << std::hex << int(c.byte));
         EXPECT_EQ(KelIsLeadByte(c.codePage, c.byte), c.lead);
     }
-    KelSetDefaultSystemCodePage(932);
+    KelInstallDefaultSystemCodePage(932);
     EXPECT_TRUE(KelIsSystemLeadByte(0x82));
-    KelSetDefaultSystemCodePage(1252);
+    KelInstallDefaultSystemCodePage(1252);
     EXPECT_FALSE(KelIsSystemLeadByte(0x82));
 }
 
@@ -260,8 +260,8 @@ TEST_F(CodePageTest, TooSmallAnOutputGetsNothing)
 
 TEST_F(CodePageTest, TheSystemCodePageIsCodePageZero)
 {
-    KelSetDefaultSystemCodePage(932);
+    KelInstallDefaultSystemCodePage(932);
     EXPECT_EQ(ToWide(kKelCodePageAnsi, "\x82\xA0"), (Units{0x3042}));
-    KelSetSystemCodePageOverride(1252);
+    KelInstallSystemCodePageOverride(1252);
     EXPECT_EQ(ToWide(kKelCodePageAnsi, "\x82\xA0"), (Units{0x201A, 0xA0}));
 }

@@ -3,6 +3,7 @@
 #include "SoundTestDoc.h"
 #include "core/KelArchive.h"
 #include "core/KelUndoScope.h"
+#include "tests/support/KelTestRegistry.h"
 #include "graphics/KelEventFactory.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +95,9 @@ TEST(AudioEvent, DataKindsOnReading)
 }
 
 struct BlockWithAudio {
-    BlockWithAudio() : previous(KelFindEventMaker(kKelTypeAudioEvent))
+    BlockWithAudio()
     {
-        KelRegisterAudioEventMaker();
+        KelRegisterAudioEventMaker(registry.Get());
         SoundTestTrack* track = AddTestTrack(root, kKelTrackTypeGraphics);
         auto owned = std::make_unique<KelGraphicsBlock>(&root, track, 0, 3000);
         block = owned.get();
@@ -108,9 +109,8 @@ struct BlockWithAudio {
         event->SetDisplayTime(500, true, block);
         block->AddEventTail(event.release(), false);
     }
-    ~BlockWithAudio() { KelRegisterEventMaker(kKelTypeAudioEvent, previous); }
 
-    KelEventMaker previous;
+    KelRegistryOverlay registry;
     SoundTestRoot root;
     KelGraphicsBlock* block = nullptr;
 };

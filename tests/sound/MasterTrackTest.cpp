@@ -6,6 +6,7 @@
 #include "sound/KelMasterTrackRow.h"
 #include "sound/KelRootTempoMap.h"
 #include "sound/KelTempoMap.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,8 @@ KelTempoMap* FindTestMap(const KelDataRoot*)
 
 TEST(DataAccessor, RebuildsTheTempoMapFromTheMasterTrack)
 {
-    const KelTempoMapFinder previous = KelSetTempoMapFinder(FindTestMap);
+    KelRegistryOverlay registry;
+    registry->SetTempoMapFinder(FindTestMap);
     TestRoot root;
     EXPECT_EQ(KelDataAccessor(root).RebuildTempoMap(), nullptr);
 
@@ -235,7 +237,6 @@ TEST(DataAccessor, RebuildsTheTempoMapFromTheMasterTrack)
     KelTempoMark* mark = nullptr;
     g_rootMap.GetMarks().GetAt(2, mark);
     EXPECT_EQ(mark->GetTime(), 1500u);
-    KelSetTempoMapFinder(previous);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "sound/KelScoreEvent.h"
 
 #include "core/KelArchive.h"
-#include "core/KelTrackContentMakers.h"
+#include "tests/support/KelTestRegistry.h"
 #include "core/KelUndoScope.h"
 #include "core/KelUnknownTrack.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelMidiSeqIterator.h"
 #include "SoundTestDoc.h"
+
+#include "tests/support/KelReadShowingReport.h"
 
 #include <gtest/gtest.h>
 
@@ -199,21 +201,20 @@ TEST(ScoreEvent, RecordsRoundTripAndSizes)
         KelMessageRecorder messages;
         KelScoreEvent target(0, 0);
         KelArchive damaged(bytes);
-        EXPECT_THROW(target.Read(damaged), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(damaged, [&] { target.Read(damaged); }), KelUserException);
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
     }
 }
 
 TEST(ScoreEvent, TracksMakeScoreEventsThroughTheRegisteredMaker)
 {
-    const KelItemMaker previous = KelGetScoreEventMaker();
-    KelRegisterScoreEventMaker();
+    KelRegistryOverlay registry;
+    KelRegisterScoreEventMaker(registry.Get());
     KelUnknownTrack track(nullptr);
     const auto item = track.CreateItem({4, 2, KelScoreEvent::kXvEvent, 0, 0});
     const auto* event = dynamic_cast<const KelScoreEvent*>(item.get());
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->GetType(), KelScoreEvent::kXvEvent);
-    KelSetScoreEventMaker(previous);
 }
 
 

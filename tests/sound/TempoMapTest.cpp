@@ -4,6 +4,8 @@
 #include "core/timescale/KelTimeScale.h"
 #include "resources/strings/KelMessages.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,7 +267,7 @@ TEST(TempoMap, ReaderChecksItemSizes)
         KelMessageRecorder messages;
         KelTempoMap map;
         KelArchive in(c.bytes);
-        EXPECT_THROW(map.Read(in), KelUserException);
+        EXPECT_THROW(KelReadShowingReport(in, [&] { map.Read(in); }), KelUserException);
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{25010}));
     }
 }

@@ -1,20 +1,12 @@
 #pragma once
-// Sets the current edition for the life of a test scope and puts the previous one back.
+// Runs a test scope as another edition: a copy of the installed model registry with that edition,
+// installed for the scope's life.
 
-#include "core/KelEdition.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <cstdint>
 
-class KelEditionScope {
+class KelEditionScope : public KelRegistryOverlay {
 public:
-    explicit KelEditionScope(std::int32_t edition) : m_saved(KelGetCurrentEdition())
-    {
-        KelSetCurrentEdition(edition);
-    }
-    ~KelEditionScope() { KelSetCurrentEdition(m_saved); }
-    KelEditionScope(const KelEditionScope&) = delete;
-    KelEditionScope& operator=(const KelEditionScope&) = delete;
-
-private:
-    std::int32_t m_saved;
+    explicit KelEditionScope(std::int32_t edition) { Get().SetEdition(edition); }
 };

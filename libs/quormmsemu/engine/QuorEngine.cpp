@@ -1,6 +1,8 @@
 #include "libs/quormmsemu/engine/QuorEngine.h"
 
+#include "libs/quormmsemu/engine/QuorCompose.h"
 #include "libs/quormmsemu/engine/QuorContent.h"
+#include "libs/quormmsemu/engine/QuorGraphics.h"
 
 #include <algorithm>
 #include <new>
@@ -50,13 +52,14 @@ struct QuorEngine::Playback {
     bool displayOn = false;
     std::uint32_t command = 0;
     std::uint32_t argument = 0;
-    std::unique_ptr<std::uint32_t[]> workBlock;
-    BlockPool pool;
+    std::unique_ptr<std::uint64_t[]> workBlock;
+    // The graphics engine's state, laid over the work block while open.
+    std::unique_ptr<QuorGraphics> graphics = std::make_unique<QuorGraphics>();
     QuorFramePair frames;
 };
 
 QuorEngine::QuorEngine(QuorTimeSource& time)
-    : m_threads(time), m_clock(m_threads), m_playback(std::make_unique<Playback>())
+    : m_threads(time), m_clock(m_threads), m_playback(std::make_unique<Playback>()), m_jobs(m_threads)
 {
 }
 
@@ -80,10 +83,33 @@ void QuorEngine::SetPictograms(const QuorPictogramBinding& binding)
     m_pictograms = binding;
 }
 
+void QuorEngine::SetGlyphs(const QuorGlyphBinding& binding)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_glyphBinding = binding;
+}
+
+void QuorEngine::SetGlyphRenderer(const QuorGlyphRenderer& renderer)
+{
+    QuorPlayStateGuard guard(m_threads);
+    m_glyphs = renderer;
+}
+
+void QuorEngine::SetImageDecoder(const QuorImageDecoder& decoder)
+{
+    m_jobs.SetDecoder(decoder);
+}
+
 void QuorEngine::SetDisplay(const QuorDisplaySettings& settings)
 {
     QuorPlayStateGuard guard(m_threads);
     m_display = settings;
+}
+
+int QuorEngine::SetView(const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY)
+{
+    QuorPlayStateGuard guard(m_threads);
+    return QuorSetView(m_display, view, offsetX, offsetY);
 }
 
 QuorDisplaySettings QuorEngine::Display()
@@ -136,27 +162,34 @@ int QuorEngine::Open(const QuorEngineOpenArgs& args)
     }
     m_clock.Init(args.clockCorrection);
     m_clock.SetRate(100);
-    std::unique_ptr<std::uint32_t[]> block;
-    BlockPool pool;
+    std::unique_ptr<std::uint64_t[]> block;
     if (args.content != nullptr) {
-        const std::size_t words = (std::size_t{workSize} + 3) / 4;
-        block.reset(new (std::nothrow) std::uint32_t[words == 0 ? 1 : words]);
-        if (!block || pool.Init(block.get(), words * 4, 0, 0, 0) != 0) {
+        QuorGraphics& g = *p.graphics;
+        {
+            QuorPlayStateGuard guard(m_threads);
+            g.display = m_display;
+            g.presenter = m_presenter;
+            g.pictograms = m_pictograms;
+            g.glyphs = m_glyphs;
+        }
+        const std::size_t bytes = std::size_t{workSize} + QuorGraphicsExtraBytes(g.display, args.doubleBuffer);
+        const std::size_t words = (bytes + 7) / 8;
+        block.reset(new (std::nothrow) std::uint64_t[words]);
+        if (!block || !QuorGraphicsOpen(g, *args.content, block.get(), words * 8, args.doubleBuffer)) {
             return 0;
         }
     }
     {
         QuorPlayStateGuard guard(m_threads);
         p.workBlock = std::move(block);
-        p.pool = pool;
         p.open = true;
     }
     if (m_threads.StartServiceThread(kQuorPlaybackThread, [this] { PlaybackMain(); }) != 0 ||
         m_threads.SlotState(kQuorPlaybackThread) == QuorSlotState::Free) {
+        QuorGraphicsClose(*p.graphics);
         QuorPlayStateGuard guard(m_threads);
         p.open = false;
         p.workBlock.reset();
-        p.pool = {};
         return 0;
     }
     return 1;
@@ -222,10 +255,10 @@ void QuorEngine::PlaybackMain()
             SendEvent(2, 0);
         }
     }
+    QuorGraphicsClose(*p.graphics);
     {
         QuorPlayStateGuard guard(m_threads);
         p.workBlock.reset();
-        p.pool = {};
         p.command = 0;
         p.open = false;
     }
@@ -374,70 +407,17 @@ void QuorEngine::JoinPlayback()
 
 int QuorEngine::StartJobWorker()
 {
-    {
-        QuorPlayStateGuard guard(m_threads);
-        if (m_jobState != QuorJobWorkerState::NotStarted) {
-            return -2;
-        }
-        m_jobState = QuorJobWorkerState::Starting;
-        m_jobQuit = false;
-        m_jobStarter = m_threads.CurrentWakeToken();
-    }
-    // A worker that was told to quit may still be leaving.
-    m_threads.JoinServiceThread(kQuorJobThread);
-    if (m_threads.StartServiceThread(kQuorJobThread, [this] { JobWorkerMain(); }) != 0) {
-        QuorPlayStateGuard guard(m_threads);
-        m_jobState = QuorJobWorkerState::NotStarted;
-        return -1;
-    }
-    for (;;) {
-        {
-            QuorPlayStateGuard guard(m_threads);
-            if (m_jobState != QuorJobWorkerState::Starting) {
-                return 0;
-            }
-        }
-        m_threads.WaitWakeEvent(-1);
-    }
-}
-
-void QuorEngine::JobWorkerMain()
-{
-    {
-        QuorPlayStateGuard guard(m_threads);
-        m_jobState = QuorJobWorkerState::Idle;
-        m_threads.SignalWakeEvent(m_jobStarter);
-    }
-    for (;;) {
-        {
-            QuorPlayStateGuard guard(m_threads);
-            if (m_jobQuit) {
-                m_jobState = QuorJobWorkerState::NotStarted;
-                m_jobQuit = false;
-                return;
-            }
-        }
-        m_threads.WaitWakeEvent(-1);
-    }
+    return m_jobs.Start();
 }
 
 void QuorEngine::StopJobWorker()
 {
-    {
-        QuorPlayStateGuard guard(m_threads);
-        if (m_jobState == QuorJobWorkerState::NotStarted) {
-            return;
-        }
-        m_jobQuit = true;
-        m_threads.SignalWakeEvent(QuorWakeTokenOf(kQuorJobThread));
-    }
-    m_threads.JoinServiceThread(kQuorJobThread);
+    m_jobs.Stop();
 }
 
 QuorJobWorkerState QuorEngine::JobWorkerState()
 {
-    QuorPlayStateGuard guard(m_threads);
-    return m_jobState;
+    return m_jobs.State();
 }
 
 } // namespace quormms

@@ -8,6 +8,7 @@
 #include "libs/quormmsemu/engine/QuorClock.h"
 #include "libs/quormmsemu/engine/QuorEngineTables.h"
 #include "libs/quormmsemu/engine/QuorFramePair.h"
+#include "libs/quormmsemu/engine/QuorJobWorker.h"
 #include "libs/quormmsemu/engine/QuorThreads.h"
 
 #include <cstdint>
@@ -30,8 +31,6 @@ struct QuorEngineOpenArgs {
     std::int32_t clockCorrection = 0;
 };
 
-enum class QuorJobWorkerState : std::uint8_t { NotStarted = 0, Starting = 1, Idle = 2, Posted = 3, Cancel = 4 };
-
 class QuorEngine {
 public:
     explicit QuorEngine(QuorTimeSource& time);
@@ -44,9 +43,17 @@ public:
 
     void SetPresenter(const QuorPresenter& presenter);
     void SetPictograms(const QuorPictogramBinding& binding);
+    void SetGlyphs(const QuorGlyphBinding& binding);
+    // The system-font renderer and the image decoder; until set, no glyph renders and every image is
+    // of unknown format (image objects are passed over).
+    void SetGlyphRenderer(const QuorGlyphRenderer& renderer);
+    void SetImageDecoder(const QuorImageDecoder& decoder);
     void SetSoundPosition(const QuorSoundPositionTable& table) { m_clock.SetSoundPosition(table); }
     void SetDisplay(const QuorDisplaySettings& settings);
     QuorDisplaySettings Display();
+    // Which part of the picture the host shows, and where: -1 for a negative width or height (the old
+    // view stays). Presentation reads it under the play-state lock.
+    int SetView(const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY);
 
     // 1 started, 0 failed (nothing left allocated, no thread).
     int Open(const QuorEngineOpenArgs& args);
@@ -71,6 +78,7 @@ public:
     int StartJobWorker();
     void StopJobWorker();
     QuorJobWorkerState JobWorkerState();
+    QuorJobWorker& Jobs() { return m_jobs; }
 
 private:
     struct Playback;
@@ -78,18 +86,16 @@ private:
     int Post(std::uint32_t command, std::uint32_t argument, bool force);
     void PlaybackMain();
     void SendEvent(std::int32_t event, std::int32_t argument);
-    void JobWorkerMain();
 
     QuorThreads m_threads;
     QuorClock m_clock;
     QuorPresenter m_presenter;
     QuorPictogramBinding m_pictograms;
+    QuorGlyphBinding m_glyphBinding;
+    QuorGlyphRenderer m_glyphs;
     QuorDisplaySettings m_display;
     std::unique_ptr<Playback> m_playback;
-
-    QuorJobWorkerState m_jobState = QuorJobWorkerState::NotStarted;
-    bool m_jobQuit = false;
-    std::uint32_t m_jobStarter = 0;
+    QuorJobWorker m_jobs;
 };
 
 } // namespace quormms

@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 KelAacData MakeData(int channels = 2)
 {
     KelAacData data;
-    EXPECT_TRUE(data.LoadFromMemory(MakeAdtsFrames(4, 4, channels, 50)));
+    EXPECT_TRUE(data.SetData(MakeAdtsFrames(4, 4, channels, 50)));
     return data;
 }
 
@@ -47,7 +47,7 @@ TEST(MarChunk, BuildsTheLayout)
     EXPECT_EQ(QuorReadU32(all.data() + 19), 200u);
     EXPECT_EQ(Bytes(all.begin() + 23, all.end()), data.GetBytes());
     EXPECT_EQ(chunk.GetHeaderSize(), 23u);
-    EXPECT_EQ(chunk.GetPlayTime(), data.GetPlayTime());
+    EXPECT_EQ(chunk.GetPlayTime(), data.GetPlayLength());
 }
 
 TEST(MarChunk, NothingToBuildWithoutBytes)
@@ -76,7 +76,7 @@ TEST(MarChunk, BuildThenParseRoundTrips)
         ASSERT_NE(parsed, nullptr);
         EXPECT_EQ(parsed->GetChannelMode(), data.GetChannelMode());
         EXPECT_EQ(parsed->GetBitRate(), data.GetBitRate());
-        EXPECT_EQ(parsed->GetSamplingFrequency(), data.GetSamplingFrequency());
+        EXPECT_EQ(parsed->GetSamplingRate(), data.GetSamplingRate());
         EXPECT_EQ(parsed->GetBytes(), data.GetBytes());
         const auto taken = reader.ReleaseParsedData();
         EXPECT_EQ(taken.get(), parsed);

@@ -3,6 +3,7 @@
 
 #include "core/KelEdition.h"
 #include "resources/strings/KelStrings.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +60,13 @@ TEST(SplitOptionText, Cases)
     }
     {
         SCOPED_TRACE("lead bytes of the system code page by default");
-        const int saved = KelGetSystemCodePage();
-        KelSetDefaultSystemCodePage(932);
+        KelRegistryOverlay registry;
+        registry->SetCodePageOverride(932);
         KelByteBuffer text = Buffer("ST:\x95\\,CN:c");
         std::vector<KelByteBuffer> fields;
         EXPECT_TRUE(SplitOptionText(&text, fields, 0));
         ASSERT_EQ(fields.size(), 2u);
         EXPECT_EQ(Text(fields[0]), "ST:\x95\\");
-        KelSetDefaultSystemCodePage(saved);
     }
     std::vector<KelByteBuffer> tokens;
     KelByteBuffer empty;
@@ -167,15 +167,14 @@ TEST(ContentsOptionTables, LookupsAnswerMinusOneOutsideTheTable)
     EXPECT_EQ(DataTypeValue(0), 2);
     EXPECT_EQ(DataTypeIndex(1), -1);
 
-    const std::int32_t saved = KelGetCurrentEdition();
-    KelSetCurrentEdition(kKelEditionPellinor);
+    KelRegistryOverlay registry;
+    registry->SetEdition(kKelEditionPellinor);
     EXPECT_EQ(CodeTypeIndex(0x23), 1);
     EXPECT_EQ(CodeTypeIndex(0x00), -1);
     EXPECT_EQ(CodeTypeValue(2), -1);
-    KelSetCurrentEdition(kKelEditionGeneric);
+    registry->SetEdition(kKelEditionGeneric);
     EXPECT_EQ(CodeTypeIndex(0x23), 8);
     EXPECT_EQ(CodeTypeValue(7), 0x80);
-    KelSetCurrentEdition(saved);
 
     // Every row has its text; the class texts keep their trailing blanks.
     EXPECT_STREQ(KelLoadString(KelContentsClassTable()[0].textId, KelLanguage::English), "General-use contents ");

@@ -96,6 +96,9 @@ TEST(QuorEngine, TheThreadStartsReportsEveryCommandAndEndsOnStop)
     ASSERT_EQ(QuorParseContent(*content, file.data(), std::int64_t(file.size()), -22, 7, false, {}), 0);
     QuorDisplaySettings display;
     display.workMemorySize = 64 * 1024;
+    // Content opens the graphics engine, whose frames need a display.
+    display.displayWidth = 40;
+    display.displayHeight = 30;
     engine.SetDisplay(display);
     QuorEngineOpenArgs args = SoundOnly(log);
     args.content = content.get();
@@ -182,4 +185,17 @@ TEST(QuorEngine, JobWorkerStartsIdleAndStops)
     EXPECT_EQ(engine.Threads().SlotState(kQuorJobThread), QuorSlotState::Free);
     EXPECT_EQ(engine.StartJobWorker(), 0);
     engine.StopJobWorker();
+}
+
+TEST(QuorEngine, ViewChangesRefuseNegativeSizes)
+{
+    QuorManualTimeSource time;
+    QuorEngine engine(time);
+    EXPECT_EQ(engine.SetView({2, 3, 30, 20}, 4, 5), 0);
+    EXPECT_EQ(engine.SetView({0, 0, -1, 20}, 0, 0), -1);
+    const QuorDisplaySettings d = engine.Display();
+    EXPECT_EQ(d.view.x, 2);
+    EXPECT_EQ(d.view.width, 30);
+    EXPECT_EQ(d.viewOffsetX, 4);
+    EXPECT_EQ(d.viewOffsetY, 5);
 }

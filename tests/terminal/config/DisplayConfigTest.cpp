@@ -8,6 +8,8 @@
 
 #include "tests/support/KelEditionScope.h"
 
+#include "tests/support/KelReadShowingReport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -242,7 +244,7 @@ TEST(DisplayConfig, DamagedFilesAreRefused)
         KelArchive in(bytes);
         KelDisplayConfig config;
         if (c.userException) {
-            EXPECT_THROW(config.Read(in, true), KelUserException);
+            EXPECT_THROW(KelReadShowingReport(in, [&] { config.Read(in, true); }), KelUserException);
             EXPECT_EQ(recorder.Ids(), std::vector<std::uint32_t>{25010});
         } else {
             EXPECT_THROW(config.Read(in, true), KelArchiveException);
@@ -252,7 +254,7 @@ TEST(DisplayConfig, DamagedFilesAreRefused)
     KelMessageRecorder quiet;
     KelArchive in(wrongTag);
     KelDisplayConfig config;
-    EXPECT_THROW(config.Read(in, false), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(in, [&] { config.Read(in, false); }), KelUserException);
     EXPECT_TRUE(quiet.Ids().empty());
 }
 

@@ -3,6 +3,7 @@
 #include "resources/strings/KelMessages.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "terminal/emulator/KelEmulatorLibrary.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,16 @@ protected:
     {
         m_savedFolder = KelLibraryFolder::Get();
         KelLibraryFolder::Set(VOSK_TEST_LIBRARY_DIR);
-        KelSetCurrentPlayMode(kKelPlayModeTq7Emulator);
         ::unsetenv("VOSK_EMU_BOARD_TYPE");
     }
     void TearDown() override
     {
         KelLibraryFolder::Set(m_savedFolder);
-        KelSetCurrentPlayMode(kKelPlayModeTq7Emulator);
         ::unsetenv("VOSK_EMU_BOARD_TYPE");
     }
 
     std::string m_savedFolder;
+    KelRegistryOverlay registry;
 };
 
 TEST_F(EmulatorLibraryTest, NamesAreTheNinetyEightInOrderWithoutRepeats)
@@ -70,7 +70,7 @@ TEST_F(EmulatorLibraryTest, PlayModeChoosesTheLibraryFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playMode);
-        KelSetCurrentPlayMode(c.playMode);
+        registry->SetPlayMode(c.playMode);
         KelEmulatorLibrary library;
         ASSERT_TRUE(library.LoadEmulator());
         EXPECT_TRUE(library.IsLoaded());
@@ -86,7 +86,7 @@ TEST_F(EmulatorLibraryTest, LoadingAgainFreesTheFirstModuleAndResolvesAfresh)
     const std::string tq7 = KelLibraryFolder::PathOf("T7_EmuRmw7");
     EXPECT_TRUE(IsMapped(tq7));
 
-    KelSetCurrentPlayMode(kKelPlayModeZu5Emulator);
+    registry->SetPlayMode(kKelPlayModeZu5Emulator);
     ASSERT_TRUE(library.LoadEmulator());
     EXPECT_FALSE(IsMapped(tq7)) << "the first module was not freed";
     EXPECT_EQ(library.ResolvedCount(), 98);
@@ -168,7 +168,7 @@ TEST_F(EmulatorLibraryTest, StandInReportsABoardOnlyWhenTheSettingNamesOne)
         } else {
             ::unsetenv("VOSK_EMU_BOARD_TYPE");
         }
-        KelSetCurrentPlayMode(kKelPlayModeBoard);
+        registry->SetPlayMode(kKelPlayModeBoard);
         KelMessageRecorder messages;
         KelEmulatorLibrary library;
         KelPlayer player(&library);
@@ -208,10 +208,11 @@ TEST_F(EmulatorLibraryTest, PlayerTerminateFreesTheLibrary)
 
 TEST(PlayerRecord, WithoutAScreenTheRecordHoldsTheFallbackSizes)
 {
-    KelSetCurrentPlayMode(kKelPlayModeBoard);
+    KelRegistryOverlay registry;
+    registry->SetPlayMode(kKelPlayModeBoard);
     KelPlayer player;
     const auto r = player.BuildInitRecord();
-    KelSetCurrentPlayMode(kKelPlayModeTq7Emulator);
+    registry->SetPlayMode(kKelPlayModeTq7Emulator);
     auto u16 = [&](std::size_t at) { return r[at] | (r[at + 1] << 8); };
     auto u32 = [&](std::size_t at) { return u16(at) | (u16(at + 2) << 16); };
     EXPECT_EQ(u32(0), 2);

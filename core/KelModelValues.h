@@ -1,0 +1,36 @@
+#pragma once
+// The values of the world around the model that the program chooses once at start: the edition and the
+// play mode, the code page that wins over the edition's, the language of the string table, the terminal
+// folder and the graphics environment, the finder of a root's tempo map, the glyph table and the
+// pictogram library the fonts use. Null pointers mean "none" or "the built-in one", as each reader says.
+
+#include "core/KelEdition.h"
+#include "core/KelPlayMode.h"
+#include "resources/strings/KelStrings.h"
+
+#include <cstdint>
+#include <memory>
+
+class KelDataRoot;
+class KelFontGlyphTable;
+class KelGraphicsEnvironment;
+class KelTempoMap;
+class KelTerminalDirectory;
+struct KelPictogramLibrary;
+
+using KelTempoMapFinder = KelTempoMap* (*)(const KelDataRoot* root);
+// Makes a new, empty glyph table; the font manager's standard table and its clones come from it.
+using KelGlyphTableFactory = std::unique_ptr<KelFontGlyphTable> (*)();
+
+struct KelModelValues {
+    std::int32_t edition = kKelEditionGeneric;
+    std::int32_t playMode = kKelPlayModeTq7Emulator;
+    // 0: the edition's code page is the system code page.
+    int codePageOverride = 0;
+    KelLanguage language = KelLanguage::English;
+    const KelTerminalDirectory* terminalDirectory = nullptr;
+    const KelGraphicsEnvironment* graphicsEnvironment = nullptr;
+    KelTempoMapFinder tempoMapFinder = nullptr;
+    KelGlyphTableFactory glyphTableFactory = nullptr;
+    const KelPictogramLibrary* pictogramLibrary = nullptr;
+};

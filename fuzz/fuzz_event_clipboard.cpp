@@ -1,0 +1,49 @@
+// fuzz-libs: vosk_core_document
+// Event clipboard data on any bytes, dropped into a block of a new document's graphics track as a paste
+// does it, with a time for every event. What the drop took in leaves a document that writes exactly the
+// size it announces and reads back.
+#include "FuzzDocumentSetup.h"
+
+#include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
+#include "core/KelDataRoot.h"
+#include "core/document/KelDocumentFile.h"
+#include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsEventOperator.h"
+#include "graphics/KelGraphicsTrack.h"
+
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzDocumentSetup setup;
+    KelDataRoot root;
+    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    auto* track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
+    if (!track) {
+        std::abort();
+    }
+    auto* block = new KelGraphicsBlock(&root, track, 1000, 3000);
+    track->InsertEntrySorted(block, false);
+
+    std::vector<std::uint32_t> times;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        times.push_back(i * 250);
+    }
+    std::vector<KelEvent*> inserted;
+    KelGraphicsEventOperator(*track, nullptr)
+        .DropEvents(times, block, nullptr, std::span<const std::uint8_t>(data, size), &inserted);
+
+    KelArchive out;
+    root.WriteFile(out, false);
+    if (out.GetBytes().size() != root.GetFileSize(false)) {
+        std::abort();
+    }
+    KelDataRoot again;
+    if (!KelLoadDocumentBytes(again, out.GetBytes().data(), out.GetBytes().size())) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Texts of the sound data: audio files that cannot become audio items, and the full audio table.
+#include "resources/strings/KelStringChunk.h"
+
+namespace {
+
+const KelStringRow kRows[] = {
+    {9, "Failed to open audio file.", "オーディオファイルを開けませんでした。"},
+    {10, "Audio file type is not supported.", "このオーディオファイルの形式はサポートされていません。"},
+    {25065, "No more audio files can be registered. ", "これ以上オーディオファイルを登録できません。"},
+};
+
+} // namespace
+
+extern const KelStringChunk kKelStringsSound = KelMakeStringChunk(kRows);
