@@ -22,12 +22,14 @@ namespace {
 using namespace quormms;
 
 std::int32_t Glyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t,
-                   std::uint32_t code, std::uint8_t* out)
+                   std::uint32_t code, bool halfWidth, std::uint8_t* out, std::size_t outSize)
 {
-    if (width < 1 || width > 64 || height < 1 || height > 64) {
+    const int w = halfWidth ? std::max(width / 2, 1) : width;
+    const std::size_t bytes = std::size_t(height) * ((w + 7) / 8);
+    if (width < 1 || width > 64 || height < 1 || height > 64 || bytes > outSize) {
         std::abort();
     }
-    std::fill_n(out, std::size_t(height) * ((width + 7) / 8), static_cast<std::uint8_t>(code));
+    std::fill_n(out, bytes, static_cast<std::uint8_t>(code));
     return code == 0x20 ? -1 : 0;
 }
 
@@ -44,7 +46,7 @@ std::int32_t Pictogram(void*, std::uint16_t* pixels, std::uint16_t* key, std::in
     return 0;
 }
 
-std::int32_t Probe(void*, QuorImageInfo& info)
+int Probe(QuorImageInfo& info)
 {
     if (info.size < 3) {
         info.format = 0;
@@ -56,7 +58,7 @@ std::int32_t Probe(void*, QuorImageInfo& info)
     return 0;
 }
 
-std::int32_t Decode(void*, QuorImageJob& job)
+int Decode(const QuorImageJob& job)
 {
     std::fill_n(job.pixels, std::size_t(job.width) * job.height, static_cast<std::uint16_t>(job.size));
     return job.data[2] & 1 ? -1 : 0;
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QuorThreads threads(time);
     QuorClock clock(threads);
     QuorJobWorker jobs(threads);
-    jobs.SetDecoder({nullptr, &Probe, &Decode});
+    jobs.SetDecoder({&Probe, &Decode});
     jobs.Start();
     auto g = std::make_unique<QuorGraphics>();
     QuorDisplaySettings& d = g->display;

@@ -7,8 +7,6 @@
 #include "sound/KelTempoMap.h"
 
 namespace {
-constexpr int kRowOriginX = 25;
-
 const KelAacData* DataOf(const KelDataRoot* root)
 {
     const KelAacDataList* list = root ? KelFindAacDataList(*root) : nullptr;
@@ -41,7 +39,7 @@ int KelAacTrack::RebuildItems()
     auto* row = new KelAacTrackRow(*this);
     row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
     row->SetPosition(0, 0);
-    row->SetOrigin(kRowOriginX, row->GetOrigin().y);
+    row->SetOrigin(kKelLaneRowOriginX, row->GetOrigin().y);
     row->ClearItems();
     AppendRow(row);
     return 0;

@@ -9,7 +9,6 @@
 
 namespace {
 constexpr std::uint32_t kHeaderSize = 6;
-constexpr int kRowOriginX = 25;
 } // namespace
 
 KelAudioTrack::KelAudioTrack(KelDataRoot* root) : KelLaneTrack(root)
@@ -122,7 +121,7 @@ int KelAudioTrack::ParseTrackData()
         row->SetChannel(channel);
         row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
         row->SetPosition(0, top);
-        row->SetOrigin(kRowOriginX, row->GetOrigin().y);
+        row->SetOrigin(kKelLaneRowOriginX, row->GetOrigin().y);
         row->RebuildItems();
         AppendRow(row);
         top += row->GetHeight();

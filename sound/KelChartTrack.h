@@ -13,6 +13,9 @@
 
 #include <string>
 
+// Where the rows of the master, audio and AAC tracks start their time axis, right of the header.
+inline constexpr int kKelLaneRowOriginX = 25;
+
 class KelChartTrack : public KelUnknownTrack {
 public:
     using KelUnknownTrack::KelUnknownTrack;

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr std::uint32_t kHeaderSize = 4;
-constexpr int kRowOriginX = 25;
-
 } // namespace
 
 KelMasterTrack::KelMasterTrack(KelDataRoot* root) : KelLaneTrack(root)
@@ -113,7 +111,7 @@ int KelMasterTrack::ParseTrackData()
     row->SetChannel(0);
     row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
     row->SetPosition(0, 0);
-    row->SetOrigin(kRowOriginX, row->GetOrigin().y);
+    row->SetOrigin(kKelLaneRowOriginX, row->GetOrigin().y);
     row->RebuildItems();
     AppendRow(row);
     return 0;

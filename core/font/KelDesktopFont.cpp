@@ -2,6 +2,8 @@
 
 #include "core/KelAnsiText.h"
 
+#include "core/font/KelGlyphBlit.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -126,23 +128,6 @@ LoadedGlyph Load(const KelDesktopFaceFile& primary, const KelDesktopFaceFile& fa
     return {};
 }
 
-void Blit(FT_Face face, KelMonoImage& image, int x, int baseline)
-{
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    const int left = x + face->glyph->bitmap_left;
-    const int top = baseline - face->glyph->bitmap_top;
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        for (unsigned col = 0; col < bitmap.width; ++col) {
-            const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                 ? (line[col / 8] & (0x80 >> (col % 8))) != 0
-                                 : line[col] >= 128;
-            if (ink) {
-                image.Set(left + static_cast<int>(col), top + static_cast<int>(row));
-            }
-        }
-    }
-}
 
 void HorizontalLine(KelMonoImage& image, int x0, int x1, int y, int thickness)
 {
@@ -216,7 +201,7 @@ int KelDesktopFont::DrawText(std::u32string_view text, KelMonoImage& image, int 
     for (char32_t code : text) {
         const LoadedGlyph glyph = Load(m_face, m_fallback, m_spec.height, code, true);
         if (glyph.face) {
-            Blit(glyph.face, image, pen, baseline);
+            KelBlitGlyph(glyph.face, image, pen, baseline);
         }
         pen += glyph.advance;
     }

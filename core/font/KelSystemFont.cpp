@@ -1,34 +1,12 @@
 #include "core/font/KelSystemFont.h"
 
+#include "core/font/KelGlyphBlit.h"
 #include "platform/KelFaceCache.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <mutex>
-
-namespace {
-
-bool Blit(FT_Face face, KelMonoImage& image, int x, int baseline)
-{
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    const int left = x + face->glyph->bitmap_left;
-    const int top = baseline - face->glyph->bitmap_top;
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        for (unsigned col = 0; col < bitmap.width; ++col) {
-            const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
-                                 ? (line[col / 8] & (0x80 >> (col % 8))) != 0
-                                 : line[col] >= 128;
-            if (ink) {
-                image.Set(left + static_cast<int>(col), top + static_cast<int>(row));
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 bool KelSystemFont::Create(int height, int averageWidth, int charSet, const std::string& faceName)
 {
@@ -82,7 +60,8 @@ bool KelSystemFont::DrawChar(std::uint32_t code, KelMonoImage& image, int x, int
         if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
             continue;
         }
-        return Blit(face, image, x, y + static_cast<int>(face->size->metrics.ascender >> 6));
+        KelBlitGlyph(face, image, x, y + static_cast<int>(face->size->metrics.ascender >> 6));
+        return true;
     }
     for (const auto& path : m_family->outlines) {
         FT_Face face = cache.Open(path);
@@ -104,7 +83,8 @@ bool KelSystemFont::DrawChar(std::uint32_t code, KelMonoImage& image, int x, int
         const int ascent =
             static_cast<int>((static_cast<long>(m_height) * face->ascender + face->units_per_EM / 2) /
                              (face->ascender - face->descender));
-        return Blit(face, image, x, y + ascent);
+        KelBlitGlyph(face, image, x, y + ascent);
+        return true;
     }
     return false;
 }

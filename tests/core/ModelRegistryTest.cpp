@@ -76,7 +76,7 @@ TEST(ModelRegistry, ARegistryNotInstalledLeavesTheInstalledValues)
 }
 
 namespace {
-class Counting : public KelMessageSink {
+class CountingSink : public KelMessageSink {
 public:
     int Show(const KelMessage& message) override
     {
@@ -92,7 +92,7 @@ public:
 TEST(ModelRegistry, MessagesGoToTheRegistrysSinkWhileItIsInstalled)
 {
     KelMessageRecorder before;
-    Counting sink;
+    CountingSink sink;
     {
         KelTestRegistry registry;
         KelMessageBoxId(1);

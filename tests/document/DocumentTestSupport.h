@@ -8,6 +8,7 @@
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelUnknownTrack.h"
+#include "core/document/KelDocumentFile.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 #include "tests/support/KelTestRegistry.h"
@@ -17,6 +18,19 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// A document saved to bytes and loaded from them as the Open command loads a file.
+inline std::vector<std::uint8_t> Save(const KelDataRoot& root, bool ver2 = false)
+{
+    KelArchive archive;
+    root.WriteFile(archive, ver2);
+    return archive.GetBytes();
+}
+
+inline bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
+{
+    return KelLoadDocumentBytes(root, bytes.data(), bytes.size());
+}
 
 class MemoryEnvironment : public KelDocumentEnvironment {
 public:

@@ -20,18 +20,6 @@
 #include <string>
 #include <vector>
 
-inline std::vector<std::uint8_t> Save(const KelDataRoot& root, bool ver2 = false)
-{
-    KelArchive archive;
-    root.WriteFile(archive, ver2);
-    return archive.GetBytes();
-}
-
-inline bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
-{
-    return KelLoadDocumentBytes(root, bytes.data(), bytes.size());
-}
-
 inline KelGraphicsTrack* GraphicsTrackOf(KelDataRoot& root)
 {
     // Not always the first track: a board-mode load puts the AAC track at the head.

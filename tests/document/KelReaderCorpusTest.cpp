@@ -55,7 +55,7 @@ std::vector<std::uint8_t> ChunkBody(std::vector<std::uint8_t> header, const char
     return header;
 }
 
-std::vector<std::uint8_t> SmallPng()
+std::vector<std::uint8_t> CorpusPng()
 {
     TestPng png;
     png.width = 4;
@@ -67,13 +67,13 @@ std::vector<std::uint8_t> SmallPng()
     return EncodePng(png);
 }
 
-std::unique_ptr<KelImageData> MakeImage(std::int32_t number)
+std::unique_ptr<KelImageData> MakeCorpusImage(std::int32_t number)
 {
     KelArchive record;
     KelWriteRecordHeader(record, "IMGD", 4);
     KelWriteItemU32(record, 0, 1); // PNG
     KelWriteItemU32(record, 1, static_cast<std::uint32_t>(number));
-    KelWriteItemBytes(record, 2, SmallPng());
+    KelWriteItemBytes(record, 2, CorpusPng());
     KelWriteItemHeader(record, 3, 4);
     record.WriteU32(0);
     auto image = std::make_unique<KelImageData>();
@@ -122,7 +122,7 @@ void AddImage(KelDataRoot& root, std::int32_t number)
 {
     KelGraphicsTrack* track = GraphicsTrackOf(root);
     track->ReserveObjectNumber(number);
-    track->AddImage(MakeImage(number));
+    track->AddImage(MakeCorpusImage(number));
 }
 
 void AddImageEvent(KelDataRoot& root)

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> Save(const KelDataRoot& root)
-{
-    KelArchive archive;
-    root.WriteFile(archive, false);
-    return archive.GetBytes();
-}
-
 // The settings a load writes; clearing the old contents writes the new-document defaults beside them.
 std::map<std::string, int> GuideLineSettings(const MemoryEnvironment& environment)
 {

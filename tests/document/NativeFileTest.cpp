@@ -25,13 +25,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> Save(const KelDataRoot& root, bool ver2 = false)
-{
-    KelArchive archive;
-    root.WriteFile(archive, ver2);
-    return archive.GetBytes();
-}
-
 // Reports where two files first differ, which a plain comparison of long vectors does not.
 void ExpectSameBytes(const std::vector<std::uint8_t>& actual, const std::vector<std::uint8_t>& expected)
 {
@@ -41,11 +34,6 @@ void ExpectSameBytes(const std::vector<std::uint8_t>& actual, const std::vector<
         << (mismatch.first - actual.begin()) << ": "
         << (mismatch.first != actual.end() ? int(*mismatch.first) : -1) << " for "
         << (mismatch.second != expected.end() ? int(*mismatch.second) : -1);
-}
-
-bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
-{
-    return KelLoadDocumentBytes(root, bytes.data(), bytes.size());
 }
 
 TEST(NativeFile, NewDocumentStartsWithTheHeaderAndTheContentsInformation)

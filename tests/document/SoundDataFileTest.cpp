@@ -15,18 +15,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> Save(const KelDataRoot& root)
-{
-    KelArchive archive;
-    root.WriteFile(archive, false);
-    return archive.GetBytes();
-}
-
-bool Load(KelDataRoot& root, const std::vector<std::uint8_t>& bytes)
-{
-    return KelLoadDocumentBytes(root, bytes.data(), bytes.size());
-}
-
 // The settings of board mode with a board that takes AAC data.
 MemoryEnvironment BoardEnvironment()
 {

@@ -151,6 +151,31 @@ void QuorComposeFrame(QuorGraphics& g, QuorSurface& frame, std::int32_t time)
     }
 }
 
+void QuorFramePairBegin(QuorGraphics& g, std::int32_t time)
+{
+    QuorFramePair& f = g.frames;
+    f.frameTime = time;
+    f.walk = g.context.lists[0].head != nullptr ? g.context.lists[0].head : g.context.lists[1].head;
+    if (QuorSurface* back = f.frames[f.drawing]) {
+        QuorFillRect(*back, nullptr, g.context.backdrop);
+    }
+}
+
+bool QuorFramePairNext(QuorGraphics& g)
+{
+    QuorFramePair& f = g.frames;
+    QuorDisplayNode* node = f.walk;
+    if (node == nullptr) {
+        return false;
+    }
+    f.walk = node->next != nullptr ? node->next : node->sequence == 1 ? g.context.lists[1].head : nullptr;
+    QuorSurface* back = f.frames[f.drawing];
+    if (back != nullptr && f.frameTime >= node->start) {
+        QuorDrawNode(g, *back, *node);
+    }
+    return f.walk != nullptr;
+}
+
 bool QuorViewRects(const QuorDisplaySettings& d, std::int16_t (&source)[4], std::int16_t (&destination)[2])
 {
     const QuorRect16 picture{0, 0, d.pictureWidth, d.pictureHeight};
@@ -204,10 +229,8 @@ int QuorSetView(QuorDisplaySettings& display, const QuorRect16& view, std::int16
 
 void QuorFramePairCompose(QuorGraphics& g, std::int32_t time)
 {
-    QuorSurface* back = g.frames.frames[g.frames.drawing];
-    if (back != nullptr) {
-        QuorComposeFrame(g, *back, time);
-        g.frames.frameTime = time;
+    QuorFramePairBegin(g, time);
+    while (QuorFramePairNext(g)) {
     }
 }
 

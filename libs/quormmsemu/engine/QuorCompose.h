@@ -24,7 +24,11 @@ void QuorClearScreen(const QuorPresenter& presenter, const QuorDisplaySettings& 
 int QuorSetView(QuorDisplaySettings& display, const QuorRect16& view, std::int16_t offsetX,
                 std::int16_t offsetY);
 
-// The frame pair: compose into the back frame, present it (swapping with two), present the one on show.
+// The frame pair: compose into the back frame object by object (the caller may look at its commands
+// between two), present it (swapping with two), present the one on show.
+void QuorFramePairBegin(QuorGraphics& g, std::int32_t time);
+// Draws the object at the walk and moves on; false once the walk has passed the last one.
+bool QuorFramePairNext(QuorGraphics& g);
 void QuorFramePairCompose(QuorGraphics& g, std::int32_t time);
 void QuorFramePairPresent(QuorGraphics& g);
 void QuorFramePairPresentOther(QuorGraphics& g);

@@ -37,7 +37,7 @@ void ApplyDueBackdrops(QuorDisplayContext& c, std::int32_t time)
     }
 }
 
-int QueueBackdrop(QuorDisplayContext& c, std::uint8_t color, std::int32_t due)
+int QuorQueueBackdropColor(QuorDisplayContext& c, std::uint8_t color, std::int32_t due)
 {
     if (c.ringCount >= kQuorBackdropRing) {
         return -1;
@@ -82,10 +82,11 @@ void AppendRecord(QuorDisplayNode& node, QuorEffectRecord& record)
 }
 
 // 0 parsed; -1 no record free; -3 drop the object.
-int ParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* pos,
-                       const std::uint8_t* end)
+int QuorParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_t* pos,
+                           const std::uint8_t* end)
 {
     while (pos < end) {
+        const std::uint8_t* source = pos;
         const std::uint8_t code = *pos++;
         std::uint32_t length = 0;
         if (code == 0 || !QuorReadVarNum(pos, end, length) || length > std::uint32_t(end - pos)) {
@@ -120,7 +121,7 @@ int ParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_
             std::memset(static_cast<void*>(record), 0, sizeof *record);
             record->next = next;
         }
-        record->source = data - 1;
+        record->source = source;
         record->code = code;
         record->data = data;
         record->length = length;
@@ -131,7 +132,7 @@ int ParseObjectRecords(QuorGraphics& g, QuorDisplayNode& node, const std::uint8_
     return 0;
 }
 
-void PlaceObject(QuorGraphics& g, QuorDisplayNode& node, std::int32_t x, std::int32_t y)
+void QuorPlaceObject(QuorGraphics& g, QuorDisplayNode& node, std::int32_t x, std::int32_t y)
 {
     std::int32_t width = node.surface->width;
     std::int32_t height = node.surface->height;
@@ -147,8 +148,9 @@ void PlaceObject(QuorGraphics& g, QuorDisplayNode& node, std::int32_t x, std::in
     node.visibleRect = {0, 0, node.width, node.height};
 }
 
-int StartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int32_t now,
-                const QuorSequenceEvent& event, QuorSurface* decoded, bool placeholder, std::int32_t& outNext)
+int QuorStartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int32_t now,
+                    const QuorSequenceEvent& event, QuorSurface* decoded, bool placeholder,
+                    std::int32_t& outNext)
 {
     const std::uint8_t* pos = event.data;
     const std::uint8_t* end = event.data + event.length;
@@ -193,7 +195,7 @@ int StartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int3
         QuorFreeNode(g, *node);
         return -3;
     }
-    const int parsed = ParseObjectRecords(g, *node, pos, end);
+    const int parsed = QuorParseObjectRecords(g, *node, pos, end);
     if (parsed != 0) {
         QuorFreeNode(g, *node);
         return parsed;
@@ -213,7 +215,7 @@ int StartObject(QuorGraphics& g, int sequence, std::int32_t eventTime, std::int3
         QuorFreeNode(g, *node);
         return -3;
     }
-    PlaceObject(g, *node, x, y);
+    QuorPlaceObject(g, *node, x, y);
     QuorRunEffectDecoders(g, *node);
     if (node->placeholder) {
         node->normal = {0, 0, 1, 0};
@@ -356,7 +358,7 @@ void QuorClearDisplay(QuorGraphics& g)
 void QuorRestartPeriod(QuorGraphics& g, std::int32_t time)
 {
     QuorDisplayContext& c = g.context;
-    QueueBackdrop(c, c.content ? QuorContentGetBackdropColor(*c.content) : 0, time);
+    QuorQueueBackdropColor(c, c.content ? QuorContentGetBackdropColor(*c.content) : 0, time);
     for (int s = 0; s < 3; ++s) {
         QuorResetArea(g, s);
     }
@@ -476,7 +478,7 @@ int QuorInterpretEvent(QuorGraphics& g, int sequence, std::int32_t eventTime, st
             return 0;
         }
         QuorDisplayContext& c = g.context;
-        if (QueueBackdrop(c, event.data[0], eventTime) != 0) {
+        if (QuorQueueBackdropColor(c, event.data[0], eventTime) != 0) {
             return -1;
         }
         if (eventTime == 0) {
@@ -491,7 +493,7 @@ int QuorInterpretEvent(QuorGraphics& g, int sequence, std::int32_t eventTime, st
         if (sequence == 0) {
             return -3;
         }
-        result = StartObject(g, sequence, eventTime, now, event, decoded, placeholder, outNext);
+        result = QuorStartObject(g, sequence, eventTime, now, event, decoded, placeholder, outNext);
     }
     Lower(g, outNext);
     return result;
@@ -526,6 +528,10 @@ int QuorStepNode(QuorGraphics& g, std::int32_t time, QuorDisplayNode& node)
     }
     std::int32_t nextChange = node.end;
     for (const QuorEffectRecord* r = node.effects; r != nullptr; r = r->next) {
+        const QuorEffectRow* row = QuorFindEffect(r->code);
+        if (row == nullptr || row->step == nullptr) {
+            continue; // a code without a step never changes the picture
+        }
         const std::int32_t due = r->nextStep == kQuorDueEveryFrame ? AddTime(time, 1) : r->nextStep;
         if (r->code == 0x85 && !node.visible) {
             nextChange = due;

@@ -35,7 +35,7 @@ std::int32_t Elapsed(const QuorDisplayNode& node)
     return node.current - node.start;
 }
 
-int DecodeWipe(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorDecodeWipe(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     std::uint32_t time = 0;
     if (node.placeholder || !ReadNumbers(r, &time, 1)) {
@@ -45,7 +45,7 @@ int DecodeWipe(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
     return 0;
 }
 
-int StepWipe(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepWipe(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     if (r.wipeState != 0) {
         return -1;
@@ -54,7 +54,7 @@ int StepWipe(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
     return QuorRedrawWithColors(g, node, true) == 0 ? 1 : -1;
 }
 
-int DecodeWipeSequence(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorDecodeWipeSequence(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     if (node.placeholder || (node.kind != 1 && node.kind != 5)) {
         return -1;
@@ -77,7 +77,7 @@ bool PeekDuration(const QuorEffectRecord& r, std::uint32_t& duration)
     return r.stepsDone < r.stepCount && QuorReadVarNum(pos, r.durationsEnd, duration);
 }
 
-int StepWipeSequence(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepWipeSequence(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     std::uint32_t duration = 0;
     if (!PeekDuration(r, duration)) {
@@ -137,7 +137,7 @@ int DecodeBannerRecord(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord&
     return 0;
 }
 
-int StepBanner(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepBanner(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     std::int64_t elapsed = Elapsed(node);
     if (r.bannerDistance > 0 && elapsed > r.bannerTime) {
@@ -151,7 +151,7 @@ int StepBanner(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
     return 1;
 }
 
-int DecodeMove(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorDecodeMove(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     const std::uint8_t* pos = r.data;
     const std::uint8_t* end = r.data + r.length;
@@ -190,7 +190,7 @@ int DecodeMove(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
     return 0;
 }
 
-int StepMove(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepMove(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     const std::int64_t elapsed = Elapsed(node);
     if (elapsed < 0) {
@@ -250,12 +250,12 @@ int Phase(const QuorDisplayNode& node, QuorEffectRecord& r, bool& first)
     return first ? 1 : 0;
 }
 
-int DecodeBlink(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorDecodeBlink(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     return DecodePhases(node, r);
 }
 
-int StepBlink(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepBlink(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     if (Elapsed(node) < 0) {
         return 0;
@@ -266,12 +266,12 @@ int StepBlink(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
     return phase < 0 ? -1 : 1;
 }
 
-int DecodeColorBlink(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorDecodeColorBlink(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     return node.placeholder ? -1 : DecodePhases(node, r);
 }
 
-int StepColorBlink(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepColorBlink(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     if (Elapsed(node) < 0) {
         return 0;
@@ -284,7 +284,7 @@ int StepColorBlink(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& r)
     return phase < 0 ? -1 : 1;
 }
 
-int DecodeFade(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorDecodeFade(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     if (r.length < 1 || r.data[0] == 0) {
         return -1;
@@ -326,7 +326,7 @@ void Fading(QuorDisplayNode& node, int fromStyle, int toStyle, std::int32_t dura
     SetVisible(node, at);
 }
 
-int StepFade(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepFade(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     const std::int32_t t = node.current;
     const std::int32_t inTime = r.fadeInEnd - node.start;
@@ -348,7 +348,7 @@ int StepFade(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
     return 1;
 }
 
-int StepAnimation(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
+int QuorStepAnimation(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 {
     if (node.current < r.nextStep) {
         return 0;
@@ -363,14 +363,14 @@ int StepAnimation(QuorGraphics&, QuorDisplayNode& node, QuorEffectRecord& r)
 
 const QuorEffectRow QuorEffectTable[] = {
     {0x80, nullptr, nullptr},
-    {0x81, DecodeWipe, StepWipe},
-    {0x82, DecodeWipeSequence, StepWipeSequence},
-    {0x83, DecodeBannerRecord, StepBanner},
-    {0x84, DecodeMove, StepMove},
-    {0x85, DecodeBlink, StepBlink},
-    {0x86, DecodeColorBlink, StepColorBlink},
-    {0x87, DecodeFade, StepFade},
-    {kQuorAnimationCode, nullptr, StepAnimation},
+    {0x81, QuorDecodeWipe, QuorStepWipe},
+    {0x82, QuorDecodeWipeSequence, QuorStepWipeSequence},
+    {0x83, DecodeBannerRecord, QuorStepBanner},
+    {0x84, QuorDecodeMove, QuorStepMove},
+    {0x85, QuorDecodeBlink, QuorStepBlink},
+    {0x86, QuorDecodeColorBlink, QuorStepColorBlink},
+    {0x87, QuorDecodeFade, QuorStepFade},
+    {kQuorAnimationCode, nullptr, QuorStepAnimation},
     {0xFFFF, nullptr, nullptr},
 };
 
@@ -422,11 +422,6 @@ void QuorDecodeAttributes(QuorGraphics& g, QuorDisplayNode& node, const std::uin
     }
 }
 
-int QuorDecodeBanner(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& record)
-{
-    return DecodeBannerRecord(g, node, record);
-}
-
 void QuorRunEffectDecoders(QuorGraphics& g, QuorDisplayNode& node)
 {
     for (QuorEffectRecord* r = node.effects; r != nullptr;) {
@@ -437,6 +432,11 @@ void QuorRunEffectDecoders(QuorGraphics& g, QuorDisplayNode& node)
         }
         r = next;
     }
+}
+
+int QuorDecodeBanner(QuorGraphics& g, QuorDisplayNode& node, QuorEffectRecord& record)
+{
+    return DecodeBannerRecord(g, node, record);
 }
 
 int QuorRedrawWithColors(QuorGraphics& g, QuorDisplayNode& node, bool afterWipe)

@@ -54,8 +54,8 @@ struct QuorEngine::Playback {
     std::uint32_t argument = 0;
     std::unique_ptr<std::uint64_t[]> workBlock;
     // The graphics engine's state, laid over the work block while open.
+    // Its frame pair lives there too.
     std::unique_ptr<QuorGraphics> graphics = std::make_unique<QuorGraphics>();
-    QuorFramePair frames;
 };
 
 QuorEngine::QuorEngine(QuorTimeSource& time)
@@ -86,24 +86,18 @@ void QuorEngine::SetPictograms(const QuorPictogramBinding& binding)
 void QuorEngine::SetGlyphs(const QuorGlyphBinding& binding)
 {
     QuorPlayStateGuard guard(m_threads);
-    m_glyphBinding = binding;
-}
-
-void QuorEngine::SetGlyphRenderer(const QuorGlyphRenderer& renderer)
-{
-    QuorPlayStateGuard guard(m_threads);
-    m_glyphs = renderer;
-}
-
-void QuorEngine::SetImageDecoder(const QuorImageDecoder& decoder)
-{
-    m_jobs.SetDecoder(decoder);
+    m_glyphs = binding;
 }
 
 void QuorEngine::SetDisplay(const QuorDisplaySettings& settings)
 {
     QuorPlayStateGuard guard(m_threads);
     m_display = settings;
+}
+
+void QuorEngine::SetImageDecoder(const QuorImageDecoder& decoder)
+{
+    m_jobs.SetDecoder(decoder);
 }
 
 int QuorEngine::SetView(const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY)
@@ -149,7 +143,6 @@ int QuorEngine::Open(const QuorEngineOpenArgs& args)
         p.displayOn = false;
         p.command = 0;
         p.argument = 0;
-        p.frames = {};
         if (p.content != nullptr) {
             p.unit = std::max<std::int32_t>(1, QuorContentGetGraphicsUnit(*p.content));
             p.duration = QuorContentGetDurationMs(*p.content);

@@ -44,13 +44,11 @@ public:
     void SetPresenter(const QuorPresenter& presenter);
     void SetPictograms(const QuorPictogramBinding& binding);
     void SetGlyphs(const QuorGlyphBinding& binding);
-    // The system-font renderer and the image decoder; until set, no glyph renders and every image is
-    // of unknown format (image objects are passed over).
-    void SetGlyphRenderer(const QuorGlyphRenderer& renderer);
-    void SetImageDecoder(const QuorImageDecoder& decoder);
     void SetSoundPosition(const QuorSoundPositionTable& table) { m_clock.SetSoundPosition(table); }
     void SetDisplay(const QuorDisplaySettings& settings);
     QuorDisplaySettings Display();
+    // Until set, every image is of unknown format (image objects are passed over).
+    void SetImageDecoder(const QuorImageDecoder& decoder);
     // Which part of the picture the host shows, and where: -1 for a negative width or height (the old
     // view stays). Presentation reads it under the play-state lock.
     int SetView(const QuorRect16& view, std::int16_t offsetX, std::int16_t offsetY);
@@ -91,8 +89,7 @@ private:
     QuorClock m_clock;
     QuorPresenter m_presenter;
     QuorPictogramBinding m_pictograms;
-    QuorGlyphBinding m_glyphBinding;
-    QuorGlyphRenderer m_glyphs;
+    QuorGlyphBinding m_glyphs;
     QuorDisplaySettings m_display;
     std::unique_ptr<Playback> m_playback;
     QuorJobWorker m_jobs;

@@ -4,7 +4,6 @@
 
 #include "libs/quormmsemu/engine/QuorClock.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,8 +23,7 @@ struct QuorPresenter {
                   const std::int16_t* source, const std::int16_t* destination) = nullptr;
 };
 
-// Pictogram frames for the text drawing: a frame count (0: no pictogram) and one frame's image in 5-5-5;
-// the image answers below 0 when it drew nothing, else it drew and *transparent is its key colour.
+// Pictogram frames for the text drawing: a frame count (0: no pictogram) and one frame's image in 5-5-5.
 struct QuorPictogramBinding {
     void* user = nullptr;
     std::int32_t (*frameCount)(void* user, std::int32_t textCode, std::uint32_t code, std::int32_t width,
@@ -41,40 +39,6 @@ struct QuorGlyphBinding {
     std::int32_t (*render)(void* user, std::int32_t width, std::int32_t height, std::int32_t textCode,
                            std::int32_t state, std::uint32_t code, bool halfWidth, std::uint8_t* out,
                            std::size_t outSize) = nullptr;
-};
-
-// One character as a 1-bit picture of a width x height cell (each 1 to 64), rows padded to bytes and
-// cleared first; 0 drawn, -1 not renderable. Default: nothing renders.
-struct QuorGlyphRenderer {
-    void* user = nullptr;
-    std::int32_t (*render)(void* user, std::int32_t width, std::int32_t height, std::int32_t textCode,
-                           std::int32_t state, std::uint32_t code, std::uint8_t* out) = nullptr;
-};
-
-// What the image decoder's probe reads: format 0 unknown, 1 JPEG, 2 PNG.
-struct QuorImageInfo {
-    std::int32_t format = 0;
-    std::uint16_t width = 0, height = 0;
-    const std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-};
-
-// One decoding job: the decoder fills width x height 5-5-5 pixels and polls the abort flag.
-struct QuorImageJob {
-    std::uint16_t* pixels = nullptr;
-    const std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    std::int32_t scale = 4096;
-    std::uint16_t width = 0, height = 0;
-    const std::atomic<std::int32_t>* abort = nullptr;
-};
-
-// The image decoder: probe 0 known (format, width, height set), -1 unreadable, -2 unknown format;
-// decode 0 done, -1 failed or aborted, -2 unknown format. Default: every image is of unknown format.
-struct QuorImageDecoder {
-    void* user = nullptr;
-    std::int32_t (*probe)(void* user, QuorImageInfo& info) = nullptr;
-    std::int32_t (*decode)(void* user, QuorImageJob& job) = nullptr;
 };
 
 // Engine events: 0 the thread started, 1 it ends, 2 a command was carried out, 3 a pass boundary with

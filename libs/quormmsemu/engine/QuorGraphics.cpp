@@ -63,10 +63,7 @@ bool QuorGraphicsOpen(QuorGraphics& g, const QuorContent& content, void* block, 
     g.context.animationRecords = g.context.records + kQuorRecordCount;
     QuorResetSurfaces(g);
     QuorSetFontCells(g, !g.display.sizeKnown, g.display.fontCells);
-    std::int32_t w = 0, h = 0;
-    QuorLargestFontCell(g, w, h);
-    g.glyph = QuorCreateSurface(g, w, h);
-    g.glyphCapacity = g.glyph != nullptr ? w * h : 0;
+    QuorCreateGlyphSurface(g);
     g.frames = QuorFramePair{};
     g.frames.frames[0] = QuorCreateSurface(g, g.display.displayWidth, g.display.displayHeight);
     if (doubleBuffer) {

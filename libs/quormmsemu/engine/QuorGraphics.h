@@ -149,8 +149,7 @@ struct QuorGraphics {
     QuorDisplaySettings display;
     QuorPresenter presenter;
     QuorPictogramBinding pictograms;
-    QuorGlyphRenderer glyphs;
-    QuorImageDecoder images;
+    QuorGlyphBinding glyphs;
     BlockPool pool;
     QuorSurface surfaces[kQuorSurfaceSlots];
     QuorSurface* glyph = nullptr;

@@ -47,7 +47,7 @@ int QuorProbeImageEvent(const QuorGraphics& g, const QuorImageDecoder& decoder, 
         QuorImageInfo probe;
         probe.data = image.body;
         probe.size = image.size;
-        if (decoder.probe(decoder.user, probe) != 0 || (probe.format != 1 && probe.format != 2)) {
+        if (decoder.probe(probe) != 0 || (probe.format != kQuorImageJpeg && probe.format != kQuorImagePng)) {
             return -1;
         }
         info.data = image.body;
@@ -73,8 +73,8 @@ QuorSurface* QuorStartImageJob(QuorGraphics& g, QuorJobWorker& jobs, const QuorI
     job.data = info.data;
     job.size = info.size;
     job.scale = g.display.scale;
-    job.width = static_cast<std::uint16_t>(width);
-    job.height = static_cast<std::uint16_t>(height);
+    job.width = static_cast<std::int16_t>(width);
+    job.height = static_cast<std::int16_t>(height);
     if (jobs.Post(job, done, argument) != 0) {
         QuorFreeSurface(g, surface);
         return nullptr;

@@ -75,7 +75,7 @@ void QuorJobWorker::Main()
             m_threads.WaitWakeEvent(-1);
             continue;
         }
-        const std::int32_t decoded = decoder.decode != nullptr ? decoder.decode(decoder.user, job) : -2;
+        const int decoded = decoder.decode != nullptr ? decoder.decode(job) : -2;
         QuorJobDone done = nullptr;
         void* argument = nullptr;
         {

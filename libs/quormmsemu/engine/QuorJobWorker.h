@@ -3,7 +3,7 @@
 // time, outside the play-state lock, polling an abort flag the canceller raises. Its state is shared
 // with the playback thread under the play-state lock; the completion callback runs on the worker.
 
-#include "libs/quormmsemu/engine/QuorEngineTables.h"
+#include "libs/quormmsemu/engine/QuorImageDecode.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +21,13 @@ enum class QuorJobWorkerState : std::uint8_t {
 };
 
 using QuorJobDone = void (*)(void* argument);
+
+// The image decoder the worker and the probe call (ProbeImage and DecodeImageJob); none: every image is
+// of unknown format.
+struct QuorImageDecoder {
+    int (*probe)(QuorImageInfo& info) = nullptr;
+    QuorImageDecodeFn decode = nullptr;
+};
 
 class QuorJobWorker {
 public:

@@ -273,7 +273,7 @@ int QuorBuildBitmapTile(QuorGraphics& g, QuorDisplayNode& node)
     return tiled;
 }
 
-int QuorCreateObjectSurface(QuorGraphics& g, QuorDisplayNode& node, QuorSurface* decoded)
+int QuorCreateKindSurface(QuorGraphics& g, QuorDisplayNode& node)
 {
     switch (node.kind) {
     case 1:
@@ -284,27 +284,33 @@ int QuorCreateObjectSurface(QuorGraphics& g, QuorDisplayNode& node, QuorSurface*
         }
         return QuorBuildBitmapSurface(g, node.kindRecord[0], node.normal, node.surface);
     case 3:
-        if (decoded == nullptr) {
-            return -3;
-        }
-        node.surface = decoded;
-        return 0;
+    case 6:
+        return -3; // their picture comes from a decoding job
     case 4:
         return QuorBuildRectangleSurface(g, node);
     case 5:
         return QuorBuildTextBlockSurface(g, node);
-    case 6: {
-        QuorTileRecord tile;
-        if (decoded == nullptr || QuorReadTileRecord(g, node.kindRecord, node.kindLength, tile) != 0) {
-            return -3;
-        }
-        return QuorBuildTiledSurface(g, node, tile, decoded);
-    }
     case 7:
         return QuorBuildBitmapTile(g, node);
     default:
         return -2;
     }
+}
+
+int QuorCreateObjectSurface(QuorGraphics& g, QuorDisplayNode& node, QuorSurface* decoded)
+{
+    if (node.kind == 3 && decoded != nullptr) {
+        node.surface = decoded;
+        return 0;
+    }
+    if (node.kind == 6 && decoded != nullptr) {
+        QuorTileRecord tile;
+        if (QuorReadTileRecord(g, node.kindRecord, node.kindLength, tile) != 0) {
+            return -3;
+        }
+        return QuorBuildTiledSurface(g, node, tile, decoded);
+    }
+    return QuorCreateKindSurface(g, node);
 }
 
 int QuorBuildAnimationRecord(QuorGraphics& g, QuorDisplayNode& node)

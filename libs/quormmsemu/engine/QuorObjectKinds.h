@@ -23,8 +23,10 @@ struct QuorTextBlockRecord {
     std::uint32_t length = 0;
 };
 
-// 0 done; -1 out of memory; -3 unusable record; -2 unknown kind. A decoded surface (images and image
-// tiles) is adopted by the node on success.
+// 0 done; -1 out of memory; -3 unusable record (and images, whose picture a decoding job makes); -2
+// unknown kind.
+int QuorCreateKindSurface(QuorGraphics& g, QuorDisplayNode& node);
+// The same, adopting a decoded surface for an image, or tiling it for an image tile, on success.
 int QuorCreateObjectSurface(QuorGraphics& g, QuorDisplayNode& node, QuorSurface* decoded);
 
 int QuorReadTileRecord(const QuorGraphics& g, const std::uint8_t* data, std::uint32_t length,

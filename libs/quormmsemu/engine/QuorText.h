@@ -39,6 +39,8 @@ std::uint32_t QuorJisToSjis(std::uint32_t jis);
 void QuorSetFontCells(QuorGraphics& g, bool fixedFont, const std::int16_t (&table)[8]);
 void QuorSelectFontCell(const QuorGraphics& g, std::uint8_t fontKind, std::uint8_t fontSize,
                         std::int32_t& width, std::int32_t& height);
+// The shared glyph surface, the size of the largest cell; false when it cannot be made.
+bool QuorCreateGlyphSurface(QuorGraphics& g);
 // The largest cell of the table: the glyph surface's size.
 void QuorLargestFontCell(const QuorGraphics& g, std::int32_t& width, std::int32_t& height);
 // 0, or -1 when the character has no known width or no glyph (its cell is then only backdrop).

@@ -59,7 +59,7 @@ int Pair(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& code)
     return 2;
 }
 
-int DecodeSjis(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& code)
+int QuorDecodeSjis(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& code)
 {
     const std::uint8_t b = p[0];
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
@@ -68,12 +68,12 @@ int DecodeSjis(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& co
     return One(p, end, code);
 }
 
-int DecodeDoubleByte(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& code)
+int QuorDecodeDoubleByte(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& code)
 {
     return p[0] >= 0x80 ? Pair(p, end, code) : One(p, end, code);
 }
 
-int DecodeUtf8(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& code)
+int QuorDecodeUtf8(const std::uint8_t* p, const std::uint8_t* end, std::uint32_t& code)
 {
     const std::uint8_t b = p[0];
     int n = 1;
@@ -111,7 +111,7 @@ bool IsTwoByteJisState(std::int32_t s)
 }
 
 // The state is set before the bytes that follow are taken; a cut sequence still sets it.
-int DecodeJis(const std::uint8_t* p, const std::uint8_t* end, std::int32_t& state, std::uint32_t& code)
+int QuorDecodeJis(const std::uint8_t* p, const std::uint8_t* end, std::int32_t& state, std::uint32_t& code)
 {
     const std::int64_t left = end - p;
     auto take = [&](int header, int count) {
@@ -178,7 +178,7 @@ int DecodeJis(const std::uint8_t* p, const std::uint8_t* end, std::int32_t& stat
     if (IsTwoByteJisState(state)) {
         return IsCrLf(p, end) ? One(p, end, code) : Pair(p, end, code);
     }
-    return DecodeSjis(p, end, code);
+    return QuorDecodeSjis(p, end, code);
 }
 
 struct Range {
@@ -309,13 +309,13 @@ int QuorDecodeChar(const QuorTextCodes& t, const std::uint8_t* p, const std::uin
     }
     switch (DecoderFor(t.terminalClass, t.codeType)) {
     case Decoder::Sjis:
-        return DecodeSjis(p, end, code);
+        return QuorDecodeSjis(p, end, code);
     case Decoder::DoubleByte:
-        return DecodeDoubleByte(p, end, code);
+        return QuorDecodeDoubleByte(p, end, code);
     case Decoder::Utf8:
-        return DecodeUtf8(p, end, code);
+        return QuorDecodeUtf8(p, end, code);
     case Decoder::Jis:
-        return DecodeJis(p, end, state, code);
+        return QuorDecodeJis(p, end, state, code);
     case Decoder::Single:
         return One(p, end, code);
     }

@@ -59,6 +59,15 @@ void QuorLargestFontCell(const QuorGraphics& g, std::int32_t& width, std::int32_
     }
 }
 
+bool QuorCreateGlyphSurface(QuorGraphics& g)
+{
+    std::int32_t w = 0, h = 0;
+    QuorLargestFontCell(g, w, h);
+    g.glyph = QuorCreateSurface(g, w, h);
+    g.glyphCapacity = g.glyph != nullptr ? w * h : 0;
+    return g.glyph != nullptr;
+}
+
 namespace {
 
 bool FindUserGlyph(const QuorGraphics& g, std::uint8_t fontKind, std::uint8_t fontSize, std::uint32_t code,
@@ -123,6 +132,7 @@ int QuorDrawPictogramFrame(QuorGraphics& g, const QuorTextCodes& t, std::int32_t
     }
     std::int32_t codeType = t.codeType;
     QuorConvertPictogramCode(t, codeType, state, code);
+    // Below 0 nothing was drawn; otherwise the frame's key colour comes back in `transparent`.
     std::uint16_t transparent = 0;
     if (g.pictograms.image(g.pictograms.user, g.glyph->pixels, &transparent, codeType, code, frame, width,
                            height) < 0) {
@@ -170,10 +180,15 @@ int QuorDrawGlyph(QuorGraphics& g, const QuorTextCodes& t, std::int32_t state, s
     std::int32_t converted = state;
     std::uint32_t rendered = code;
     QuorConvertPictogramCode(t, codeType, converted, rendered);
+    // The renderer takes the font cell and whether the character fills half of it.
+    std::int32_t cellWidth = 0, cellHeight = 0;
+    QuorSelectFontCell(g, style.fontKind, style.fontSize, cellWidth, cellHeight);
+    const bool halfWidth = width < cellWidth;
     std::memset(g.glyphBits, 0, sizeof g.glyphBits);
-    const bool fits = width <= 64 && height <= 64;
+    const bool fits = cellWidth <= 64 && height <= 64;
     if (!fits || g.glyphs.render == nullptr ||
-        g.glyphs.render(g.glyphs.user, width, height, codeType, converted, rendered, g.glyphBits) != 0) {
+        g.glyphs.render(g.glyphs.user, cellWidth, height, codeType, converted, rendered, halfWidth, g.glyphBits,
+                        sizeof g.glyphBits) != 0) {
         return code == 0x20 && state == 0 ? 0 : -1;
     }
     QuorExpandBits(g.glyphBits, width, height, *g.glyph, 0, 0, text, back);

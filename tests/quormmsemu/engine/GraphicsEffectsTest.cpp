@@ -122,6 +122,9 @@ TEST(QuorGraphicsEffects, BlinkCounts)
         {1, {{0, true}, {9, true}, {10, false}, {19, false}, {20, false}, {35, false}, {90, false}}},
         {0, {{0, true}, {10, false}, {20, true}, {30, false}, {45, true}, {95, false}}},
         {2, {{0, true}, {10, false}, {20, true}, {30, true}, {60, true}}},
+        // Frames that pass over the hidden phase still end the way the count says.
+        {1, {{0, true}, {25, false}, {60, false}}},
+        {3, {{5, true}, {47, false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -357,4 +360,30 @@ TEST(QuorGraphicsEffects, VerticalBannerMovesAlongY)
         column += f.At(1, y) == C(kRed) ? 'r' : f.At(1, y) == C(kBlue) ? 'b' : '.';
     }
     EXPECT_EQ(column, "rrrrrrbbbbbb.");
+}
+
+TEST(QuorGraphicsEffects, ColourBlinkEndsInTheSetItsCountLeaves)
+{
+    const Bytes tables = Chunk("Gimd", Chunk("Gbm", 1, BitmapBody(8, 1, {0xFF})));
+    for (std::uint32_t count : {1u, 2u}) {
+        SCOPED_TRACE(count);
+        GraphicsHarness h(OneObject(
+            Join({Record(2, {1}), Record(0x86, Join({Var(10), Var(10), Var(count)}))}), 100, tables));
+        ASSERT_TRUE(h.Ok());
+        h.Frame(0);
+        EXPECT_EQ(CountColor(h.Frame(700), C(count % 2 == 1 ? kGreen : kRed)), 8);
+    }
+}
+
+TEST(QuorGraphicsEffects, WipeRedrawsATextBlockWhole)
+{
+    const Bytes block = Record(5, Join({ShortNum(24), Var(0), Bytes{kBack, 'A', 10, 9, 'B'}}));
+    GraphicsHarness h(OneObject(Join({block, Record(0x81, Var(10))})));
+    ASSERT_TRUE(h.Ok());
+    UseSolidGlyphs(h.G());
+    EXPECT_EQ(CountColor(h.Frame(0), C(kRed)), 2 * 72);
+    const CapturedFrame& f = h.Frame(100);
+    EXPECT_EQ(CountColor(f, C(kGreen)), 2 * 72);
+    EXPECT_EQ(f.At(9, 12), C(kGreen)) << "the centred second line";
+    EXPECT_EQ(f.At(0, 12), C(kBack)) << "the block's own backdrop";
 }

@@ -172,3 +172,52 @@ TEST(QuorGraphicsFrames, PassBoundaryRestoresBackdropAndAreasAndCutsObjects)
     EXPECT_EQ(QuorNodeCount(h.G()), 1) << "the first pass's object ended at the boundary";
     EXPECT_EQ(h.Frame(600).At(20, 20), C(kBlue));
 }
+
+TEST(QuorGraphicsFrames, EarliestNextChangeOfObjectsAndQueuedBackdrops)
+{
+    const Bytes file = GraphicsContent(
+        kBack, kParams, {},
+        Join({Seq(0x00, {Var(30), Event(0x20, {kBlue}), Var(70)}),
+              Seq(0x10,
+                  {Var(0), ObjectEvent(0x40, 80, 0, 0, 0, Join({Rectangle(2, 2, kRed), Record(0x88, {1})})),
+                   Var(0),
+                   ObjectEvent(0x40, 60, 0, 0, 0,
+                               Join({Rectangle(2, 2, kRed), Record(0x85, Join({Var(20), Var(5), Var(0)}))})),
+                   Var(100)})}));
+    Options o;
+    o.lookAheadMs = 500;
+    GraphicsHarness h(file, o);
+    ASSERT_TRUE(h.Ok());
+    h.Frame(0);
+    QuorBeginFrameWalk(h.G(), 0);
+    while (QuorNextNode(h.G()) != nullptr) {
+    }
+    EXPECT_EQ(h.G().context.nextChange, 20)
+        << "the blink, before the queued backdrop at 30; an unknown effect never";
+    QuorBeginFrameWalk(h.G(), 22);
+    while (QuorNextNode(h.G()) != nullptr) {
+    }
+    EXPECT_EQ(h.G().context.nextChange, 25) << "the hidden object's blink, before the backdrop change at 30";
+    QuorBeginFrameWalk(h.G(), 61);
+    while (QuorNextNode(h.G()) != nullptr) {
+    }
+    EXPECT_EQ(h.G().context.nextChange, 80) << "the remaining object's end";
+}
+
+TEST(QuorGraphicsFrames, WhitePixelsOfAKeyedTextShowTheBackdrop)
+{
+    // A user-font glyph of one set row; the rest of its cell is white, the key.
+    Bytes rows(24, 0);
+    rows[0] = 0xFF;
+    rows[1] = 0xF0;
+    const Bytes tables = Chunk("Gftd", Chunk2("Ge", 0, 12, UserFont({{0x879F, BitmapBody(12, 12, rows)}})));
+    const Bytes file = GraphicsContent(
+        kBack, kParams, tables,
+        Seq(0x10, {Var(0), ObjectEvent(0x41, 100, 0, 0, 0, Record(1, {0x87, 0x9F})), Var(100)}));
+    GraphicsHarness h(file);
+    ASSERT_TRUE(h.Ok());
+    const CapturedFrame& f = h.Frame(0);
+    EXPECT_EQ(CountColor(f, C(kRed)), 12);
+    EXPECT_EQ(CountColor(f, C(kWhite)), 0);
+    EXPECT_EQ(f.At(5, 5), C(kBack));
+}

@@ -125,13 +125,18 @@ Bytes GraphicsContent(std::uint8_t backdrop, const std::vector<Param>& params, c
         {Cnti(), GraphicsTrack({0, codeType, 16}, options, Join({SetupChunk(records), tables, sequences}))});
 }
 
-std::int32_t SolidGlyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t,
-                        std::uint32_t code, std::uint8_t* out)
+std::int32_t SolidGlyph(void*, std::int32_t width, std::int32_t height, std::int32_t, std::int32_t, std::uint32_t code,
+                        bool halfWidth, std::uint8_t* out, std::size_t outSize)
 {
     if (code == 0x20) {
         return -1;
     }
-    std::fill_n(out, std::size_t(height) * ((width + 7) / 8), 0xFF);
+    const int w = halfWidth ? std::max(width / 2, 1) : width;
+    const std::size_t bytes = std::size_t(height) * ((w + 7) / 8);
+    if (bytes > outSize) {
+        return -1;
+    }
+    std::fill_n(out, bytes, 0xFF);
     return 0;
 }
 

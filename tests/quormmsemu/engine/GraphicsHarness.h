@@ -109,7 +109,8 @@ struct FakePictograms {
 
 // A system-font renderer that sets every pixel of the cell, and fails for a space.
 std::int32_t SolidGlyph(void* user, std::int32_t width, std::int32_t height, std::int32_t textCode,
-                        std::int32_t state, std::uint32_t code, std::uint8_t* out);
+                        std::int32_t state, std::uint32_t code, bool halfWidth, std::uint8_t* out,
+                        std::size_t outSize);
 // Installs SolidGlyph.
 void UseSolidGlyphs(quormms::QuorGraphics& g);
 

@@ -261,27 +261,31 @@ TEST(QuorGraphicsKinds, BitmapTilePlacedAgainstTheWholeDisplay)
 namespace {
 
 // A fake decoder: data starting with "PNG" is an 8 x 6 image; decoding fills 0x1234, or, with
-// `blockUntilAbort`, waits until it is told to stop.
+// `blockUntilAbort`, waits until it is told to stop. One test at a time uses it.
 struct FakeDecoder {
-    std::atomic<bool> blockUntilAbort{false};
-    std::atomic<int> decodes{0};
+    static inline std::atomic<bool> blockUntilAbort{false};
+    static inline std::atomic<int> decodes{0};
 
-    static std::int32_t Probe(void*, QuorImageInfo& info)
+    FakeDecoder()
+    {
+        blockUntilAbort = false;
+        decodes = 0;
+    }
+    static int Probe(QuorImageInfo& info)
     {
         if (info.size < 4 || info.data[1] != 'P' || info.data[2] != 'N' || info.data[3] != 'G') {
-            info.format = 0;
+            info.format = kQuorImageUnknown;
             return -2;
         }
-        info.format = 2;
+        info.format = kQuorImagePng;
         info.width = 8;
         info.height = 6;
         return 0;
     }
-    static std::int32_t Decode(void* user, QuorImageJob& job)
+    static int Decode(const QuorImageJob& job)
     {
-        auto* self = static_cast<FakeDecoder*>(user);
-        self->decodes++;
-        if (self->blockUntilAbort) {
+        decodes++;
+        if (blockUntilAbort) {
             while (job.abort->load() == 0) {
                 std::this_thread::yield();
             }
@@ -290,7 +294,7 @@ struct FakeDecoder {
         std::fill_n(job.pixels, std::size_t(job.width) * job.height, std::uint16_t{0x1234});
         return 0;
     }
-    QuorImageDecoder Table() { return {this, &Probe, &Decode}; }
+    QuorImageDecoder Table() { return {&Probe, &Decode}; }
 };
 
 Bytes ImageContent(std::uint8_t number)
@@ -468,5 +472,33 @@ TEST(QuorGraphicsImages, ProbeOfObjectEvents)
             EXPECT_EQ(info.height, 6);
             EXPECT_EQ(info.duration, 40u);
         }
+    }
+}
+
+TEST(QuorGraphicsKinds, SurfacesTooLargeDropTheObjectAndTheSequenceGoesOn)
+{
+    const struct {
+        const char* name;
+        Bytes records;
+    } cases[] = {
+        {"a text wider than 32767", Record(1, Bytes(6000, 'A'))},
+        {"a rectangle beyond the pool", Rectangle(16000, 16000, kBlue)},
+        {"a text block taller than 32767",
+         Record(5, Join({ShortNum(12), Var(16000), Bytes{kBlue}, Bytes(8, 'A')}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file =
+            GraphicsContent(kBack, kParams, {},
+                            Seq(0x10, {Var(0), ObjectEvent(0x40, 100, 0, 0, 0, c.records), Var(0),
+                                       ObjectEvent(0x40, 100, 0, 0, 0, Rectangle(2, 2, kGreen)), Var(100)}));
+        Options o;
+        o.lookAheadMs = 500;
+        GraphicsHarness h(file, o);
+        ASSERT_TRUE(h.Ok());
+        UseSolidGlyphs(h.G());
+        const CapturedFrame& f = h.Frame(0);
+        EXPECT_EQ(CountColor(f, C(kGreen)), 4) << "the next event is not held up";
+        EXPECT_EQ(QuorNodeCount(h.G()), 1);
     }
 }

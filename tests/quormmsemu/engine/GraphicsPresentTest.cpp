@@ -298,6 +298,7 @@ TEST(QuorGraphicsPresent, SteppingAndComposingAllocateNothing)
         while (QuorNextNode(h.G()) != nullptr) {
         }
         QuorComposeFrame(h.G(), frame, t);
+        QuorFramePairCompose(h.G(), t);
     }
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0);

@@ -12,8 +12,6 @@ using fakesound::kInstance;
 
 namespace {
 
-constexpr std::int32_t kId = 3;
-
 // The sound library's Control calls since the record was cleared: (number, parameter).
 std::vector<std::pair<std::intptr_t, std::intptr_t>> SoundControls(Harness& h)
 {
@@ -269,7 +267,7 @@ TEST_F(QuorControlCodes, DeferredSoundLoadsOnceForControlTen)
     EXPECT_EQ(calls[0].function, fakesound::kLoad);
     EXPECT_EQ(calls[0].args[3], 3) << "loaded in mode 3";
     EXPECT_EQ(calls[0].args[4], 0) << "without an event function";
-    const std::vector<std::intptr_t> ten44{kInstance, kId, 10, 44, 0}, ten45{kInstance, kId, 10, 45, 0};
+    const std::vector<std::intptr_t> ten44{kInstance, kSoundId, 10, 44, 0}, ten45{kInstance, kSoundId, 10, 45, 0};
     EXPECT_EQ(calls[1].args, ten44);
     EXPECT_EQ(calls[2].args, ten45);
     EXPECT_EQ(h.api.Player()->Slot(0).soundId, -1) << "not the played sound part";
@@ -278,7 +276,7 @@ TEST_F(QuorControlCodes, DeferredSoundLoadsOnceForControlTen)
     const std::vector<Call> unload = h.fake.state->Calls();
     ASSERT_EQ(unload.size(), 1u);
     EXPECT_EQ(unload[0].function, fakesound::kUnload);
-    EXPECT_EQ(unload[0].args[1], kId);
+    EXPECT_EQ(unload[0].args[1], kSoundId);
 
     // A slot without a sound part, and a load that fails, answer -2.
     const std::int32_t silent = h.Load(graphics);

@@ -28,6 +28,9 @@ using quorfixture::Bytes;
 using quorfixture::StartBlock;
 using quormms::QuorCommandCode;
 
+// The sound number the library asks the sound library for when it opens content.
+inline constexpr std::int32_t kSoundId = 3;
+
 // Holds the fake loaded for the test's whole life, so its state is the one the library binds.
 struct FakeLibrary {
     explicit FakeLibrary(const char* file) : path(file)

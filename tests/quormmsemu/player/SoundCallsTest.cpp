@@ -38,11 +38,9 @@ void ExpectCalls(const std::vector<Call>& calls, const std::vector<Expected>& ex
     }
 }
 
-constexpr std::int32_t kId = 3;
-
 std::vector<std::intptr_t> Control(std::int32_t number, std::intptr_t parameter = 0)
 {
-    return {kInstance, kId, number, parameter, 0};
+    return {kInstance, kSoundId, number, parameter, 0};
 }
 
 } // namespace
@@ -80,24 +78,24 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
              return h.Open(handle);
          },
          0,
-         {{fakesound::kOpen, {kInstance, kId, 0x2345, 0}}}},
+         {{fakesound::kOpen, {kInstance, kSoundId, 0x2345, 0}}}},
         {"Standby",
          [&] { return h.Standby(handle, 1, 0); },
          0,
          {{fakesound::kControl, Control(6)},
-          {fakesound::kStandby, {kInstance, kId, 0}},
+          {fakesound::kStandby, {kInstance, kSoundId, 0}},
           {fakesound::kControl, Control(6)},
-          {fakesound::kSeek, {kInstance, kId, 0, 0, 0}}}},
+          {fakesound::kSeek, {kInstance, kSoundId, 0, 0, 0}}}},
         {"Seek",
          [&] { return h.Seek(handle, 1250); },
          0,
-         {{fakesound::kControl, Control(6)}, {fakesound::kSeek, {kInstance, kId, 1250, 0, 0}}}},
+         {{fakesound::kControl, Control(6)}, {fakesound::kSeek, {kInstance, kSoundId, 1250, 0, 0}}}},
         {"Start",
          [&] { return h.StartPlay(handle); },
          0,
          {{fakesound::kControl, Control(6)},
           {fakesound::kControl, Control(27, 1)},
-          {fakesound::kStart, {kInstance, kId, 0, 0}}}},
+          {fakesound::kStart, {kInstance, kSoundId, 0, 0}}}},
         {"Stop",
          [&] {
              h.fake.state->position = 700;
@@ -106,13 +104,13 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
          0,
          {{fakesound::kControl, Control(4)},
           {fakesound::kControl, Control(6)},
-          {fakesound::kStop, {kInstance, kId, 0}},
+          {fakesound::kStop, {kInstance, kSoundId, 0}},
           {fakesound::kControl, Control(6)},
-          {fakesound::kSeek, {kInstance, kId, 700, 0, 0}}}},
+          {fakesound::kSeek, {kInstance, kSoundId, 700, 0, 0}}}},
         {"Close",
          [&] { return h.Close(handle); },
          0,
-         {{fakesound::kControl, Control(6)}, {fakesound::kClose, {kInstance, kId, 0}}}},
+         {{fakesound::kControl, Control(6)}, {fakesound::kClose, {kInstance, kSoundId, 0}}}},
         {"DeviceControl",
          [&] { return h.Send(QuorCommandCode::DeviceControl, nullptr, 0x101, 0x202, 0x303, 0x404); },
          1002,
@@ -127,7 +125,7 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
          {{fakesound::kControl, {kInstance, 0, 19, 9, 0}}}},
         {"Lock", [&] { return h.Send(QuorCommandCode::Lock); }, 0, {}},
         {"Unlock", [&] { return h.Send(QuorCommandCode::Unlock); }, 0, {}},
-        {"Unload", [&] { return h.Unload(handle); }, 0, {{fakesound::kUnload, {kInstance, kId, 0}}}},
+        {"Unload", [&] { return h.Unload(handle); }, 0, {{fakesound::kUnload, {kInstance, kSoundId, 0}}}},
         {"Terminate",
          [&] { return h.Terminate(); },
          0,
