@@ -7,6 +7,8 @@
 #                           CTest; GUI programs get a wx main (asserts fail the test) and the label gui.
 # APART lists the files a unity build (VOSK_UNITY) compiles on their own: those whose names in an
 #                           anonymous namespace clash with a neighbour's once merged into one source.
+# vosk_precompile_headers()  with VOSK_PCH, the test programs and the wx GUI libraries share precompiled
+#                           gtest and wx headers.
 # vosk_check_model_targets()  fails when a model target's link closure holds a wx GUI library.
 # vosk_check_link_cycles()  fails when the project's own targets link each other in a cycle.
 
@@ -54,11 +56,69 @@ function(vosk_test name)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     endif()
     target_compile_definitions(${name} PRIVATE VOSK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    set_target_properties(${name} PROPERTIES VOSK_TEST_PROGRAM ON VOSK_TEST_GUI "${ARG_GUI}")
     if(ARG_GUI)
         gtest_discover_tests(${name} PROPERTIES LABELS gui DISCOVERY_TIMEOUT 60)
     else()
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     endif()
+endfunction()
+
+# A precompiled header is only used by compiles with the same code generation options, and an executable
+# is compiled with -fPIE where a library gets -fPIC; so each kind of user has a holder of its own, built
+# once, and every user reuses its header. GCC's header files differ from build to build, so a fresh
+# build folder misses the compiler cache for every file that uses one: the option is for cold builds.
+function(_vosk_pch_holder name executable)
+    set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled headers of ${name}.\n")
+    add_library(${name} OBJECT ${source})
+    if(executable)
+        set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+        target_compile_options(${name} PRIVATE -fPIE)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+
+function(vosk_precompile_headers)
+    if(NOT VOSK_PCH)
+        return()
+    endif()
+    _vosk_own_targets(${PROJECT_SOURCE_DIR} own)
+    set(wx_headers <wx/wx.h> <wx/dcbuffer.h> <wx/docview.h> <wx/clipbrd.h>)
+    if(VOSK_TESTS)
+        _vosk_pch_holder(vosk_pch_test ON GTest::gtest)
+        target_precompile_headers(vosk_pch_test PRIVATE <gtest/gtest.h>)
+        if(VOSK_GUI)
+            _vosk_pch_holder(vosk_pch_guitest ON GTest::gtest vosk::wxgui)
+            target_precompile_headers(vosk_pch_guitest PRIVATE ${wx_headers} <gtest/gtest.h>)
+        endif()
+    endif()
+    if(VOSK_GUI)
+        _vosk_pch_holder(vosk_pch_wx OFF vosk::wxgui)
+        target_precompile_headers(vosk_pch_wx PRIVATE ${wx_headers})
+    endif()
+    foreach(t ${own})
+        get_target_property(test ${t} VOSK_TEST_PROGRAM)
+        get_target_property(type ${t} TYPE)
+        get_target_property(sources ${t} SOURCES)
+        list(FILTER sources INCLUDE REGEX "\\.c$")
+        if(sources)
+            # The holders carry C++ headers only.
+        elseif(test)
+            get_target_property(gui ${t} VOSK_TEST_GUI)
+            if(gui)
+                target_precompile_headers(${t} REUSE_FROM vosk_pch_guitest)
+            else()
+                target_precompile_headers(${t} REUSE_FROM vosk_pch_test)
+            endif()
+        elseif(type STREQUAL "STATIC_LIBRARY")
+            set(visited "")
+            _vosk_collect_links(${t} gui visited)
+            if(gui)
+                target_precompile_headers(${t} REUSE_FROM vosk_pch_wx)
+            endif()
+        endif()
+    endforeach()
 endfunction()
 
 # What a target links, directly and through its interface; a static library's private links reach its
