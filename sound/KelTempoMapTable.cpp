@@ -1,6 +1,7 @@
 #include "sound/KelTempoMapTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -41,11 +42,21 @@ double Quotient(double a, double b)
     return b == 0.0 ? 0.0 : a / b;
 }
 
+// 4 / 2^exponent, as ldexp gives it: built from its bits while it is a normal number, which a map
+// refills for nearly every entry.
+double WholeNoteShare(int exponent)
+{
+    if (exponent < -1020 || exponent > 1020) {
+        return std::ldexp(4.0, -exponent);
+    }
+    return std::bit_cast<double>(static_cast<std::uint64_t>(1025 - exponent) << 52);
+}
+
 // Milliseconds per beat of a segment; 0 when the records give no usable length.
 double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord& tempo)
 {
     const int exponent = std::clamp(signature.GetDenominatorExponent(), -2000, 2000);
-    const double length = std::ldexp(4.0, -exponent) * tempo.GetTempo() * 0.001;
+    const double length = WholeNoteShare(exponent) * tempo.GetTempo() * 0.001;
     return length > 0.0 && std::isfinite(length) ? length : 0.0;
 }
 
