@@ -1,6 +1,7 @@
 // Scrolling a chart view of 10,000 rows: each frame scrolls by a step and shows the client area, which
 // draws only the strip that came into view. Every iteration also blits a plain bitmap of the client size,
-// timed on its own; the counter "ratio_to_blit" is frame time / blit time.
+// timed on its own; the counter "ratio_to_blit" is frame time / blit time, "show_us" the part of a frame
+// that copies the client area out of the buffer.
 //
 //   xvfb-run -a build/release/bench/bench_chart_scroll
 #include "app/views/KelChartView.h"
@@ -256,7 +257,7 @@ void ChartScroll(benchmark::State& state, wxSize step)
     int direction = 1;
     long frames = 0;
     using Clock = std::chrono::steady_clock;
-    Clock::duration frameTime{}, blitTime{};
+    Clock::duration frameTime{}, blitTime{}, showTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         out.Blit(0, 0, client.x, client.y, &plain, 0, 0);
@@ -265,10 +266,14 @@ void ChartScroll(benchmark::State& state, wxSize step)
             direction = -direction;
             view.OnScrollBy(wxSize(step.x * direction, step.y * direction), true);
         }
+        // Drawing the exposed area first, then showing, splits the frame without changing its work.
+        view.FlushBuffer();
+        const auto drawn = Clock::now();
         view.PaintTo(out, all);
         const auto t2 = Clock::now();
         blitTime += t1 - t0;
         frameTime += t2 - t1;
+        showTime += t2 - drawn;
         ++frames;
     }
     const double count = static_cast<double>(std::max(frames, 1L));
@@ -276,6 +281,8 @@ void ChartScroll(benchmark::State& state, wxSize step)
     const double frame = std::chrono::duration<double>(frameTime).count() / count;
     state.counters["frame_us"] = frame * 1e6;
     state.counters["blit_us"] = blit * 1e6;
+    // Scrolling and drawing the exposed area, and copying the client area out of the buffer.
+    state.counters["show_us"] = std::chrono::duration<double>(showTime).count() / count * 1e6;
     state.counters["ratio_to_blit"] = blit > 0 ? frame / blit : 0;
 }
 
