@@ -261,7 +261,10 @@ template <class T> void KelTempoMap::Place(Records<T>& records, std::unique_ptr<
 {
     m_listsStale = true;
     Sorted<T>& sorted = records.sorted;
-    const std::size_t index = LowerBound(sorted, KelSignedTime(*record));
+    // A list read in time order appends.
+    const std::int32_t time = KelSignedTime(*record);
+    const std::size_t index =
+        !sorted.empty() && KelSignedTime(*sorted.back()) < time ? sorted.size() : LowerBound(sorted, time);
     T* placed = record.get();
     if (index < sorted.size() && sorted[index]->GetTime() == placed->GetTime()) {
         const std::unique_ptr<T> old = std::exchange(sorted[index], std::move(record));
