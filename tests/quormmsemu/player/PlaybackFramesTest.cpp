@@ -264,8 +264,9 @@ TEST_F(PlaybackFrames, PlayingOnTheClockDrawsOnlyWhenThePictureChanges)
     // The clock moves in steps of 100 ms: the picture changes only at 500 and 1000 ms.
     const auto advance = [&](int steps) {
         for (int step = 0; step < steps; ++step) {
-            h.time.Advance(100);
+            // The thread waits for its next time, not still at work, when the clock moves on.
             h.time.AwaitTimedWaiters(1);
+            h.time.Advance(100);
         }
     };
     advance(5);
