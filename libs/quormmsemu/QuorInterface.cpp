@@ -5,6 +5,7 @@
 #include "libs/quormmsemu/QuorSoundLibrary.h"
 #include "libs/quormmsemu/engine/QuorAutoEvent.h"
 #include "libs/quormmsemu/engine/QuorEngine.h"
+#include "libs/quormmsemu/engine/QuorImageDecode.h"
 
 #include <clocale>
 #include <cstring>
@@ -86,6 +87,7 @@ std::int32_t QuorInterface::SystemStart(const QuorMmsSystemParam* param, QuorMms
     };
     engine->SetPresenter(presenter);
     engine->SetGlyphs(m_systemFont.Binding());
+    engine->SetImageDecoder({&ProbeImage, &DecodeImageJob});
     QuorPlayerHost host;
     host.user = this;
     host.size = [](void* user, std::int16_t w, std::int16_t h, std::int16_t* ow, std::int16_t* oh) {

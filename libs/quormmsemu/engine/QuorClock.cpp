@@ -180,6 +180,28 @@ std::uint16_t QuorClock::Signal(int operation, std::uint16_t bits)
     return SignalLocked(operation, bits);
 }
 
+void QuorClock::RegisterWaiterLocked(std::uint16_t bits)
+{
+    m_waiter = m_threads.CurrentWakeToken();
+    m_awaited = bits;
+    m_arrived = 0;
+}
+
+void QuorClock::Nap(std::uint16_t bits, std::int32_t ms)
+{
+    {
+        QuorPlayStateGuard guard(m_threads);
+        if ((m_pending & bits) != 0) {
+            return;
+        }
+        RegisterWaiterLocked(bits);
+    }
+    m_threads.WaitWakeEvent(ms);
+    QuorPlayStateGuard guard(m_threads);
+    m_waiter = 0;
+    m_arrived = 0;
+}
+
 QuorClock::WaitResult QuorClock::Wait(std::uint16_t bits, std::int32_t until)
 {
     const std::uint32_t started = m_threads.Time().NowMs();
@@ -206,9 +228,7 @@ QuorClock::WaitResult QuorClock::Wait(std::uint16_t bits, std::int32_t until)
                 // A stopped clock never reaches the time by itself: look again now and then.
                 timeout = m_mode == 0 ? 100 : static_cast<std::int32_t>(std::min<std::int64_t>(timer, INT32_MAX));
             }
-            m_waiter = m_threads.CurrentWakeToken();
-            m_awaited = others;
-            m_arrived = 0;
+            RegisterWaiterLocked(others);
         }
         m_threads.WaitWakeEvent(timeout);
         QuorPlayStateGuard guard(m_threads);

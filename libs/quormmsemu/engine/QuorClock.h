@@ -47,6 +47,8 @@ public:
     // Until the position reaches `until` (when kQuorSignalTime is among `bits`; -1: no time limit) or
     // another awaited bit is raised. Without kQuorSignalTime it only takes pending bits.
     WaitResult Wait(std::uint16_t bits, std::int32_t until);
+    // Sleeps up to `ms` of the time source; one of `bits` raised ends it early and stays pending.
+    void Nap(std::uint16_t bits, std::int32_t ms);
 
     // The same under a play-state lock the caller holds; following the sound, the position it was last
     // read at (the sound library is never called under that lock).
@@ -54,11 +56,14 @@ public:
     void SetPositionLocked(std::int32_t ms);
     std::int32_t ReadAndStopLocked();
     void StartLocked();
+    bool IsRunningLocked() const { return m_mode != 0; }
     void SetRateLocked(std::int32_t percent);
     void SyncLocked(int kind, std::int32_t value);
     std::uint16_t SignalLocked(int operation, std::uint16_t bits);
 
 private:
+    void RegisterWaiterLocked(std::uint16_t bits);
+
     QuorThreads& m_threads;
     QuorSoundPositionTable m_sound;
     std::uint32_t m_waiter = 0; // wake token, 0 none

@@ -3,6 +3,7 @@
 #include "libs/quormmsemu/engine/QuorCompose.h"
 #include "libs/quormmsemu/engine/QuorContent.h"
 #include "libs/quormmsemu/engine/QuorGraphics.h"
+#include "libs/quormmsemu/engine/QuorPlaybackState.h"
 
 #include <algorithm>
 #include <new>
@@ -10,14 +11,6 @@
 namespace quormms {
 
 namespace {
-
-constexpr std::uint32_t kCommandTaken = 0x80000000u;
-constexpr std::uint32_t kCommandStop = 1;
-constexpr std::uint32_t kCommandPause = 2;
-constexpr std::uint32_t kCommandStandby = 3;
-constexpr std::uint32_t kCommandShow = 4;
-constexpr std::uint32_t kCommandRate = 5;
-constexpr std::uint32_t kCommandRefresh = 6;
 
 std::int32_t FrameStepOf(std::int32_t intervalCode)
 {
@@ -33,33 +26,8 @@ std::int32_t SoundCheckTimeOf(std::int32_t soundLength)
 
 } // namespace
 
-struct QuorEngine::Playback {
-    bool open = false;
-    const QuorContent* content = nullptr;
-    QuorEngineEventSink events;
-    std::int32_t unit = 1;
-    std::int32_t duration = 0;
-    std::int32_t loopLength = 0;
-    std::int32_t nextPassBoundary = 0;
-    std::int32_t passStart = 0;
-    std::int32_t soundCheckTime = kQuorNoTime;
-    std::int32_t endTime = kQuorNoTime;
-    std::int32_t frameStep = 100;
-    std::int32_t lookAhead = 3000;
-    std::int32_t repeatCount = -1;
-    std::int32_t repeatsRemaining = -1;
-    bool doubleBuffer = false;
-    bool displayOn = false;
-    std::uint32_t command = 0;
-    std::uint32_t argument = 0;
-    std::unique_ptr<std::uint64_t[]> workBlock;
-    // The graphics engine's state, laid over the work block while open.
-    // Its frame pair lives there too.
-    std::unique_ptr<QuorGraphics> graphics = std::make_unique<QuorGraphics>();
-};
-
 QuorEngine::QuorEngine(QuorTimeSource& time)
-    : m_threads(time), m_clock(m_threads), m_playback(std::make_unique<Playback>()), m_jobs(m_threads)
+    : m_threads(time), m_clock(m_threads), m_playback(std::make_unique<QuorPlaybackState>()), m_jobs(m_threads)
 {
 }
 
@@ -119,7 +87,7 @@ int QuorEngine::Open(const QuorEngineOpenArgs& args)
     }
     // A thread that reported its end may still be leaving.
     JoinPlayback();
-    Playback& p = *m_playback;
+    QuorPlaybackState& p = *m_playback;
     std::uint32_t workSize = 0;
     {
         QuorPlayStateGuard guard(m_threads);
@@ -171,15 +139,23 @@ int QuorEngine::Open(const QuorEngineOpenArgs& args)
         if (!block || !QuorGraphicsOpen(g, *args.content, block.get(), words * 8, args.doubleBuffer)) {
             return 0;
         }
+        p.stepper = std::make_unique<QuorFrameStepper>(g, m_jobs, m_clock);
     }
     {
         QuorPlayStateGuard guard(m_threads);
         p.workBlock = std::move(block);
+        p.composedTime = -1;
+        p.presentedTime = -1;
+        p.nextFrameTime = 0;
+        p.throttleMark = m_threads.Time().NowMs();
         p.open = true;
     }
     if (m_threads.StartServiceThread(kQuorPlaybackThread, [this] { PlaybackMain(); }) != 0 ||
         m_threads.SlotState(kQuorPlaybackThread) == QuorSlotState::Free) {
-        QuorGraphicsClose(*p.graphics);
+        p.stepper.reset();
+        if (args.content != nullptr) {
+            QuorGraphicsClose(*p.graphics);
+        }
         QuorPlayStateGuard guard(m_threads);
         p.open = false;
         p.workBlock.reset();
@@ -206,61 +182,9 @@ void QuorEngine::SendEvent(std::int32_t event, std::int32_t argument)
     }
 }
 
-void QuorEngine::PlaybackMain()
-{
-    Playback& p = *m_playback;
-    SendEvent(0, 0);
-    for (;;) {
-        m_clock.Wait(kQuorSignalTime | kQuorSignalCommand, -1);
-        std::uint32_t command = 0;
-        {
-            QuorPlayStateGuard guard(m_threads);
-            command = p.command & 0xF;
-            if (command == 0) {
-                continue;
-            }
-            const std::uint32_t argument = p.argument;
-            p.command = kCommandTaken;
-            if (command == kCommandStandby) {
-                p.displayOn = (argument & 0x80000000u) != 0;
-                const std::int32_t passes = static_cast<std::int32_t>(argument & 0xFF);
-                const std::int64_t loop = p.loopLength;
-                const std::int64_t end = passes == 0 ? loop * (2147483647 / loop - 1) - p.unit
-                                                     : std::int64_t{passes} * loop - p.unit;
-                p.endTime = static_cast<std::int32_t>(std::clamp<std::int64_t>(end, 0, kQuorNoTime));
-                p.repeatsRemaining = p.repeatCount;
-            } else if (command == kCommandShow) {
-                p.displayOn = true;
-            }
-        }
-        if (command == kCommandStop) {
-            break;
-        }
-        bool report = false;
-        {
-            QuorPlayStateGuard guard(m_threads);
-            if (p.command == kCommandTaken) {
-                p.command = 0;
-                report = true;
-            }
-        }
-        if (report) {
-            SendEvent(2, 0);
-        }
-    }
-    QuorGraphicsClose(*p.graphics);
-    {
-        QuorPlayStateGuard guard(m_threads);
-        p.workBlock.reset();
-        p.command = 0;
-        p.open = false;
-    }
-    SendEvent(1, 0);
-}
-
 int QuorEngine::Post(std::uint32_t command, std::uint32_t argument, bool force)
 {
-    Playback& p = *m_playback;
+    QuorPlaybackState& p = *m_playback;
     if (!p.open || (!force && p.command != 0)) {
         return -1;
     }
@@ -289,7 +213,7 @@ int QuorEngine::Standby(std::uint32_t argument, std::int32_t position)
         return -1;
     }
     m_clock.SetPositionLocked(position);
-    return Post(kCommandStandby, argument, false);
+    return Post(kQuorCommandStandby, argument, false);
 }
 
 int QuorEngine::Show()
@@ -299,7 +223,7 @@ int QuorEngine::Show()
         return -1;
     }
     m_clock.StartLocked();
-    return Post(kCommandShow, 0, false);
+    return Post(kQuorCommandShow, 0, false);
 }
 
 int QuorEngine::Pause(std::int32_t* position)
@@ -312,7 +236,7 @@ int QuorEngine::Pause(std::int32_t* position)
     if (position) {
         *position = at;
     }
-    return Post(kCommandPause, 0, false);
+    return Post(kQuorCommandPause, 0, false);
 }
 
 int QuorEngine::Seek(std::int32_t position, std::int32_t* current)
@@ -329,7 +253,7 @@ int QuorEngine::Seek(std::int32_t position, std::int32_t* current)
     if (current) {
         *current = std::clamp(m_clock.ReadLocked(), 0, m_playback->endTime);
     }
-    return Post(reposition ? kCommandStop : kCommandPause, 0, reposition);
+    return Post(reposition ? kQuorCommandStop : kQuorCommandPause, 0, reposition);
 }
 
 int QuorEngine::Stop(std::int32_t* position)
@@ -339,7 +263,7 @@ int QuorEngine::Stop(std::int32_t* position)
     if (position) {
         *position = at;
     }
-    return Post(kCommandStop, 0, true);
+    return Post(kQuorCommandStop, 0, true);
 }
 
 int QuorEngine::SetRate(std::int32_t percent)
@@ -349,19 +273,19 @@ int QuorEngine::SetRate(std::int32_t percent)
         return -1;
     }
     m_clock.SetRateLocked(percent);
-    return Post(kCommandRate, 0, false);
+    return Post(kQuorCommandRate, 0, false);
 }
 
 int QuorEngine::Refresh()
 {
     QuorPlayStateGuard guard(m_threads);
-    return Post(kCommandRefresh, 0, false);
+    return Post(kQuorCommandRefresh, 0, false);
 }
 
 void QuorEngine::SetLoop(std::int32_t loopLength, std::int32_t duration, std::int32_t soundLength)
 {
     QuorPlayStateGuard guard(m_threads);
-    Playback& p = *m_playback;
+    QuorPlaybackState& p = *m_playback;
     if (loopLength > 0) {
         p.loopLength = loopLength;
     }
@@ -382,7 +306,7 @@ void QuorEngine::SetLoopCount(std::int32_t count)
 void QuorEngine::Sync(int kind, std::int32_t value)
 {
     QuorPlayStateGuard guard(m_threads);
-    Playback& p = *m_playback;
+    QuorPlaybackState& p = *m_playback;
     if (kind == 2) {
         const std::int64_t check = std::int64_t{p.nextPassBoundary} - p.loopLength + value - 500;
         p.soundCheckTime = static_cast<std::int32_t>(std::clamp<std::int64_t>(check, INT32_MIN, kQuorNoTime));

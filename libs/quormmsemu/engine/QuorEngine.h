@@ -17,7 +17,9 @@
 namespace quormms {
 
 struct QuorContent;
+struct QuorPlaybackState;
 class QuorTimeSource;
+enum class QuorStepAction : int;
 
 inline constexpr std::int32_t kQuorNoTime = 2147483647;
 
@@ -79,11 +81,25 @@ public:
     QuorJobWorker& Jobs() { return m_jobs; }
 
 private:
-    struct Playback;
-
     int Post(std::uint32_t command, std::uint32_t argument, bool force);
-    void PlaybackMain();
     void SendEvent(std::int32_t event, std::int32_t argument);
+
+    // The playback thread.
+    void PlaybackMain();
+    void FrameLoop();
+    // One run of the frame loop from a restart: ends with the command that ends or repositions it.
+    QuorStepAction RunFrames();
+    void SoundLoop();
+    void Restart();
+    // Waits (or only looks), does the timed events, presents a frame whose time came and answers a
+    // taken command.
+    QuorStepAction PlaybackStep(bool wait);
+    void TimedEvents(std::int32_t position);
+    void PresentComposed(bool other);
+    void ClearHostScreen();
+    void ApplyStandbyLocked(std::uint32_t argument);
+    std::uint32_t TakeCommand(std::uint32_t* argument);
+    void ReportTaken();
 
     QuorThreads m_threads;
     QuorClock m_clock;
@@ -91,7 +107,7 @@ private:
     QuorPictogramBinding m_pictograms;
     QuorGlyphBinding m_glyphs;
     QuorDisplaySettings m_display;
-    std::unique_ptr<Playback> m_playback;
+    std::unique_ptr<QuorPlaybackState> m_playback;
     QuorJobWorker m_jobs;
 };
 

@@ -131,7 +131,7 @@ QuorFrameStepper::Result QuorFrameStepper::ProcessEvent(std::int32_t frameMs)
     }
     Reader& r = m_readers[s];
     const QuorSequenceEvent& event = r.reader.Current();
-    const bool late = frameMs >= r.nextMs;
+    const bool late = m_lateByClock ? m_clock.IsRunning() && m_clock.Read() >= r.nextMs : frameMs >= r.nextMs;
     QuorSurface* decoded = nullptr;
     bool placeholder = false;
     if (m_jobSurface != nullptr) {

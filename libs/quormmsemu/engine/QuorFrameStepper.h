@@ -28,7 +28,9 @@ public:
     void PositionSequences(std::int32_t timeMs);
 
     enum class Result { Done, Wait, Retry, None };
-    // The event of the earliest reader, with the frame time deciding lateness.
+    // The playback thread judges lateness by the running clock; without it the frame time decides.
+    void SetLateByClock(bool byClock) { m_lateByClock = byClock; }
+    // The event of the earliest reader (late once the frame time, or the running clock, reached it).
     Result ProcessEvent(std::int32_t frameMs);
     // Steps the nodes, interprets what is due and composes and presents the frame.
     void Step(std::int32_t frameMs);
@@ -40,6 +42,7 @@ public:
     void WaitForJob();
     // The time of the next event (ms), or kQuorNoEvent.
     std::int32_t NextEventTime() const;
+    std::int32_t PassStart() const { return m_passStart; }
 
     static constexpr std::int32_t kQuorNoEvent = 2147483647;
 
@@ -65,6 +68,7 @@ private:
     std::int32_t m_lookAhead = 0;
     QuorSurface* m_jobSurface = nullptr;
     bool m_jobDecoded = false;
+    bool m_lateByClock = false;
 };
 
 } // namespace quormms

@@ -37,20 +37,25 @@ std::uint32_t QuorManualTimeSource::NowMs()
 void QuorManualTimeSource::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                                      std::uint32_t deadline)
 {
+    std::uint64_t generation = 0;
     {
         std::lock_guard guard(m_lock);
         if (QuorMsAfter(deadline, m_now) <= 0) {
             return;
         }
         ++m_timedWaiters;
+        generation = m_generation;
     }
     m_waitersChanged.notify_all();
     // The caller holds `lock` from its look at the time until this wait begins, and Advance takes that
     // same lock to notify, so an advance in between is never lost.
     cv.wait(lock);
     {
+        // An advance stopped counting the waits it ended.
         std::lock_guard guard(m_lock);
-        --m_timedWaiters;
+        if (generation == m_generation) {
+            --m_timedWaiters;
+        }
     }
     m_waitersChanged.notify_all();
 }
@@ -72,6 +77,8 @@ void QuorManualTimeSource::Advance(std::int32_t ms)
     {
         std::lock_guard guard(m_lock);
         m_now += static_cast<std::uint32_t>(ms);
+        ++m_generation;
+        m_timedWaiters = 0;
     }
     std::lock_guard guard(m_attachLock);
     for (QuorAutoEvent* event : m_events) {

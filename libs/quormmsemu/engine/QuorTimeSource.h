@@ -54,8 +54,8 @@ public:
 
     // Moves the time on (a negative step moves it back) and wakes every wait.
     void Advance(std::int32_t ms);
-    // Blocks until at least `count` threads are inside a timed wait, so a test advances only once the
-    // wait it means to end has begun.
+    // Blocks until at least `count` threads are inside a timed wait begun since the last advance, so a
+    // test advances only once the wait it means to end has begun (and not while the thread still works).
     void AwaitTimedWaiters(std::size_t count);
     std::size_t TimedWaiters();
 
@@ -64,6 +64,7 @@ private:
     std::condition_variable m_waitersChanged;
     std::uint32_t m_now;
     std::size_t m_timedWaiters = 0;
+    std::uint64_t m_generation = 0; // advances so far
     // Held across the wake-up loop so that no event detaches (and goes) while it is woken.
     std::mutex m_attachLock;
     std::vector<QuorAutoEvent*> m_events;

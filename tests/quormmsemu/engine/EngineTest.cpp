@@ -109,29 +109,31 @@ TEST(QuorEngine, TheThreadStartsReportsEveryCommandAndEndsOnStop)
     log.AwaitCount(2);
     EXPECT_EQ(engine.GetPosition(), 300);
     EXPECT_EQ(engine.EndTime(), 2 * 1000 - 10) << "passes * loop - unit";
+    // The sound check time, 800 - 500 ms, is reached as the clock starts at 300.
     EXPECT_EQ(engine.Show(), 0);
-    log.AwaitCount(3);
+    log.AwaitCount(4);
     time.Advance(200);
     EXPECT_EQ(engine.GetPosition(), 500);
     std::int32_t at = -1;
     EXPECT_EQ(engine.Pause(&at), 0);
     EXPECT_EQ(at, 500);
-    log.AwaitCount(4);
+    log.AwaitCount(5);
     time.Advance(200);
     EXPECT_EQ(engine.GetPosition(), 500) << "paused";
     std::int32_t current = -1;
     EXPECT_EQ(engine.Seek(5000, &current), 0);
     EXPECT_EQ(current, 1990) << "limited to the end time";
-    log.AwaitCount(5);
-    EXPECT_EQ(engine.SetRate(130), 0);
     log.AwaitCount(6);
-    EXPECT_EQ(engine.Refresh(), 0);
+    EXPECT_EQ(engine.SetRate(130), 0);
     log.AwaitCount(7);
-    EXPECT_EQ(engine.Stop(&at), 0);
+    EXPECT_EQ(engine.Refresh(), 0);
     log.AwaitCount(8);
+    EXPECT_EQ(engine.Stop(&at), 0);
+    log.AwaitCount(9);
     engine.JoinPlayback();
     EXPECT_FALSE(engine.IsOpen());
-    const std::vector<std::pair<int, int>> expected{{0, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {1, 0}};
+    const std::vector<std::pair<int, int>> expected{{0, 0}, {2, 0}, {5, 0}, {2, 0}, {2, 0},
+                                                    {2, 0}, {2, 0}, {2, 0}, {1, 0}};
     EXPECT_EQ(log.Events(), expected);
     for (const std::thread::id id : log.threads) {
         EXPECT_NE(id, std::this_thread::get_id());

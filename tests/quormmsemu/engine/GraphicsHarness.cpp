@@ -140,6 +140,18 @@ std::int32_t SolidGlyph(void*, std::int32_t width, std::int32_t height, std::int
     return 0;
 }
 
+int ProbeFakePng(QuorImageInfo& info)
+{
+    if (info.size < 4 || info.data[1] != 'P' || info.data[2] != 'N' || info.data[3] != 'G') {
+        info.format = kQuorImageUnknown;
+        return -2;
+    }
+    info.format = kQuorImagePng;
+    info.width = 8;
+    info.height = 6;
+    return 0;
+}
+
 void UseSolidGlyphs(QuorGraphics& g)
 {
     g.glyphs = {nullptr, &SolidGlyph};

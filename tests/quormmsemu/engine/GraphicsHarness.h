@@ -107,6 +107,9 @@ struct FakePictograms {
     quormms::QuorPictogramBinding Table() { return {this, &Count, &Image}; }
 };
 
+// The fake decoders' probe: data starting "?PNG" is an 8 x 6 PNG image, anything else of unknown format.
+int ProbeFakePng(quormms::QuorImageInfo& info);
+
 // A system-font renderer that sets every pixel of the cell, and fails for a space.
 std::int32_t SolidGlyph(void* user, std::int32_t width, std::int32_t height, std::int32_t textCode,
                         std::int32_t state, std::uint32_t code, bool halfWidth, std::uint8_t* out,

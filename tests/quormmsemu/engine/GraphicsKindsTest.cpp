@@ -271,17 +271,7 @@ struct FakeDecoder {
         blockUntilAbort = false;
         decodes = 0;
     }
-    static int Probe(QuorImageInfo& info)
-    {
-        if (info.size < 4 || info.data[1] != 'P' || info.data[2] != 'N' || info.data[3] != 'G') {
-            info.format = kQuorImageUnknown;
-            return -2;
-        }
-        info.format = kQuorImagePng;
-        info.width = 8;
-        info.height = 6;
-        return 0;
-    }
+    static int Probe(QuorImageInfo& info) { return ProbeFakePng(info); }
     static int Decode(const QuorImageJob& job)
     {
         decodes++;

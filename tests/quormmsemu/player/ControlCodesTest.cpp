@@ -32,8 +32,8 @@ protected:
     void SetUp() override { h.Ready(); }
     void TearDown() override { h.GoTo(content, 0); }
 
-    Harness h;
     const Bytes content = SoundAndGraphicsContent();
+    Harness h;
     const Bytes graphics = GraphicsContent(); // without a sound part
 };
 

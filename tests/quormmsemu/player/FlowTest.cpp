@@ -5,9 +5,9 @@ using namespace playertest;
 
 TEST(QuorPlayerFlow, OpenStandbyStartStopCloseUnload)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_GE(handle, 0);
     EXPECT_EQ(h.State(), 1);

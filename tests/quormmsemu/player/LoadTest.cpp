@@ -89,9 +89,9 @@ TEST(QuorPlayerLoad, TheSoundVerdictAndTheParserDecideTheResult)
 
 TEST(QuorPlayerLoad, ArgumentsAndSlots)
 {
+    const Bytes content = GraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = GraphicsContent();
     const auto size = static_cast<std::int32_t>(content.size());
     EXPECT_EQ(h.Send(QuorCommandCode::Load, content.data(), 0, 0), -2);
     EXPECT_EQ(h.Send(QuorCommandCode::Load, content.data(), -4, 0), -2);
@@ -135,10 +135,10 @@ TEST(QuorPlayerLoad, TheHandleCountsBothLengths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.soundLength);
+        const Bytes content = SoundAndGraphicsContent();
         Harness h;
         h.Ready();
         h.fake.state->length = c.soundLength;
-        const Bytes content = SoundAndGraphicsContent();
         EXPECT_EQ(h.Load(content), c.handle);
     }
 }
@@ -147,12 +147,12 @@ TEST(QuorPlayerLoad, TheFeatureKindCountsOnlyWithASoundMode)
 {
     for (const std::int32_t mode : {0, 1}) {
         SCOPED_TRACE(mode);
+        const Bytes content = SoundAndGraphicsContent();
         Harness h;
         QuorMmsSystemParam param = StartBlock();
         param.soundMode = mode;
         h.Ready(param);
         h.fake.state->controlResults[32] = 0;
-        const Bytes content = SoundAndGraphicsContent();
         const std::int32_t handle = h.Load(content);
         ASSERT_GE(handle, 0);
         EXPECT_EQ(h.Control(handle, 0x100100), mode ? 0x15 : 0x05);

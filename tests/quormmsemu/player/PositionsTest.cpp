@@ -75,11 +75,11 @@ TEST(QuorPositions, ThePositionCellFollowsTheClock)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const Bytes content = GraphicsContent(100);
         Harness h;
         ASSERT_EQ(h.Start(), 1);
         h.fake.state->clockAnswer = c.clockAnswer;
         ASSERT_EQ(h.Initialize(), 0);
-        const Bytes content = GraphicsContent(100);
         const std::int32_t handle = h.Load(content);
         ASSERT_EQ(h.Open(handle), 0);
         ASSERT_EQ(h.Standby(handle, 2, c.start), 0);
@@ -101,9 +101,10 @@ TEST(QuorPositions, ThePositionCellFollowsTheClock)
 
 TEST(QuorPositions, StandbyAndSeekKeepInsideTheRepeats)
 {
+    // The content outlives the library that plays it.
+    const Bytes content = GraphicsContent(100);
     Harness h;
     h.Ready();
-    const Bytes content = GraphicsContent(100);
     const std::int32_t handle = h.Load(content);
     ASSERT_EQ(h.Open(handle), 0);
     // Endless, from -1: the start becomes the end position, which the engine holds a unit earlier.

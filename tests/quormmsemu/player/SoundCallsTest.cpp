@@ -47,6 +47,7 @@ std::vector<std::intptr_t> Control(std::int32_t number, std::intptr_t parameter 
 
 TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     ASSERT_EQ(h.Start(), 1);
     ASSERT_EQ(h.Initialize(), 0);
@@ -56,7 +57,6 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
     // 0x1200 / 2 = 0x900; 2 * floor(8 * 0x900 / 9).
     EXPECT_EQ(h.api.Player()->ClockCorrection(), 2 * (8 * 0x900 / 9));
 
-    const Bytes content = SoundAndGraphicsContent();
     const auto data = reinterpret_cast<std::intptr_t>(content.data());
     const auto size = static_cast<std::intptr_t>(content.size());
     std::int32_t handle = -1;
@@ -137,6 +137,15 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
         h.fake.state->ClearCalls();
         EXPECT_EQ(step.run(), step.result);
         std::vector<Call> calls = h.fake.state->Calls();
+        // While the clock follows the sound, the playback thread reads the play position (control 4)
+        // whenever it looks at the clock: those reads are not the command's.
+        const std::vector<SizeCall> sizes = h.host.Sizes();
+        if (!sizes.empty()) {
+            std::erase_if(calls, [&](const Call& call) {
+                return call.thread != sizes.front().thread && call.function == fakesound::kControl &&
+                       call.args.size() > 2 && call.args[2] == 4;
+            });
+        }
         for (const Call& call : calls) {
             threads.insert(call.thread);
         }
@@ -156,7 +165,7 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
         ExpectCalls(calls, step.calls);
     }
     EXPECT_EQ(h.positionCell, 700);
-    // Every call came from the command worker, the thread the size callback ran on.
+    // Every other call came from the command worker, the thread the size callback ran on.
     ASSERT_EQ(h.host.Sizes().size(), 1u);
     const std::thread::id worker = h.host.Sizes().front().thread;
     EXPECT_NE(worker, std::this_thread::get_id());
@@ -166,11 +175,11 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
 
 TEST(QuorSoundCalls, SoundModeZeroAndTheExaminedSlot)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     QuorMmsSystemParam param = StartBlock();
     param.soundMode = 0;
     h.Ready(param);
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t examined = h.Load(content, 2);
     ASSERT_GE(examined, 0);
     EXPECT_EQ(examined & 0xF, 1);
@@ -197,9 +206,9 @@ TEST(QuorSoundCalls, SoundModeZeroAndTheExaminedSlot)
 
 TEST(QuorSoundCalls, ALibraryLackingNamesBindsAndThoseCallsAnswerMinusOne)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h(VOSK_TEST_FAKE_TQSOUND_PARTIAL);
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_GE(handle, 0);
     EXPECT_EQ(h.api.Player()->Slot(0).soundLength, 0) << "no length without the control entry";
@@ -217,9 +226,9 @@ TEST(QuorSoundCalls, ALibraryLackingNamesBindsAndThoseCallsAnswerMinusOne)
 
 TEST(QuorSoundCalls, TheSoundEventFunctionPassesBytesBelow126WhileOpened)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_GE(handle, 0);
     TqSoundEventFn event = h.fake.state->event;
@@ -239,9 +248,9 @@ TEST(QuorSoundCalls, TheSoundEventFunctionPassesBytesBelow126WhileOpened)
 
 TEST(QuorSoundCalls, WhileTheHostHoldsTheSoundInterfaceCommandsThatNeedItAnswerMinusEight)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_GE(handle, 0);
     h.Send(QuorCommandCode::Lock);
@@ -301,9 +310,9 @@ TEST(QuorSoundCalls, ARefusingLibrarySetsTheStateBack)
          [](fakesound::State& f) { f.results[fakesound::kUnload] = -1; },
          [](Harness& h, std::int32_t handle) { return h.Unload(handle); }, -11, 0},
     };
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::int32_t handle = h.GoTo(content, c.state);

@@ -105,6 +105,7 @@ TEST(QuorInterfaceStart, WithoutASoundLibraryTheStartFails)
 
 TEST(QuorInterfaceStart, ASecondStartChangesNothing)
 {
+    const Bytes content = GraphicsContent();
     Harness h;
     ASSERT_EQ(h.Start(), 1);
     QuorMmsSystemParam other = StartBlock();
@@ -113,7 +114,6 @@ TEST(QuorInterfaceStart, ASecondStartChangesNothing)
     EXPECT_EQ(h.api.SystemStart(nullptr, nullptr, nullptr, nullptr), 1);
     ASSERT_EQ(h.Initialize(), 0);
     EXPECT_EQ(h.api.Player()->Settings().displaySize[0], 120);
-    const Bytes content = GraphicsContent();
     ASSERT_GE(h.Load(content), 0);
     EXPECT_EQ(h.host.Sizes().size(), 1u) << "the first start's size callback";
 }
@@ -174,6 +174,7 @@ TEST(QuorInterfaceStart, AFailedInitializeStaysInitialisedUntilTerminate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const Bytes content = GraphicsContent();
         Harness h;
         QuorMmsSystemParam param = StartBlock();
         param.displayEnabled = 0;
@@ -181,7 +182,6 @@ TEST(QuorInterfaceStart, AFailedInitializeStaysInitialisedUntilTerminate)
         ASSERT_EQ(h.Start(param), 1);
         EXPECT_EQ(h.Initialize(), -2);
         EXPECT_EQ(h.Initialize(), -1);
-        const Bytes content = GraphicsContent();
         EXPECT_EQ(h.Load(content), -8) << "the command layer is not initialised";
         EXPECT_EQ(h.Unload(0), -8);
         EXPECT_EQ(h.Open(0), -8);
@@ -195,9 +195,9 @@ TEST(QuorInterfaceStart, AFailedInitializeStaysInitialisedUntilTerminate)
 TEST(QuorInterfaceStart, StopWithoutTerminateEndsEveryThread)
 {
     const std::size_t threads = quorfixture::ThreadCount();
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_GE(handle, 0);
     ASSERT_EQ(h.Open(handle), 0);

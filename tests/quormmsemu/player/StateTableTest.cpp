@@ -55,9 +55,9 @@ TEST(QuorPlayerStates, EachCommandInEachState)
          {-2, 1, 2, 3, 4},
          {0, 1, 2, 3, 4}},
     };
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     for (const Case& c : cases) {
         for (int state = 0; state <= 4; ++state) {
             SCOPED_TRACE(std::string(c.command) + " in state " + std::to_string(state));
@@ -99,9 +99,9 @@ TEST(QuorPlayerStates, EngineEventsInEachStateTellTheHostWhatTheTableSays)
         {8, 0, {none, none, none, none, none}, {0, 1, 2, 3, 4}},
         {-1, 0, {none, none, none, none, none}, {0, 1, 2, 3, 4}},
     };
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     for (const Case& c : cases) {
         for (int state = 1; state <= 4; ++state) {
             SCOPED_TRACE("event " + std::to_string(c.event) + "(" + std::to_string(c.argument) +
@@ -134,9 +134,9 @@ TEST(QuorPlayerStates, EngineEventsMoveThePlayingSound)
         {5, {fakesound::kControl}, {4}, 0},
         {7, {fakesound::kControl, fakesound::kStop, fakesound::kControl, fakesound::kSeek}, {6, 6}, 0},
     };
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         h.GoTo(content, 4);
@@ -164,9 +164,9 @@ TEST(QuorPlayerStates, EngineEventsMoveThePlayingSound)
 
 TEST(QuorPlayerStates, TheReadyNoticeComesOnceAndNotAfterClose)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t handle = h.GoTo(content, 2);
     ASSERT_EQ(h.Standby(handle), 0);
     EXPECT_EQ(h.WaitReady(handle, -1), 0);

@@ -48,11 +48,11 @@ struct Reentry {
 
 TEST(QuorInterfaceThreads, InsideTheSizeCallbackEveryCallAnswersMinusEight)
 {
+    const Bytes content = GraphicsContent();
     Harness h;
     h.Ready();
     Reentry reentry;
     h.host.SetOnSize([&] { reentry.Run(h, 992); });
-    const Bytes content = GraphicsContent();
     const std::int32_t handle = h.Load(content);
     EXPECT_EQ(handle, 992);
     ASSERT_FALSE(reentry.results.empty());
@@ -69,9 +69,9 @@ TEST(QuorInterfaceThreads, InsideTheSizeCallbackEveryCallAnswersMinusEight)
 
 TEST(QuorInterfaceThreads, InsideTheEventCallbackOnThePlaybackThreadNothingWaits)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_EQ(h.Open(handle), 0);
     Reentry reentry;
@@ -121,9 +121,9 @@ TEST(QuorInterfaceThreads, InsideTheEventCallbackOnThePlaybackThreadNothingWaits
 
 TEST(QuorInterfaceThreads, TheStateQueryFromALibraryThreadAnswersBusy)
 {
+    const Bytes content = GraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = GraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_EQ(h.Open(handle), 0);
     EXPECT_EQ(h.api.Player()->Control(handle, 0x100006, 0, false), 2);
@@ -132,9 +132,9 @@ TEST(QuorInterfaceThreads, TheStateQueryFromALibraryThreadAnswersBusy)
 
 TEST(QuorInterfaceThreads, TwoHostThreadsAreServedOneAfterTheOther)
 {
+    const Bytes content = SoundAndGraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = SoundAndGraphicsContent();
     constexpr int kRounds = 40;
     std::atomic<int> wrong{0};
     std::thread loader([&] {
@@ -167,9 +167,9 @@ TEST(QuorInterfaceThreads, TwoHostThreadsAreServedOneAfterTheOther)
 
 TEST(QuorInterfaceThreads, WaitReadyLooksWaitsAndTimesOutOnTheTimeSource)
 {
+    const Bytes content = GraphicsContent();
     Harness h;
     h.Ready();
-    const Bytes content = GraphicsContent();
     const std::int32_t handle = h.Load(content);
     ASSERT_EQ(h.Open(handle), 0);
     // The playback thread tells the host before it acknowledges: holding it there keeps the standby

@@ -1,0 +1,283 @@
+// Content played through the C interface as its host sees it: the frames the drawing callback receives
+// at chosen times, with a PNG and a JPEG image decoded on the job worker and a text in the system's
+// faces, over the manual time source.
+#include "tests/quormmsemu/engine/GraphicsHarness.h"
+#include "tests/quormmsemu/player/PlayerHarness.h"
+
+#include "TestImages.h"
+#include "graphics/codec/KelPixelFormat.h"
+#include "libs/quormmsemu/QuorSystemFont.h"
+
+#include <png.h>
+
+#include <chrono>
+#include <cstdlib>
+
+using namespace playertest;
+using quorgraphics::C;
+using quorgraphics::CapturedFrame;
+
+namespace {
+
+// The host's drawing callbacks: every frame kept, in the order they came.
+class FrameLog {
+public:
+    FrameLog() { s_current = this; }
+    ~FrameLog() { s_current = nullptr; }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    static void Draw(void* host, std::int32_t pw, std::int32_t ph, const std::int16_t* source,
+                     const std::int16_t* destination, const std::uint16_t* pixels, std::int32_t fw, std::int32_t fh)
+    {
+        FrameLog& log = *s_current;
+        CapturedFrame f;
+        f.pixels.assign(pixels, pixels + std::size_t(fw) * fh);
+        f.width = fw;
+        f.height = fh;
+        std::copy_n(source, 4, f.source);
+        std::copy_n(destination, 2, f.destination);
+        f.pictureWidth = pw;
+        f.pictureHeight = ph;
+        f.host = host;
+        {
+            std::lock_guard guard(log.m_lock);
+            log.m_frames.push_back(std::move(f));
+        }
+        log.m_changed.notify_all();
+    }
+    static void Clear(void*, std::int32_t, std::int32_t, const std::int16_t*, const std::int16_t*)
+    {
+        std::lock_guard guard(s_current->m_lock);
+        s_current->m_clears++;
+    }
+
+    // The frame of that number (from 1) once it came; a test that waits in vain fails instead of hanging.
+    CapturedFrame Await(std::size_t count)
+    {
+        std::unique_lock guard(m_lock);
+        const bool came = m_changed.wait_for(guard, std::chrono::seconds(30), [&] { return m_frames.size() >= count; });
+        EXPECT_TRUE(came) << "frame " << count << " never came";
+        return came ? m_frames[count - 1] : CapturedFrame{};
+    }
+    std::size_t Count()
+    {
+        std::lock_guard guard(m_lock);
+        return m_frames.size();
+    }
+
+private:
+    static inline FrameLog* s_current = nullptr;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<CapturedFrame> m_frames;
+    int m_clears = 0;
+};
+
+constexpr std::uint8_t kBack = quorgraphics::kBack;
+constexpr int kPngX = 2, kPngY = 16, kJpegX = 20, kJpegY = 16;
+constexpr std::uint8_t kJpegR = 200, kJpegG = 40, kJpegB = 120;
+
+std::uint8_t PngSample(int x, int y, int c)
+{
+    return static_cast<std::uint8_t>((x * 60 + y * 70 + c * 90) & 0xFF);
+}
+
+Bytes PngImage()
+{
+    TestPng png{4, 4, PNG_COLOR_TYPE_RGB, 8, false, {}, {}};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                png.rows.push_back(PngSample(x, y, c));
+            }
+        }
+    }
+    return EncodePng(png);
+}
+
+Bytes JpegImage()
+{
+    TestJpeg jpeg;
+    jpeg.width = 8;
+    jpeg.height = 8;
+    jpeg.rgbColorSpace = true;
+    for (int i = 0; i < 64; ++i) {
+        jpeg.pixels.insert(jpeg.pixels.end(), {kJpegR, kJpegG, kJpegB});
+    }
+    return EncodeJpeg(jpeg);
+}
+
+// A text "A" from 0 ms, the PNG from 500 ms and the JPEG from 1000 ms, in a pass of 3000 ms.
+Bytes PlayedContent()
+{
+    using namespace quorgraphics;
+    using quorfixture::Chunk;
+    using quorfixture::Join;
+    using quorfixture::Var;
+    const Bytes tables = Chunk("Gimd", Join({Chunk("Gig", 4, PngImage()), Chunk("Gig", 5, JpegImage())}));
+    return GraphicsContent(kBack, kParams, tables,
+                           Seq(0x10, {Var(0), ObjectEvent(0x40, 300, 0, 2, 2, Record(1, {'A'})), Var(50),
+                                      ObjectEvent(0x40, 250, 0, kPngX, kPngY, Record(3, {4})), Var(50),
+                                      ObjectEvent(0x40, 200, 0, kJpegX, kJpegY, Record(3, {5})), Var(200)}));
+}
+
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1; // right and bottom inclusive
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+Box BoxOf(const CapturedFrame& f, std::uint16_t value)
+{
+    Box b;
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            if (f.At(x, y) == value) {
+                b.left = std::min(b.left, x);
+                b.top = std::min(b.top, y);
+                b.right = std::max(b.right, x);
+                b.bottom = std::max(b.bottom, y);
+            }
+        }
+    }
+    return b;
+}
+
+void ExpectRegion(const CapturedFrame& f, int x0, int y0, int w, int h, std::uint16_t value)
+{
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            ASSERT_EQ(f.At(x, y), value) << x << "," << y;
+        }
+    }
+}
+
+void ExpectPng(const CapturedFrame& f)
+{
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint16_t expected =
+                KelRgb332ToRgb555(KelPackRgb332(PngSample(x, y, 0), PngSample(x, y, 1), PngSample(x, y, 2)));
+            EXPECT_EQ(f.At(kPngX + x, kPngY + y), expected) << x << "," << y;
+        }
+    }
+}
+
+void ExpectJpeg(const CapturedFrame& f)
+{
+    const int want[3] = {kJpegR >> 3, kJpegG >> 3, kJpegB >> 3};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const std::uint16_t v = f.At(kJpegX + x, kJpegY + y);
+            const int got[3] = {(v >> 10) & 31, (v >> 5) & 31, v & 31};
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_LE(std::abs(got[c] - want[c]), 1) << x << "," << y << " channel " << c;
+            }
+        }
+    }
+}
+
+// The text's cell is white; its ink, red, lies inside it.
+void ExpectText(const CapturedFrame& f, bool faceInstalled)
+{
+    using quorgraphics::kRed;
+    using quorgraphics::kWhite;
+    const Box cell = BoxOf(f, C(kWhite));
+    ASSERT_GE(cell.right, 0) << "no text cell";
+    EXPECT_EQ(cell.left, 2);
+    EXPECT_EQ(cell.top, 2);
+    const Box ink = BoxOf(f, C(kRed));
+    if (!faceInstalled) {
+        return;
+    }
+    ASSERT_GE(ink.right, 0) << "no ink";
+    EXPECT_TRUE(cell.Holds(ink.left, ink.top) && cell.Holds(ink.right, ink.bottom));
+}
+
+class PlaybackFrames : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QuorMmsSystemParam param = StartBlock();
+        ASSERT_EQ(h.api.SystemStart(&param, &Host::Size, &FrameLog::Clear, &FrameLog::Draw), 1);
+        ASSERT_EQ(h.Initialize(), 0);
+        handle = h.Load(content);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(h.Open(handle), 0);
+        faceInstalled = !h.api.FontChoice().face.empty();
+    }
+
+    const Bytes content = PlayedContent();
+    FrameLog frames;
+    Harness h;
+    std::int32_t handle = -1;
+    bool faceInstalled = false;
+};
+
+} // namespace
+
+TEST_F(PlaybackFrames, ImagesAndTextAtTheirTimes)
+{
+    ASSERT_EQ(h.Standby(handle, static_cast<std::int32_t>(0x80000001u), 0), 0);
+    const CapturedFrame first = frames.Await(1);
+    ASSERT_EQ(first.width, 40);
+    ASSERT_EQ(first.height, 30);
+    EXPECT_EQ(first.At(39, 29), C(kBack));
+    ExpectText(first, faceInstalled);
+    {
+        SCOPED_TRACE("nothing of an image before its time");
+        ExpectRegion(first, kPngX, kPngY, 4, 4, C(kBack));
+        ExpectRegion(first, kJpegX, kJpegY, 8, 8, C(kBack));
+    }
+    ASSERT_EQ(h.WaitReady(handle, -1), 0);
+
+    ASSERT_EQ(h.Seek(handle, 600), 0);
+    const CapturedFrame second = frames.Await(2);
+    ExpectPng(second);
+    ExpectRegion(second, kJpegX, kJpegY, 8, 8, C(kBack));
+
+    ASSERT_EQ(h.Seek(handle, 1200), 0);
+    const CapturedFrame third = frames.Await(3);
+    ExpectPng(third);
+    ExpectJpeg(third);
+    ExpectText(third, faceInstalled);
+    EXPECT_EQ(third.At(39, 29), C(kBack));
+}
+
+TEST_F(PlaybackFrames, StandbyWithoutShowingComposesButShowsNothingUntilStart)
+{
+    ASSERT_EQ(h.Standby(handle, 1, 0), 0);
+    ASSERT_EQ(h.WaitReady(handle, -1), 0);
+    EXPECT_EQ(frames.Count(), 0u) << "prepared, not shown";
+    ASSERT_EQ(h.StartPlay(handle), 0);
+    const CapturedFrame first = frames.Await(1);
+    ExpectText(first, faceInstalled);
+    ExpectRegion(first, kPngX, kPngY, 4, 4, C(kBack));
+}
+
+TEST_F(PlaybackFrames, PlayingOnTheClockDrawsOnlyWhenThePictureChanges)
+{
+    ASSERT_EQ(h.Standby(handle, 1, 0), 0);
+    ASSERT_EQ(h.WaitReady(handle, -1), 0);
+    ASSERT_EQ(h.StartPlay(handle), 0);
+    frames.Await(1);
+    // The clock moves in steps of 100 ms: the picture changes only at 500 and 1000 ms.
+    const auto advance = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            // The thread waits for its next time, not still at work, when the clock moves on.
+            h.time.AwaitTimedWaiters(1);
+            h.time.Advance(100);
+        }
+    };
+    advance(5);
+    ExpectPng(frames.Await(2));
+    // The JPEG's job started ahead of its time; it ends before the clock gets there.
+    while (h.api.Engine()->Jobs().JobState() == 1) {
+        std::this_thread::yield();
+    }
+    advance(9);
+    const CapturedFrame last = frames.Await(3);
+    ExpectPng(last);
+    ExpectJpeg(last);
+    EXPECT_EQ(frames.Count(), 3u) << "one frame at 0 ms and one at each change";
+}
