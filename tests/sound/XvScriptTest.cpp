@@ -5,6 +5,7 @@
 #include "resources/strings/KelMessages.h"
 #include "sound/KelXvScript.h"
 #include "tests/sound/XvScriptHostStandIn.h"
+#include "tests/support/KelReadShowingReport.h"
 #include "tests/support/KelTempDir.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +224,7 @@ TEST(XvScript, RecordRoundTripsWithItsExactSize)
     bytes[0] = 'Y';
     KelMessageRecorder messages;
     KelArchive wrong(bytes);
-    EXPECT_THROW(read.Read(wrong), KelUserException);
+    EXPECT_THROW(KelReadShowingReport(wrong, [&] { read.Read(wrong); }), KelUserException);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
     EXPECT_TRUE(read.GetScript().empty());
     EXPECT_TRUE(read.GetName().empty());
