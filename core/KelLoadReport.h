@@ -6,8 +6,10 @@
 
 #include "resources/strings/KelMessages.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,23 +56,39 @@ public:
     void NoteUnknownTerminal(const std::string& name);
     const std::vector<std::string>& GetUnknownTerminals() const { return m_unknownTerminals; }
 
+    // A banner time below 100 was read as 100. The caller that started the read shows 25049 once at its
+    // end (KelShowBannerCorrection), after the rest of the report.
+    void NoteBannerCorrected() { m_bannerCorrected = true; }
+    bool IsBannerCorrected() const { return m_bannerCorrected; }
+    void ClearBannerCorrection() { m_bannerCorrected = false; }
+
+    // The index permutation a read contents information carried ("AS" bytes 1 and 2; -1 and -1 without
+    // one). Nothing until a contents information was read: the caller then leaves the program's values be.
+    void SetIndexPermutation(int first, int second) { m_indexPermutation = std::array<int, 2>{first, second}; }
+    const std::optional<std::array<int, 2>>& GetIndexPermutation() const { return m_indexPermutation; }
+
     // False once the load was ended; a message that ended it is the last notice.
     bool Succeeded() const { return !m_failed; }
     void SetFailed() { m_failed = true; }
 
-    bool IsEmpty() const { return m_notices.empty() && m_unknownTerminals.empty(); }
+    bool IsEmpty() const { return m_notices.empty() && m_unknownTerminals.empty() && !m_bannerCorrected; }
     void ClearNotices() { m_notices.clear(); }
     void ClearWarnings() { m_unknownTerminals.clear(); }
 
 private:
     std::vector<KelLoadNotice> m_notices;
     std::vector<std::string> m_unknownTerminals;
+    std::optional<std::array<int, 2>> m_indexPermutation;
+    bool m_bannerCorrected = false;
     bool m_failed = false;
 };
 
 // Shows one notice: its table text, formatted with its arguments, with its icon.
 void KelShowLoadNotice(const KelLoadNotice& notice);
-// Shows every notice in order, then the warnings; forgets what it showed.
+// Shows every notice in order, then the warnings; forgets what it showed. A banner correction stays for
+// KelShowBannerCorrection.
 void KelShowLoadReport(KelLoadReport& report);
+// Shows 25049 (warning icon) when the report notes a banner correction, and forgets it; true when shown.
+bool KelShowBannerCorrection(KelLoadReport& report);
 // Shows one warning naming every unknown terminal, when there is any, and forgets them; true when shown.
 bool KelShowLoadWarnings(KelLoadReport& report);

@@ -94,6 +94,9 @@ public:
     KelGlyphTableFactory GetGlyphTableFactory() const { return m_values.glyphTableFactory; }
     void SetPictogramLibrary(const KelPictogramLibrary* library) { m_values.pictogramLibrary = library; }
     const KelPictogramLibrary* GetPictogramLibrary() const { return m_values.pictogramLibrary; }
+    // The two values of the index permutation; a load that read a contents information sets them.
+    void SetIndexPermutation(const std::array<int, 2>& values) { m_values.indexPermutation = values; }
+    const std::array<int, 2>& GetIndexPermutation() const { return m_values.indexPermutation; }
 
 private:
     friend class KelModelRegistryScope;

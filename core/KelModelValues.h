@@ -2,12 +2,13 @@
 // The values of the world around the model that the program chooses once at start: the edition and the
 // play mode, the code page that wins over the edition's, the language of the string table, the terminal
 // folder and the graphics environment, the finder of a root's tempo map, the glyph table and the
-// pictogram library the fonts use. Null pointers mean "none" or "the built-in one", as each reader says.
+// pictogram library the fonts use; and the index permutation the last document read brought along. Null pointers mean "none" or "the built-in one", as each reader says.
 
 #include "core/KelEdition.h"
 #include "core/KelPlayMode.h"
 #include "resources/strings/KelStrings.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -33,4 +34,6 @@ struct KelModelValues {
     KelTempoMapFinder tempoMapFinder = nullptr;
     KelGlyphTableFactory glyphTableFactory = nullptr;
     const KelPictogramLibrary* pictogramLibrary = nullptr;
+    // -1 and -1: none.
+    std::array<int, 2> indexPermutation{-1, -1};
 };

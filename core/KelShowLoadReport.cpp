@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::uint32_t kMsgUnknownTerminal = 25300;
+constexpr std::uint32_t kMsgBannerCorrected = 25049;
 
 std::string FormatNotice(const KelLoadNotice& notice)
 {
@@ -51,6 +52,16 @@ bool KelShowLoadWarnings(KelLoadReport& report)
     // Forgotten before the box opens: it runs a message loop, and a warning is never shown twice.
     report.ClearWarnings();
     KelShowLoadNotice({kMsgUnknownTerminal, KelMsgIcon::Warning, {list}});
+    return true;
+}
+
+bool KelShowBannerCorrection(KelLoadReport& report)
+{
+    if (!report.IsBannerCorrected()) {
+        return false;
+    }
+    report.ClearBannerCorrection();
+    KelShowLoadNotice({kMsgBannerCorrected, KelMsgIcon::Warning, {}});
     return true;
 }
 

@@ -3,8 +3,8 @@
 // Each read stays inside its item and the bytes left; a wrong sub-record tag ends the load like any
 // other wrong tag.
 
+#include "core/KelArchive.h"
 #include "core/KelTaggedRecord.h"
-#include "graphics/KelBannerCorrection.h"
 #include "graphics/KelDisplayObject.h"
 
 namespace {
@@ -215,7 +215,7 @@ void KelDisplayObject::ReadEffects(KelRecordReader& outer)
     });
     if (m_banner.time < kKelShortestBannerTime) {
         m_banner.time = kKelShortestBannerTime;
-        KelRaiseBannerCorrection();
+        archive.GetLoadReport().NoteBannerCorrected();
     }
 
     ReadByPosition(archive, "EBNK", [&](KelRecordReader& r, int i) {

@@ -10,7 +10,6 @@
 #include "core/KelTrack.h"
 #include "core/KelUndoScope.h"
 #include "graphics/KelBackdropColorEvent.h"
-#include "graphics/KelBannerCorrection.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelEventIterators.h"
 #include "graphics/KelGraphicsBlock.h"
@@ -344,7 +343,6 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
                                          KelBlockChooser* chooser, std::span<const std::uint8_t> data,
                                          std::vector<KelEvent*>* inserted)
 {
-    KelClearBannerCorrection();
     KelDataRoot* root = m_track.GetDataRoot();
     if (!root) {
         return 0;
@@ -380,5 +378,6 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
     // A dropped event keeps an unknown terminal's name without a word, as it always did.
     report.ClearWarnings();
     KelShowLoadReport(report);
+    KelShowBannerCorrection(report);
     return 0;
 }

@@ -5,11 +5,9 @@
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
-#include "core/KelModelRegistry.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelViewHint.h"
-#include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelDisplayRect.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEditSink.h"
@@ -64,11 +62,6 @@ template <class ReadItem> void ReadItemsByContent(KelArchive& archive, ReadItem 
 
 KelGraphicsTrack::KelGraphicsTrack(KelDataRoot* root) : KelTrack(root)
 {
-    // The track's blocks and backdrop colour entries can only be read back once their makers are known.
-    KelModelRegistry& registry = KelCurrentModelRegistry();
-    if (!registry.GetGraphicsBlockMaker() || !registry.GetBackdropColorMaker()) {
-        KelRegisterGraphicsTrackContent(registry);
-    }
     SetChunkIdValue(kKelChunkIdGraphics);
     SetTrackNumber(0);
     SetTypeCode(kKelTrackTypeGraphics);

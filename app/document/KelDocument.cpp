@@ -1,5 +1,6 @@
 #include "app/document/KelDocument.h"
 
+#include "app/base/KelMessageBox.h"
 #include "app/document/KelViewHintObject.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataAccessorHooks.h"
@@ -7,6 +8,7 @@
 #include "resources/strings/KelStrings.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -85,6 +87,7 @@ bool KelDocument::OnNewDocument()
 bool KelDocument::OnOpenDocument(const wxString& path)
 {
     SendContentsReplaced();
+    m_openEnd = KelLoadReport();
     const std::uint32_t savedContext = m_link.SetCurrentContext(kKelContextOpening);
     bool opened = false;
     {
@@ -95,6 +98,11 @@ bool KelDocument::OnOpenDocument(const wxString& path)
     m_root.GetAccessorHooks().EnsureGraphicsTrack(m_root);
     m_link.SetCurrentContext(kKelContextNone);
     UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &m_root));
+    if (m_openEnd.IsBannerCorrected()) {
+        KelMessageBox::SetModelessOwner(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        KelShowBannerCorrection(m_openEnd);
+        KelMessageBox::ClearModelessOwner();
+    }
     m_link.SetCurrentContext(savedContext);
     // What the load itself changed is the file's content, not an edit.
     Modify(false);
@@ -104,7 +112,7 @@ bool KelDocument::OnOpenDocument(const wxString& path)
 bool KelDocument::DoOpenDocument(const wxString& path)
 {
     DeleteContents();
-    return KelLoadDocumentFile(m_root, std::string(path.fn_str()));
+    return KelLoadDocumentFile(m_root, std::string(path.fn_str()), &m_openEnd);
 }
 
 bool KelDocument::DoSaveDocument(const wxString& path)

@@ -6,6 +6,7 @@
 
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentHost.h"
+#include "core/KelLoadReport.h"
 #include "core/KelOwnerLink.h"
 
 #include <wx/docview.h>
@@ -52,6 +53,8 @@ private:
 
     KelDataRoot m_root;
     KelOwnerLink m_link;
+    // What an open shows once it is over: the banner correction.
+    KelLoadReport m_openEnd;
     bool m_ver2 = false;
 
     wxDECLARE_DYNAMIC_CLASS(KelDocument);

@@ -5,20 +5,14 @@
 #include "content/info/KelContentsInfoRecord.h"
 
 #include "content/info/KelContentsInfo.h"
-#include "content/info/KelIndexPermutation.h"
 #include "core/KelArchive.h"
 #include "core/KelEdition.h"
 #include "core/KelTaggedRecord.h"
-
-#include <atomic>
 
 namespace {
 
 constexpr std::uint32_t kItemCount = 35;
 constexpr std::uint32_t kFixedSize = 362;
-
-std::atomic<int> g_permutationFirst{-1};
-std::atomic<int> g_permutationSecond{-1};
 
 std::span<const std::uint8_t> BufferBytes(const KelByteBuffer& buffer)
 {
@@ -92,17 +86,6 @@ void ReadOldTextFields(KelRecordReader& reader, KelTagFieldList& fields, bool sk
 }
 
 } // namespace
-
-std::array<int, 2> KelGetIndexPermutation()
-{
-    return {g_permutationFirst.load(), g_permutationSecond.load()};
-}
-
-void KelSetIndexPermutation(int first, int second)
-{
-    g_permutationFirst = first;
-    g_permutationSecond = second;
-}
 
 std::uint32_t KelGetContentsInfoRecordSize(const KelContentsInfo& info, bool ver2)
 {
@@ -270,8 +253,8 @@ bool KelReadContentsInfoRecord(KelArchive& archive, KelContentsInfo& info)
                         continue;
                     }
                     if (tag == KelMakeTag("AS")) {
-                        KelSetIndexPermutation(data.size() > 1 ? data[1] : -1,
-                                               data.size() > 2 ? data[2] : -1);
+                        archive.GetLoadReport().SetIndexPermutation(data.size() > 1 ? data[1] : -1,
+                                                                    data.size() > 2 ? data[2] : -1);
                         permutationRead = true;
                     }
                 }
@@ -327,7 +310,7 @@ bool KelReadContentsInfoRecord(KelArchive& archive, KelContentsInfo& info)
         }
     }
     if (!permutationRead) {
-        KelSetIndexPermutation(-1, -1);
+        archive.GetLoadReport().SetIndexPermutation(-1, -1);
     }
     if (!editStatusRead) {
         info.editStatus = static_cast<std::uint8_t>(info.copyStatus & 0xFF);

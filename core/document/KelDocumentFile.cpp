@@ -4,6 +4,7 @@
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
+#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
@@ -42,8 +43,12 @@ void ReadInto(KelDataRoot& root, KelArchive& archive, KelLoadReport& report)
 }
 
 // The settings a load changes are written by the one who asked for the load, never by a reader.
-bool CompleteLoad(KelDataRoot& root, KelLoadReport report)
+bool CompleteLoad(KelDataRoot& root, KelLoadReport report, KelLoadReport* end)
 {
+    // The program keeps the permutation of the document read last, even of one whose load failed later.
+    if (report.GetIndexPermutation()) {
+        KelCurrentModelRegistry().SetIndexPermutation(*report.GetIndexPermutation());
+    }
     if (report.Succeeded()) {
         KelDocumentEnvironment& environment = root.GetEnvironment();
         environment.WriteIniInt("Main Window", "DrawOdGuideline", 1);
@@ -53,6 +58,11 @@ bool CompleteLoad(KelDataRoot& root, KelLoadReport report)
         report.ClearWarnings();
     }
     KelShowLoadReport(report);
+    if (!end) {
+        KelShowBannerCorrection(report);
+    } else if (report.IsBannerCorrected()) {
+        end->NoteBannerCorrected();
+    }
     return report.Succeeded();
 }
 
@@ -132,12 +142,12 @@ KelLoadReport KelReadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes,
     return report;
 }
 
-bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path)
+bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path, KelLoadReport* end)
 {
-    return CompleteLoad(root, KelReadDocumentFile(root, path));
+    return CompleteLoad(root, KelReadDocumentFile(root, path), end);
 }
 
-bool KelLoadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size)
+bool KelLoadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size, KelLoadReport* end)
 {
-    return CompleteLoad(root, KelReadDocumentBytes(root, bytes, size));
+    return CompleteLoad(root, KelReadDocumentBytes(root, bytes, size), end);
 }

@@ -32,7 +32,10 @@ bool KelSaveDocumentFile(const KelDataRoot& root, const std::string& path, bool 
 KelLoadReport KelReadDocumentFile(KelDataRoot& root, const std::string& path);
 KelLoadReport KelReadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size);
 
-// What the program does to load: reads as above, then turns on the origin guide lines of the main and
-// block edit windows after a load that succeeded, and shows what the load reported.
-bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path);
-bool KelLoadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size);
+// What the program does to load: reads as above, gives the installed registry the index permutation the
+// file carried, turns on the origin guide lines of the main and block edit windows after a load that
+// succeeded, and shows what the load reported. A banner correction is shown last or, given `end`, noted
+// there for the caller to show when its own step is over.
+bool KelLoadDocumentFile(KelDataRoot& root, const std::string& path, KelLoadReport* end = nullptr);
+bool KelLoadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes, std::size_t size,
+                          KelLoadReport* end = nullptr);

@@ -2,6 +2,8 @@
 #include "app/document/KelViewHintObject.h"
 
 #include "core/KelTrack.h"
+#include "graphics/KelBitmapEvent.h"
+#include "graphics/KelGraphicsBlock.h"
 #include "core/document/KelDocumentContent.h"
 #include "resources/strings/KelMessages.h"
 #include "tests/support/KelEditionScope.h"
@@ -25,8 +27,12 @@ public:
     {
         const KelViewHint* record = KelGetViewHint(hint);
         codes.push_back(record ? record->GetCode() : 0);
+        shownBefore.push_back(messages ? messages->Ids().size() : 0);
     }
     std::vector<std::uint32_t> codes;
+    // How many messages had been shown when each hint came.
+    std::vector<std::size_t> shownBefore;
+    const KelMessageRecorder* messages = nullptr;
 };
 
 class DocumentFixture : public testing::Test {
@@ -36,6 +42,7 @@ protected:
         m_document = new KelDocument;
         m_view = new RecordingView;
         m_view->SetDocument(m_document);
+        m_view->messages = &m_messages;
     }
     ~DocumentFixture() override
     {
@@ -113,6 +120,41 @@ TEST_F(DocumentFixture, SavedDocumentOpensWithItsHints)
     EXPECT_EQ(codes.front(), kKelHintContentsReplaced);
     EXPECT_NE(std::find(codes.begin(), codes.end(), kKelHintContentsInfoChanged), codes.end());
     EXPECT_EQ(codes.back(), kKelHintRefreshAll);
+    EXPECT_TRUE(m_messages.Ids().empty());
+}
+
+TEST_F(DocumentFixture, AnOpenThatCorrectsABannerTimeWarnsOnceAfterItsRefresh)
+{
+    KelTempDir dir;
+    const std::string path = dir / "banner.kel";
+    ASSERT_TRUE(m_document->OnNewDocument());
+    KelDataRoot& root = m_document->GetDataRoot();
+    KelTrack* track = root.FindTrackOfType(0x40000);
+    ASSERT_NE(track, nullptr);
+    auto* block = new KelGraphicsBlock(&root, track, 1000, 3000);
+    auto* event = new KelBitmapEvent(&root, block);
+    KelBannerRecord banner;
+    banner.time = 50;
+    event->SetBannerRecord(banner);
+    block->InsertEventSorted(event, false, false);
+    track->InsertEntrySorted(block, false);
+    ASSERT_TRUE(m_document->OnSaveDocument(path));
+    m_messages.Clear();
+
+    m_view->codes.clear();
+    m_view->shownBefore.clear();
+    ASSERT_TRUE(m_document->OnOpenDocument(path));
+    ASSERT_EQ(m_messages.Ids(), std::vector<std::uint32_t>{25049});
+    EXPECT_EQ(m_messages.Messages()[0].icon, KelMsgIcon::Warning);
+    ASSERT_FALSE(m_view->codes.empty());
+    EXPECT_EQ(m_view->codes.back(), kKelHintRefreshAll);
+    EXPECT_EQ(m_view->shownBefore.back(), 0u);
+
+    // The next open starts without the warning of the last.
+    ASSERT_TRUE(m_document->OnNewDocument());
+    ASSERT_TRUE(m_document->OnSaveDocument(path));
+    m_messages.Clear();
+    ASSERT_TRUE(m_document->OnOpenDocument(path));
     EXPECT_TRUE(m_messages.Ids().empty());
 }
 

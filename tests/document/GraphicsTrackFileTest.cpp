@@ -49,6 +49,43 @@ TEST(GraphicsTrackFile, BlockEventsBackdropAndBitmapComeBackEqual)
     EXPECT_TRUE(messages.Ids().empty());
 }
 
+TEST(GraphicsTrackFile, ACorrectedBannerTimeIsShownLastByTheLoaderOrLeftToTheOpenCommand)
+{
+    const struct {
+        std::uint32_t stored;
+        bool warned;
+    } cases[] = {{50, true}, {100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        KelEditionScope edition(kKelEditionGeneric);
+        KelMessageRecorder messages;
+        KelDataRoot root;
+        ASSERT_NE(MakeDocument(root), nullptr);
+        auto* block = dynamic_cast<KelGraphicsBlock*>(GraphicsTrackOf(root)->GetEntryAt(0));
+        ASSERT_NE(block, nullptr);
+        auto* event = dynamic_cast<KelDisplayObject*>(block->GetEventAt(0));
+        ASSERT_NE(event, nullptr);
+        KelBannerRecord banner;
+        banner.time = c.stored;
+        event->SetBannerRecord(banner);
+        const std::vector<std::uint8_t> bytes = Save(root);
+        const std::vector<std::uint32_t> warning =
+            c.warned ? std::vector<std::uint32_t>{25049} : std::vector<std::uint32_t>{};
+
+        KelDataRoot copy;
+        ASSERT_TRUE(Load(copy, bytes));
+        EXPECT_EQ(messages.Ids(), warning);
+
+        messages.Clear();
+        KelLoadReport end;
+        ASSERT_TRUE(KelLoadDocumentBytes(copy, bytes.data(), bytes.size(), &end));
+        EXPECT_TRUE(messages.Ids().empty());
+        EXPECT_EQ(end.IsBannerCorrected(), c.warned);
+        EXPECT_EQ(KelShowBannerCorrection(end), c.warned);
+        EXPECT_EQ(messages.Ids(), warning);
+    }
+}
+
 TEST(GraphicsTrackFile, BitmapOutsideTheNumbersIsDroppedAndABrokenOneEndsTheLoad)
 {
     KelEditionScope edition(kKelEditionGeneric);

@@ -527,6 +527,55 @@ TEST(NativeFile, ContentsInformationReadNormalisesTagFieldsAndStatus)
     EXPECT_EQ(read.xvTag.GetSize(), 0);
 }
 
+TEST(NativeFile, TheIndexPermutationOfAnAsFieldTravelsInTheReportAndTheLoaderAppliesIt)
+{
+    const struct {
+        std::vector<char> as; // empty: no "AS" field
+        std::array<int, 2> expected;
+    } cases[] = {
+        {{'\x00', '\x05', '\x07'}, {5, 7}},
+        {{'\x09', '\x05'}, {5, -1}},
+        {{'\x09'}, {-1, -1}},
+        {{}, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.as.size());
+        KelMessageRecorder messages;
+        KelDataRoot root;
+        MakeNewDocument(root);
+        KelContentsInfo info;
+        KelGetContentsInfo(root, info);
+        if (!c.as.empty()) {
+            info.tagFields.push_back(
+                std::make_unique<KelTagField>(KelMakeTag("AS"), c.as.data(), static_cast<int>(c.as.size())));
+        }
+        KelSetContentsInfo(root, info);
+        const std::vector<std::uint8_t> bytes = Save(root);
+
+        KelRegistryOverlay registry;
+        registry->SetIndexPermutation({3, 4});
+        KelDataRoot read;
+        const KelLoadReport report = KelReadDocumentBytes(read, bytes.data(), bytes.size());
+        ASSERT_TRUE(report.GetIndexPermutation().has_value());
+        EXPECT_EQ(*report.GetIndexPermutation(), c.expected);
+        // Reading alone leaves the program's values be; the loader applies them.
+        EXPECT_EQ(registry->GetIndexPermutation(), (std::array<int, 2>{3, 4}));
+        ASSERT_TRUE(Load(read, bytes));
+        EXPECT_EQ(registry->GetIndexPermutation(), c.expected);
+    }
+}
+
+TEST(NativeFile, ALoadThatEndsBeforeTheContentsInformationKeepsTheProgramsIndexPermutation)
+{
+    KelMessageRecorder messages;
+    KelRegistryOverlay registry;
+    registry->SetIndexPermutation({3, 4});
+    const std::vector<std::uint8_t> bytes = {'K', 'E', 'L', 'x'};
+    KelDataRoot read;
+    EXPECT_FALSE(Load(read, bytes));
+    EXPECT_EQ(registry->GetIndexPermutation(), (std::array<int, 2>{3, 4}));
+}
+
 TEST(NativeFile, GraphicsTrackSizesAreClampedAndVer2LeavesOutTheStartDelay)
 {
     KelEditionScope edition(kKelEditionGeneric);

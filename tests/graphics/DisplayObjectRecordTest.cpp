@@ -1,6 +1,5 @@
 #include "GfxTestObjects.h"
 
-#include "graphics/KelBannerCorrection.h"
 #include "resources/strings/KelMessages.h"
 
 #include "tests/support/KelReadShowingReport.h"
@@ -203,18 +202,19 @@ TEST(DisplayObjectRecord, ABannerTimeBelowOneHundredIsCorrectedAndReportedOnce)
         std::vector<std::uint8_t> two = one;
         two.insert(two.end(), one.begin(), one.end());
         KelMessageRecorder messages;
-        KelBannerCorrectionScope opening;
+        KelLoadReport opening;
         GfxRoot root;
         KelArchive archive(two);
+        archive.AttachLoadReport(&opening);
         for (int i = 0; i < 2; ++i) {
             StandInEvent event(&root, nullptr, 0);
             event.Read(archive);
             EXPECT_EQ(event.GetBannerTime(), c.read);
         }
         EXPECT_TRUE(messages.Ids().empty());
-        EXPECT_EQ(opening.Finish(), c.reported);
+        EXPECT_EQ(KelShowBannerCorrection(opening), c.reported);
         EXPECT_EQ(messages.Ids(), c.reported ? std::vector<std::uint32_t>{25049} : std::vector<std::uint32_t>{});
-        EXPECT_FALSE(KelIsBannerCorrectionRaised());
+        EXPECT_FALSE(opening.IsBannerCorrected());
     }
 }
 

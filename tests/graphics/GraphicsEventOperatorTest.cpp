@@ -180,6 +180,41 @@ TEST(GraphicsEventOperator, DropEndsAtAnEventRecordOfAnotherTypeThanItsCode)
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25010});
 }
 
+TEST(GraphicsEventOperator, ADropThatCorrectsABannerTimeWarnsOnceAfterTheEvents)
+{
+    const struct {
+        std::uint32_t first;
+        std::uint32_t second;
+        bool warned;
+    } cases[] = {{50, 0, true}, {100, 1000, false}, {1000, 99, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        GfxDocumentFixture source;
+        StandInEvent* a = source.AddEvent(0, 1000, 0x40010);
+        StandInEvent* b = source.AddEvent(0, 1000, 0x40010);
+        KelBannerRecord banner;
+        banner.time = c.first;
+        a->SetBannerRecord(banner);
+        banner.time = c.second;
+        b->SetBannerRecord(banner);
+        const std::vector<std::uint8_t> data = EventData({a, b});
+
+        KelMessageRecorder messages;
+        GfxDocumentFixture doc;
+        std::vector<KelEvent*> inserted;
+        KelGraphicsEventOperator(*doc.track, nullptr).DropEvents({0, 0}, doc.block, nullptr, data, &inserted);
+        ASSERT_EQ(inserted.size(), 2u);
+        EXPECT_EQ(messages.Ids(), c.warned ? std::vector<std::uint32_t>{25049} : std::vector<std::uint32_t>{});
+        KelBannerRecord read;
+        for (const KelEvent* event : inserted) {
+            const auto* object = dynamic_cast<const KelDisplayObject*>(event);
+            ASSERT_NE(object, nullptr);
+            object->GetBannerRecord(read);
+            EXPECT_GE(read.time, 100u);
+        }
+    }
+}
+
 TEST(GraphicsEventOperator, DropLimitLeavesRoomForTheContentsLoopStart)
 {
     GfxDocumentFixture source;
