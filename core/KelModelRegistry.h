@@ -63,6 +63,8 @@ public:
     KelDropRowSink* GetDropRowSink() const { return m_sinks.dropRow; }
     void SetBusyNoticeSink(KelBusyNoticeSink* sink) { m_sinks.busyNotice = sink; }
     KelBusyNoticeSink* GetBusyNoticeSink() const { return m_sinks.busyNotice; }
+    void SetClipboard(KelModelClipboard* clipboard) { m_sinks.clipboard = clipboard; }
+    KelModelClipboard* GetClipboard() const { return m_sinks.clipboard; }
 
     // The edition, the code page override and the language also decide the system code page and the
     // string table's language (platform and resources/strings keep them) while this registry is installed.
