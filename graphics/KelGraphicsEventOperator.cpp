@@ -9,6 +9,7 @@
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
 #include "core/KelUndoScope.h"
+#include "graphics/KelEditFailure.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBannerCorrection.h"
 #include "graphics/KelEventAccessor.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMsgMemory = 25028;
 
 std::vector<KelBackdropColorEvent*> Backdrops(KelTrack& track)
 {
@@ -156,7 +156,7 @@ bool KelGraphicsEventOperator::ModifyBackdropColor(KelWindowRef parent, std::uin
         ok = sink && sink->ChooseBackdropColor(parent, chosen);
         if (ok && root) {
             const KelColor color(Rgb332ToColor(chosen));
-            KelUndoScope step(*root, kMsgMemory);
+            KelUndoScope step(*root, kKelMemoryMessage);
             if (entry) {
                 KelAccessGuard guard(entry, &m_track);
                 entry->SetColor(color);
@@ -195,7 +195,7 @@ void KelGraphicsEventOperator::MoveBackdropColor(KelBackdropColorEvent& entry, s
         return;
     }
     // The scope closes the step on every path, also when the move throws.
-    KelUndoScope step(*root, kMsgMemory);
+    KelUndoScope step(*root, kKelMemoryMessage);
     for (KelBackdropColorEvent* other : passed) {
         DeleteBackdropColor(other);
     }
@@ -248,7 +248,7 @@ KelGraphicsBlock* KelGraphicsEventOperator::CreateBlockAt(std::uint32_t time)
     if (!root) {
         return nullptr;
     }
-    KelUndoScope step(*root, kMsgMemory);
+    KelUndoScope step(*root, kKelMemoryMessage);
     const std::uint32_t unit = GetUnit();
     std::uint32_t start = time / unit * unit;
     constexpr std::uint32_t kLatestStart = kKelLatestEventEnd - kKelBlockDefaultLength;
@@ -268,7 +268,7 @@ KelGraphicsBlock* KelGraphicsEventOperator::CreateBlockAt(std::uint32_t time)
     } catch (...) {
         entry.reset();
         m_track.AddBusy();
-        KelMessageBoxId(kMsgMemory, KelMsgIcon::Error);
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
         m_track.ReleaseBusy();
         return nullptr;
     }
@@ -352,7 +352,7 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
     KelArchive archive(data);
     KelLoadReport report;
     archive.AttachLoadReport(&report);
-    KelUndoScope step(*root, kMsgMemory);
+    KelUndoScope step(*root, kKelMemoryMessage);
     const std::uint32_t unit = GetUnit();
     // The loop start comes from the file: the product is taken wide so that no value wraps round.
     const std::uint64_t offset = std::uint64_t{unit} * ContentsLoopStart(*root);
