@@ -3,6 +3,7 @@
 #include "core/KelDataRoot.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTextString.h"
+#include "core/KelTrack.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelDisplayObject.h"
