@@ -278,6 +278,31 @@ bool KelEventGroupAccessor::Align(int mode, KelEvent& event)
     });
 }
 
+bool KelEventGroupAccessor::EditAttributes(KelWindowRef parent)
+{
+    std::vector<KelEvent*> chosen;
+    const auto& events = m_block.GetEvents();
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if ((*it)->IsSelected() && (*it)->GetSecondFlag()) {
+            chosen.push_back(*it);
+        }
+    }
+    KelTrack* track = m_block.GetTrack();
+    if (chosen.empty() || !track) {
+        return false;
+    }
+    if (chosen.size() == 1) {
+        KelGraphicsEventEditor editor(&m_block);
+        KelAccessGuard guard(&m_block, &editor);
+        m_block.AddBusy();
+        editor.EditEvent(chosen.front(), parent, kKelPageDefault);
+        m_block.ReleaseBusy();
+        return true;
+    }
+    KelGraphicsEventOperator(*track, &m_block).EditAttributes(parent, chosen, {});
+    return true;
+}
+
 void KelEventGroupAccessor::ApplyEditablePlanes(std::uint32_t planeMask)
 {
     KelGraphicsEditSink* sink = KelRegistryOf(m_block.GetDataRoot()).GetGraphicsEditSink();

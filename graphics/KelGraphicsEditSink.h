@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct KelAttributeSheetRequest;
 class KelBackdropColorEvent;
 class KelBlock;
 class KelDocumentHost;
@@ -66,6 +67,16 @@ public:
     {
         return false;
     }
+
+    // The attribute sheet "Multiple Events" over the pages of the request, each loaded from the events
+    // or items, shown modally; true on OK. Apply has the pages write what the user left unmixed, in the
+    // request's write order; Close destroys sheet and pages, on every path.
+    virtual bool ShowAttributeSheet(KelWindowRef /*parent*/, const KelAttributeSheetRequest& /*request*/)
+    {
+        return false;
+    }
+    virtual void ApplyAttributeSheet(const KelAttributeSheetRequest& /*request*/) {}
+    virtual void CloseAttributeSheet(const KelAttributeSheetRequest& /*request*/) {}
 
     // The graphics track view of the main window. The row a new event row of the block takes once the
     // view has moved the rows below; nothing when there is no view.

@@ -2,6 +2,8 @@
 // A graphics edit sink that records what the block edits ask of the windows and answers as the test
 // sets it up, installed in a copy of the test registry for its lifetime.
 
+#include "graphics/KelAttributeSheet.h"
+#include "graphics/KelEvent.h"
 #include "graphics/KelGraphicsEditSink.h"
 #include "tests/support/KelTestRegistry.h"
 
@@ -45,6 +47,20 @@ public:
     void ScrollSelectionIntoView() override { calls.push_back("scroll"); }
     void InvalidateBlock(KelBlock&) override { calls.push_back("invalidate"); }
     void PostLimitsCheck() override { ++limitChecks; }
+    bool ShowAttributeSheet(KelWindowRef, const KelAttributeSheetRequest& request) override
+    {
+        shownPages = request.shown;
+        busyWhileShown = request.events.empty() ? -1 : request.events.front()->GetBusyCount();
+        return sheetAnswer;
+    }
+    void ApplyAttributeSheet(const KelAttributeSheetRequest& request) override
+    {
+        appliedPages = request.applied;
+        if (onApply) {
+            onApply(request);
+        }
+    }
+    void CloseAttributeSheet(const KelAttributeSheetRequest&) override { ++sheetsClosed; }
 
     bool sheetAnswer = true;
     int sheets = 0;
@@ -55,6 +71,11 @@ public:
     int rowQuestions = 0;
     int limitChecks = 0;
     std::vector<std::string> calls;
+    std::vector<KelMixPage> shownPages;
+    std::vector<KelMixPage> appliedPages;
+    std::function<void(const KelAttributeSheetRequest&)> onApply;
+    int busyWhileShown = 0;
+    int sheetsClosed = 0;
 
 private:
     KelRegistryOverlay m_registry;
