@@ -1,16 +1,24 @@
 #pragma once
 // The windows that graphics data classes open: an event's property sheet, the backdrop colour sheet,
 // the Move dialog, the block edit frame, the Graphics Track Information dialog and the Object
-// Registration dialog. The GUI puts the sink into the model registry at start; the model never sees a
-// window, only an opaque parent handle. Without a sink nothing opens and every request answers Cancel.
+// Registration dialog, the Text Merge and Text Split dialogs, the attribute sheet of several events, and
+// what the graphics track view of the main window does for the block edits. The GUI puts the sink into
+// the model registry at start; the model never sees a window, only an opaque parent handle. Without a
+// sink nothing opens, every request answers Cancel and there is no graphics track view.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
+struct KelAttributeSheetRequest;
 class KelBackdropColorEvent;
 class KelBlock;
 class KelDocumentHost;
 class KelEvent;
+class KelFont;
 class KelGraphicsTrack;
+class KelTrackItem;
 struct KelTrackInfoChoices;
 class KelTrack;
 
@@ -49,6 +57,39 @@ public:
     }
     // The Object Registration dialog on the track, modal; nothing while another one is open.
     virtual void RegisterObjects(KelGraphicsTrack& /*track*/) {}
+
+    // "Text Merge" (178) on a text event: the other text event chosen, null on Cancel.
+    virtual KelEvent* ChooseTextToMerge(KelWindowRef /*parent*/, KelEvent& /*event*/) { return nullptr; }
+    // "Text Split" (177): true on OK with the texts before and after the caret. `font` is null where the
+    // edit control takes the font manager's.
+    virtual bool SplitTextDialog(KelWindowRef /*parent*/, KelEvent& /*event*/, KelFont* /*font*/,
+                                 std::string& /*before*/, std::string& /*after*/)
+    {
+        return false;
+    }
+
+    // The attribute sheet "Multiple Events" over the pages of the request, each loaded from the events
+    // or items, shown modally; true on OK. Apply has the pages write what the user left unmixed, in the
+    // request's write order; Close destroys sheet and pages, on every path.
+    virtual bool ShowAttributeSheet(KelWindowRef /*parent*/, const KelAttributeSheetRequest& /*request*/)
+    {
+        return false;
+    }
+    virtual void ApplyAttributeSheet(const KelAttributeSheetRequest& /*request*/) {}
+    virtual void CloseAttributeSheet(const KelAttributeSheetRequest& /*request*/) {}
+
+    // The graphics track view of the main window. The row a new event row of the block takes once the
+    // view has moved the rows below; nothing when there is no view.
+    virtual std::optional<std::int32_t> AdjustTrackViewRow(KelBlock& /*block*/, std::int32_t /*row*/)
+    {
+        return std::nullopt;
+    }
+    virtual void ClearTrackViewSelection() {}
+    virtual void SelectBlockRow(KelBlock& /*block*/) {}
+    virtual void ScrollSelectionIntoView() {}
+    virtual void InvalidateBlock(KelBlock& /*block*/) {}
+    // The main frame re-checks the limits on images and bitmaps (posted, so it runs after the edit).
+    virtual void PostLimitsCheck() {}
 };
 
 // The installed registry's sink, or null.

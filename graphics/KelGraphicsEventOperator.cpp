@@ -9,6 +9,7 @@
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
 #include "core/KelUndoScope.h"
+#include "graphics/KelEditFailure.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelEventIterators.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMsgMemory = 25028;
 
 std::vector<KelBackdropColorEvent*> Backdrops(KelTrack& track)
 {
@@ -155,7 +155,7 @@ bool KelGraphicsEventOperator::ModifyBackdropColor(KelWindowRef parent, std::uin
         ok = sink && sink->ChooseBackdropColor(parent, chosen);
         if (ok && root) {
             const KelColor color(Rgb332ToColor(chosen));
-            KelUndoScope step(*root, kMsgMemory);
+            KelUndoScope step(*root, kKelMemoryMessage);
             if (entry) {
                 KelAccessGuard guard(entry, &m_track);
                 entry->SetColor(color);
@@ -194,7 +194,7 @@ void KelGraphicsEventOperator::MoveBackdropColor(KelBackdropColorEvent& entry, s
         return;
     }
     // The scope closes the step on every path, also when the move throws.
-    KelUndoScope step(*root, kMsgMemory);
+    KelUndoScope step(*root, kKelMemoryMessage);
     for (KelBackdropColorEvent* other : passed) {
         DeleteBackdropColor(other);
     }
@@ -247,7 +247,7 @@ KelGraphicsBlock* KelGraphicsEventOperator::CreateBlockAt(std::uint32_t time)
     if (!root) {
         return nullptr;
     }
-    KelUndoScope step(*root, kMsgMemory);
+    KelUndoScope step(*root, kKelMemoryMessage);
     const std::uint32_t unit = GetUnit();
     std::uint32_t start = time / unit * unit;
     constexpr std::uint32_t kLatestStart = kKelLatestEventEnd - kKelBlockDefaultLength;
@@ -267,7 +267,7 @@ KelGraphicsBlock* KelGraphicsEventOperator::CreateBlockAt(std::uint32_t time)
     } catch (...) {
         entry.reset();
         m_track.AddBusy();
-        KelMessageBoxId(kMsgMemory, KelMsgIcon::Error);
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
         m_track.ReleaseBusy();
         return nullptr;
     }
@@ -350,7 +350,7 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
     KelArchive archive(data);
     KelLoadReport report;
     archive.AttachLoadReport(&report);
-    KelUndoScope step(*root, kMsgMemory);
+    KelUndoScope step(*root, kKelMemoryMessage);
     const std::uint32_t unit = GetUnit();
     // The loop start comes from the file: the product is taken wide so that no value wraps round.
     const std::uint64_t offset = std::uint64_t{unit} * ContentsLoopStart(*root);

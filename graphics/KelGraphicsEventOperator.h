@@ -78,6 +78,11 @@ public:
     int DropEvents(const std::vector<std::uint32_t>& times, KelBlock* target, KelBlockChooser* chooser,
                    std::span<const std::uint8_t> data, std::vector<KelEvent*>* inserted);
 
+    // The attribute sheet of several events and backdrop colour entries; on OK one undo step holds a
+    // snapshot per block and a copy per item, and the pages write into every one.
+    void EditAttributes(KelWindowRef parent, const std::vector<KelEvent*>& events,
+                        const std::vector<KelTrackItem*>& items);
+
     KelTrack& GetTrack() const { return m_track; }
 
 private:

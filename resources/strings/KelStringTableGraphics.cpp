@@ -9,14 +9,21 @@ const KelStringRow kRows[] = {
     {2115, "Reset Origin Event", "原点リセットイベント"},
     {2116, "Offset Origin Event", "原点オフセットイベント"},
     {2117, "User Event", "ユーザーイベント"},
+    {20002, "Text is too long.  It should be within 128 by half witdh (or 64 by full width) characters. ",
+     "テキストが長すぎます。半角 128 文字（全角 64 文字）以内にしてください。"},
+    {25021, "Image registration is underway. ", "イメージの登録中です。"},
     {25029, "Set entry number of move sequences at 20 or less.",
      "移動シーケンスのエントリ数は 20 以下にしてください。"},
+    {25031, "No more images can be registered. ", "これ以上イメージを登録できません。"},
+    {25046, "Multiple Events", "複数イベント"},
     {25049,
      "There is a problem in the setting of the values for banner.\nValues will be changed to those who can be "
      "accepted by the handset. \n(Banner time = 100)\nPlease confirm the operation by the emulator and correct "
      "the values if necessary because the banner operation will be changed.",
      "バナーの設定値に問題があります。\n端末で受け付けられる値に変更します。\n(バナー時間 = 100)\nバナーの動作が"
      "変わりますので、エミュレータで動作を確認し、必要に応じて値を修正してください。"},
+    {25051, "No more bitmaps can be registered. ", "これ以上ビットマップを登録できません。"},
+    {25058, "No more XV-Script files can be registered. ", "これ以上 XV-Script ファイルを登録できません。"},
 };
 
 } // namespace
