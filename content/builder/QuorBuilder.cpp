@@ -1,6 +1,7 @@
 #include "content/builder/QuorBuilder.h"
 
 #include "content/builder/KelMarChunk.h"
+#include "content/builder/QuorBitmapTextPass.h"
 #include "content/builder/QuorInfoChunks.h"
 #include "content/builder/QuorGraphicsTrackChunk.h"
 #include "content/builder/QuorTextConvert.h"
@@ -145,7 +146,12 @@ bool QuorBuilder::Build()
         slot.clear();
     }
     m_file.clear();
+    // Undone on every way out, a thrown one included.
+    QuorBitmapTextPass pass(*m_root);
     try {
+        if (!pass.Run(m_error)) {
+            return false;
+        }
         return BuildLocked();
     } catch (int) {
         // A byte buffer out of memory: no file.

@@ -6,6 +6,7 @@
 #include "core/font/KelMonoGlyph.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBitmapEvent.h"
+#include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelControlEvent.h"
 #include "graphics/KelDisplayObject.h"
@@ -180,6 +181,42 @@ bool DisplayEntry(const KelGraphicsTrack& track, const KelDisplayObject& object,
     return true;
 }
 
+// A rendered bitmap-text event as three events: a rectangle in its text colour under the bitmap, one in
+// its changed colour that the wipe uncovers, and the bitmap itself. Nothing when the render failed.
+std::vector<QuorDisplayEvent> BitmapTextParts(const KelGraphicsTrack& track, const KelBitmapTextEvent& text,
+                                              TrackGather& gather)
+{
+    const std::int32_t number = text.GetRenderedBitmap();
+    const KelBitmapData* bitmap = number >= 0 && number < 256 ? track.FindBitmap(number) : nullptr;
+    if (bitmap == nullptr) {
+        return {};
+    }
+    QuorDisplayEvent base;
+    base.paramNumber = text.GetParameter();
+    base.plane = text.GetDisplayPlane();
+    base.lifetime = text.GetLifetime();
+    base.coordinateFlags = text.GetCoordinateFlags();
+    base.x = text.GetRenderPosition().x;
+    base.y = text.GetRenderPosition().y;
+    AddEffects(text, base);
+    const std::optional<std::uint32_t> wipe = base.wipeTime;
+    base.wipeTime.reset();
+    const KelRect extent = bitmap->GetRect();
+    QuorDisplayEvent under = base;
+    under.kind = kQuorKindRectangle;
+    under.width = static_cast<std::uint32_t>(std::max(0, extent.right - extent.left));
+    under.height = static_cast<std::uint32_t>(std::max(0, extent.bottom - extent.top));
+    under.color = QuorRgb332(text.GetTextColor());
+    QuorDisplayEvent changed = under;
+    changed.color = QuorRgb332(text.GetTextColorAfterWipe());
+    changed.wipeTime = wipe;
+    QuorDisplayEvent picture = base;
+    picture.kind = kQuorKindBitmap;
+    picture.objectNumber = static_cast<std::uint32_t>(number);
+    gather.bitmaps.set(static_cast<std::size_t>(number));
+    return {under, changed, picture};
+}
+
 void GatherEntries(const KelGraphicsTrack& track, std::int32_t characterCode, std::int32_t edition,
                    TrackGather& gather)
 {
@@ -203,6 +240,17 @@ void GatherEntries(const KelGraphicsTrack& track, std::int32_t characterCode, st
                     item.what = QuorControlEntry{control->GetData()};
                     gather.entries.push_back(std::move(item));
                 }
+                continue;
+            }
+            if (const auto* text = dynamic_cast<const KelBitmapTextEvent*>(event);
+                text != nullptr && event->GetKind() == kKelEventKindBitmapText) {
+                for (QuorDisplayEvent& part : BitmapTextParts(track, *text, gather)) {
+                    QuorSequenceEntry piece = item;
+                    piece.order = order++;
+                    piece.what = std::move(part);
+                    gather.entries.push_back(std::move(piece));
+                }
+                --order;
                 continue;
             }
             const auto* object = dynamic_cast<const KelDisplayObject*>(event);

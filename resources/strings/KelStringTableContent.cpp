@@ -86,6 +86,8 @@ const KelStringRow kRows[] = {
     {3933, "Commercial (0x5d)", "商用 (0x5d)"},
     {3934, "Commercial (0x5e)", "商用 (0x5e)"},
     {3935, "Commercial (0x5f)", "商用 (0x5f)"},
+    {20116, "The total number of image, bitmap objects and bitmap text events exceeds %d.\n Can not generate QUOR.",
+     "イメージ、ビットマップオブジェクトとビットマップテキストイベントの合計が %d を超えています。\n QUOR を生成できません。"},
     {25045, "Contents include unsupportable code type.\nQUOR cannot be generated. ",
      "サポートされていないコードタイプが含まれています。\nQUOR を生成できません。 "},
     {27007, "Invalid total length ( Score Track ).", "総再生時間が不正です ( スコアトラック )。"},
