@@ -1,0 +1,18 @@
+#pragma once
+// The command line of vosk-generate.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct VoskGenerateArgs {
+    std::optional<int> edition;
+    std::optional<int> playMode;
+    std::optional<int> target;
+    std::string input;
+    std::string output;
+};
+
+// False with the reason when the line does not fit
+// "[--edition N] [--play-mode M] [--target 3|5|7] in.kel out.mmf".
+bool ParseVoskGenerateArgs(const std::vector<std::string>& args, VoskGenerateArgs& out, std::string& error);

@@ -1,0 +1,126 @@
+// vosk-generate: builds a saved document into QUOR content without a display, as the Generate command
+// does, so that its bytes can be checked.
+#include "content/cli/VoskGenerateArgs.h"
+#include "content/generate/QuorBuildEntry.h"
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelDataRoot.h"
+#include "core/KelEdition.h"
+#include "core/KelModelRegistry.h"
+#include "core/KelTrack.h"
+#include "core/KelUnknownTrack.h"
+#include "core/document/KelDocumentContent.h"
+#include "core/document/KelDocumentFile.h"
+#include "platform/KelProfile.h"
+#include "platform/KelUserDirs.h"
+#include "resources/strings/KelMessages.h"
+#include "sound/KelAacDataList.h"
+#include "sound/KelSoundParts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Messages of the readers go to standard error; every question takes its default answer.
+class StderrSink : public KelMessageSink {
+public:
+    int Show(const KelMessage& message) override
+    {
+        std::fprintf(stderr, "vosk-generate: %s\n", message.text.c_str());
+        return KelDefaultAnswer(message.buttons);
+    }
+};
+
+std::string ProgramDir()
+{
+    const char* dir = std::getenv("VOSK_PROGRAM_DIR");
+    return dir != nullptr && *dir != '\0' ? dir : KelUserDirs::DataDir();
+}
+
+bool HasSoundData(const KelDataRoot& root)
+{
+    for (const KelTrack* track : root.GetTracks()) {
+        const auto* kept = dynamic_cast<const KelUnknownTrack*>(track);
+        if (track->GetTypeCode() == kKelTrackTypeScore && kept != nullptr && !kept->GetChunkData().empty()) {
+            return true;
+        }
+    }
+    const KelAacDataList* list = KelFindAacDataList(root);
+    return list != nullptr && list->GetAt(0) != nullptr && list->GetAt(0)->HasBytes();
+}
+
+// The target the Generate dialog takes from the document: a score track numbered 7 gives 7, 6 gives 5,
+// otherwise 3; without sound data the document's generate-as-7 flag decides.
+int DocumentTarget(const KelDataRoot& root)
+{
+    if (!HasSoundData(root)) {
+        return root.GetTq7Flag() != 0 ? 7 : 3;
+    }
+    for (const KelTrack* track : root.GetTracks()) {
+        if (track->GetTypeCode() == kKelTrackTypeScore) {
+            if (track->GetTrackNumber() == 7) {
+                return 7;
+            }
+            if (track->GetTrackNumber() == 6) {
+                return 5;
+            }
+        }
+    }
+    return 3;
+}
+
+int Fail(const std::string& why)
+{
+    std::fprintf(stderr, "vosk-generate: %s\n", why.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    VoskGenerateArgs args;
+    std::string error;
+    if (!ParseVoskGenerateArgs(std::vector<std::string>(argv + 1, argv + argc), args, error)) {
+        return Fail(error);
+    }
+    const std::string toolSetting = ProgramDir() + "/ToolSetting.ini";
+    const int edition = args.edition.value_or(KelProfile::GetInt(toolSetting, "Setting", "ToolType", kKelEditionGeneric));
+    const int playMode = args.playMode.value_or(KelProfile::GetInt(toolSetting, "Setting", "PlayMode", 0));
+    const bool devClass = KelProfile::GetInt(toolSetting, "DevMode", "DevContentsClass", 0) == 1;
+
+    KelModelRegistry registry;
+    KelRegisterDocumentContent(registry);
+    registry.SetEdition(edition);
+    registry.SetPlayMode(playMode);
+    KelModelRegistryScope installed(registry);
+    StderrSink sink;
+    KelInstallMessageSink(&sink);
+
+    KelDataRoot root;
+    if (!KelLoadDocumentFile(root, args.input)) {
+        return Fail("cannot load " + args.input);
+    }
+    QuorBuildOptions options;
+    options.root = &root;
+    options.target = args.target.value_or(DocumentTarget(root));
+    options.displaySizeFlag = 1;
+    options.devContentsClass = devClass ? 1 : 0;
+    if (edition == kKelEditionPellinor) {
+        const bool utf8 = KelContentsInfoOf(root).codeType == 35;
+        options.overrideFlag = 1;
+        options.overrideClass = utf8 ? 32 : 1;
+        options.overrideCodeType = utf8 ? 35 : 128;
+    }
+    if (!GenerateQuorFile(args.output.c_str(), options)) {
+        if (!options.errorText.empty()) {
+            return Fail(options.errorText);
+        }
+        return Fail(options.sequenceFlag == 0 ? "no graphics sequence holds an event; nothing written"
+                                              : "the content could not be built or written to " + args.output);
+    }
+    return 0;
+}

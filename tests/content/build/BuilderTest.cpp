@@ -1,0 +1,250 @@
+#include "GraphicsDocumentSupport.h"
+
+#include "content/builder/QuorCrc16.h"
+#include "content/builder/QuorIntegrityTag.h"
+#include "content/generate/QuorBuildEntry.h"
+#include "content/generate/QuorLengthCheck.h"
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelEdition.h"
+#include "resources/strings/KelStrings.h"
+#include "sound/KelAacDataList.h"
+#include "sound/KelSoundParts.h"
+#include "tests/support/AdtsFrames.h"
+#include "tests/support/KelEditionScope.h"
+#include "tests/support/KelTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Chunk {
+    std::string id;
+    std::size_t offset; // of the header in the file
+    Bytes body;
+};
+
+// The top-level chunks inside "MMMD", in file order.
+std::vector<Chunk> TopChunks(const Bytes& file)
+{
+    std::vector<Chunk> out;
+    EXPECT_GE(file.size(), 10u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "MMMD");
+    EXPECT_EQ(QuorReadU32(&file[4]), file.size() - 8);
+    std::size_t pos = 8;
+    while (pos + 8 <= file.size() - 2) {
+        const std::uint32_t size = QuorReadU32(&file[pos + 4]);
+        EXPECT_LE(pos + 8 + size, file.size() - 2);
+        out.push_back({std::string(file.begin() + static_cast<long>(pos), file.begin() + static_cast<long>(pos) + 4),
+                       pos,
+                       Bytes(file.begin() + static_cast<long>(pos) + 8, file.begin() + static_cast<long>(pos + 8 + size))});
+        pos += 8 + size;
+    }
+    EXPECT_EQ(pos, file.size() - 2);
+    return out;
+}
+
+std::vector<std::string> Ids(const std::vector<Chunk>& chunks)
+{
+    std::vector<std::string> ids;
+    for (const Chunk& c : chunks) {
+        ids.push_back(c.id.substr(0, 3));
+    }
+    return ids;
+}
+
+const Chunk* Find(const std::vector<Chunk>& chunks, const std::string& prefix)
+{
+    for (const Chunk& c : chunks) {
+        if (c.id.compare(0, prefix.size(), prefix) == 0) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+class Builder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        track = MakeDocument(root);
+        ASSERT_NE(track, nullptr);
+        options.root = &root;
+        options.target = 7;
+        options.displaySizeFlag = 1;
+    }
+
+    Bytes Check()
+    {
+        Bytes file;
+        EXPECT_TRUE(BuildQuorForCheck(file, options)) << options.errorText;
+        return file;
+    }
+
+    KelEditionScope edition{kKelEditionPellinor};
+    KelDataRoot root;
+    KelGraphicsTrack* track = nullptr;
+    QuorBuildOptions options;
+};
+
+TEST_F(Builder, FileIsFramedAndClosedByItsCrc)
+{
+    const Bytes file = Check();
+    ASSERT_GT(file.size(), 10u);
+    const std::uint16_t crc = QuorCrc16(std::span(file.data(), file.size() - 2));
+    EXPECT_EQ(QuorReadU16(&file[file.size() - 2]), crc);
+    const auto chunks = TopChunks(file);
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks.front().id, "CNTI");
+    EXPECT_EQ(chunks.front().body.size(), 5u);
+    EXPECT_EQ(chunks.front().body[2], 1) << "code type byte for target 7";
+    EXPECT_NE(Find(chunks, "GTR"), nullptr);
+    EXPECT_EQ(QuorLengthCheck(file.data(), file.size(), 1), 0u);
+}
+
+TEST_F(Builder, GraphicsTagIsWrittenBackAndVerifies)
+{
+    const Bytes file = Check();
+    const auto chunks = TopChunks(file);
+    const Chunk* gtr = Find(chunks, "GTR");
+    ASSERT_NE(gtr, nullptr);
+    const std::string tag = KelContentsInfoOf(root).optionTexts[1];
+    const std::span<const std::uint8_t> whole(file.data() + gtr->offset, gtr->body.size() + 8);
+    EXPECT_TRUE(VerifyQuorIntegrityTag(tag, whole)) << tag;
+}
+
+TEST_F(Builder, GraphicsOffLeavesTheTracksOut)
+{
+    KelContentsInfo info;
+    KelGetContentsInfo(root, info);
+    info.contentsType = 0x45;
+    KelSetContentsInfo(root, info);
+    options.graphicsOff = 1;
+    const auto chunks = TopChunks(Check());
+    EXPECT_EQ(Find(chunks, "GTR"), nullptr);
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks.front().body[1] & 0xF0, 0x30);
+}
+
+TEST_F(Builder, UnicodeCodeTypesOtherThanUtf8AreRefused)
+{
+    for (const std::int32_t code : {0x20, 0x21, 0x22, 0x24, 0x25}) {
+        KelContentsInfo info;
+        KelGetContentsInfo(root, info);
+        info.codeType = code;
+        KelSetContentsInfo(root, info);
+        Bytes file;
+        EXPECT_FALSE(BuildQuorForCheck(file, options)) << code;
+        EXPECT_EQ(options.errorText, KelLoadString(25045)) << code;
+        EXPECT_TRUE(file.empty());
+    }
+    KelContentsInfo info;
+    KelGetContentsInfo(root, info);
+    info.codeType = 0x23;
+    KelSetContentsInfo(root, info);
+    Check();
+}
+
+TEST_F(Builder, AacOffsetPointsAtTheFirstAacByte)
+{
+    EXPECT_EQ(Find(TopChunks(Check()), "MAR"), nullptr) << "no AAC data, no master audio";
+    auto aac = std::make_unique<KelAacData>();
+    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(4, 4, 2, 50)));
+    KelAacData* data = aac.get();
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
+    const Bytes file = Check();
+    const auto chunks = TopChunks(file);
+    ASSERT_NE(Find(chunks, "MAR"), nullptr);
+    EXPECT_EQ(Ids(chunks).back(), "MAR");
+    const std::uint32_t offset = data->GetFileOffset();
+    ASSERT_LT(offset + data->GetBytes().size(), file.size() + 1);
+    EXPECT_TRUE(std::equal(data->GetBytes().begin(), data->GetBytes().end(), file.begin() + offset));
+    const Chunk* opda = Find(chunks, "OPDA");
+    ASSERT_NE(opda, nullptr);
+    const std::string body(opda->body.begin(), opda->body.end());
+    const std::size_t ai = body.find("AI");
+    ASSERT_NE(ai, std::string::npos);
+    EXPECT_EQ(QuorReadU32(&opda->body[ai + 4 + 1]), offset);
+}
+
+TEST_F(Builder, ScoreTrackIsWrittenFromItsKeptBytes)
+{
+    auto* score = new StandInScoreTrack(&root);
+    score->SetChunkId(kKelChunkIdScore);
+    score->SetTrackNumber(5);
+    root.AddTrackTail(score, false);
+    EXPECT_EQ(Find(TopChunks(Check()), "MTR"), nullptr) << "a score track without events or AAC data";
+
+    const Bytes kept = {'M', 's', 'q', 'u', 0, 0, 0, 2, 0, 0};
+    ASSERT_EQ(score->SetChunkData(kept), 0);
+    const Bytes file = Check();
+    const auto chunks = TopChunks(file);
+    const Chunk* mtr = Find(chunks, "MTR");
+    ASSERT_NE(mtr, nullptr);
+    EXPECT_EQ(mtr->id[3], 5);
+    EXPECT_EQ(mtr->body, kept);
+    EXPECT_EQ(Ids(chunks), (std::vector<std::string>{"CNT", "OPD", "MTR", "GTR"}));
+    const std::span<const std::uint8_t> whole(file.data() + mtr->offset, mtr->body.size() + 8);
+    EXPECT_TRUE(VerifyQuorIntegrityTag(KelContentsInfoOf(root).optionTexts[0], whole));
+}
+
+TEST_F(Builder, GenerateWritesWhatTheCheckBuilds)
+{
+    KelTempDir dir;
+    const std::string path = (std::filesystem::path(dir.Path()) / "out.mmf").string();
+    const Bytes checked = Check();
+    ASSERT_TRUE(GenerateQuorFile(path.c_str(), options));
+    std::ifstream in(path, std::ios::binary);
+    const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, checked);
+
+    Bytes played;
+    EXPECT_TRUE(BuildQuorForPlay(
+        [&played](const std::uint8_t* bytes, std::size_t length) {
+            played.assign(bytes, bytes + length);
+            return true;
+        },
+        options));
+    EXPECT_EQ(played, checked);
+}
+
+TEST_F(Builder, RefusedBuildsAndFailedWritesKeepThePreviousFile)
+{
+    KelTempDir dir;
+    const std::string path = (std::filesystem::path(dir.Path()) / "out.mmf").string();
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "previous";
+    }
+    KelContentsInfo info;
+    KelGetContentsInfo(root, info);
+    info.codeType = 0x21;
+    KelSetContentsInfo(root, info);
+    EXPECT_FALSE(GenerateQuorFile(path.c_str(), options));
+    EXPECT_FALSE(GenerateQuorFile(nullptr, options));
+    const std::string missingFolder = (std::filesystem::path(dir.Path()) / "none" / "out.mmf").string();
+    const std::uint8_t byte = 1;
+    EXPECT_FALSE(WriteBytesToFile(1, missingFolder.c_str(), &byte));
+    EXPECT_FALSE(WriteBytesToFile(-1, path.c_str(), &byte));
+    std::ifstream in(path, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "previous");
+}
+
+TEST_F(Builder, NullRootBuildsNothing)
+{
+    QuorBuildOptions none;
+    Bytes file;
+    EXPECT_FALSE(BuildQuorForCheck(file, none));
+    EXPECT_FALSE(GenerateQuorFile("x.mmf", none));
+    EXPECT_FALSE(BuildQuorForPlay([](const std::uint8_t*, std::size_t) { return true; }, none));
+}
+
+} // namespace

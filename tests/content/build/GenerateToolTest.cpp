@@ -1,0 +1,99 @@
+#include "GraphicsDocumentSupport.h"
+
+#include "content/generate/QuorBuildEntry.h"
+#include "core/KelEdition.h"
+#include "tests/support/KelEditionScope.h"
+#include "tests/support/KelTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ToolRun {
+    int status = -1;
+    std::string err;
+};
+
+// Runs the tool without a display, its standard error kept in a file.
+ToolRun RunTool(const KelTempDir& dir, const std::string& arguments)
+{
+    const std::string errPath = dir / "stderr.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY VOSK_PROGRAM_DIR='" + dir.Path() + "' '" +
+                                VOSK_GENERATE_PATH + "' " + arguments + " 2>'" + errPath + "'";
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = KelTempDir::ReadBytes(errPath);
+    return run;
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(GenerateTool, WritesWhatTheCheckBuildsWithoutADisplay)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelTempDir dir;
+    Bytes saved;
+    {
+        KelDataRoot root;
+        ASSERT_NE(MakeDocument(root), nullptr);
+        saved = Save(root);
+    }
+    WriteFile(dir / "in.kel", saved);
+    WriteFile(dir / "ToolSetting.ini", Bytes{'[', 'S', 'e', 't', 't', 'i', 'n', 'g', ']', '\n', 'P', 'l', 'a', 'y',
+                                              'M', 'o', 'd', 'e', '=', '0', '\n'});
+    const ToolRun run = RunTool(dir, "--edition 16 '" + (dir / "in.kel") + "' '" + (dir / "out.mmf") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    KelDataRoot loaded;
+    ASSERT_TRUE(Load(loaded, saved));
+    QuorBuildOptions options;
+    options.root = &loaded;
+    options.target = 3;
+    options.displaySizeFlag = 1;
+    Bytes checked;
+    ASSERT_TRUE(BuildQuorForCheck(checked, options)) << options.errorText;
+    EXPECT_EQ(ReadFile(dir / "out.mmf"), checked);
+}
+
+TEST(GenerateTool, RefusalsSayWhyAndExitNonZero)
+{
+    KelTempDir dir;
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "usage"},
+        {"--target 4 a.kel b.mmf", "--target"},
+        {"--edition", "needs a number"},
+        {"--bogus a.kel b.mmf", "unknown option"},
+        {"'" + (dir / "missing.kel") + "' '" + (dir / "out.mmf") + "'", "cannot load"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool(dir, c.arguments);
+        EXPECT_NE(run.status, 0) << c.arguments;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    EXPECT_TRUE(ReadFile(dir / "out.mmf").empty());
+}
+
+} // namespace
