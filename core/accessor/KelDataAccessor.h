@@ -66,6 +66,9 @@ public:
     // A numbered graphics track, marked as made by the program, when the document has none. A track
     // that cannot be made or added leaves the document as it was.
     void EnsureGraphicsTrack();
+    // Removes the selected tracks in one undo step; the player rebuilds its content when a score or
+    // audio track went. True when a track was removed.
+    bool DeleteSelectedTracks();
     void RefreshTextBlockEvents();
     void ApplyPlaneMask();
     void RebuildTextEventFonts();

@@ -4,7 +4,10 @@
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
+#include "core/KelProgramSink.h"
 #include "core/KelTrack.h"
+#include "core/KelUndoScope.h"
 #include "core/KelViewHint.h"
 #include "core/font/KelFontManager.h"
 #include "graphics/KelEventIterators.h"
@@ -23,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+constexpr std::uint32_t kMsgMemoryInsufficient = 25028;
 
 // The font kind of the text events' fonts, which the font manager keeps apart from the document's.
 constexpr int kTextEventFontKind = 3;
@@ -142,4 +147,31 @@ void KelDataAccessor::ResetPlayInformation()
     KelXvEventTableOf(m_root).RemoveAll();
     KelAudioWaveTableOf(m_root).RemoveAll();
     m_root.UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &m_root));
+}
+
+bool KelDataAccessor::DeleteSelectedTracks()
+{
+    bool removed = false;
+    bool playTrack = false;
+    {
+        KelUndoScope step(m_root, kMsgMemoryInsufficient);
+        std::vector<KelTrack*> selected;
+        for (KelTrack* track : m_root.GetTracks()) {
+            if (track->IsSelected()) {
+                selected.push_back(track);
+            }
+        }
+        for (KelTrack* track : selected) {
+            const std::uint32_t type = track->GetTypeCode();
+            playTrack = playTrack || type == kKelTrackTypeScore || type == kKelTrackTypeAudio;
+            m_root.RemoveTrack(track, true);
+            removed = true;
+        }
+    }
+    if (playTrack) {
+        if (KelProgramSink* program = KelRegistryOf(&m_root).GetProgramSink()) {
+            program->InvalidatePlayerContent();
+        }
+    }
+    return removed;
 }
