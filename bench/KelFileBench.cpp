@@ -10,12 +10,12 @@
 //   hints_per_load: view hints a loaded document's host heard (the refreshes at the end of a load)
 
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelDocumentHost.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentContent.h"
 #include "core/document/KelDocumentFile.h"
 #include "graphics/KelGraphicsBlock.h"
@@ -54,9 +54,9 @@ struct DocumentSize {
 };
 
 constexpr DocumentSize kSizes[] = {
-    {10, 10, 10, 5},       // small: 100 events
-    {100, 10, 100, 20},    // large: 1,000 events
-    {1000, 10, 400, 50},   // huge: 10,000 events
+    {10, 10, 10, 5},     // small: 100 events
+    {100, 10, 100, 20},  // large: 1,000 events
+    {1000, 10, 400, 50}, // huge: 10,000 events
 };
 
 class QuietSink : public KelMessageSink {
@@ -99,7 +99,7 @@ std::unique_ptr<KelImageData> MakeImage(int number)
 
 void FillDocument(KelDataRoot& root, const DocumentSize& size)
 {
-    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    KelDataAccessor(root).EnsureGraphicsTrack();
     // A read of the display configuration normalises it; start from that form, so that what a load
     // gives back can be compared byte for byte.
     KelArchive config;

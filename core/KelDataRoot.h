@@ -42,9 +42,8 @@ public:
     KelDataRoot& operator=(const KelDataRoot&) = delete;
 
     KelDocumentEnvironment& GetEnvironment() const { return *m_environment; }
-    // The hooks of the data accessor that the load runs; null restores the registered ones.
-    void SetAccessorHooks(KelDataAccessorHooks* hooks) { m_hooks = hooks; }
-    KelDataAccessorHooks& GetAccessorHooks() const;
+    // The data accessor of the root's registry, for the targets below it; null without one.
+    KelDataAccessorHooks* GetAccessorHooks() const;
 
     // The part of a slot, null when none was registered when the root was built.
     KelRootPart* FindPart(KelRootPartId id) const;
@@ -206,7 +205,6 @@ private:
     int m_hintHolds = 0;
     std::unique_ptr<KelDocumentEnvironment> m_ownEnvironment;
     KelDocumentEnvironment* m_environment = nullptr;
-    KelDataAccessorHooks* m_hooks = nullptr;
     // Declared after the environment: a part may still reach it while it goes.
     std::array<std::unique_ptr<KelRootPart>, static_cast<std::size_t>(KelRootPartId::Count)> m_parts;
     std::vector<std::uint32_t> m_timeMarks;

@@ -4,7 +4,6 @@
 
 #include "core/KelAccessGuard.h"
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
@@ -76,9 +75,9 @@ KelDataRoot::~KelDataRoot()
     }
 }
 
-KelDataAccessorHooks& KelDataRoot::GetAccessorHooks() const
+KelDataAccessorHooks* KelDataRoot::GetAccessorHooks() const
 {
-    return m_hooks ? *m_hooks : m_environment->GetModelRegistry().GetAccessorHooks();
+    return m_environment->GetModelRegistry().GetAccessorHooks();
 }
 
 KelRootPart* KelDataRoot::FindPart(KelRootPartId id) const

@@ -1,6 +1,5 @@
 #include "core/KelModelRegistry.h"
 
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "resources/strings/KelMessages.h"
@@ -42,12 +41,6 @@ void KelModelRegistry::SetRootPartFactory(KelRootPartId id, KelRootPartFactory f
 KelRootPartFactory KelModelRegistry::GetRootPartFactory(KelRootPartId id) const
 {
     return Slot(id) < m_parts.size() ? m_parts[Slot(id)] : nullptr;
-}
-
-KelDataAccessorHooks& KelModelRegistry::GetAccessorHooks() const
-{
-    static KelDataAccessorHooks base;
-    return m_hooks ? *m_hooks : base;
 }
 
 KelModelRegistry& KelCurrentModelRegistry()

@@ -33,8 +33,8 @@ public:
     void SetNativeFileFormat(const KelNativeFileFormat* format) { m_nativeFile = format; }
     const KelNativeFileFormat* GetNativeFileFormat() const { return m_nativeFile; }
     void SetAccessorHooks(KelDataAccessorHooks* hooks) { m_hooks = hooks; }
-    // The registered hooks, or the base that only knows core.
-    KelDataAccessorHooks& GetAccessorHooks() const;
+    // The registered accessor; null in a registry that has none (a test of a target below it).
+    KelDataAccessorHooks* GetAccessorHooks() const { return m_hooks; }
     // Not owned. What XV-Script entries reach the voice-script library and the application through; null
     // until the program (or a test) registers one.
     void SetXvScriptHost(KelXvScriptHost* host) { m_xvScriptHost = host; }
@@ -65,6 +65,8 @@ public:
     KelBusyNoticeSink* GetBusyNoticeSink() const { return m_sinks.busyNotice; }
     void SetClipboard(KelModelClipboard* clipboard) { m_sinks.clipboard = clipboard; }
     KelModelClipboard* GetClipboard() const { return m_sinks.clipboard; }
+    void SetProgramSink(KelProgramSink* sink) { m_sinks.program = sink; }
+    KelProgramSink* GetProgramSink() const { return m_sinks.program; }
 
     // The edition, the code page override and the language also decide the system code page and the
     // string table's language (platform and resources/strings keep them) while this registry is installed.

@@ -6,8 +6,8 @@
 #include "FuzzDocumentSetup.h"
 
 #include "core/KelCsv.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelGraphicsBlock.h"
@@ -52,7 +52,7 @@ bool IsShiftJisText(const std::vector<std::string>& fields)
 struct Document {
     Document()
     {
-        root.GetAccessorHooks().EnsureGraphicsTrack(root);
+        KelDataAccessor(root).EnsureGraphicsTrack();
         track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
         if (!track) {
             std::abort();
@@ -89,7 +89,8 @@ void ReadFields(const std::vector<std::string>& fields)
 }
 
 // The event's line after reading these fields; false when it refused them.
-bool ReadEvent(Document& document, std::uint32_t type, const std::vector<std::string>& fields, std::string& line)
+bool ReadEvent(Document& document, std::uint32_t type, const std::vector<std::string>& fields,
+               std::string& line)
 {
     std::unique_ptr<KelEvent> event = document.block->CreateEvent(type);
     if (!event) {
@@ -148,10 +149,11 @@ void CheckLine(Document& document, std::string_view line)
     }
     ReadFields(fields);
     CheckStable([&](const auto& f, std::string& out) { return ReadBlock(document, f, out); }, fields);
-    for (std::uint32_t type : {kKelTextEventType, kKelTextBlockEventType, kKelRectangleEventType, kKelImageEventType,
-                               kKelImageTileEventType, kKelTypeBitmapEvent, kKelTypeBitmapTileEvent,
-                               kKelTypeBitmapTextEvent}) {
-        CheckStable([&](const auto& f, std::string& out) { return ReadEvent(document, type, f, out); }, fields);
+    for (std::uint32_t type :
+         {kKelTextEventType, kKelTextBlockEventType, kKelRectangleEventType, kKelImageEventType,
+          kKelImageTileEventType, kKelTypeBitmapEvent, kKelTypeBitmapTileEvent, kKelTypeBitmapTextEvent}) {
+        CheckStable([&](const auto& f, std::string& out) { return ReadEvent(document, type, f, out); },
+                    fields);
     }
 }
 

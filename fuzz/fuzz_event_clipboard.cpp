@@ -5,8 +5,8 @@
 #include "FuzzDocumentSetup.h"
 
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventOperator.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static FuzzDocumentSetup setup;
     KelDataRoot root;
-    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    KelDataAccessor(root).EnsureGraphicsTrack();
     auto* track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
     if (!track) {
         std::abort();

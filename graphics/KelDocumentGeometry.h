@@ -1,5 +1,6 @@
 #pragma once
-// The display geometry of a document, as the data accessor gives it to everything that places graphics:
+// The display geometry of a document, for the graphics code below the data accessor and behind the
+// accessor's GetDisplayGeometry:
 // from the document's graphics track (its display and area sizes, the document's origin designation), or,
 // in a document without one, from its terminal configuration (the origin designation then keeps the
 // record's own value).

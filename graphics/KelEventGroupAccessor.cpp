@@ -6,11 +6,11 @@
 #include "graphics/KelBlock.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelDisplayRect.h"
-#include "graphics/KelDocumentGeometry.h"
 #include "graphics/KelEditFailure.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsEventBase.h"
 #include "graphics/KelGraphicsEventEditor.h"
+#include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelGraphicsEventObject.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelGraphicsTrackParams.h"
@@ -182,8 +182,9 @@ KelEventGroupAccessor::Placement KelEventGroupAccessor::GetPlacement(const KelEv
 {
     Placement placement;
     KelDisplayRect geometry;
-    if (const KelDataRoot* root = m_block.GetDataRoot()) {
-        KelGetDisplayGeometry(*root, geometry);
+    // A block's track is the graphics track whose display it is placed on.
+    if (const auto* track = dynamic_cast<const KelGraphicsTrack*>(m_block.GetTrack())) {
+        track->GetDisplayGeometry(geometry);
     }
     placement.area = geometry.GetRect();
     placement.display = geometry.GetDisplayRect();

@@ -8,9 +8,9 @@
 #include "core/KelViewHint.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelDisplayRect.h"
-#include "graphics/KelDocumentGeometry.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsEditSink.h"
+#include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelGraphicsTrackParams.h"
 
 #include <cstdio>
@@ -50,9 +50,13 @@ void KelGraphicsBlock::InitialiseFromDocument()
         StoreName("Block");
         return;
     }
-    KelDisplayRect geometry;
-    KelGetDisplayGeometry(*root, geometry);
-    const KelRect origin = geometry.origin.GetRect();
+    // The document's origin designation as its graphics track holds it; without one, none.
+    KelRectSubObject designation;
+    if (const auto* track =
+            dynamic_cast<const KelGraphicsTrack*>(root->FindTrackOfType(kKelTrackTypeGraphics))) {
+        designation = track->GetOriginDesignation();
+    }
+    const KelRect origin = designation.GetRect();
     m_area = {0, 0, origin.Width(), origin.Height()};
     char name[24];
     std::snprintf(name, sizeof name, "Block%d", static_cast<int>(root->NextBlockNumber()));

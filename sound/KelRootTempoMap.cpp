@@ -2,6 +2,7 @@
 
 #include "core/KelModelRegistry.h"
 #include "sound/KelSoundParts.h"
+#include "sound/KelTempoMap.h"
 
 KelTempoMap* KelFindTempoMap(const KelDataRoot* root)
 {
@@ -10,4 +11,11 @@ KelTempoMap* KelFindTempoMap(const KelDataRoot* root)
     }
     const KelTempoMapFinder finder = KelRegistryOf(root).GetTempoMapFinder();
     return finder != nullptr ? finder(root) : KelFindRootTempoMap(*root);
+}
+
+void KelResetTempoMap(KelTempoMap& map)
+{
+    map.Reset();
+    map.SetInitialTempo(120);
+    map.SetInitialTimeSignature(4, 4);
 }

@@ -6,3 +6,7 @@ class KelDataRoot;
 class KelTempoMap;
 
 KelTempoMap* KelFindTempoMap(const KelDataRoot* root);
+
+// Reset, SetInitialTempo(120), SetInitialTimeSignature(4, 4): the map every new, reset or imported
+// document starts from.
+void KelResetTempoMap(KelTempoMap& map);

@@ -4,7 +4,7 @@
 #include "core/KelModelRegistry.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
-#include "sound/KelDataAccessor.h"
+#include "sound/KelRootTempoMap.h"
 #include "sound/KelTempoMap.h"
 #include "sound/KelXvEventTable.h"
 
@@ -12,10 +12,7 @@ namespace {
 
 class KelTempoMapPart : public KelRootPart {
 public:
-    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override
-    {
-        KelDataAccessor::ResetTempoMap(map);
-    }
+    void ResetContents(KelDataRoot&, const KelDocumentSettings&) override { KelResetTempoMap(map); }
     KelTempoMap map;
 };
 

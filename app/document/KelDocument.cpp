@@ -3,7 +3,7 @@
 #include "app/base/KelMessageBox.h"
 #include "app/document/KelViewHintObject.h"
 #include "core/KelAccessGuard.h"
-#include "core/KelDataAccessorHooks.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelStrings.h"
 #include "terminal/config/KelDisplayConfigPart.h"
@@ -79,7 +79,7 @@ bool KelDocument::OnNewDocument()
         }
     }
     KelLoadUserFontTemp(m_root);
-    m_root.GetAccessorHooks().EnsureGraphicsTrack(m_root);
+    KelDataAccessor(m_root).EnsureGraphicsTrack();
     Modify(false);
     return true;
 }
@@ -95,7 +95,7 @@ bool KelDocument::OnOpenDocument(const wxString& path)
         opened = wxDocument::OnOpenDocument(path);
     }
     // A failed open leaves an empty document behind, which still has its graphics track.
-    m_root.GetAccessorHooks().EnsureGraphicsTrack(m_root);
+    KelDataAccessor(m_root).EnsureGraphicsTrack();
     m_link.SetCurrentContext(kKelContextNone);
     UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &m_root));
     if (m_openEnd.IsBannerCorrected()) {
@@ -153,10 +153,11 @@ bool KelDocument::SaveAs()
         return false;
     }
     const wxString filter = FromModel(KelLoadString(m_ver2 ? kFilterKelVer2 : kFilterKel)) + "|*.kel|" +
-                            wxString(wxFileSelectorDefaultWildcardStr) + "|" + wxFileSelectorDefaultWildcardStr;
+                            wxString(wxFileSelectorDefaultWildcardStr) + "|" +
+                            wxFileSelectorDefaultWildcardStr;
     const wxFileName proposed(GetProposedSaveName());
-    wxFileDialog dialog(GetDocumentWindow(), wxFileSelectorPromptStr, proposed.GetPath(), proposed.GetFullName(),
-                        filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(GetDocumentWindow(), wxFileSelectorPromptStr, proposed.GetPath(),
+                        proposed.GetFullName(), filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) {
         return false;
     }

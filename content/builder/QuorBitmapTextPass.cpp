@@ -3,11 +3,11 @@
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelDataRoot.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelDisplayRect.h"
-#include "graphics/KelDocumentGeometry.h"
 #include "graphics/KelEvent.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "resources/strings/KelStrings.h"
@@ -40,8 +40,11 @@ void QuorBitmapTextPass::Undo()
 
 bool QuorBitmapTextPass::Run(std::string& error)
 {
-    KelDisplayRect geometry;
-    KelGetDisplayGeometry(m_root, geometry);
+    KelDisplayGeometry geometry;
+    KelDataAccessor(m_root).GetDisplayGeometry(geometry);
+    const KelSize displaySize{geometry.displayWidth, geometry.displayHeight};
+    const KelRect drawing{geometry.drawingLeft, geometry.drawingTop, geometry.drawingLeft + geometry.drawingWidth,
+                          geometry.drawingTop + geometry.drawingHeight};
     const KelRectSubObject origin = KelContentsInfoOf(m_root).originDesignation;
     for (KelTrack* t : m_root.GetTracks()) {
         auto* track = dynamic_cast<KelGraphicsTrack*>(t);
@@ -66,7 +69,7 @@ bool QuorBitmapTextPass::Run(std::string& error)
                     return false;
                 }
                 m_bitmaps.emplace_back(track, number);
-                KelPoint at = event->GetDisplayPosition(geometry.GetDisplaySize(), geometry.GetRect());
+                KelPoint at = event->GetDisplayPosition(displaySize, drawing);
                 const int horizontal = (origin.flags >> 2) & 3;
                 const int vertical = origin.flags & 3;
                 const double l = origin.left;

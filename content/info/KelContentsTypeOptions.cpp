@@ -61,10 +61,11 @@ void KelContentsTypeOptions::Build(const KelContentsTypeQuery& document, std::in
     } else if (document.HasScoreTrackFormat7() || document.HasScoreTrackFormat6() ||
                document.HasScoreSetupValue1Or2()) {
         offer(0x40 + low);
-    } else if (document.HasOtherFormatScoreWithoutSetup()) {
+    } else if (document.HasFormatType0ScoreTrack()) {
         offer(0x41);
     } else {
-        types = arvo ? std::vector<std::int32_t>{0x40, 0x41} : std::vector<std::int32_t>{0x40, 0x41, 0x50, 0x51};
+        types =
+            arvo ? std::vector<std::int32_t>{0x40, 0x41} : std::vector<std::int32_t>{0x40, 0x41, 0x50, 0x51};
     }
     // Rows keep table order.
     std::sort(types.begin(), types.end());

@@ -16,8 +16,8 @@ public:
     virtual bool HasScoreTrackFormat7() const = 0;
     virtual bool HasScoreTrackFormat6() const = 0;
     virtual bool HasScoreSetupValue1Or2() const = 0;
-    // A score track reports a format other than 0 and 6 while none has a setup value from 1 to 3.
-    virtual bool HasOtherFormatScoreWithoutSetup() const = 0;
+    // No score track has format type 1 to 3 while one is numbered 1 or more other than 6.
+    virtual bool HasFormatType0ScoreTrack() const = 0;
     virtual bool HasAudioTrack() const = 0;
 };
 

@@ -3,7 +3,7 @@
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
-#include "core/document/KelDocumentAccessorHooks.h"
+#include "core/accessor/KelDataAccessorRegistration.h"
 #include "core/document/KelNativeFile.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBitmapEvent.h"
@@ -20,12 +20,11 @@
 void KelRegisterDocumentContent(KelModelRegistry& registry)
 {
     static const KelNativeFile kNativeFile;
-    static KelDocumentAccessorHooks s_hooks;
     KelRegisterTerminalConfigParts(registry);
     KelRegisterContentsInfoPart(registry);
     KelRegisterSoundParts(registry);
     registry.SetNativeFileFormat(&kNativeFile);
-    registry.SetAccessorHooks(&s_hooks);
+    KelRegisterDataAccessor(registry);
 
     registry.SetTrackMaker(kKelTrackTypeMaster, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelMasterTrack>(root);

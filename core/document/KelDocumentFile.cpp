@@ -1,11 +1,11 @@
 #include "core/document/KelDocumentFile.h"
 
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
 
@@ -86,8 +86,8 @@ std::string KelProposeSaveName(const std::string& title)
 
 bool KelCheckVer2Limit(KelDataRoot& root)
 {
-    KelDataAccessorHooks& hooks = root.GetAccessorHooks();
-    if (hooks.CountReferredImages(root) + hooks.CountReferredBitmaps(root) > kVer2ImageLimit) {
+    const KelDataAccessor accessor(root);
+    if (accessor.CountReferredImages() + accessor.CountReferredBitmaps() > kVer2ImageLimit) {
         KelMessageBoxText(KelFormatString(kMsgTooManyImages, kVer2ImageLimit), KelMsgIcon::Error,
                           KelMsgButtons::Ok, kMsgTooManyImages);
         return false;

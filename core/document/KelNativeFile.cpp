@@ -11,7 +11,6 @@
 #include "content/info/KelContentsInfoRecord.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
@@ -20,6 +19,7 @@
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrack.h"
 #include "core/KelViewHint.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelProgramVersion.h"
 #include "core/font/KelFont.h"
 #include "resources/strings/KelStrings.h"
@@ -140,7 +140,8 @@ std::int32_t KelProgramVersionNumber(std::string_view versionText)
     for (std::size_t at; (at = digits.find(", ")) != std::string::npos;) {
         digits.erase(at, 2);
     }
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(c); })) {
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(c); })) {
         return -1;
     }
     const long value = std::stol(digits);
@@ -181,7 +182,7 @@ std::uint32_t KelNativeFile::GetSize(const KelDataRoot& root, bool ver2) const
 
 void KelNativeFile::Write(const KelDataRoot& root, KelArchive& archive, bool ver2) const
 {
-    root.GetAccessorHooks().UpdateContentsType(const_cast<KelDataRoot&>(root));
+    KelDataAccessor(const_cast<KelDataRoot&>(root)).UpdateContentsType();
     struct VariantScope {
         const KelDataRoot& root;
         bool saved;
@@ -466,13 +467,13 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, KelLoadReport& report, std::ui
     }
     root.UpdateAllViews(KelDataRootHint(kKelHintContentsInfoChanged, &root));
 
-    KelDataAccessorHooks& hooks = root.GetAccessorHooks();
+    KelDataAccessor accessor(root);
     if (playInfoVersion != 4 && playInfoVersion != 5 && playInfoVersion != 7) {
-        hooks.ResetSoundData(root);
+        accessor.ResetSoundData();
         report.Add(kMsgDifferentVersion, KelMsgIcon::Information);
     }
-    if (environment.GetPlayMode() == 2 && hooks.HasScoreTrackFormat7(root)) {
-        hooks.ResetPlayInformation(root);
+    if (environment.GetPlayMode() == 2 && accessor.HasScoreTrackFormat7()) {
+        accessor.ResetPlayInformation();
         report.Add(kMsgPlayInfoDeleted, KelMsgIcon::Information);
     }
     if (info.optionFlags.GetSize() == 0 && !root.FindTrackOfType(kKelTrackTypeScore) &&
@@ -480,28 +481,13 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, KelLoadReport& report, std::ui
         static const std::uint8_t kNewFlags[3] = {0, 1, 0};
         info.optionFlags.Assign(kNewFlags, 3);
     }
-    const std::uint32_t fileVersion = root.GetFileVersion();
-    hooks.UpdateContentsType(root);
-    hooks.RefreshTextBlockEvents(root);
-    hooks.RebuildTextEventFonts(root);
-    hooks.SyncTempoMap(root);
-    hooks.SyncXvEventTable(root, fileVersion < 6);
-    hooks.SyncAudioWaveTable(root, fileVersion < 8);
-    if (root.IsTrackNumberUsed(kKelTrackTypeAac, 0)) {
-        hooks.AddScoreTrackAndNotify(root);
-    }
-    if (root.FindTrackOfType(kKelTrackTypeScore)) {
-        hooks.RescaleByGain(root);
-        hooks.StoreMixerSettings(root);
-    }
-    hooks.UpdateTrackViewMode(root);
-    hooks.ApplyPlaneMask(root);
-    if (KelGetCurrentEdition() == kKelEditionKorean) {
-        hooks.RemoveXvEventsFromBlocks(root);
-        hooks.RemoveUnusedScoreTrack(root);
-    }
-    hooks.RemoveEventsWithMissingObjects(root);
-    hooks.CheckReferredImageLimit(root, 0);
+    accessor.UpdateContentsType();
+    accessor.RefreshTextBlockEvents();
+    accessor.RebuildTextEventFonts();
+    accessor.SyncTempoMap();
+    accessor.ApplyPlaneMask();
+    accessor.RemoveEventsWithMissingObjects();
+    accessor.CheckReferredImageLimit(false, &report);
     root.Clear(0);
 
     const std::vector<std::uint32_t>& dropped = root.GetDroppedTrackTypes();

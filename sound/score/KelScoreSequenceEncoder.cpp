@@ -4,7 +4,7 @@
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "sound/KelAudioWaveTable.h"
-#include "sound/KelDataAccessor.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelXvEventTable.h"

@@ -2,7 +2,7 @@
 
 #include "core/KelByteBuffer.h"
 #include "core/KelDataRoot.h"
-#include "sound/KelDataAccessor.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSeqIterator.h"
 #include "sound/score/KelScoreTrack.h"

@@ -102,7 +102,9 @@ public:
         description.cellWidth = group[0];
         description.cellHeight = group[1];
         font = m_fonts->CreateFont(description, static_cast<int>(KelFontKind::Document), nullptr);
-        root.GetAccessorHooks().RebuildTextEventFonts(root);
+        if (KelDataAccessorHooks* accessor = root.GetAccessorHooks()) {
+            accessor->RebuildTextEventFonts(root);
+        }
     }
 
     bool ResetUserFont(KelDataRoot& root)

@@ -3,11 +3,11 @@
 // walk over the records of a saved file.
 
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelUnknownTrack.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
@@ -39,7 +39,8 @@ public:
         auto it = ints.find(Key(section, key));
         return it == ints.end() ? def : it->second;
     }
-    bool ReadIniStruct(std::string_view section, std::string_view key, void* buffer, std::size_t size) const override
+    bool ReadIniStruct(std::string_view section, std::string_view key, void* buffer,
+                       std::size_t size) const override
     {
         auto it = texts.find(Key(section, key));
         if (it == texts.end() || it->second.size() != size) {
@@ -57,11 +58,13 @@ public:
     {
         ints[Key(section, key)] = value;
     }
-    void WriteIniStruct(std::string_view section, std::string_view key, const void* buffer, std::size_t size) override
+    void WriteIniStruct(std::string_view section, std::string_view key, const void* buffer,
+                        std::size_t size) override
     {
         texts[Key(section, key)] = std::string(static_cast<const char*>(buffer), size);
     }
-    void WriteIniCountedStruct(std::string_view section, std::string_view key, const std::string& text) override
+    void WriteIniCountedStruct(std::string_view section, std::string_view key,
+                               const std::string& text) override
     {
         texts[Key(section, key)] = text;
     }
@@ -104,7 +107,7 @@ private:
 inline void MakeNewDocument(KelDataRoot& root)
 {
     root.ClearContents();
-    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    KelDataAccessor(root).EnsureGraphicsTrack();
     // The built-in terminal keeps a rectangle part that any read of a terminal record normalises; start
     // from that form so that a round trip compares like with like.
     KelArchive config;

@@ -1,8 +1,8 @@
 #include "GraphicsDocumentSupport.h"
 
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelUndoScope.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "resources/strings/KelMessages.h"
 #include "tests/support/KelEditionScope.h"
@@ -137,7 +137,7 @@ TEST(GraphicsTrackFile, TemplateIsWrittenOnRemovalAndReadByTheNextTrack)
     {
         KelDataRoot root(&environment);
         root.ClearContents();
-        root.GetAccessorHooks().EnsureGraphicsTrack(root);
+        KelDataAccessor(root).EnsureGraphicsTrack();
         KelGraphicsTrack* track = GraphicsTrackOf(root);
         ASSERT_NE(track, nullptr);
         KelGraphicsTrackInfo info = track->GetTrackInfo();
@@ -151,7 +151,7 @@ TEST(GraphicsTrackFile, TemplateIsWrittenOnRemovalAndReadByTheNextTrack)
         root.SetCurrentContext(old);
         EXPECT_FALSE(std::filesystem::exists(path));
 
-        root.GetAccessorHooks().EnsureGraphicsTrack(root);
+        KelDataAccessor(root).EnsureGraphicsTrack();
         track = GraphicsTrackOf(root);
         ASSERT_NE(track, nullptr);
         EXPECT_EQ(track->GetTimebase(), 24);

@@ -7,6 +7,7 @@
 
 #include "TestImages.h"
 #include "core/KelTaggedRecord.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelControlEvent.h"
 #include "graphics/KelImageData.h"
@@ -189,6 +190,8 @@ void AddMasterTrack(KelDataRoot& root)
     track->SetTrackNumber(0);
     ASSERT_GE(root.ClaimTrackNumber(kKelTrackTypeMaster, 0), 0);
     root.AddTrackTail(track.release(), false);
+    // As the program leaves a document with a master track: its tempo map follows the track.
+    KelDataAccessor(root).SyncTempoMap();
 }
 
 void AddAudioTrack(KelDataRoot& root)
@@ -267,7 +270,8 @@ std::function<bool(KelDataRoot&)> HoldsTrack(std::uint32_t type)
 }
 
 // Registered pictures 1 to 40.
-template <class Picture> bool HoldsEachNumber(KelDataRoot& root, Picture* (KelGraphicsTrack::*find)(std::int32_t))
+template <class Picture>
+bool HoldsEachNumber(KelDataRoot& root, Picture* (KelGraphicsTrack::*find)(std::int32_t))
 {
     KelGraphicsTrack* track = GraphicsTrackOf(root);
     for (std::int32_t number = 1; number <= 40; ++number) {
@@ -313,8 +317,8 @@ std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vecto
     if (parted.first == a.end() && parted.second == b.end()) {
         return "same bytes";
     }
-    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
-           std::to_string(parted.first - a.begin());
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at " + std::to_string(parted.first - a.begin());
 }
 
 std::string CorpusPath(const char* file)
@@ -345,7 +349,8 @@ TEST(KelReaderCorpus, EachDocumentSavesLoadsAndSavesTheSameBytes)
         EXPECT_EQ(FirstDifference(Save(loaded), saved), "same bytes");
         if (write) {
             std::ofstream out(CorpusPath(document.file), std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+            out.write(reinterpret_cast<const char*>(saved.data()),
+                      static_cast<std::streamsize>(saved.size()));
             ASSERT_TRUE(out.good());
         }
     }

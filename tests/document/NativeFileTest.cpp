@@ -4,8 +4,8 @@
 #include "content/info/KelContentsInfoPart.h"
 #include "content/info/KelContentsInfoRecord.h"
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelTrack.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
 #include "core/document/KelProgramVersion.h"
 #include "graphics/KelGraphicsTrack.h"
@@ -102,9 +102,9 @@ struct EditionCase {
 TEST(NativeFile, EditionDecidesCarrierClassCharacterCodeAndOrigin)
 {
     const EditionCase cases[] = {
-        {kKelEditionGeneric, 768, 32, 35, 193}, {kKelEditionArvo, 512, 2, 0, 183},
+        {kKelEditionGeneric, 768, 32, 35, 193},  {kKelEditionArvo, 512, 2, 0, 183},
         {kKelEditionPellinor, 256, 1, 128, 193}, {kKelEditionZandrel, 1536, 5, 0, 193},
-        {kKelEditionKorean, 1024, 16, 2, 193},  {kKelEditionChinese, 768, 32, 35, 193},
+        {kKelEditionKorean, 1024, 16, 2, 193},   {kKelEditionChinese, 768, 32, 35, 193},
     };
     for (const EditionCase& c : cases) {
         SCOPED_TRACE(c.edition);
@@ -284,7 +284,8 @@ TEST(NativeFile, WrongMagicAndNewerVersionEndTheLoad)
     PutU32At(newer, 16, 10);
     EXPECT_FALSE(Load(copy, newer));
     ASSERT_EQ(messages.Ids(), std::vector<std::uint32_t>{25015});
-    EXPECT_EQ(messages.Messages()[0].text, "This version of the KEL file is unreadable with this application.");
+    EXPECT_EQ(messages.Messages()[0].text,
+              "This version of the KEL file is unreadable with this application.");
     EXPECT_EQ(messages.Messages()[0].icon, KelMsgIcon::Error);
 }
 
@@ -340,7 +341,8 @@ TEST(NativeFile, MarksAreSortedWithoutDuplicatesAndTheMeterComesFromTheSettings)
     const auto records = WalkRecords(bytes);
     // Replace the marks with 30, 10, 30, 20 and the stored meter with 9.
     const FileRecord* marks = FindRecord(records, 15);
-    std::vector<std::uint8_t> edited(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(marks->offset - 8));
+    std::vector<std::uint8_t> edited(bytes.begin(),
+                                     bytes.begin() + static_cast<std::ptrdiff_t>(marks->offset - 8));
     for (std::uint32_t v : {15u, 20u, 4u, 30u, 10u, 30u, 20u}) {
         edited.resize(edited.size() + 4);
         PutU32At(edited, edited.size() - 4, v);
@@ -517,7 +519,9 @@ TEST(NativeFile, ContentsInformationReadNormalisesTagFieldsAndStatus)
     KelDataRoot copy;
     ASSERT_TRUE(Load(copy, Save(root)));
     const KelContentsInfo& read = KelContentsInfoOf(copy);
-    EXPECT_EQ(read.contentsType, 0x43);
+    // The reader takes 0x53 as 0x43; the contents-type step after the load then gives a document
+    // without play tracks 0x42 in this edition.
+    EXPECT_EQ(read.contentsType, 0x42);
     ASSERT_EQ(read.tagFields.size(), 2u);
     EXPECT_EQ(read.tagFields[0]->tag, KelMakeTag("AS"));
     EXPECT_EQ(read.tagFields[1]->tag, KelMakeTag("L2"));
@@ -771,8 +775,9 @@ TEST(ProgramVersion, FourDigitsWithoutTheSeparatorsAreDividedByTen)
     const struct {
         const char* text;
         std::int32_t number;
-    } cases[] = {{"6, 0, 4, 0", 604}, {"1, 0, 0, 0", 100}, {"0, 1, 0, 0", -1}, {"12, 34, 56, 0", -1},
-                 {"", -1},           {"x, 1, 2, 3", -1}};
+    } cases[] = {
+        {"6, 0, 4, 0", 604}, {"1, 0, 0, 0", 100}, {"0, 1, 0, 0", -1}, {"12, 34, 56, 0", -1}, {"", -1},
+        {"x, 1, 2, 3", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(KelProgramVersionNumber(c.text), c.number);

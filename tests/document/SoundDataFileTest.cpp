@@ -1,11 +1,11 @@
 #include "DocumentTestSupport.h"
 
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAacTrack.h"
 #include "sound/KelAudioWaveTable.h"
-#include "sound/KelDataAccessor.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelXvEventTable.h"
 #include "tests/support/AdtsFrames.h"

@@ -5,7 +5,7 @@
 #include "core/KelArchive.h"
 #include "core/KelModelRegistry.h"
 #include "core/huffman/HuffmanBitReader.h"
-#include "sound/KelDataAccessor.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "sound/KelScoreEvent.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelMemoryClipboard.h"

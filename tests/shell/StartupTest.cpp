@@ -1,8 +1,8 @@
 // The whole program started on prepared folders, one process per case: its message boxes and the
 // milestones of its start come back through the test log, and each case ends with the process gone.
 #include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentContent.h"
 #include "platform/KelNamedLock.h"
 #include "tests/support/KelTempDir.h"
@@ -32,7 +32,7 @@ std::string NewDocumentFile()
 {
     KelTestRegistry registry(&KelRegisterDocumentContent);
     KelDataRoot root;
-    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    KelDataAccessor(root).EnsureGraphicsTrack();
     KelArchive archive;
     root.WriteFile(archive, false);
     return std::string(archive.GetBytes().begin(), archive.GetBytes().end());
@@ -49,10 +49,7 @@ struct StartRun {
     int exitCode = -1;
     std::vector<std::string> log;
 
-    bool Has(const std::string& line) const
-    {
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
+    bool Has(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> out;
@@ -118,7 +115,8 @@ protected:
             {"VOSK_TEST_LOG", logPath},
             {"VOSK_TEST_TOOLSETTING", "ok"},
             {"VOSK_TEST_QUIT", "1"},
-            {"LSAN_OPTIONS", std::string("suppressions=") + VOSK_TEST_LSAN_SUPPRESSIONS + ":print_suppressions=0"},
+            {"LSAN_OPTIONS",
+             std::string("suppressions=") + VOSK_TEST_LSAN_SUPPRESSIONS + ":print_suppressions=0"},
         };
         for (const char* keep : {"DISPLAY", "XAUTHORITY", "PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
             if (const char* v = std::getenv(keep)) {
@@ -165,8 +163,8 @@ protected:
 
     static std::string Msg(int id, int icon, const std::string& text, int buttons = 0)
     {
-        return "MSG id=" + std::to_string(id) + " icon=" + std::to_string(icon) + " buttons=" +
-               std::to_string(buttons) + " caption=VOSK text=" + text;
+        return "MSG id=" + std::to_string(id) + " icon=" + std::to_string(icon) +
+               " buttons=" + std::to_string(buttons) + " caption=VOSK text=" + text;
     }
     static constexpr int kError = 3;
     static constexpr int kFailedStart = 255;
@@ -201,7 +199,8 @@ TEST_F(StartupTest, EachMissingPieceEndsTheStartWithItsOneMessage)
         {"no ZU-5 start library", noZu5, Msg(25012, kError, "T5_EmuRmw5.so\\nFile is not found. ")},
         {"no voice-script library", noVoice,
          Msg(33073, kError, "Xvd_XvsDlg.so not found.  Impossible to start.")},
-        {"board mode without a board", noBoard, Msg(25066, kError, "Exit application.\\n- As board is not found.")},
+        {"board mode without a board", noBoard,
+         Msg(25066, kError, "Exit application.\\n- As board is not found.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,7 +243,8 @@ TEST_F(StartupTest, MissingPlayerLibraryIsReportedAndTheStartGoesOn)
     Prepare(p);
     const StartRun run = Start({});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.Messages(), std::vector<std::string>{Msg(33074, kError, "TQ-7 Emulator DLL is not found.")});
+    EXPECT_EQ(run.Messages(),
+              std::vector<std::string>{Msg(33074, kError, "TQ-7 Emulator DLL is not found.")});
     EXPECT_TRUE(run.Has("START done"));
     EXPECT_TRUE(run.Has("EXIT"));
 }
@@ -268,7 +268,8 @@ TEST_F(StartupTest, SecondInstanceIsRefusedOnlyInBoardMode)
         const StartRun run = Start({}, {{"VOSK_EMU_BOARD_TYPE", "23"}});
         if (c.refused) {
             EXPECT_EQ(run.exitCode, kFailedStart);
-            EXPECT_EQ(run.Messages(), std::vector<std::string>{Msg(25011, kError, "VOSK is already running.")});
+            EXPECT_EQ(run.Messages(),
+                      std::vector<std::string>{Msg(25011, kError, "VOSK is already running.")});
         } else {
             EXPECT_EQ(run.exitCode, 0);
             EXPECT_TRUE(run.Messages().empty());
@@ -298,9 +299,12 @@ TEST_F(StartupTest, CommandLineDocumentOpensAfterTheMainWindow)
         {{doc}, 0, {}},
         {{"--nosplash", doc}, 0, {}},
         {{m_root / "missing.kel"}, kFailedStart, {Msg(25014, kError, "File reading failed. ")}},
-        {{"--bogus"}, kFailedStart,
+        {{"--bogus"},
+         kFailedStart,
          {Msg(25034, kError, "Command line parameter is wrong.  Exit application. ")}},
-        {{doc, doc}, kFailedStart, {Msg(25034, kError, "Command line parameter is wrong.  Exit application. ")}},
+        {{doc, doc},
+         kFailedStart,
+         {Msg(25034, kError, "Command line parameter is wrong.  Exit application. ")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -362,7 +366,8 @@ struct Screen {
         s.pixels.resize(std::size_t(w) * h);
         for (std::uint32_t y = 0; y < h; ++y) {
             for (std::uint32_t x = 0; x < w; ++x) {
-                const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset + y * bpl + 4 * x;
+                const auto* p =
+                    reinterpret_cast<const unsigned char*>(bytes.data()) + offset + y * bpl + 4 * x;
                 s.pixels[y * w + x] = std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
             }
         }
@@ -397,9 +402,9 @@ TEST_F(StartupTest, ScreenshotsShowTheToolSettingsDialogThenTheMainWindow)
     std::filesystem::create_directories(fb);
     // A server of its own whose framebuffer is a file.
     const std::string program = VOSK_TEST_PROGRAM;
-    const StartRun run = StartVia({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -fbdir " + fb, program},
-                                  {{"VOSK_TEST_SCREENSHOT_DIR", shots},
-                                   {"VOSK_TEST_FRAMEBUFFER", fb + "/Xvfb_screen0"}});
+    const StartRun run =
+        StartVia({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -fbdir " + fb, program},
+                 {{"VOSK_TEST_SCREENSHOT_DIR", shots}, {"VOSK_TEST_FRAMEBUFFER", fb + "/Xvfb_screen0"}});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.Has("SCREENSHOT toolsetting"));
     ASSERT_TRUE(run.Has("SCREENSHOT mainwindow"));

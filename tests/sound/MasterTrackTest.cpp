@@ -2,7 +2,7 @@
 
 #include "ChartFakes.h"
 #include "core/KelDataRoot.h"
-#include "sound/KelDataAccessor.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "sound/KelMasterTrackRow.h"
 #include "sound/KelRootTempoMap.h"
 #include "sound/KelTempoMap.h"
@@ -210,7 +210,7 @@ TEST(DataAccessor, RebuildsTheTempoMapFromTheMasterTrack)
     KelRegistryOverlay registry;
     registry->SetTempoMapFinder(FindTestMap);
     TestRoot root;
-    EXPECT_EQ(KelDataAccessor(root).RebuildTempoMap(), nullptr);
+    EXPECT_EQ(KelDataAccessor(root).SyncTempoMap(), nullptr);
 
     // A 3/4 time signature at 0, a tempo of 250,000 at 125 ticks (500 ms), a mark at 375 ticks (1500 ms).
     const Bytes seq = {0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, 0x7D, 0xFF,

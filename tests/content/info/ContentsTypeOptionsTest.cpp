@@ -18,7 +18,7 @@ struct Document : KelContentsTypeQuery {
     bool HasScoreTrackFormat7() const override { return format7; }
     bool HasScoreTrackFormat6() const override { return format6; }
     bool HasScoreSetupValue1Or2() const override { return setup12; }
-    bool HasOtherFormatScoreWithoutSetup() const override { return otherFormat; }
+    bool HasFormatType0ScoreTrack() const override { return otherFormat; }
     bool HasAudioTrack() const override { return audioTrack; }
 };
 
@@ -68,8 +68,12 @@ TEST(ContentsTypeOptions, RowsByDocumentAndEdition)
         {"image limit without score", &manyImages, 16, 0x40, {0x49, 0x59}, true},
         {"image limit, ARVO", &manyImages, 33, 0x40, {0x49}, true},
         {"image limit, empty score track 7", &manyImagesWithScore7, 34, 0x40, {0x49, 0x59}, true},
-        {"image limit does not apply to a score with data", &manyImagesWithScoreData, 16, 0x40,
-         {0x40, 0x41, 0x50, 0x51}, false},
+        {"image limit does not apply to a score with data",
+         &manyImagesWithScoreData,
+         16,
+         0x40,
+         {0x40, 0x41, 0x50, 0x51},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

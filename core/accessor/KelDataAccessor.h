@@ -1,0 +1,113 @@
+#pragma once
+// The document-wide questions and housekeeping commands that no single track answers: built on the stack
+// around a data root, asked once or twice and dropped. It holds nothing beyond the root, so any number
+// may exist at once. The score track is any track of type 0x10000: its number is the track number, its
+// format type the first byte of its chunk body.
+
+#include "content/info/KelContentsTypeOptions.h"
+#include "core/KelRectSubObject.h"
+
+#include <cstdint>
+
+class KelDataRoot;
+class KelGraphicsTrack;
+class KelLoadReport;
+class KelMasterTrack;
+class KelTempoMap;
+class KelTrack;
+class KelTrackItem;
+
+// Where the graphics of a document land: the record GetDisplayGeometry fills.
+struct KelDisplayGeometry {
+    std::int32_t displayWidth = 0;
+    std::int32_t displayHeight = 0;
+    std::int32_t drawingLeft = 0;
+    std::int32_t drawingTop = 0;
+    std::int32_t drawingWidth = 0;
+    std::int32_t drawingHeight = 0;
+    std::int32_t areaWidth = 0;
+    std::int32_t areaHeight = 0;
+    KelRectSubObject origin;
+};
+
+class KelDataAccessor : public KelContentsTypeQuery {
+public:
+    explicit KelDataAccessor(KelDataRoot& root) : m_root(root) {}
+
+    // Track queries, in list order.
+    KelTrack* FindTrack(std::uint32_t typeMask) const;
+    bool IsAnyTrackBusy() const;
+    bool HasScoreTrack() const override;
+    bool HasAudioTrack() const override;
+    bool HasScoreTrackFormat7() const override;
+    bool HasScoreTrackFormat6() const override;
+    bool HasScoreFormatType1To3() const;
+    bool HasScoreSetupValue1Or2() const override;
+    bool HasFormatType0ScoreTrack() const override;
+    bool HasScoreOrAacData() const override;
+    bool HasImageLimitFlag() const override;
+
+    // Graphics-track queries.
+    bool IsImageReferred(std::int32_t number) const;
+    bool IsBitmapReferred(std::int32_t number) const;
+    int CountReferredImages() const;
+    int CountReferredBitmaps() const;
+    int CountRegisteredImages() const;
+    int CountBitmapTextEvents() const;
+    // Both start at 0; false when no registered image was found.
+    bool GetMaxImageSize(std::int32_t& width, std::int32_t& height) const;
+    bool HasTextEventNot12() const;
+    bool HasImageOfFormat2() const;
+    // From the first graphics track, or without one from the terminal configuration (the origin is
+    // then left as the caller had it).
+    void GetDisplayGeometry(KelDisplayGeometry& out) const;
+
+    // Commands.
+    // A numbered graphics track, marked as made by the program, when the document has none. A track
+    // that cannot be made or added leaves the document as it was.
+    void EnsureGraphicsTrack();
+    // Removes the selected tracks in one undo step; the player rebuilds its content when a score or
+    // audio track went. True when a track was removed.
+    bool DeleteSelectedTracks();
+    void RefreshTextBlockEvents();
+    void ApplyPlaneMask();
+    void RebuildTextEventFonts();
+    // The contents type from the tracks present and the edition.
+    void UpdateContentsType();
+    // Deletes the bitmap and image events whose object is not registered, and blocks left empty.
+    void RemoveEventsWithMissingObjects();
+    // XV and wave events kept in graphics blocks; false without a graphics track.
+    bool RemoveXvEventsFromBlocks();
+    bool RemoveAudioEventsFromBlocks();
+    // Whether the content stays within the count of referred images and bitmaps it can hold; keeps the
+    // root's TQ-7 and limit flags. Each message shows once until its flag clears, or goes to the report
+    // when one is given; none when quiet.
+    bool CheckReferredImageLimit(bool quiet, KelLoadReport* report = nullptr);
+    // Clears the history, resets the tempo map, removes the score, audio, master and AAC tracks, the
+    // contents information's play items and the sound tables; the views refresh everything.
+    void ResetSoundData();
+    // The same for the score and master tracks only; the AAC data stays.
+    void ResetPlayInformation();
+    // Resets the tempo map to 120 beats per minute and 4/4, then adds the master track's marks and, in
+    // time order, its time signatures and tempos. Answers the master track, or null when there is none
+    // (the map is then left alone). The map is the root's unless one is given.
+    KelMasterTrack* SyncTempoMap(KelTempoMap* map = nullptr);
+
+    KelMasterTrack* FindMasterTrack() const;
+    // Whether audio files load with the extended range: the document has a score track numbered 7, or,
+    // in board mode, none numbered 6. False while no score track can be made.
+    bool IsAudioRangeExtended() const;
+
+private:
+    KelGraphicsTrack* FirstGraphicsTrack() const;
+    bool RemoveEventsOfKindFromBlocks(std::uint32_t kind);
+
+    KelDataRoot& m_root;
+};
+
+// For the pointer-list sorter over items of one class with a time (track items, master-track records):
+// 1 (exchange) when the second item's time is less than the first's, so the sort is by ascending time.
+template <class Item> std::uint8_t CompareItemTimes(void* first, void* second)
+{
+    return static_cast<const Item*>(second)->GetTime() < static_cast<const Item*>(first)->GetTime() ? 1 : 0;
+}
