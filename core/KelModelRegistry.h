@@ -68,8 +68,9 @@ public:
     void SetProgramSink(KelProgramSink* sink) { m_sinks.program = sink; }
     KelProgramSink* GetProgramSink() const { return m_sinks.program; }
 
-    // The edition, the code page override and the language also decide the system code page and the
-    // string table's language (platform and resources/strings keep them) while this registry is installed.
+    // The edition, the code page override, the language and the library folder also decide the system
+    // code page, the string table's language and the folder libraries load from (platform and
+    // resources/strings keep them) while this registry is installed.
     void SetEdition(std::int32_t edition);
     std::int32_t GetEdition() const { return m_values.edition; }
     // An unsupported code page is refused (false); 0 clears the override.
@@ -77,6 +78,8 @@ public:
     int GetCodePageOverride() const { return m_values.codePageOverride; }
     void SetStringLanguage(KelLanguage language);
     KelLanguage GetStringLanguage() const { return m_values.language; }
+    void SetLibraryFolder(std::string folder);
+    const std::string& GetLibraryFolder() const { return m_values.libraryFolder; }
     void SetPlayMode(std::int32_t playMode) { m_values.playMode = playMode; }
     std::int32_t GetPlayMode() const { return m_values.playMode; }
     // Not owned, like the sinks.

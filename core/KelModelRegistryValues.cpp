@@ -1,6 +1,9 @@
 #include "core/KelModelRegistry.h"
 
 #include "platform/KelCodePage.h"
+#include "platform/KelLibraryFolder.h"
+
+#include <utility>
 
 void KelModelRegistry::SetEdition(std::int32_t edition)
 {
@@ -30,10 +33,19 @@ void KelModelRegistry::SetStringLanguage(KelLanguage language)
     }
 }
 
+void KelModelRegistry::SetLibraryFolder(std::string folder)
+{
+    m_values.libraryFolder = std::move(folder);
+    if (IsInstalled()) {
+        InstallBelowCore();
+    }
+}
+
 void KelModelRegistry::InstallBelowCore() const
 {
     // The system code page follows the edition; an explicit override still wins.
     KelInstallDefaultSystemCodePage(KelEditionCodePage(m_values.edition));
     KelInstallSystemCodePageOverride(m_values.codePageOverride);
     KelInstallStringLanguage(m_values.language);
+    KelLibraryFolder::Set(m_values.libraryFolder);
 }

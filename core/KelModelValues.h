@@ -1,6 +1,7 @@
 #pragma once
 // The values of the world around the model that the program chooses once at start: the edition and the
-// play mode, the code page that wins over the edition's, the language of the string table, the terminal
+// play mode, the code page that wins over the edition's, the language of the string table, the library
+// folder of the libraries loaded at run time, the terminal
 // folder and the graphics environment, the finder of a root's tempo map, the glyph table and the
 // pictogram library the fonts use; and the index permutation the last document read brought along. Null pointers mean "none" or "the built-in one", as each reader says.
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class KelDataRoot;
 class KelFontGlyphTable;
@@ -29,6 +31,8 @@ struct KelModelValues {
     // 0: the edition's code page is the system code page.
     int codePageOverride = 0;
     KelLanguage language = KelLanguage::English;
+    // Empty: none.
+    std::string libraryFolder;
     const KelTerminalDirectory* terminalDirectory = nullptr;
     const KelGraphicsEnvironment* graphicsEnvironment = nullptr;
     KelTempoMapFinder tempoMapFinder = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's library folder: where the libraries it loads at run time lie (the emulator libraries,
-// the voice-script library). Set once at start from the executable's location; a library is always
-// loaded by its full path in this folder, never through the loader's search.
+// the voice-script library). The installed model registry sets it (the program's from the executable's
+// location, at start); a library is always loaded by its full path in this folder, never through the
+// loader's search.
 
 #include <string>
 

@@ -86,7 +86,7 @@ KelApp::KelApp()
 {
     // A program folder named by the environment (the tests prepare one) is used as it is; otherwise the
     // per-user copy of the data folder is, laid out on first start.
-    KelLibraryFolder::Set(EnvOr("VOSK_LIBRARY_DIR", ExecutableRelative("lib/vosk")));
+    m_modelRegistry.SetLibraryFolder(EnvOr("VOSK_LIBRARY_DIR", ExecutableRelative("lib/vosk")));
     m_modelRegistry.SetMessageSink(KelGuiMessageSink());
     m_sinkInstalled = true;
 }

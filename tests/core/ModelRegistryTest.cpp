@@ -2,6 +2,7 @@
 #include "core/KelModelRegistry.h"
 #include "core/KelUnknownTrack.h"
 #include "platform/KelCodePage.h"
+#include "platform/KelLibraryFolder.h"
 #include "resources/strings/KelMessages.h"
 #include "resources/strings/KelStrings.h"
 #include "tests/support/KelTestRegistry.h"
@@ -73,6 +74,29 @@ TEST(ModelRegistry, ARegistryNotInstalledLeavesTheInstalledValues)
     registry.SetStringLanguage(KelLanguage::Japanese);
     ExpectNow(outside);
     EXPECT_EQ(registry.GetEdition(), kKelEditionChinese);
+}
+
+// The folder libraries load from is the installed registry's, like the values above; one that is not
+// installed changes nothing.
+TEST(ModelRegistry, TheLibraryFolderFollowsTheInstalledRegistry)
+{
+    const std::string outside = KelLibraryFolder::Get();
+    {
+        KelTestRegistry outer;
+        outer->SetLibraryFolder("/opt/a");
+        EXPECT_EQ(KelLibraryFolder::PathOf("emu"), "/opt/a/emu.so");
+        {
+            KelRegistryOverlay inner;
+            EXPECT_EQ(inner->GetLibraryFolder(), "/opt/a");
+            inner->SetLibraryFolder("/opt/b");
+            EXPECT_EQ(KelLibraryFolder::Get(), "/opt/b");
+        }
+        EXPECT_EQ(KelLibraryFolder::Get(), "/opt/a");
+        KelModelRegistry loose;
+        loose.SetLibraryFolder("/opt/c");
+        EXPECT_EQ(KelLibraryFolder::Get(), "/opt/a");
+    }
+    EXPECT_EQ(KelLibraryFolder::Get(), outside);
 }
 
 namespace {

@@ -30,17 +30,11 @@ class EmulatorLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedFolder = KelLibraryFolder::Get();
-        KelLibraryFolder::Set(VOSK_TEST_LIBRARY_DIR);
+        registry->SetLibraryFolder(VOSK_TEST_LIBRARY_DIR);
         ::unsetenv("VOSK_EMU_BOARD_TYPE");
     }
-    void TearDown() override
-    {
-        KelLibraryFolder::Set(m_savedFolder);
-        ::unsetenv("VOSK_EMU_BOARD_TYPE");
-    }
+    void TearDown() override { ::unsetenv("VOSK_EMU_BOARD_TYPE"); }
 
-    std::string m_savedFolder;
     KelRegistryOverlay registry;
 };
 
@@ -104,7 +98,7 @@ TEST_F(EmulatorLibraryTest, LoadingAgainFreesTheFirstModuleAndResolvesAfresh)
 
 TEST_F(EmulatorLibraryTest, LibraryLackingOneEntryPointLoadsButIsNotLoaded)
 {
-    KelLibraryFolder::Set(VOSK_TEST_LACKING_LIBRARY_DIR);
+    registry->SetLibraryFolder(VOSK_TEST_LACKING_LIBRARY_DIR);
     KelEmulatorLibrary library;
     ASSERT_TRUE(library.LoadEmulator());
     EXPECT_FALSE(library.IsLoaded());
@@ -116,7 +110,7 @@ TEST_F(EmulatorLibraryTest, LibraryLackingOneEntryPointLoadsButIsNotLoaded)
 
 TEST_F(EmulatorLibraryTest, MissingFileFailsAndForwardersAnswerFailure)
 {
-    KelLibraryFolder::Set("/nonexistent-vosk-library-folder");
+    registry->SetLibraryFolder("/nonexistent-vosk-library-folder");
     KelEmulatorLibrary library;
     EXPECT_FALSE(library.LoadEmulator());
     EXPECT_FALSE(library.IsLoaded());
@@ -180,7 +174,7 @@ TEST_F(EmulatorLibraryTest, StandInReportsABoardOnlyWhenTheSettingNamesOne)
 
 TEST_F(EmulatorLibraryTest, PlayerWithoutItsLibraryShowsTheMissingLibraryMessage)
 {
-    KelLibraryFolder::Set("/nonexistent-vosk-library-folder");
+    registry->SetLibraryFolder("/nonexistent-vosk-library-folder");
     KelMessageRecorder messages;
     KelEmulatorLibrary library;
     KelPlayer player(&library);
