@@ -231,7 +231,8 @@ void KelTempoMap::PlaceInOrder(const KelTempoMapRecord& record, bool firstOfList
         return;
     }
     const std::int32_t time = KelSignedTime(record);
-    const std::size_t position = KelMergedInsertPosition(m_order, record, CountMarksRunBefore(time));
+    const std::size_t position =
+        KelMergedInsertPosition(m_order, record, CountMarksRunBefore(time), m_snapHint);
     m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(position), &record);
     m_table.InvalidateAfter(position);
 }

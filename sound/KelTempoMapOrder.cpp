@@ -1,6 +1,7 @@
 #include "sound/KelTempoMapOrder.h"
 
 #include "core/KelPtrList.h"
+#include "sound/KelNearSearch.h"
 
 #include <algorithm>
 #include <limits>
@@ -91,11 +92,15 @@ bool KelBuildMergedOrder(const KelTempoRun& signatures, const KelTempoRun& tempo
 }
 
 std::size_t KelMergedInsertPosition(const KelTempoRun& order, const KelTempoMapRecord& record,
-                                    std::size_t marksBefore)
+                                    std::size_t marksBefore, std::size_t near)
 {
     const std::int32_t time = KelSignedTime(record);
-    const auto first = std::partition_point(
-        order.begin(), order.end(), [time](const KelTempoMapRecord* r) { return KelSignedTime(*r) < time; });
+    const auto notBefore = [&order, time](std::size_t i) { return KelSignedTime(*order[i]) >= time; };
+    std::size_t firstNotBefore = order.size();
+    if (!order.empty() && notBefore(order.size() - 1)) {
+        firstNotBefore = KelFirstHoldingNear(notBefore, order.size() - 1, near);
+    }
+    const auto first = order.begin() + static_cast<std::ptrdiff_t>(firstNotBefore);
     const int otherKind = record.GetKind() == KelTempoMapRecord::kTimeSignature
                               ? KelTempoMapRecord::kTempo
                               : KelTempoMapRecord::kTimeSignature;

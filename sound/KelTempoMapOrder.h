@@ -31,6 +31,6 @@ bool KelBuildMergedOrder(const KelTempoRun& signatures, const KelTempoRun& tempo
 
 // Where a time signature or tempo joins an order built by the merge whose runs still rise strictly with
 // it (it is not the first record of its list). marksBefore counts the records of the marks run before
-// its time.
+// its time. near: a position the search starts from (any value will do).
 std::size_t KelMergedInsertPosition(const KelTempoRun& order, const KelTempoMapRecord& record,
-                                    std::size_t marksBefore);
+                                    std::size_t marksBefore, std::size_t near = 0);

@@ -1,5 +1,7 @@
 #include "sound/KelTempoMapTable.h"
 
+#include "sound/KelNearSearch.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -58,41 +60,6 @@ double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord&
     const int exponent = std::clamp(signature.GetDenominatorExponent(), -2000, 2000);
     const double length = WholeNoteShare(exponent) * tempo.GetTempo() * 0.001;
     return length > 0.0 && std::isfinite(length) ? length : 0.0;
-}
-
-// The first index of [0, last] where a test holds that, once it holds, holds on up to last (where it
-// holds). The search goes out from a guess (last for one past it) in doubling steps and halves back, so
-// a guess near the answer costs a few tests: a snap's searches land close to each other.
-template <class Test> std::size_t FirstHolding(const Test& holds, std::size_t last, std::size_t guess)
-{
-    guess = std::min(guess, last);
-    std::size_t low = 0;
-    std::size_t high = last;
-    std::size_t step = 1;
-    if (guess == last || holds(guess)) {
-        high = guess;
-        while (step <= high && holds(high - step)) {
-            high -= step;
-            step *= 2;
-        }
-        low = step <= high ? high - step + 1 : 0;
-    } else {
-        low = guess + 1;
-        while (low + step - 1 < last && !holds(low + step - 1)) {
-            low += step;
-            step *= 2;
-        }
-        high = std::min(low + step - 1, last);
-    }
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (holds(mid)) {
-            high = mid;
-        } else {
-            low = mid + 1;
-        }
-    }
-    return low;
 }
 
 } // namespace
@@ -208,7 +175,7 @@ std::size_t KelTempoMapTable::FindSegment(Sum sum, T value, bool sumMayFall, std
     if (m_valid >= 2 && risesTo(m_valid - 2)) {
         const std::size_t last = m_valid - 2;
         if (stopsRising(last)) {
-            hint = FirstHolding(stopsRising, last, hint);
+            hint = KelFirstHoldingNear(stopsRising, last, hint);
             return hint;
         }
         i = m_valid - 1;

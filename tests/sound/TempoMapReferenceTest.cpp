@@ -569,7 +569,7 @@ TEST(TempoMapReference, StoredMapsReadAsTheyAlwaysDid)
     });
     add("denominator exponents around the ends of the normal numbers", [](StoredMap& m) {
         m.initialSignature = S(0, 4, -1021);
-        m.signatures = {S(2000, 3, -1020), S(4000, 3, 1020), S(6000, 2, 1021), S(8000, 2, 1022),
+        m.signatures = {S(2000, 3, -1020), S(4000, 3, 1020),  S(6000, 2, 1021),   S(8000, 2, 1022),
                         S(10000, 2, 1025), S(12000, 2, 1074), S(14000, 2, -2001), S(16000, 2, 2001)};
         m.tempos = {T(0, 500000), T(5000, 1e-300), T(9000, 1e300)};
     });

@@ -1,0 +1,40 @@
+// The search from a guess must find what a plain binary search finds, for every answer and every guess,
+// including guesses past the end and answers at either end.
+
+#include "sound/KelNearSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+TEST(NearSearch, FindsTheFirstHoldingIndexFromAnyGuess)
+{
+    for (std::size_t last = 0; last < 12; ++last) {
+        for (std::size_t answer = 0; answer <= last; ++answer) {
+            std::vector<std::size_t> tested;
+            const auto holds = [&](std::size_t i) {
+                EXPECT_LE(i, last) << "tested past the end";
+                tested.push_back(i);
+                return i >= answer;
+            };
+            for (std::size_t guess : std::vector<std::size_t>{0, 1, answer, answer + 1, last, last + 1, 1000,
+                                                              static_cast<std::size_t>(-1)}) {
+                SCOPED_TRACE(testing::Message()
+                             << "last " << last << " answer " << answer << " guess " << guess);
+                EXPECT_EQ(KelFirstHoldingNear(holds, last, guess), answer);
+            }
+        }
+    }
+}
+
+TEST(NearSearch, AGuessOnTheAnswerCostsFewTests)
+{
+    int tests = 0;
+    const auto holds = [&tests](std::size_t i) {
+        ++tests;
+        return i >= 500;
+    };
+    EXPECT_EQ(KelFirstHoldingNear(holds, 999, 500), 500u);
+    EXPECT_LE(tests, 3);
+}
