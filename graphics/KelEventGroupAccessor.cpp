@@ -7,6 +7,7 @@
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelDisplayRect.h"
 #include "graphics/KelEditFailure.h"
+#include "graphics/KelDocumentGeometry.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsEventBase.h"
 #include "graphics/KelGraphicsEventEditor.h"
@@ -182,9 +183,8 @@ KelEventGroupAccessor::Placement KelEventGroupAccessor::GetPlacement(const KelEv
 {
     Placement placement;
     KelDisplayRect geometry;
-    // A block's track is the graphics track whose display it is placed on.
-    if (const auto* track = dynamic_cast<const KelGraphicsTrack*>(m_block.GetTrack())) {
-        track->GetDisplayGeometry(geometry);
+    if (const KelDataRoot* root = m_block.GetDataRoot()) {
+        KelGetDisplayGeometry(*root, geometry);
     }
     placement.area = geometry.GetRect();
     placement.display = geometry.GetDisplayRect();

@@ -12,9 +12,6 @@ const KelStringRow kRows[] = {
      nullptr},
     {20114, "There are more than %d images and bitmaps referred to from events.\nQUOR cannot be generated.",
      nullptr},
-    {25031, "No more images can be registered. ", nullptr},
-    {25051, "No more bitmaps can be registered. ", nullptr},
-    {25058, "No more XV-Script files can be registered. ", nullptr},
     {40356,
      "It is supporting from 3.5x version. \nA JPEG format may have the model which is not supported with a "
      "move terminal (option-treatment). \nPlease use after confirming whether the move terminal side is "
