@@ -7,11 +7,14 @@
 #include "TestImages.h"
 #include "graphics/codec/KelPixelFormat.h"
 #include "libs/quormmsemu/QuorSystemFont.h"
+#include "libs/quormmsemu/engine/QuorEngine.h"
 
 #include <png.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace playertest;
 using quorgraphics::C;
@@ -280,4 +283,67 @@ TEST_F(PlaybackFrames, PlayingOnTheClockDrawsOnlyWhenThePictureChanges)
     ExpectPng(last);
     ExpectJpeg(last);
     EXPECT_EQ(frames.Count(), 3u) << "one frame at 0 ms and one at each change";
+}
+
+namespace {
+
+// A PNG the host program wrote, as 5-5-5 pixels.
+std::vector<std::uint16_t> ReadFramePng(const std::string& path, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+        return {};
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<std::uint16_t> out;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const auto five = [&](std::size_t k) { return (rgb[k] * 31 + 127) / 255; };
+        out.push_back(static_cast<std::uint16_t>((five(i) << 10) | (five(i + 1) << 5) | five(i + 2)));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(PlaybackFrames, TheHostProgramWritesTheFramesCapturedHere)
+{
+    const std::int32_t times[] = {0, 1200};
+    std::vector<CapturedFrame> captured;
+    for (const std::int32_t at : times) {
+        const std::size_t seen = frames.Count();
+        ASSERT_EQ(h.Standby(handle, static_cast<std::int32_t>(0x80000001u), at), 0);
+        captured.push_back(frames.Await(seen + 1));
+        ASSERT_EQ(h.WaitReady(handle, -1), 0);
+        ASSERT_EQ(h.Close(handle), 0);
+        ASSERT_EQ(h.Open(handle), 0);
+    }
+    const std::filesystem::path dir = std::filesystem::path(VOSK_TEST_ARTIFACT_DIR) / "quormms-play";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path input = dir / "played.mmf";
+    std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+                                                 static_cast<std::streamsize>(content.size()));
+    const std::string command = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + input.string() +
+                                "\" --at 0,1200 --size 120,160 --out \"" + dir.string() + "\" --sound \"" +
+                                VOSK_TEST_FAKE_TQSOUND + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (std::size_t i = 0; i < captured.size(); ++i) {
+        SCOPED_TRACE(times[i]);
+        int width = 0, height = 0;
+        const std::vector<std::uint16_t> written =
+            ReadFramePng((dir / ("frame-" + std::to_string(times[i]) + ".png")).string(), width, height);
+        EXPECT_EQ(width, captured[i].width);
+        EXPECT_EQ(height, captured[i].height);
+        EXPECT_EQ(written, captured[i].pixels);
+    }
+    const std::string bad = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + (dir / "missing.mmf").string() +
+                            "\" --at 0 --out \"" + dir.string() + "\" --sound \"" + VOSK_TEST_FAKE_TQSOUND + "\"";
+    EXPECT_NE(std::system(bad.c_str()), 0) << "no such content";
 }
