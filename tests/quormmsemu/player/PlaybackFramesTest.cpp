@@ -6,7 +6,9 @@
 
 #include "TestImages.h"
 #include "graphics/codec/KelPixelFormat.h"
+#include "libs/quormmsemu/QuorPictograms.h"
 #include "libs/quormmsemu/QuorSystemFont.h"
+#include "libs/glyfbank/GlyfBank.h"
 #include "libs/quormmsemu/engine/QuorEngine.h"
 
 #include <png.h>
@@ -346,4 +348,40 @@ TEST_F(PlaybackFrames, TheHostProgramWritesTheFramesCapturedHere)
     const std::string bad = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + (dir / "missing.mmf").string() +
                             "\" --at 0 --out \"" + dir.string() + "\" --sound \"" + VOSK_TEST_FAKE_TQSOUND + "\"";
     EXPECT_NE(std::system(bad.c_str()), 0) << "no such content";
+}
+
+TEST(PlaybackPictograms, ATextsPictogramShowsGlyfbanksImage)
+{
+    namespace g = quorgraphics;
+    // Shift-JIS content of no class, with no class expected: GLYFBANK's set k, whose 0xF640 has four
+    // frames at 12 x 12.
+    const Bytes content = g::GraphicsContent(
+        kBack, g::kParams, {},
+        g::Seq(0x10, {quorfixture::Var(0), g::ObjectEvent(0x40, 300, 0, 2, 2, g::Record(1, {0xF6, 0x40})),
+                      quorfixture::Var(300)}));
+    FrameLog frames;
+    Harness h;
+    const QuorMmsSystemParam param = StartBlock();
+    ASSERT_EQ(h.api.SystemStart(&param, &Host::Size, &FrameLog::Clear, &FrameLog::Draw), 1);
+    ASSERT_EQ(h.Initialize(), 0);
+    const std::int32_t handle = h.Load(content);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(h.Open(handle), 0);
+    std::vector<std::uint16_t> own(144);
+    std::uint16_t key = 0;
+    ASSERT_EQ(efm_dll_efmkGetImage(own.data(), &key, 0, 0, 0xF640, 0, 12, 12), 0);
+    ASSERT_EQ(h.Standby(handle, static_cast<std::int32_t>(0x80000001u), 0), 0);
+    const CapturedFrame f = frames.Await(1);
+    int shown = 0;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const std::uint16_t v = own[std::size_t(y) * 12 + x];
+            if (v != key) {
+                EXPECT_EQ(f.At(2 + x, 2 + y), quormms::QuorPictogramTo555(v)) << x << "," << y;
+                ++shown;
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
+    ASSERT_EQ(h.WaitReady(handle, -1), 0);
 }
