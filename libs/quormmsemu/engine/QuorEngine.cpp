@@ -4,6 +4,7 @@
 #include "libs/quormmsemu/engine/QuorContent.h"
 #include "libs/quormmsemu/engine/QuorGraphics.h"
 #include "libs/quormmsemu/engine/QuorPlaybackState.h"
+#include "libs/quormmsemu/engine/QuorTimeSource.h"
 
 #include <algorithm>
 #include <new>

@@ -26,6 +26,12 @@ public:
     void Restart(std::int32_t loopLengthMs, std::int32_t lookAheadMs, std::int32_t timeMs);
     // -1 moves on by one pass.
     void PositionSequences(std::int32_t timeMs);
+    // A loop length or look-ahead changed while playing: the next pass takes it.
+    void SetLoop(std::int32_t loopLengthMs, std::int32_t lookAheadMs)
+    {
+        m_loop = loopLengthMs > 0 ? loopLengthMs : 1;
+        m_lookAhead = lookAheadMs > 0 ? lookAheadMs : 0;
+    }
 
     enum class Result { Done, Wait, Retry, None };
     // The playback thread judges lateness by the running clock; without it the frame time decides.

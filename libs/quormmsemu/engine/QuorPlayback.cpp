@@ -308,6 +308,7 @@ QuorStepAction QuorEngine::RunFrames()
     for (;;) {
         std::int32_t next = 0, composed = 0, presented = 0, end = 0;
         state(next, composed, presented, end);
+        stepper.SetLoop(loopLength, lookAhead);
         // Caught up: nothing left to prepare within the look-ahead.
         const std::int32_t nextEvent = stepper.NextEventTime();
         if (nextEvent == QuorFrameStepper::kQuorNoEvent ||

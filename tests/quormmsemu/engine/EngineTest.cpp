@@ -132,9 +132,12 @@ TEST(QuorEngine, TheThreadStartsReportsEveryCommandAndEndsOnStop)
     log.AwaitCount(9);
     engine.JoinPlayback();
     EXPECT_FALSE(engine.IsOpen());
-    const std::vector<std::pair<int, int>> expected{{0, 0}, {2, 0}, {5, 0}, {2, 0}, {2, 0},
-                                                    {2, 0}, {2, 0}, {2, 0}, {1, 0}};
-    EXPECT_EQ(log.Events(), expected);
+    // The sound check comes once, before or after the show's report (the clock starts as it is posted).
+    std::vector<std::pair<int, int>> events = log.Events();
+    EXPECT_EQ(std::erase(events, std::make_pair(5, 0)), 1u);
+    const std::vector<std::pair<int, int>> expected{{0, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0},
+                                                    {2, 0}, {2, 0}, {1, 0}};
+    EXPECT_EQ(events, expected);
     for (const std::thread::id id : log.threads) {
         EXPECT_NE(id, std::this_thread::get_id());
         EXPECT_EQ(id, log.threads.front());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -30,12 +31,13 @@ public:
         self->m_events.emplace_back(event, argument);
         self->m_changed.notify_all();
     }
-    static void Draw(void* user, void*, std::int32_t, std::int32_t, const std::int16_t*, const std::int16_t*,
+    static void Draw(void* user, void*, std::int32_t, std::int32_t, const std::int16_t* source, const std::int16_t*,
                      const std::uint16_t* pixels, std::int32_t width, std::int32_t height)
     {
         auto* self = static_cast<Recorder*>(user);
         std::lock_guard guard(self->m_lock);
         self->m_frames.emplace_back(pixels, pixels + std::size_t(width) * height);
+        self->m_sources.push_back({source[0], source[1], source[2], source[3]});
         self->m_changed.notify_all();
     }
     QuorPresenter Presenter() { return {this, &Draw, nullptr}; }
@@ -79,6 +81,12 @@ public:
         }
         return out;
     }
+    // The source rectangle ({x, y, width, height}) of that frame.
+    std::array<std::int16_t, 4> Source(std::size_t index)
+    {
+        std::lock_guard guard(m_lock);
+        return m_sources.at(index);
+    }
     std::size_t Frames()
     {
         std::lock_guard guard(m_lock);
@@ -90,6 +98,7 @@ private:
     std::condition_variable m_changed;
     std::vector<std::pair<int, int>> m_events;
     std::vector<std::vector<std::uint16_t>> m_frames;
+    std::vector<std::array<std::int16_t, 4>> m_sources;
 };
 
 // An engine over parsed content with a 40 x 30 display, its thread started and stood by at 0.
@@ -291,4 +300,19 @@ TEST(QuorPlayback, StopInTheMiddleOfADecodeEndsBothThreads)
     }
     p.reset(); // stop, join the playback thread, end the job worker: the held decode is aborted
     EXPECT_TRUE(playback::HeldDecoder::hold.load());
+}
+
+TEST(QuorPlayback, AViewChangedWhilePlayingReachesTheNextFrame)
+{
+    const Bytes file = GraphicsContent(
+        kBack, kParams, {}, Seq(0x10, {Var(50), ObjectEvent(0x40, 40, 0, 2, 2, Rectangle(5, 5, kRed)), Var(50)}));
+    Player p(file);
+    ASSERT_TRUE(p.ok);
+    p.recorder.AwaitFrame(1);
+    EXPECT_EQ(p.recorder.Source(0), (std::array<std::int16_t, 4>{0, 0, 40, 30}));
+    EXPECT_EQ(p.engine.SetView({4, 2, 20, 10}, 0, 0), 0);
+    std::int32_t at = -1;
+    ASSERT_EQ(p.engine.Seek(600, &at), 0);
+    p.recorder.AwaitFrame(2);
+    EXPECT_EQ(p.recorder.Source(1), (std::array<std::int16_t, 4>{4, 2, 20, 10}));
 }

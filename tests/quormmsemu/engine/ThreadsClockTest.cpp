@@ -205,3 +205,52 @@ TEST(QuorClock, WaitsForTimeOrSignals)
     time.Advance(100);
     EXPECT_EQ(stopped.get().bits, kQuorSignalTime);
 }
+
+TEST(QuorClock, CorrectionCarriesItsFractionOverLongRuns)
+{
+    QuorManualTimeSource time;
+    QuorThreads threads(time);
+    QuorClock clock(threads);
+    struct Case {
+        std::int32_t base, rate;
+    };
+    // Read every 7 ms for 100 s: the carried fractions add up to what one read at the end would give.
+    const Case cases[] = {{0x1200, 70}, {0x1200, 130}, {-0x1200, 70}, {-0x1200, 130}, {32767, 100}, {0, 130}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.base) + " at " + std::to_string(c.rate));
+        clock.Init(c.base);
+        clock.SetRate(c.rate);
+        clock.SetPosition(0);
+        clock.Start();
+        constexpr std::int64_t kRun = 100002; // a multiple of the step
+        for (std::int64_t t = 0; t < kRun; t += 7) {
+            time.Advance(7);
+            clock.Read();
+        }
+        const std::int64_t correction = static_cast<std::int16_t>(std::int64_t{c.base} * c.rate / 100);
+        const std::int64_t adjust = kRun * (correction < 0 ? -correction : correction) / 65536;
+        EXPECT_EQ(clock.ReadAndStop(), correction < 0 ? kRun - adjust : kRun + adjust);
+    }
+}
+
+TEST(QuorClock, AWaitOverATimerStepBackIsWaitedOutOnTheTimeSource)
+{
+    QuorManualTimeSource time(20000);
+    QuorThreads threads(time);
+    QuorClock clock(threads);
+    clock.Init(0);
+    clock.Start();
+    clock.SetPosition(300);
+    time.Advance(-5000);
+    auto waited = std::async(std::launch::async, [&] { return clock.Wait(kQuorSignalTime, 400); });
+    // Each look finds the position held and sleeps again on the time source: never a spin.
+    for (int step = 0; step < 50; ++step) {
+        time.AwaitTimedWaiters(1);
+        time.Advance(100);
+    }
+    time.AwaitTimedWaiters(1);
+    EXPECT_EQ(clock.Read(), 300) << "held while the timer is behind its last reading";
+    time.Advance(100);
+    EXPECT_EQ(waited.get().bits, kQuorSignalTime);
+    EXPECT_EQ(clock.Read(), 400);
+}

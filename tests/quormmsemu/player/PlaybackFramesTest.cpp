@@ -6,12 +6,17 @@
 
 #include "TestImages.h"
 #include "graphics/codec/KelPixelFormat.h"
+#include "libs/quormmsemu/QuorPictograms.h"
 #include "libs/quormmsemu/QuorSystemFont.h"
+#include "libs/glyfbank/GlyfBank.h"
+#include "libs/quormmsemu/engine/QuorEngine.h"
 
 #include <png.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace playertest;
 using quorgraphics::C;
@@ -280,4 +285,103 @@ TEST_F(PlaybackFrames, PlayingOnTheClockDrawsOnlyWhenThePictureChanges)
     ExpectPng(last);
     ExpectJpeg(last);
     EXPECT_EQ(frames.Count(), 3u) << "one frame at 0 ms and one at each change";
+}
+
+namespace {
+
+// A PNG the host program wrote, as 5-5-5 pixels.
+std::vector<std::uint16_t> ReadFramePng(const std::string& path, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+        return {};
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<std::uint16_t> out;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const auto five = [&](std::size_t k) { return (rgb[k] * 31 + 127) / 255; };
+        out.push_back(static_cast<std::uint16_t>((five(i) << 10) | (five(i + 1) << 5) | five(i + 2)));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(PlaybackFrames, TheHostProgramWritesTheFramesCapturedHere)
+{
+    const std::int32_t times[] = {0, 1200};
+    std::vector<CapturedFrame> captured;
+    for (const std::int32_t at : times) {
+        const std::size_t seen = frames.Count();
+        ASSERT_EQ(h.Standby(handle, static_cast<std::int32_t>(0x80000001u), at), 0);
+        captured.push_back(frames.Await(seen + 1));
+        ASSERT_EQ(h.WaitReady(handle, -1), 0);
+        ASSERT_EQ(h.Close(handle), 0);
+        ASSERT_EQ(h.Open(handle), 0);
+    }
+    const std::filesystem::path dir = std::filesystem::path(VOSK_TEST_ARTIFACT_DIR) / "quormms-play";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path input = dir / "played.mmf";
+    std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+                                                 static_cast<std::streamsize>(content.size()));
+    const std::string command = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + input.string() +
+                                "\" --at 0,1200 --size 120,160 --out \"" + dir.string() + "\" --sound \"" +
+                                VOSK_TEST_FAKE_TQSOUND + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (std::size_t i = 0; i < captured.size(); ++i) {
+        SCOPED_TRACE(times[i]);
+        int width = 0, height = 0;
+        const std::vector<std::uint16_t> written =
+            ReadFramePng((dir / ("frame-" + std::to_string(times[i]) + ".png")).string(), width, height);
+        EXPECT_EQ(width, captured[i].width);
+        EXPECT_EQ(height, captured[i].height);
+        EXPECT_EQ(written, captured[i].pixels);
+    }
+    const std::string bad = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + (dir / "missing.mmf").string() +
+                            "\" --at 0 --out \"" + dir.string() + "\" --sound \"" + VOSK_TEST_FAKE_TQSOUND + "\"";
+    EXPECT_NE(std::system(bad.c_str()), 0) << "no such content";
+}
+
+TEST(PlaybackPictograms, ATextsPictogramShowsGlyfbanksImage)
+{
+    namespace g = quorgraphics;
+    // Shift-JIS content of no class, with no class expected: GLYFBANK's set k, whose 0xF640 has four
+    // frames at 12 x 12.
+    const Bytes content = g::GraphicsContent(
+        kBack, g::kParams, {},
+        g::Seq(0x10, {quorfixture::Var(0), g::ObjectEvent(0x40, 300, 0, 2, 2, g::Record(1, {0xF6, 0x40})),
+                      quorfixture::Var(300)}));
+    FrameLog frames;
+    Harness h;
+    const QuorMmsSystemParam param = StartBlock();
+    ASSERT_EQ(h.api.SystemStart(&param, &Host::Size, &FrameLog::Clear, &FrameLog::Draw), 1);
+    ASSERT_EQ(h.Initialize(), 0);
+    const std::int32_t handle = h.Load(content);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(h.Open(handle), 0);
+    std::vector<std::uint16_t> own(144);
+    std::uint16_t key = 0;
+    ASSERT_EQ(efm_dll_efmkGetImage(own.data(), &key, 0, 0, 0xF640, 0, 12, 12), 0);
+    ASSERT_EQ(h.Standby(handle, static_cast<std::int32_t>(0x80000001u), 0), 0);
+    const CapturedFrame f = frames.Await(1);
+    int shown = 0;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const std::uint16_t v = own[std::size_t(y) * 12 + x];
+            if (v != key) {
+                EXPECT_EQ(f.At(2 + x, 2 + y), quormms::QuorPictogramTo555(v)) << x << "," << y;
+                ++shown;
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
+    ASSERT_EQ(h.WaitReady(handle, -1), 0);
 }

@@ -15,6 +15,8 @@ TEST(QuorPositions, PassPosition)
         {0, 1000, 1, 0},       {-5, 1000, 1, -5},     {700, 0, 1, 700},
         {700, 1000, 1, 700},   {1000, 1000, 2, 1000}, {1500, 1000, 2, 500},
         {2500, 1000, 2, 1000}, {2500, 1000, 3, 500},  {2147483647, 1000, 0x7FFFFFFF, 647},
+        // Held at the pass's end until the boundary is reported.
+        {1200, 1000, 1, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.loop) + " " +
@@ -62,7 +64,7 @@ TEST(QuorPositions, ThePositionCellFollowsTheClock)
         const char* what;
         std::int32_t clockAnswer; // of device control 11
         std::int32_t start, advance;
-        bool passBoundary; // the engine reported the boundary
+        bool passBoundary; // the playback thread reports the boundary it passes
         std::int32_t stopped;
     };
     const Case cases[] = {
@@ -71,7 +73,6 @@ TEST(QuorPositions, ThePositionCellFollowsTheClock)
         // 2 * floor(8 * 0x900 / 9) = 4096: 1/16 faster.
         {"corrected", 0x1200, 200, 320, false, 540},
         {"into the second pass", 0, 900, 300, true, 200},
-        {"held at the pass's end until the boundary is reported", 0, 900, 300, false, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,9 +88,13 @@ TEST(QuorPositions, ThePositionCellFollowsTheClock)
         ASSERT_EQ(h.Stop(handle), 0) << "ready: only the position";
         EXPECT_EQ(h.positionCell, c.start);
         ASSERT_EQ(h.StartPlay(handle), 0);
+        const std::size_t before = h.host.Events().size();
+        // The playback thread waits for its next time before the clock moves on.
+        h.time.AwaitTimedWaiters(1);
         h.time.Advance(c.advance);
         if (c.passBoundary) {
-            h.api.Player()->OnEngineEvent(3, 0);
+            h.host.AwaitEvents(before + 1);
+            EXPECT_EQ(h.host.Events().back(), std::make_pair(1, 0));
         }
         ASSERT_EQ(h.Stop(handle), 0);
         EXPECT_EQ(h.positionCell, c.stopped);

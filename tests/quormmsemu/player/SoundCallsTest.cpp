@@ -98,7 +98,11 @@ TEST(QuorSoundCalls, EachCommandCallsTheLibraryAsTheTableSays)
           {fakesound::kStart, {kInstance, kSoundId, 0, 0}}}},
         {"Stop",
          [&] {
-             h.fake.state->position = 700;
+             {
+                 // The playing clock reads the position on the playback thread meanwhile.
+                 std::lock_guard guard(h.fake.state->lock);
+                 h.fake.state->position = 700;
+             }
              return h.Stop(handle);
          },
          0,

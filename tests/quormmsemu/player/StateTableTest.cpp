@@ -144,6 +144,9 @@ TEST(QuorPlayerStates, EngineEventsMoveThePlayingSound)
         std::vector<fakesound::Function> functions;
         std::vector<std::int32_t> controls;
         for (const Call& call : h.fake.state->Calls()) {
+            if (call.thread != std::this_thread::get_id()) {
+                continue; // the playback thread reading the position its clock follows
+            }
             functions.push_back(call.function);
             if (call.function == fakesound::kControl) {
                 controls.push_back(static_cast<std::int32_t>(call.args[2]));
@@ -155,7 +158,9 @@ TEST(QuorPlayerStates, EngineEventsMoveThePlayingSound)
         h.fake.state->ClearCalls();
         h.api.Player()->OnEngineEvent(c.event == 7 ? 4 : 7, 0);
         if (c.event == 4 || c.event == 7) {
-            EXPECT_TRUE(h.fake.state->Calls().empty());
+            for (const Call& call : h.fake.state->Calls()) {
+                EXPECT_NE(call.thread, std::this_thread::get_id());
+            }
             EXPECT_EQ(h.State(), 3);
         }
     }
