@@ -30,10 +30,9 @@
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 
-#include "tests/graphics_codec/TestImages.h"
+#include "BenchImages.h"
 
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <chrono>
 #include <fcntl.h>
@@ -72,31 +71,6 @@ public:
     long hints = 0;
 };
 
-std::unique_ptr<KelImageData> MakeImage(int number)
-{
-    TestPng png;
-    png.width = 48;
-    png.height = 32;
-    png.colorType = PNG_COLOR_TYPE_RGB;
-    for (int i = 0; i < png.width * png.height; ++i) {
-        png.rows.insert(png.rows.end(), {static_cast<std::uint8_t>(number * 5), static_cast<std::uint8_t>(i),
-                                         static_cast<std::uint8_t>(i / 7)});
-    }
-    const std::vector<std::uint8_t> file = EncodePng(png);
-    KelArchive record;
-    KelWriteRecordHeader(record, "IMGD", 4);
-    KelWriteItemU32(record, 0, static_cast<std::uint32_t>(KelImageData::kTypePng));
-    KelWriteItemU32(record, 1, static_cast<std::uint32_t>(number));
-    KelWriteItemBytes(record, 2, file);
-    KelWriteItemHeader(record, 3, 4 + 4);
-    record.WriteU32(4);
-    record.Write("pict", 4);
-    KelArchive in(record.GetBytes());
-    auto image = std::make_unique<KelImageData>();
-    image->Read(in);
-    return image;
-}
-
 void FillDocument(KelDataRoot& root, const DocumentSize& size)
 {
     KelDataAccessor(root).EnsureGraphicsTrack();
@@ -109,7 +83,7 @@ void FillDocument(KelDataRoot& root, const DocumentSize& size)
     auto* track = dynamic_cast<KelGraphicsTrack*>(root.FindTrackOfType(kKelTrackTypeGraphics));
     for (int number = 0; number < size.images; ++number) {
         track->ReserveObjectNumber(number);
-        track->AddImage(MakeImage(number));
+        track->AddImage(MakeBenchImage(number));
     }
     KelTempoMap& tempo = KelTempoMapOf(root);
     for (int i = 0; i < size.tempoChanges; ++i) {

@@ -1,6 +1,7 @@
 #include "content/analyser/QuorContentChecker.h"
 
 #include "content/builder/QuorCrc16.h"
+#include "content/builder/QuorGraphicsChunks.h"
 #include "platform/KelCodePage.h"
 #include "platform/KelCodePageConvert.h"
 
@@ -132,24 +133,10 @@ private:
     std::size_t m_end;
 };
 
+// The builder's table; a code outside it gives -1 ms per tick, so the track's times turn negative.
 int MsPerTick(int code)
 {
-    switch (code) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 4;
-    case 3: return 5;
-    case 16: return 10;
-    case 17: return 20;
-    case 18: return 40;
-    case 19: return 50;
-    case 20: return 60;
-    case 21: return 70;
-    case 22: return 80;
-    case 23: return 90;
-    case 24: return 100;
-    default: return -1;
-    }
+    return static_cast<int>(QuorMsPerTick(code).value_or(static_cast<std::uint32_t>(-1)));
 }
 
 bool IsSjisLead(std::uint8_t b)

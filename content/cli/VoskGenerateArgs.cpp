@@ -22,7 +22,9 @@ bool ParseVoskGenerateArgs(const std::vector<std::string>& args, VoskGenerateArg
                                    : a == "--play-mode" ? &out.playMode
                                    : a == "--target"    ? &out.target
                                                         : nullptr;
-        if (slot != nullptr) {
+        if (a == "--analyse") {
+            out.analyse = true;
+        } else if (slot != nullptr) {
             int value = 0;
             if (i + 1 >= args.size() || !ParseInt(args[i + 1], value)) {
                 error = a + " needs a number";
@@ -40,6 +42,14 @@ bool ParseVoskGenerateArgs(const std::vector<std::string>& args, VoskGenerateArg
     if (out.target && *out.target != 3 && *out.target != 5 && *out.target != 7) {
         error = "--target takes 3, 5 or 7";
         return false;
+    }
+    if (out.analyse) {
+        if (files.size() != 1 || out.target || out.playMode) {
+            error = "usage: vosk-generate --analyse [--edition N] file.mmf";
+            return false;
+        }
+        out.input = files[0];
+        return true;
     }
     if (files.size() != 2) {
         error = "usage: vosk-generate [--edition N] [--play-mode M] [--target 3|5|7] in.kel out.mmf";

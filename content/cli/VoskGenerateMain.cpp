@@ -1,5 +1,6 @@
 // vosk-generate: builds a saved document into QUOR content without a display, as the Generate command
-// does, so that its bytes can be checked.
+// does, so that its bytes can be checked; with --analyse it runs the content analyser over a file.
+#include "content/analyser/QuorContentChecker.h"
 #include "content/cli/VoskGenerateArgs.h"
 #include "content/generate/QuorBuildEntry.h"
 #include "content/info/KelContentsInfo.h"
@@ -72,6 +73,18 @@ int DocumentTarget(const KelDataRoot& root)
     return 3;
 }
 
+// The report on standard output, its errors on standard error; 0, 1 and 2 for the results 0, 1 and -1.
+int Analyse(const std::string& path, int edition)
+{
+    SetCheckerEdition(edition);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    const int result = QuorContentChecker(in, stdout, stderr, "current");
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    return result < 0 ? 2 : result;
+}
+
 int Fail(const std::string& why)
 {
     std::fprintf(stderr, "vosk-generate: %s\n", why.c_str());
@@ -91,6 +104,9 @@ int main(int argc, char** argv)
     const int edition = args.edition.value_or(KelProfile::GetInt(toolSetting, "Setting", "ToolType", kKelEditionGeneric));
     const int playMode = args.playMode.value_or(KelProfile::GetInt(toolSetting, "Setting", "PlayMode", 0));
     const bool devClass = KelProfile::GetInt(toolSetting, "DevMode", "DevContentsClass", 0) == 1;
+    if (args.analyse) {
+        return Analyse(args.input, edition);
+    }
 
     KelModelRegistry registry;
     KelRegisterDocumentContent(registry);

@@ -155,6 +155,89 @@ TEST(ContentChecker, BannersAtTheCopyLimit)
     EXPECT_EQ(Check(File(Cat({kCnti, GraphicsTrack(wide)})), 34).code, 1) << "period 40: 2 x 3 copies";
 }
 
+// A banner event over any body: kind byte, the body after its length.
+Bytes BannerOver(std::uint8_t kind, const Bytes& body, std::uint32_t durationTicks, std::uint8_t flags = 0,
+                 std::uint32_t window = 2000, std::uint32_t period = 30)
+{
+    const Bytes banner = Cat({{flags, 0xFF}, V(window), V(period), {0}, V(0), V(1000)});
+    const Bytes rest = Cat({V(durationTicks), {0xF0, 0, 0}, {kind}, V(static_cast<std::uint32_t>(body.size())), body,
+                            {131}, V(static_cast<std::uint32_t>(banner.size())), banner});
+    return Cat({{64}, V(static_cast<std::uint32_t>(rest.size())), rest});
+}
+
+TEST(ContentChecker, ObjectSizesByKindAndEdition)
+{
+    const Bytes jis = {0x1B, 0x24, 0x42, 0x30, 0x21, 0x30, 0x22, 0x1B, 0x28, 0x42};
+    const Bytes sjis20 = [] {
+        Bytes t;
+        for (int i = 0; i < 10; ++i) {
+            t.insert(t.end(), {0x82, 0xA0});
+        }
+        return t;
+    }();
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        Bytes body;
+        std::uint8_t flags;
+        int edition;
+        const char* object;
+    };
+    const Case cases[] = {
+        {"20-byte Shift-JIS text", 1, sjis20, 0, 34, "Event:Text     Win:2000  Obj:120(30)"},
+        {"JIS escapes count their pairs", 1, jis, 0, 34, "Obj:24(30)"},
+        {"edition 48 counts the bytes", 1, jis, 0, 48, "Obj:60(30)"},
+        {"text height", 1, sjis20, 8, 34, "Obj:12(30)"},
+        {"text block of width 0, spacing 4, two line feeds", 5, Cat({{0}, V(4), {0xFF}, {'a', '\n', 'b', '\n', 'c'}}),
+         8, 34, "Event:TextBlk  Win:2000  Obj:48(30)"},
+        {"text block width", 5, Cat({{0}, V(4), {0xFF}, {'a'}}), 0, 34, "Obj:120(30)"},
+        {"negative text block width", 5, Cat({{0xEF, 0xF6}, V(4), {0xFF}, {'a'}}), 0, 34, "Obj:110(30)"},
+        {"rectangle", 4, Cat({V(40), V(20)}), 0, 34, "Event:Rect     Win:2000  Obj:40(30)"},
+        {"image tile", 6, {1, 0, 0, 0xF0, 0, 0}, 8, 34, "Event:ImgTile  Win:2000  Obj:130(30)"},
+    };
+    for (const Case& c : cases) {
+        const Bytes sequence = Cat({V(0), BannerOver(c.kind, c.body, 30, c.flags), V(0),
+                                    BannerOver(c.kind, c.body, 30, c.flags), V(0), BannerOver(c.kind, c.body, 30, c.flags)});
+        const Result r = Check(File(Cat({kCnti, GraphicsTrack(sequence)})), c.edition);
+        EXPECT_NE(r.report.find(c.object), std::string::npos) << c.name << ":\n" << r.report << r.error;
+    }
+}
+
+TEST(ContentChecker, BannersKeepTheirColumnsAndTimesRound)
+{
+    const Bytes sequence = Cat({V(0), BannerEvent(5, 160, 30, 30), V(0), BannerEvent(5, 160, 30, 10), V(5),
+                                BannerEvent(5, 160, 30, 25)});
+    const Result r = Check(File(Cat({kCnti, GraphicsTrack(sequence)})), 34);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.report.find("T:0       (    0.5s)   Copy:12    (  1  2 )\n"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("T:500     (    0.5s)   Copy:18    (  1  2  3 )\n"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("T:1000    (    2.0s)   Copy:12    (  1     3 )\n"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("[Total] Banner: 3counts \n"), std::string::npos) << r.report;
+    EXPECT_NE(r.report.find("[WarningTime / TotalTime]      3.0s /    3.5s\n"), std::string::npos) << r.report;
+}
+
+TEST(ContentChecker, SecondsAndTenthsRoundAt50Ms)
+{
+    // At 2 ms per tick, 11 copies reaching the limit alone: a lifetime of 617 ticks is 1234 ms, written
+    // 1.2; one of 1475 ticks gives a load line of 2950 ms, written 3.0.
+    const Result shorter = Check(File(Cat({kCnti, GraphicsTrack(Cat({V(0), BannerEvent(5, 330, 30, 617), V(617), {0}}), 1)})), 34);
+    EXPECT_NE(shorter.report.find("Copy:11  (  1.2s)\n"), std::string::npos) << shorter.report;
+    const Result longer = Check(File(Cat({kCnti, GraphicsTrack(Cat({V(0), BannerEvent(5, 330, 30, 1475), V(1475), {0}}), 1)})), 34);
+    EXPECT_NE(longer.report.find("T:0       (    3.0s)   Copy:11"), std::string::npos) << longer.report;
+}
+
+TEST(ContentChecker, TimeBaseOutsideTheTableRunsBackwards)
+{
+    const Bytes sequence = Cat({V(10), BannerEvent(5, 160, 30, 30), V(0), BannerEvent(5, 160, 30, 30)});
+    EXPECT_EQ(Check(File(Cat({kCnti, GraphicsTrack(sequence, 24)})), 34).code, 1);
+    for (const std::uint8_t code : {4, 15, 25}) {
+        // -1 ms per tick: every time and lifetime is negative, so no banner outlasts its start.
+        const Result r = Check(File(Cat({kCnti, GraphicsTrack(sequence, code)})), 34);
+        EXPECT_EQ(r.code, 0) << int{code} << ":\n" << r.report;
+        EXPECT_EQ(r.report, "") << int{code};
+    }
+}
+
 TEST(ContentChecker, BannerOverAnObjectWithoutSize)
 {
     const Bytes rest = Cat({V(30), {0xF0, 0, 0}, {2, 1, 9}, {131, 7, 0x08, 0xFF}, V(160), V(30), {0}, V(0), V(1)});

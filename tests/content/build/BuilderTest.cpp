@@ -1,5 +1,6 @@
 #include "GraphicsDocumentSupport.h"
 
+#include "content/analyser/QuorContentChecker.h"
 #include "content/builder/QuorCrc16.h"
 #include "content/builder/QuorIntegrityTag.h"
 #include "content/generate/QuorBuildEntry.h"
@@ -107,6 +108,32 @@ TEST_F(Builder, FileIsFramedAndClosedByItsCrc)
     EXPECT_EQ(chunks.front().body[2], 1) << "code type byte for target 7";
     EXPECT_NE(Find(chunks, "GTR"), nullptr);
     EXPECT_EQ(QuorLengthCheck(file.data(), file.size(), 1), 0u);
+}
+
+TEST_F(Builder, AnalyserReadsTheBuiltFileBack)
+{
+    auto* block = dynamic_cast<KelBlock*>(track->GetEntryAt(0));
+    ASSERT_NE(block, nullptr);
+    for (int plane : {0, 16, 254}) {
+        auto* event = new KelBitmapEvent(&root, block);
+        event->SetBitmapNumber(5, false);
+        event->SetParameter(64);
+        event->SetDisplayPlane(static_cast<std::uint32_t>(plane));
+        block->InsertEventSorted(event, false, false);
+    }
+    Bytes file = Check();
+    for (const int edition : {16, 34, 48}) {
+        SetCheckerEdition(edition);
+        std::FILE* in = fmemopen(file.data(), file.size(), "rb");
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* report = open_memstream(&text, &size);
+        EXPECT_EQ(QuorContentChecker(in, report, stderr, "current"), 0) << edition;
+        std::fclose(report);
+        std::fclose(in);
+        EXPECT_EQ(std::string(text, size), "") << edition;
+        std::free(text);
+    }
 }
 
 TEST_F(Builder, GraphicsTagIsWrittenBackAndVerifies)

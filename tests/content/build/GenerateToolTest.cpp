@@ -20,18 +20,21 @@ using Bytes = std::vector<std::uint8_t>;
 struct ToolRun {
     int status = -1;
     std::string err;
+    std::string out;
 };
 
 // Runs the tool without a display, its standard error kept in a file.
 ToolRun RunTool(const KelTempDir& dir, const std::string& arguments)
 {
     const std::string errPath = dir / "stderr.txt";
+    const std::string outPath = dir / "stdout.txt";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY VOSK_PROGRAM_DIR='" + dir.Path() + "' '" +
-                                VOSK_GENERATE_PATH + "' " + arguments + " 2>'" + errPath + "'";
+                                VOSK_GENERATE_PATH + "' " + arguments + " 2>'" + errPath + "' >'" + outPath + "'";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.err = KelTempDir::ReadBytes(errPath);
+    run.out = KelTempDir::ReadBytes(outPath);
     return run;
 }
 
@@ -72,6 +75,20 @@ TEST(GenerateTool, WritesWhatTheCheckBuildsWithoutADisplay)
     Bytes checked;
     ASSERT_TRUE(BuildQuorForCheck(checked, options)) << options.errorText;
     EXPECT_EQ(ReadFile(dir / "out.mmf"), checked);
+
+    const ToolRun analysed = RunTool(dir, "--analyse --edition 16 '" + (dir / "out.mmf") + "'");
+    EXPECT_EQ(analysed.status, 0) << analysed.out << analysed.err;
+    EXPECT_EQ(analysed.out, "");
+}
+
+TEST(GenerateTool, AnalyseExitsWithTheResult)
+{
+    KelTempDir dir;
+    WriteFile(dir / "short.mmf", Bytes{'M', 'M', 'M', 'D', 0, 0, 0});
+    const ToolRun run = RunTool(dir, "--analyse '" + (dir / "short.mmf") + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "current:File Header Read Error\n\n");
+    EXPECT_NE(RunTool(dir, "--analyse a.mmf b.mmf").status, 0);
 }
 
 TEST(GenerateTool, RefusalsSayWhyAndExitNonZero)
@@ -86,6 +103,7 @@ TEST(GenerateTool, RefusalsSayWhyAndExitNonZero)
         {"--target 4 a.kel b.mmf", "--target"},
         {"--edition", "needs a number"},
         {"--bogus a.kel b.mmf", "unknown option"},
+        {"--analyse --target 3 a.mmf", "usage"},
         {"'" + (dir / "missing.kel") + "' '" + (dir / "out.mmf") + "'", "cannot load"},
     };
     for (const Case& c : cases) {

@@ -231,6 +231,69 @@ TEST(Sequences, WipeStepsWithAndWithoutCompensation)
     EXPECT_EQ(EffectsOf(e, options), (Bytes{130, 5, 4, 1, 1, 1, 2}));
 }
 
+TEST(Sequences, BodiesByKind)
+{
+    struct Case {
+        const char* name;
+        void (*set)(QuorDisplayEvent&);
+        Bytes head; // coordinate byte, x, y
+        Bytes body;
+    };
+    const Case cases[] = {
+        {"text",
+         [](QuorDisplayEvent& e) {
+             e.kind = kQuorKindText;
+             e.text = {'h', 'i'};
+             e.coordinateFlags = 5;
+             e.x = -1;
+             e.y = 300;
+         },
+         {0xF5, 0xEF, 0xFF, 0xE1, 0x2C},
+         {1, 2, 'h', 'i'}},
+        {"image", [](QuorDisplayEvent& e) { e.kind = kQuorKindImage; e.objectNumber = 200; }, {0xF0, 0, 0}, {3, 1, 200}},
+        {"rectangle",
+         [](QuorDisplayEvent& e) {
+             e.kind = kQuorKindRectangle;
+             e.width = 200;
+             e.height = 10;
+             e.color = 0x1C;
+         },
+         {0xF0, 0, 0},
+         Cat({{4, static_cast<std::uint8_t>(V(200).size() + 2)}, V(200), {10, 0x1C}})},
+        {"text block",
+         [](QuorDisplayEvent& e) {
+             e.kind = kQuorKindTextBlock;
+             e.blockWidth = -8;
+             e.spacing = 2;
+             e.color = 0xFF;
+             e.text = {'a'};
+         },
+         {0xF0, 0, 0},
+         {5, 5, 0xEF, 0xF8, 2, 0xFF, 'a'}},
+        {"image tile keeps its position in the body",
+         [](QuorDisplayEvent& e) {
+             e.kind = kQuorKindImageTile;
+             e.objectNumber = 3;
+             e.tileFlags = 6;
+             e.tileX = 5;
+             e.tileY = 7;
+             e.x = 99;
+         },
+         {0xF0, 0, 0},
+         {6, 6, 3, 0, 0, 0xF6, 5, 7}},
+        {"bitmap tile", [](QuorDisplayEvent& e) { e.kind = kQuorKindBitmapTile; e.objectNumber = 4; }, {0xF0, 0, 0},
+         {7, 6, 4, 0, 0, 0xF0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        QuorDisplayEvent e;
+        c.set(e);
+        const QuorSequences seq = BuildQuorSequences({Display(0, e)}, QuorSequenceOptions{});
+        ASSERT_TRUE(seq.error.empty()) << c.name << ": " << seq.error;
+        const Bytes rest = Cat({V(1), c.head, c.body});
+        EXPECT_EQ(seq.planes.at(32), Cat({V(0), {64}, V(static_cast<std::uint32_t>(rest.size())), rest, kEnd})) << c.name;
+    }
+}
+
 TEST(Sequences, LifetimeZeroLastsOneTick)
 {
     const QuorSequences seq = BuildQuorSequences({Display(0, Bitmap(3, 0))}, QuorSequenceOptions{});
