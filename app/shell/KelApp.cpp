@@ -185,6 +185,7 @@ bool KelApp::OnInit()
 
     KelRegisterDocumentContent(m_modelRegistry);
     m_modelRegistry.SetXvScriptHost(&m_xvScriptHost);
+    m_modelRegistry.SetProgramSink(&m_programSink);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
