@@ -27,4 +27,7 @@ public:
     virtual std::int32_t GetBoardType() const = 0;
     // The window that owns message boxes until it is cleared; null clears it.
     virtual void SetModelessOwner(void* window) = 0;
+    // The new-event select dialog, modal on the parent, in mode 1 (text kinds: choices 0 to 2), 2 (image
+    // kinds: 3, 4) or 3 (bitmap kinds: 5, 6); the chosen index, or -1 for Cancel.
+    virtual int SelectNewEventKind(void* parent, int mode) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 KelDocManager::KelDocManager() : wxDocManager(0, false)
 {
@@ -61,6 +62,45 @@ wxDocument* KelDocManager::OpenDocumentFile(const wxString& path)
         }
     }
     return CreateDocument(file, wxDOC_SILENT);
+}
+
+wxDocument* KelDocManager::CreateDocument(const wxString& path, long flags)
+{
+    const wxDocVector documents = GetDocumentsVector();
+    if (documents.empty()) {
+        return wxDocManager::CreateDocument(path, flags);
+    }
+    wxDocument* document = documents.front();
+    if ((flags & wxDOC_NEW) != 0) {
+        if (!document->OnSaveModified()) {
+            return nullptr;
+        }
+        document->DeleteContents();
+        return document->OnNewDocument() ? document : nullptr;
+    }
+    wxString file = path;
+    if (file.empty()) {
+        std::vector<wxDocTemplate*> templates;
+        for (wxList::compatibility_iterator node = GetTemplates().GetFirst(); node; node = node->GetNext()) {
+            templates.push_back(static_cast<wxDocTemplate*>(node->GetData()));
+        }
+        if (templates.empty() ||
+            !SelectDocumentPath(templates.data(), static_cast<int>(templates.size()), file, flags)) {
+            return nullptr;
+        }
+    }
+    if (!document->OnSaveModified()) {
+        return nullptr;
+    }
+    document->Modify(false);
+    if (!document->OnOpenDocument(file)) {
+        // What a failed read left behind goes: the document of the run is a new one again.
+        document->DeleteContents();
+        document->OnNewDocument();
+        return nullptr;
+    }
+    AddFileToHistory(file);
+    return document;
 }
 
 void KelDocManager::AddFileToHistory(const wxString& file)

@@ -8,10 +8,10 @@
 #include "app/dialogs/KelSplashWnd.h"
 #include "app/dialogs/KelToolSettingDlg.h"
 #include "app/document/KelDocument.h"
-#include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/settings/KelEditionInfo.h"
 #include "app/settings/KelProgramFolder.h"
+#include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/shell/KelRuntimeLoaders.h"
 #include "app/shell/KelTestAutomation.h"
 #include "core/KelEdition.h"
@@ -81,8 +81,7 @@ bool EndsWithKel(const wxString& path)
 
 } // namespace
 
-KelApp::KelApp()
-    : KelAppSettings(DataDir(), EnvOr("VOSK_PROGRAM_DIR", "")), m_docManager(nullptr)
+KelApp::KelApp() : KelAppSettings(DataDir(), EnvOr("VOSK_PROGRAM_DIR", "")), m_docManager(nullptr)
 {
     // A program folder named by the environment (the tests prepare one) is used as it is; otherwise the
     // per-user copy of the data folder is, laid out on first start.
@@ -145,7 +144,8 @@ bool KelApp::OnInit()
                            : m_playMode == kKelPlayModeZu5Emulator ? "T5_EmuRmw5"
                                                                    : nullptr;
     if (required && !FileExists(KelLibraryFolder::PathOf(required))) {
-        return FailStart(wxString::FromUTF8(KelLibraryFolder::FileNameOf(required)) + "\n" + Text(kMsgFileNotFound),
+        return FailStart(wxString::FromUTF8(KelLibraryFolder::FileNameOf(required)) + "\n" +
+                             Text(kMsgFileNotFound),
                          kMsgFileNotFound);
     }
     m_emulatorController.GetPlayer().QueryDeviceType();
@@ -186,6 +186,7 @@ bool KelApp::OnInit()
     KelRegisterDocumentContent(m_modelRegistry);
     m_modelRegistry.SetXvScriptHost(&m_xvScriptHost);
     m_modelRegistry.SetClipboard(&m_modelClipboard);
+    m_modelRegistry.SetProgramSink(&m_programSink);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
@@ -248,7 +249,9 @@ bool KelApp::OnInit()
     KelPopupGuard::InstallHook(true);
     SetXvLanguage(-1);
 
-    KelSplashWnd::SetPictureChoice(m_playMode == kKelPlayModeBoard ? 3 : m_playMode == kKelPlayModeZu5Emulator ? 1 : 2);
+    KelSplashWnd::SetPictureChoice(m_playMode == kKelPlayModeBoard         ? 3
+                                   : m_playMode == kKelPlayModeZu5Emulator ? 1
+                                                                           : 2);
     KelSplashWnd::SetGoneHandler([this] {
         if (m_mainFrame) {
             m_mainFrame->AllowDroppedFiles(true);
@@ -390,16 +393,17 @@ void KelApp::Shutdown()
     m_instanceLock.Release();
     m_loadMonitor.StopThread();
     KelSplashWnd::SetGoneHandler(nullptr);
+    // The document and its views go before the frame that the views draw in.
+    if (m_docManager) {
+        m_docManager->SetHistoryObserver(nullptr);
+        m_docManager->CloseDocuments(true);
+    }
     if (m_mainFrame) {
         m_mainFrame->Destroy();
         m_mainFrame = nullptr;
         DeletePendingObjects();
     }
-    if (m_docManager) {
-        m_docManager->SetHistoryObserver(nullptr);
-        m_docManager->CloseDocuments(true);
-        m_docManager.reset();
-    }
+    m_docManager.reset();
     KelDocument::SetEnvironment(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     m_modelRegistry.SetClipboard(nullptr);
@@ -524,8 +528,8 @@ void KelApp::OpenDocument()
     if (!folder.empty() && !folder.EndsWith("/")) {
         folder += "/";
     }
-    wxFileDialog dialog(m_mainFrame, Text(kOpenTitle), folder, "*.kel", "VOSK files (*.kel)|*.kel|All files|*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(m_mainFrame, Text(kOpenTitle), folder, "*.kel",
+                        "VOSK files (*.kel)|*.kel|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) {
         OpenFile(dialog.GetPath());
     }

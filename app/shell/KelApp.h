@@ -7,6 +7,7 @@
 
 #include "app/commands/KelCommandContext.h"
 #include "app/settings/KelAppSettings.h"
+#include "app/shell/KelAppProgramSink.h"
 #include "app/shell/KelAppXvScriptHost.h"
 #include "content/monitor/KelLoadMonitor.h"
 #include "core/KelModelRegistry.h"
@@ -51,6 +52,10 @@ public:
     // The n-th terminal configuration (from 0), null past the end; by exact name, null when none.
     KelDisplayConfig* GetTerminalAt(std::size_t n) const;
     KelDisplayConfig* FindTerminal(const std::string& name) const;
+
+    CMainFrame* GetMainFrame() const { return m_mainFrame; }
+    // The playback board found at start-up; -1 before the check.
+    std::int32_t GetBoardType() const { return m_boardType; }
 
     void SetModelessOwner(wxWindow* window);
     void ClearModelessOwner();
@@ -101,6 +106,7 @@ private:
     KelModelRegistry m_modelRegistry;
     KelModelRegistryScope m_modelRegistryScope{m_modelRegistry};
     KelAppXvScriptHost m_xvScriptHost{*this};
+    KelAppProgramSink m_programSink{*this};
     std::vector<std::unique_ptr<KelDisplayConfig>> m_terminals;
     KelFontManager m_fontManager;
     KelEmulatorController m_emulatorController;

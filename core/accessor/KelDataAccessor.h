@@ -8,8 +8,13 @@
 #include "core/KelRectSubObject.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class KelDataRoot;
+class KelEvent;
+class KelGraphicsBlock;
+class KelProgramSink;
 class KelGraphicsTrack;
 class KelLoadReport;
 class KelMasterTrack;
@@ -83,6 +88,23 @@ public:
     // root's TQ-7 and limit flags. Each message shows once until its flag clears, or goes to the report
     // when one is given; none when quiet.
     bool CheckReferredImageLimit(bool quiet, KelLoadReport* report = nullptr);
+    // Registers a bitmap or image file in the track under a free object number; the number, or -1
+    // after a message (a failed registration gives its number back). Messages are owned by `owner`.
+    int RegisterBitmapFile(const std::string& path, KelGraphicsTrack& track, void* owner);
+    int RegisterImageFile(const std::string& path, const std::string& extension, KelGraphicsTrack& track,
+                          void* owner);
+    // A file dropped at the time (ms; -1 for none) on the block (or none) and channel (or -1) of the
+    // window: true when its extension is one a drop there handles.
+    bool DropFile(const std::string& path, std::int64_t time, KelGraphicsBlock* block, int channel,
+                  void* window);
+    void DropImageFile(const std::string& path, const std::string& extension, std::int64_t time,
+                       KelGraphicsBlock* block, void* window);
+    // Registers the file and places an event of the kind the new-event select dialog gives at the event
+    // time in the block; without one, the file and a new block go again.
+    void PlaceImageFile(const std::string& path, const std::string& extension, std::uint32_t eventTime,
+                        KelGraphicsBlock* block, void* window, bool newBlock);
+    void PlaceBitmapFile(const std::string& path, const std::string& extension, std::uint32_t eventTime,
+                         KelGraphicsBlock* block, void* window, bool newBlock);
     // Clears the history, resets the tempo map, removes the score, audio, master and AAC tracks, the
     // contents information's play items and the sound tables; the views refresh everything.
     void ResetSoundData();
@@ -101,6 +123,15 @@ public:
 private:
     KelGraphicsTrack* FirstGraphicsTrack() const;
     bool RemoveEventsOfKindFromBlocks(std::uint32_t kind);
+    KelProgramSink* Program() const;
+    // The drop time rounded to the graphics track's unit, checked against the start delay and the latest
+    // end; the block is made when none was given. False when the drop is ignored.
+    bool GetDropPosition(std::int64_t time, KelGraphicsBlock*& block, std::uint32_t& eventTime,
+                         bool& newBlock);
+    void PlaceObjectFile(const std::string& path, const std::string& extension, std::uint32_t eventTime,
+                         KelGraphicsBlock* block, void* window, bool newBlock, bool bitmap);
+    bool InsertNewEvent(KelGraphicsBlock& block, std::unique_ptr<KelEvent> event, std::uint32_t time);
+    void DropScoreFile(std::uint32_t noChannelMessage, void* window);
 
     KelDataRoot& m_root;
 };

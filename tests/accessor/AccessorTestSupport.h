@@ -68,6 +68,11 @@ public:
     void InvalidatePlayerContent() override { ++playerInvalidations; }
     std::int32_t GetBoardType() const override { return boardType; }
     void SetModelessOwner(void* window) override { owners.push_back(window); }
+    int SelectNewEventKind(void*, int mode) override
+    {
+        selectModes.push_back(mode);
+        return choice;
+    }
 
     void* mainWindow = this;
     int lowerLeftViewMode = 1;
@@ -78,6 +83,8 @@ public:
     int relayouts = 0;
     int playerInvalidations = 0;
     std::vector<void*> owners;
+    std::vector<int> selectModes;
+    int choice = -1;
 
 private:
     KelRegistryOverlay m_registry;
