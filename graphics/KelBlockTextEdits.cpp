@@ -6,11 +6,13 @@
 #include "core/KelModelClipboard.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTextString.h"
+#include "graphics/KelBannerCorrection.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEditFailure.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelEventGroupAccessor.h"
 #include "graphics/KelGraphicsEventEditor.h"
+#include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelTextEvent.h"
 #include "platform/KelCodePage.h"
 
@@ -139,6 +141,35 @@ bool KelEventGroupAccessor::PasteText(KelWindowRef)
         ++i;
     }
     return line.empty() || AddTextEvent(x, y, line);
+}
+
+bool KelEventGroupAccessor::PasteAt(KelWindowRef, const std::vector<std::uint32_t>& times)
+{
+    KelModelClipboard* clipboard = KelRegistryOf(m_block.GetDataRoot()).GetClipboard();
+    KelTrack* track = m_block.GetTrack();
+    // The in-memory and the GUI's clipboard name the program's event data by either flag.
+    constexpr std::uint32_t kEventData = KelModelClipboard::kEvent | KelModelClipboard::kNative;
+    if (!clipboard || !track || (clipboard->GetAvailableFormats() & kEventData) == 0) {
+        return false;
+    }
+    std::vector<std::uint8_t> data;
+    if (!clipboard->ReadEventData(data)) {
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+        data.clear();
+    }
+    const int result = KelGraphicsEventOperator(*track, &m_block).DropEvents(times, &m_block, nullptr, data, nullptr);
+    if (result == 1) {
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+        return false;
+    }
+    if (result == 2) {
+        KelMessageBoxId(25058, KelMsgIcon::Error);
+        return false;
+    }
+    if (KelIsBannerCorrectionRaised()) {
+        KelMessageBoxId(25049, KelMsgIcon::Warning);
+    }
+    return true;
 }
 
 bool KelEventGroupAccessor::MergeTexts(KelEvent& first, KelEvent& second)

@@ -176,11 +176,10 @@ void HandOver(KelBlock& block, KelGraphicsTrack& track, KelDataRoot& root, Impor
     std::int32_t row = group.GetNextTrackViewRow();
     bool first = true;
     KelGraphicsEditSink* sink = KelRegistryOf(&root).GetGraphicsEditSink();
+    std::erase_if(lists.events, [](const std::unique_ptr<KelEvent>& event) {
+        return (event->GetTypeCode() & kKelEventClassMask) != kKelEventClassGraphics;
+    });
     for (auto& event : lists.events) {
-        if ((event->GetTypeCode() & kKelEventClassMask) != kKelEventClassGraphics) {
-            event.reset();
-            continue;
-        }
         if (auto* graphics = dynamic_cast<KelGraphicsEventBase*>(event.get())) {
             if (!first) {
                 timeEditPos += 24;
@@ -194,6 +193,14 @@ void HandOver(KelBlock& block, KelGraphicsTrack& track, KelDataRoot& root, Impor
             graphics->SetTrackViewRow(row, false);
         }
         KelEventAccessor(*event).ApplyEditablePlanes(root.GetPlaneMask());
+    }
+    // The block ends up the same as with inserts in file order, but in time order each insert appends
+    // instead of walking the block: files of several blocks are not in time order.
+    std::stable_sort(lists.events.begin(), lists.events.end(),
+                     [](const std::unique_ptr<KelEvent>& a, const std::unique_ptr<KelEvent>& b) {
+                         return a->GetDisplayTime() < b->GetDisplayTime();
+                     });
+    for (auto& event : lists.events) {
         block.InsertEventSorted(event.get(), true, true);
         event.release();
     }
