@@ -214,4 +214,25 @@ TEST(EventFileImport, WaitsWhileTheRegistrationDialogIsOpen)
     EXPECT_EQ(f.track->GetBusyCount(), 0);
 }
 
+TEST(EventFileImport, EventsOutOfTimeOrderLandSortedWithEqualTimesInFileOrder)
+{
+    ImportFixture f;
+    f.root.SetPlaneMask(0x7 & ~0x4u); // plane 32 locked
+    EventFile file;
+    file.Event(*f.ImageEvent(5, 300)).Event(*f.ImageEvent(6, 100)).Event(*f.ImageEvent(7, 300)).Event(*f.ImageEvent(8, 0));
+    file.Image(5).Image(6).Image(7).Image(8);
+    ASSERT_TRUE(f.Import(file.Bytes_()));
+    std::vector<std::uint32_t> times;
+    std::vector<std::int32_t> positions;
+    for (const KelEvent* event : f.block->GetEvents()) {
+        times.push_back(event->GetDisplayTime());
+        positions.push_back(dynamic_cast<const KelGraphicsEventBase&>(*event).GetTimeEditPos());
+        EXPECT_FALSE(event->GetSecondFlag());
+    }
+    EXPECT_EQ(times, (std::vector<std::uint32_t>{0, 100, 300, 300}));
+    // View positions follow the file: the first event of the file has the first place.
+    EXPECT_EQ(positions, (std::vector<std::int32_t>{108, 60, 36, 84}));
+    EXPECT_EQ(f.ImageNumbersOfEvents(), (std::vector<std::int32_t>{3, 1, 0, 2}));
+}
+
 } // namespace
