@@ -4,6 +4,7 @@
 //   ratio: Generate (build + write) / plain write of its bytes. Goal: at most 3.
 
 #include "content/generate/QuorBuildEntry.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
@@ -50,7 +51,7 @@ std::unique_ptr<KelBitmapData> MakeBitmap(int number)
 
 void FillDocument(KelDataRoot& root, int blocks, int eventsPerBlock)
 {
-    root.GetAccessorHooks().EnsureGraphicsTrack(root);
+    KelDataAccessor(root).EnsureGraphicsTrack();
     auto* track = dynamic_cast<KelGraphicsTrack*>(root.FindTrackOfType(kKelTrackTypeGraphics));
     for (int number = 0; number < 8; ++number) {
         track->ReserveObjectNumber(number);

@@ -11,6 +11,7 @@
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelEventGroupAccessor.h"
 #include "graphics/KelGraphicsEventEditor.h"
+#include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelTextEvent.h"
 #include "platform/KelCodePage.h"
 
@@ -139,6 +140,33 @@ bool KelEventGroupAccessor::PasteText(KelWindowRef)
         ++i;
     }
     return line.empty() || AddTextEvent(x, y, line);
+}
+
+bool KelEventGroupAccessor::PasteAt(KelWindowRef, const std::vector<std::uint32_t>& times)
+{
+    KelModelClipboard* clipboard = KelRegistryOf(m_block.GetDataRoot()).GetClipboard();
+    KelTrack* track = m_block.GetTrack();
+    // The in-memory and the GUI's clipboard name the program's event data by either flag.
+    constexpr std::uint32_t kEventData = KelModelClipboard::kEvent | KelModelClipboard::kNative;
+    if (!clipboard || !track || (clipboard->GetAvailableFormats() & kEventData) == 0) {
+        return false;
+    }
+    std::vector<std::uint8_t> data;
+    if (!clipboard->ReadEventData(data)) {
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+        data.clear();
+    }
+    const int result = KelGraphicsEventOperator(*track, &m_block).DropEvents(times, &m_block, nullptr, data, nullptr);
+    if (result == 1) {
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+        return false;
+    }
+    if (result == 2) {
+        KelMessageBoxId(25058, KelMsgIcon::Error);
+        return false;
+    }
+    // A banner time the paste lifted was shown by the drop.
+    return true;
 }
 
 bool KelEventGroupAccessor::MergeTexts(KelEvent& first, KelEvent& second)

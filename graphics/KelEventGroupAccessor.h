@@ -62,6 +62,8 @@ public:
     // Text and clipboard edits.
     bool AddTextEvent(std::int32_t x, std::int32_t y, const std::string& text);
     bool PasteText(KelWindowRef parent);
+    // The events of the clipboard's event data into this block, event i at time i of the list.
+    bool PasteAt(KelWindowRef parent, const std::vector<std::uint32_t>& times);
     bool MergeTexts(KelEvent& first, KelEvent& second);
     bool MergeText(KelWindowRef parent, KelEvent& event);
     bool SplitText(KelWindowRef parent, KelEvent& event);

@@ -68,6 +68,10 @@ public:
         return false;
     }
 
+    // The open-file dialog of an event file import ("Event Files (*.evt)|*.evt|All Files (*.*)|*.*||",
+    // starting in the last used folder, which the choice then becomes); true with the path chosen.
+    virtual bool ChooseEventFile(KelWindowRef /*parent*/, std::string& /*path*/) { return false; }
+
     // The attribute sheet "Multiple Events" over the pages of the request, each loaded from the events
     // or items, shown modally; true on OK. Apply has the pages write what the user left unmixed, in the
     // request's write order; Close destroys sheet and pages, on every path.

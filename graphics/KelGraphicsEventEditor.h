@@ -10,7 +10,9 @@
 #include "graphics/KelGraphicsEventEditorBase.h"
 
 #include <cstdint>
+#include <span>
 
+class KelArchive;
 class KelBlock;
 class KelDataRoot;
 class KelEvent;
@@ -37,6 +39,9 @@ public:
     // The event the join went into; null (previous) or the event itself (next) when there is none.
     virtual KelEvent* JoinWithPrevious(KelEvent* event);
     virtual KelEvent* JoinWithNext(KelEvent* event);
+    // An event file chosen in the open-file dialog, into the block in one undo step; false when the file
+    // cannot be read.
+    virtual bool ImportEvtFile(KelWindowRef parent);
 
     // NewEvent with a display time; voice and audio events go to a score track.
     KelEvent* AddEventOfType(std::uint32_t typeCode, KelWindowRef parent, std::uint32_t displayTime);
@@ -45,6 +50,10 @@ public:
     bool InsertNewEvent(KelEvent* event, KelWindowRef parent, std::uint32_t displayTime);
     // The second text appended to the first, the second event deleted; false (20002) when too long.
     bool JoinTexts(KelEvent& first, KelEvent& second);
+    // The import of the bytes of an event file, as ImportEvtFile reads them.
+    bool ImportEvtData(KelWindowRef parent, std::span<const std::uint8_t> bytes);
+    // Reads past one score-class event; KelUserException (after 25010) for a wrong tag or kind.
+    static bool SkipScoreEventRecord(KelArchive& archive, std::uint32_t typeCode);
 
     KelBlock* GetBlock() const;
     KelTrack* GetOwnerTrack() const;

@@ -189,6 +189,10 @@ public:
     bool ReadTrackInfo(KelArchive& archive);
     std::uint32_t GetTrackInfoSize() const;
 
+    // Set by the Object Registration dialog while it is open: imports of objects wait for it.
+    void SetRegistrationRunning(bool running) { m_registrationRunning = running; }
+    bool IsRegistrationRunning() const { return m_registrationRunning; }
+
 private:
     void ReadTrackRecord(KelArchive& archive);
     bool ReadTrackInfo(KelArchive& archive, bool withDisplayConfig);
@@ -203,6 +207,7 @@ private:
     bool DeleteBlock(KelTrackEntry* entry);
 
     KelGraphicsTrackInfo m_info;
+    bool m_registrationRunning = false;
     KelRegisteredObjects<KelImageData> m_images;
     KelRegisteredObjects<KelBitmapData> m_bitmaps;
     std::array<bool, 256> m_objectNumbers{};

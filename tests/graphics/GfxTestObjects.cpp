@@ -165,3 +165,13 @@ std::uint32_t ReadU32At(const std::vector<std::uint8_t>& bytes, std::size_t offs
            (static_cast<std::uint32_t>(bytes.at(offset + 2)) << 16) |
            (static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24);
 }
+
+std::vector<std::uint8_t> EventClipboardData(const std::vector<const KelEvent*>& events)
+{
+    Bytes bytes;
+    bytes.U32(0).U32(0).U32(static_cast<std::uint32_t>(events.size()));
+    for (const KelEvent* event : events) {
+        bytes.U32(event->GetTypeCode()).Append(WriteObject(*event));
+    }
+    return bytes.data;
+}

@@ -171,4 +171,6 @@ public:
 };
 
 std::vector<std::uint8_t> WriteObject(const KelDataObject& object);
+// Event clipboard data: the 12-byte header with the count, then each event's type code and records.
+std::vector<std::uint8_t> EventClipboardData(const std::vector<const KelEvent*>& events);
 std::uint32_t ReadU32At(const std::vector<std::uint8_t>& bytes, std::size_t offset);

@@ -274,4 +274,24 @@ TEST(BlockTextEdits, MergeTextJoinsTheChosenEventInOneStep)
     EXPECT_FALSE(KelEventGroupAccessor(other).MergeTexts(*first, *first));
 }
 
+TEST(BlockTextEdits, PasteAtWarnsAfterwardsOnlyWhenABannerTimeWasLifted)
+{
+    for (const std::uint32_t bannerTime : {50u, 400u}) {
+        SCOPED_TRACE(bannerTime);
+        GfxDocumentFixture source;
+        StandInEvent* event = source.AddEvent(0, 1000, 0x40010);
+        event->SetBannerTime(bannerTime);
+        const std::vector<std::uint8_t> data = EventClipboardData({event, event});
+
+        TextFixture t;
+        EXPECT_FALSE(KelEventGroupAccessor(*t.f.doc.block).PasteAt(nullptr, {0, 500}));
+        t.clipboard.WriteEventData(data);
+        ASSERT_TRUE(KelEventGroupAccessor(*t.f.doc.block).PasteAt(nullptr, {0, 500}));
+        EXPECT_EQ(t.f.doc.block->GetEventCount(), 2);
+        EXPECT_EQ(t.f.doc.block->GetEventAt(1)->GetDisplayTime(), 500u);
+        EXPECT_EQ(t.messages.Ids(),
+                  bannerTime < 100 ? std::vector<std::uint32_t>{25049} : std::vector<std::uint32_t>{});
+    }
+}
+
 } // namespace

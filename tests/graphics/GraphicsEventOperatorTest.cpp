@@ -119,23 +119,13 @@ TEST(GraphicsEventOperator, PlanesSetTheEditableFlagOfEventsAndEntries)
     EXPECT_FALSE(entry->IsSelected());
 }
 
-std::vector<std::uint8_t> EventData(const std::vector<const KelEvent*>& events)
-{
-    Bytes bytes;
-    bytes.U32(0).U32(0).U32(static_cast<std::uint32_t>(events.size()));
-    for (const KelEvent* event : events) {
-        bytes.U32(event->GetTypeCode()).Append(WriteObject(*event));
-    }
-    return bytes.data;
-}
-
 TEST(GraphicsEventOperator, DropsEventsAtTheListedTimesWithinTheLimit)
 {
     GfxDocumentFixture source;
     StandInEvent* a = source.AddEvent(0, 5000, 0x40010);
     StandInEvent* b = source.AddEvent(0, 1000, 0x40002);
     StandInEvent* c = source.AddEvent(0, 1000, 0x40010);
-    const std::vector<std::uint8_t> data = EventData({a, b, c});
+    const std::vector<std::uint8_t> data = EventClipboardData({a, b, c});
 
     GfxDocumentFixture doc;
     doc.block->SetStartTime(2090000, true);
@@ -167,7 +157,7 @@ TEST(GraphicsEventOperator, DropEndsAtAnEventRecordOfAnotherTypeThanItsCode)
     GfxDocumentFixture source;
     StandInEvent* rectangle = source.AddEvent(0, 1000, 0x40010);
     StandInEvent* text = source.AddEvent(0, 1000, 0x40002);
-    std::vector<std::uint8_t> data = EventData({rectangle, text});
+    std::vector<std::uint8_t> data = EventClipboardData({rectangle, text});
     const std::vector<std::uint8_t> textCode = {0x02, 0x00, 0x04, 0x00};
     std::copy(textCode.begin(), textCode.end(), data.begin() + 12); // the first event's code
 
@@ -197,7 +187,7 @@ TEST(GraphicsEventOperator, ADropThatCorrectsABannerTimeWarnsOnceAfterTheEvents)
         a->SetBannerRecord(banner);
         banner.time = c.second;
         b->SetBannerRecord(banner);
-        const std::vector<std::uint8_t> data = EventData({a, b});
+        const std::vector<std::uint8_t> data = EventClipboardData({a, b});
 
         KelMessageRecorder messages;
         GfxDocumentFixture doc;
@@ -218,7 +208,7 @@ TEST(GraphicsEventOperator, ADropThatCorrectsABannerTimeWarnsOnceAfterTheEvents)
 TEST(GraphicsEventOperator, DropLimitLeavesRoomForTheContentsLoopStart)
 {
     GfxDocumentFixture source;
-    const std::vector<std::uint8_t> data = EventData({source.AddEvent(0, 5000, 0x40010)});
+    const std::vector<std::uint8_t> data = EventClipboardData({source.AddEvent(0, 5000, 0x40010)});
 
     GfxDocumentFixture doc;
     // The first contents chunk whose type is not 0 starts its loop 1000 ticks (1 ms each) in.

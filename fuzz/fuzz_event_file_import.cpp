@@ -1,0 +1,49 @@
+// fuzz-libs: vosk_core_document
+// An event file of any bytes imported into a block of a new document's graphics track. Whatever the
+// import took in leaves a document that writes exactly the size it announces and reads back, and an
+// object number is in use only for an object the track holds.
+#include "FuzzDocumentSetup.h"
+
+#include "core/accessor/KelDataAccessor.h"
+#include "core/KelArchive.h"
+#include "core/KelDataAccessorHooks.h"
+#include "core/KelDataRoot.h"
+#include "core/document/KelDocumentFile.h"
+#include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsEventEditor.h"
+#include "graphics/KelGraphicsTrack.h"
+
+#include <cstdlib>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzDocumentSetup setup;
+    KelDataRoot root;
+    KelDataAccessor(root).EnsureGraphicsTrack();
+    auto* track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
+    if (!track) {
+        std::abort();
+    }
+    auto* block = new KelGraphicsBlock(&root, track, 1000, 3000);
+    track->InsertEntrySorted(block, false);
+
+    KelGraphicsEventEditor(block).ImportEvtData(nullptr, std::span<const std::uint8_t>(data, size));
+    for (int number = 0; number < 256; ++number) {
+        if (track->IsObjectNumberUsed(number) && !track->FindImage(number) && !track->FindBitmap(number)) {
+            std::abort();
+        }
+    }
+    root.Undo();
+
+    KelArchive out;
+    root.WriteFile(out, false);
+    if (out.GetBytes().size() != root.GetFileSize(false)) {
+        std::abort();
+    }
+    KelDataRoot again;
+    if (!KelLoadDocumentBytes(again, out.GetBytes().data(), out.GetBytes().size())) {
+        std::abort();
+    }
+    return 0;
+}
