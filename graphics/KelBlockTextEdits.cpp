@@ -36,6 +36,13 @@ int OutputLength(const std::string& text)
     return KelTextString(text).GetOutputLength();
 }
 
+// The output length of a line as its text event will hold it: the Pellinor edition stores pictograms as
+// escape segments, which take more bytes than the codes they come from.
+int StoredOutputLength(const std::string& line, bool pellinor)
+{
+    return pellinor ? OutputLength(KelTextString(line).EncodePictogramEscapes()) : OutputLength(line);
+}
+
 // Editions whose split dialog shows the event's own font.
 bool SplitDialogTakesEventFont(std::int32_t edition)
 {
@@ -103,6 +110,7 @@ bool KelEventGroupAccessor::PasteText(KelWindowRef)
     utf8.resize(std::min(utf8.size(), utf8.find('\0')));
     const std::string text = KelUtf8ToAnsi(utf8);
 
+    const bool pellinor = KelRegistryOf(m_block.GetDataRoot()).GetEdition() == kPellinorEdition;
     std::string line;
     std::int32_t x = kPastedColumns[0];
     std::int32_t y = kPastedTextTop;
@@ -128,13 +136,15 @@ bool KelEventGroupAccessor::PasteText(KelWindowRef)
             if (i + 1 >= size) {
                 break; // a lead byte without its trail byte is dropped
             }
-            if (OutputLength(line) <= kMostTextOutput - 2) {
-                line.append(text, i, 2);
+            std::string longer = line + text.substr(i, 2);
+            if (OutputLength(line) <= kMostTextOutput - 2 && StoredOutputLength(longer, pellinor) <= kMostTextOutput) {
+                line = std::move(longer);
             }
             i += 2;
             continue;
         }
-        if (OutputLength(line) < kMostTextOutput) {
+        if (OutputLength(line) < kMostTextOutput &&
+            (!pellinor || StoredOutputLength(line + text[i], pellinor) <= kMostTextOutput)) {
             line.push_back(text[i]);
         }
         ++i;
