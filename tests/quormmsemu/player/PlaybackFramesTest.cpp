@@ -269,17 +269,18 @@ TEST_F(PlaybackFrames, PlayingOnTheClockDrawsOnlyWhenThePictureChanges)
     // The clock moves in steps of 100 ms: the picture changes only at 500 and 1000 ms.
     const auto advance = [&](int steps) {
         for (int step = 0; step < steps; ++step) {
-            // The thread waits for its next time, not still at work, when the clock moves on.
+            // The thread waits for its next time, not still at work, when the clock moves on; an image
+            // job started ahead of its time ends before the clock gets there (on a phone's real clock
+            // it has the look-ahead to do so; the test's clock waits for it).
             h.time.AwaitTimedWaiters(1);
+            while (h.api.Engine()->Jobs().JobState() == 1) {
+                std::this_thread::yield();
+            }
             h.time.Advance(100);
         }
     };
     advance(5);
     ExpectPng(frames.Await(2));
-    // The JPEG's job started ahead of its time; it ends before the clock gets there.
-    while (h.api.Engine()->Jobs().JobState() == 1) {
-        std::this_thread::yield();
-    }
     advance(9);
     const CapturedFrame last = frames.Await(3);
     ExpectPng(last);
