@@ -3,6 +3,7 @@
 // does it, with a time for every event. What the drop took in leaves a document that writes exactly the
 // size it announces and reads back.
 #include "FuzzDocumentSetup.h"
+#include "FuzzGraphicsBlock.h"
 
 #include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
@@ -20,13 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static FuzzDocumentSetup setup;
     KelDataRoot root;
-    KelDataAccessor(root).EnsureGraphicsTrack();
-    auto* track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
-    if (!track) {
-        std::abort();
-    }
-    auto* block = new KelGraphicsBlock(&root, track, 1000, 3000);
-    track->InsertEntrySorted(block, false);
+    KelGraphicsBlock* block = FuzzNewGraphicsBlock(root);
+    auto* track = static_cast<KelGraphicsTrack*>(block->GetTrack());
 
     std::vector<std::uint32_t> times;
     for (std::uint32_t i = 0; i < 16; ++i) {

@@ -3,6 +3,7 @@
 // import took in leaves a document that writes exactly the size it announces and reads back, and an
 // object number is in use only for an object the track holds.
 #include "FuzzDocumentSetup.h"
+#include "FuzzGraphicsBlock.h"
 
 #include "core/accessor/KelDataAccessor.h"
 #include "core/KelArchive.h"
@@ -20,13 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static FuzzDocumentSetup setup;
     KelDataRoot root;
-    KelDataAccessor(root).EnsureGraphicsTrack();
-    auto* track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
-    if (!track) {
-        std::abort();
-    }
-    auto* block = new KelGraphicsBlock(&root, track, 1000, 3000);
-    track->InsertEntrySorted(block, false);
+    KelGraphicsBlock* block = FuzzNewGraphicsBlock(root);
+    auto* track = static_cast<KelGraphicsTrack*>(block->GetTrack());
 
     KelGraphicsEventEditor(block).ImportEvtData(nullptr, std::span<const std::uint8_t>(data, size));
     for (int number = 0; number < 256; ++number) {

@@ -3,6 +3,7 @@
 // Pellinor edition (double-byte code page). No text event may pass the 128-byte output limit, and the
 // document writes exactly the size it announces.
 #include "FuzzDocumentSetup.h"
+#include "FuzzGraphicsBlock.h"
 
 #include "core/accessor/KelDataAccessor.h"
 #include "core/KelArchive.h"
@@ -49,13 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clipboard.text.assign(reinterpret_cast<const char*>(data), size);
 
     KelDataRoot root;
-    KelDataAccessor(root).EnsureGraphicsTrack();
-    auto* track = dynamic_cast<KelGraphicsTrack*>(root.GetTrack(0));
-    if (!track) {
-        std::abort();
-    }
-    auto* block = new KelGraphicsBlock(&root, track, 1000, 3000);
-    track->InsertEntrySorted(block, false);
+    KelGraphicsBlock* block = FuzzNewGraphicsBlock(root);
     KelEventGroupAccessor(*block).PasteText(nullptr);
     for (const KelEvent* event : block->GetEvents()) {
         const auto* text = dynamic_cast<const KelTextEvent*>(event);
