@@ -6,18 +6,18 @@
 //   Decode:   Decode into N bytes.
 //   Expand:   GetHuffmanCheckedDecodedSize, then Decode (what an expander of outside bytes does).
 
+#include "BenchVersus.h"
+
 #include "core/huffman/HuffmanBitReader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kPlainBytes = 256 * 1024;
 
@@ -68,36 +68,20 @@ Bytes Pack(const Bytes& plain)
     return packed;
 }
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 // Runs step (which answers false on a failure) beside a memcpy of the plain bytes.
 template <class Step> void VersusMemcpy(benchmark::State& state, const Bytes& plain, Step step)
 {
     Bytes copy(plain.size());
-    Clock::duration stepTime{}, copyTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        std::memcpy(copy.data(), plain.data(), plain.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        const bool ok = step();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        if (!ok) {
-            state.SkipWithError("the coder failed");
-            break;
-        }
-        copyTime += t1 - t0;
-        stepTime += t2 - t1;
-    }
+    const BenchTimes times = BenchVersus(
+        state,
+        [&] {
+            std::memcpy(copy.data(), plain.data(), plain.size());
+            benchmark::DoNotOptimize(copy.data());
+        },
+        step, "the coder failed");
     const double bytes = static_cast<double>(plain.size()) * static_cast<double>(state.iterations());
-    state.counters["ratio"] = Seconds(stepTime) / Seconds(copyTime);
-    state.counters["MB/s"] = bytes / Seconds(stepTime) / 1e6;
-    state.counters["memcpy MB/s"] = bytes / Seconds(copyTime) / 1e6;
+    state.counters["MB/s"] = bytes / times.stepSeconds / 1e6;
+    state.counters["memcpy MB/s"] = bytes / times.baselineSeconds / 1e6;
 }
 
 void Compress(benchmark::State& state)

@@ -7,19 +7,19 @@
 //   EncodeSequence: the events written back into "Mtsq", against a plain write of the bytes it writes,
 //                   a byte at a time into a buffer that grows.
 
+#include "BenchVersus.h"
+
 #include "core/KelTrack.h"
 #include "sound/KelMidiSeqIterator.h"
 #include "sound/score/KelScoreTrack.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kEvents = 100000;
 
@@ -74,30 +74,9 @@ Bytes Chunk(const Bytes& sequence)
     return chunk;
 }
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 template <class Baseline, class Step> void Versus(benchmark::State& state, Baseline baseline, Step step)
 {
-    Clock::duration stepTime{}, baseTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        baseline();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        const bool ok = step();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        if (!ok) {
-            state.SkipWithError("the step failed");
-            break;
-        }
-        baseTime += t1 - t0;
-        stepTime += t2 - t1;
-    }
-    state.counters["ratio"] = Seconds(stepTime) / Seconds(baseTime);
+    BenchVersus(state, baseline, step, "the step failed");
 }
 
 void BuildEvents(benchmark::State& state)

@@ -4,11 +4,9 @@
 // size it announces and reads back.
 #include "FuzzDocumentSetup.h"
 #include "FuzzGraphicsBlock.h"
+#include "FuzzSavedDocument.h"
 
-#include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
-#include "core/accessor/KelDataAccessor.h"
-#include "core/document/KelDocumentFile.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelGraphicsTrack.h"
@@ -32,14 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KelGraphicsEventOperator(*track, nullptr)
         .DropEvents(times, block, nullptr, std::span<const std::uint8_t>(data, size), &inserted);
 
-    KelArchive out;
-    root.WriteFile(out, false);
-    if (out.GetBytes().size() != root.GetFileSize(false)) {
-        std::abort();
-    }
-    KelDataRoot again;
-    if (!KelLoadDocumentBytes(again, out.GetBytes().data(), out.GetBytes().size())) {
-        std::abort();
-    }
+    FuzzCheckSavedDocumentLoads(root);
     return 0;
 }

@@ -4,12 +4,9 @@
 // object number is in use only for an object the track holds.
 #include "FuzzDocumentSetup.h"
 #include "FuzzGraphicsBlock.h"
+#include "FuzzSavedDocument.h"
 
-#include "core/accessor/KelDataAccessor.h"
-#include "core/KelArchive.h"
-#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
-#include "core/document/KelDocumentFile.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventEditor.h"
 #include "graphics/KelGraphicsTrack.h"
@@ -32,14 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     root.Undo();
 
-    KelArchive out;
-    root.WriteFile(out, false);
-    if (out.GetBytes().size() != root.GetFileSize(false)) {
-        std::abort();
-    }
-    KelDataRoot again;
-    if (!KelLoadDocumentBytes(again, out.GetBytes().data(), out.GetBytes().size())) {
-        std::abort();
-    }
+    FuzzCheckSavedDocumentLoads(root);
     return 0;
 }

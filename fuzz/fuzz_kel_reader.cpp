@@ -3,8 +3,8 @@
 // then is the AAC record read): it loads, or refuses with a message and leaves the root empty. What it
 // loaded writes exactly the size it announces and reads back.
 #include "FuzzDocumentSetup.h"
+#include "FuzzSavedDocument.h"
 
-#include "core/KelArchive.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/document/KelDocumentFile.h"
@@ -29,15 +29,7 @@ void LoadAndWriteBack(KelDocumentEnvironment* environment, const std::uint8_t* d
         return;
     }
     for (bool ver2 : {false, true}) {
-        KelArchive out;
-        root.WriteFile(out, ver2);
-        if (out.GetBytes().size() != root.GetFileSize(ver2)) {
-            std::abort();
-        }
-        KelDataRoot again(environment);
-        if (!KelLoadDocumentBytes(again, out.GetBytes().data(), out.GetBytes().size())) {
-            std::abort();
-        }
+        FuzzCheckSavedDocumentLoads(root, ver2, environment);
     }
 }
 
