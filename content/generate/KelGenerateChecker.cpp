@@ -7,13 +7,13 @@
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
-#include "core/KelUnknownTrack.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEvent.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "resources/strings/KelStrings.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelScoreTrackQuery.h"
 #include "sound/KelSoundParts.h"
 
 #include <string_view>
@@ -80,8 +80,8 @@ bool FirstScoreTrackHasFormat1(const KelDataRoot& root)
 {
     for (const KelTrack* track : root.GetTracks()) {
         if (track->GetTypeCode() == kKelTrackTypeScore) {
-            const auto* kept = dynamic_cast<const KelUnknownTrack*>(track);
-            return kept != nullptr && !kept->GetChunkData().empty() && kept->GetChunkData()[0] == 1;
+            const KelScoreTrackQuery* score = KelFindScoreTrackQuery(track);
+            return score != nullptr && score->GetFormatType() == 1;
         }
     }
     return false;
