@@ -17,6 +17,7 @@ KelEsTagDlg::KelEsTagDlg(wxWindow* parent, std::int32_t edition)
     }
     all->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(all);
+    CentreOnParent();
     if (m_edition == kKelEditionArvo) {
         m_saveBox->Disable();
     }

@@ -17,6 +17,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr const char* kInfoPlacementSection = "File Info dialog";
@@ -136,49 +139,56 @@ void KelFileInfoDlg::SavePlacement()
     m_settings->WriteIniStruct(kInfoPlacementSection, kInfoPlacementKey, out.data(), out.size());
 }
 
-void KelFileInfoDlg::AddRow(const wxString& property, const wxString& value)
-{
-    const long row = m_list->InsertItem(m_list->GetItemCount(), property.Left(kMaxCell));
-    m_list->SetItem(row, 1, value.Left(kMaxCell));
-}
-
 void KelFileInfoDlg::RefreshInfo()
 {
     if (m_list == nullptr) {
         return;
     }
-    const int width = m_list->GetClientSize().x;
-    m_list->SetColumnWidth(1, std::max(width - kPropertyWidth - 4, 0));
-    m_list->DeleteAllItems();
-    const KelFileInfoSource source = m_source ? m_source() : KelFileInfoSource{};
-    if (source.root == nullptr) {
-        m_fileName->SetLabel(wxEmptyString);
-        return;
+    const int valueWidth = std::max(m_list->GetClientSize().x - kPropertyWidth - 4, 0);
+    if (m_list->GetColumnWidth(1) != valueWidth) {
+        m_list->SetColumnWidth(1, valueWidth);
     }
-    const KelDataRoot& root = *source.root;
-    KelContentsInfo info;
-    KelGetContentsInfo(root, info);
-    const std::string name = source.path.empty() ? source.title : FileNameOf(source.path);
-    m_fileNameText = wxString::FromUTF8(name);
-
-    AddRow(Text(33053), wxString::Format("%d", static_cast<int>(root.GetFileVersion())));
-    const bool timesKept = root.GetFirstTimingFlag() != 0 && root.GetSecondTimingFlag() != 0;
-    AddRow(Text(33054), Text(timesKept ? 33052 : 33051));
-    AddRow(Text(33057), wxString::FromUTF8(KelAnsiToUtf8(info.importedFileName)));
-    if (source.playMode == 1) {
-        const KelAacDataList* aac = KelFindAacDataList(root);
-        if (aac != nullptr && aac->GetCount() > 0 && aac->GetAt(0) != nullptr) {
-            AddRow(Text(33075), wxString::FromUTF8(KelAnsiToUtf8(aac->GetAt(0)->GetName())));
+    std::vector<std::pair<wxString, wxString>> rows;
+    const auto add = [&rows](const wxString& property, const wxString& value) {
+        rows.emplace_back(property.Left(kMaxCell), value.Left(kMaxCell));
+    };
+    const KelFileInfoSource source = m_source ? m_source() : KelFileInfoSource{};
+    m_fileNameText.clear();
+    if (source.root != nullptr) {
+        const KelDataRoot& root = *source.root;
+        KelContentsInfo info;
+        KelGetContentsInfo(root, info);
+        m_fileNameText = wxString::FromUTF8(source.path.empty() ? source.title : FileNameOf(source.path));
+        add(Text(33053), wxString::Format("%d", static_cast<int>(root.GetFileVersion())));
+        const bool timesKept = root.GetFirstTimingFlag() != 0 && root.GetSecondTimingFlag() != 0;
+        add(Text(33054), Text(timesKept ? 33052 : 33051));
+        add(Text(33057), wxString::FromUTF8(KelAnsiToUtf8(info.importedFileName)));
+        if (source.playMode == 1) {
+            const KelAacDataList* aac = KelFindAacDataList(root);
+            if (aac != nullptr && aac->GetCount() > 0 && aac->GetAt(0) != nullptr) {
+                add(Text(33075), wxString::FromUTF8(KelAnsiToUtf8(aac->GetAt(0)->GetName())));
+            }
+        }
+        add(wxEmptyString, wxEmptyString);
+        add(Text(33070), wxEmptyString);
+        add(Indented(33071), wxString::FromUTF8(KelAnsiToUtf8(info.songTitle)));
+        if (const KelGraphicsTrack* track = FirstGraphicsTrack(root)) {
+            add(Indented(33069), SizeText(track->GetDisplaySize()));
+            add(Indented(33056), SizeText(track->GetAreaSize()));
         }
     }
-    AddRow(wxEmptyString, wxEmptyString);
-    AddRow(Text(33070), wxEmptyString);
-    AddRow(Indented(33071), wxString::FromUTF8(KelAnsiToUtf8(info.songTitle)));
-    if (const KelGraphicsTrack* track = FirstGraphicsTrack(root)) {
-        AddRow(Indented(33069), SizeText(track->GetDisplaySize()));
-        AddRow(Indented(33056), SizeText(track->GetAreaSize()));
-    }
     m_fileName->SetLabel(m_fileNameText);
+    // Activation and resizing come often and seldom change anything; a list rebuilt while it is being
+    // shown is left unpainted, so only a change rebuilds it.
+    if (rows == m_rows) {
+        return;
+    }
+    m_rows = std::move(rows);
+    m_list->DeleteAllItems();
+    for (const auto& [property, value] : m_rows) {
+        const long row = m_list->InsertItem(m_list->GetItemCount(), property);
+        m_list->SetItem(row, 1, value);
+    }
 }
 
 KelFileInfoDlg* KelShowFileInfoDlg(KelFileInfoDlg*& window, wxWindow* parent, KelAppSettings* settings,

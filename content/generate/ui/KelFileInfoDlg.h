@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class KelAppSettings;
 class KelDataRoot;
@@ -40,7 +42,6 @@ public:
     wxStaticText* GetFileNameText() const { return m_fileName; }
 
 private:
-    void AddRow(const wxString& property, const wxString& value);
     void ApplyPlacement();
     void SavePlacement();
 
@@ -49,6 +50,7 @@ private:
     wxListCtrl* m_list = nullptr;
     wxStaticText* m_fileName = nullptr;
     wxString m_fileNameText;
+    std::vector<std::pair<wxString, wxString>> m_rows;
 };
 
 // The command (40289): the window is made on the first call and shown and raised on every call; the

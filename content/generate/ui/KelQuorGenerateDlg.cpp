@@ -33,6 +33,8 @@ constexpr const char* kQuorFilter = "QUOR Files (*.mmf)|*.mmf|All Files (*.*)|*"
 // The gaps the layout keeps to the right and bottom edges and between neighbouring controls.
 constexpr int kEdge = 10;
 constexpr int kGap = 2;
+constexpr int kFirstWidth = 560;
+constexpr int kFirstHeight = 420;
 
 wxString Wx(const std::string& utf8)
 {
@@ -167,9 +169,8 @@ void KelQuorGenerateDlg::BuildControls()
     all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kEdge);
     SetSizerAndFit(all);
     SetMinSize(wxSize(kMinWidth, kMinHeight));
-    if (GetSize().x < kMinWidth || GetSize().y < kMinHeight) {
-        SetSize(wxSize(std::max(GetSize().x, kMinWidth), std::max(GetSize().y, kMinHeight)));
-    }
+    // Wide enough at first for the report's longest lines; the author may shrink it to the minimum.
+    SetSize(wxSize(std::max(GetSize().x, kFirstWidth), std::max(GetSize().y, kFirstHeight)));
 }
 
 void KelQuorGenerateDlg::RestorePlacement()
