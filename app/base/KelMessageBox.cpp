@@ -119,7 +119,14 @@ KelMessageBoxRequest BuildRequest(const wxString& text, KelMsgIcon icon, KelMsgB
 
 int Show(const wxString& text, KelMsgIcon icon, KelMsgButtons buttons, std::uint32_t stringId)
 {
-    const KelMessageBoxRequest request = BuildRequest(text, icon, buttons, stringId);
+    return ShowCaptioned(text, kCaption, icon, buttons, stringId);
+}
+
+int ShowCaptioned(const wxString& text, const wxString& caption, KelMsgIcon icon, KelMsgButtons buttons,
+                  std::uint32_t stringId)
+{
+    KelMessageBoxRequest request = BuildRequest(text, icon, buttons, stringId);
+    request.caption = caption;
     wxWindow* owner = request.underModelessOwner ? request.parent : nullptr;
     if (owner) {
         KelPopupGuard::AddWindow(owner);

@@ -36,6 +36,9 @@ inline constexpr const char* kCaption = "VOSK";
 int Show(const wxString& text, KelMsgIcon icon = KelMsgIcon::None, KelMsgButtons buttons = KelMsgButtons::Ok,
          std::uint32_t stringId = 0);
 int ShowId(std::uint32_t stringId, KelMsgIcon icon = KelMsgIcon::None, KelMsgButtons buttons = KelMsgButtons::Ok);
+// The few boxes whose caption is not the program's name (a file question captioned "Save As").
+int ShowCaptioned(const wxString& text, const wxString& caption, KelMsgIcon icon, KelMsgButtons buttons,
+                  std::uint32_t stringId = 0);
 
 void SetModelessOwner(wxWindow* owner);
 void ClearModelessOwner();

@@ -24,6 +24,8 @@ bool ParseVoskGenerateArgs(const std::vector<std::string>& args, VoskGenerateArg
                                                         : nullptr;
         if (a == "--analyse") {
             out.analyse = true;
+        } else if (a == "--check") {
+            out.check = true;
         } else if (slot != nullptr) {
             int value = 0;
             if (i + 1 >= args.size() || !ParseInt(args[i + 1], value)) {
@@ -42,6 +44,14 @@ bool ParseVoskGenerateArgs(const std::vector<std::string>& args, VoskGenerateArg
     if (out.target && *out.target != 3 && *out.target != 5 && *out.target != 7) {
         error = "--target takes 3, 5 or 7";
         return false;
+    }
+    if (out.check) {
+        if (out.analyse || files.size() != 1 || out.target || out.playMode) {
+            error = "usage: vosk-generate --check [--edition N] in.kel";
+            return false;
+        }
+        out.input = files[0];
+        return true;
     }
     if (out.analyse) {
         if (files.size() != 1 || out.target || out.playMode) {

@@ -1,11 +1,14 @@
 // vosk-generate: builds a saved document into QUOR content without a display, as the Generate command
-// does, so that its bytes can be checked; with --analyse it runs the content analyser over a file.
+// does, so that its bytes can be checked; with --analyse it runs the content analyser over a file, with
+// --check the Generate dialog's check for the document.
 #include "content/analyser/QuorContentChecker.h"
 #include "content/cli/VoskGenerateArgs.h"
+#include "content/generate/KelGenerateRules.h"
 #include "content/generate/QuorBuildEntry.h"
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelDataRoot.h"
+#include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
@@ -85,6 +88,24 @@ int Analyse(const std::string& path, int edition)
     return result < 0 ? 2 : result;
 }
 
+// The report the Generate dialog shows for the document, as it shows it (CR LF); 0 when it passed.
+int Check(KelDataRoot& root, int edition, int playMode)
+{
+    const bool pellinor = edition == kKelEditionPellinor;
+    struct DocumentChecks : KelGenerateChecks {
+        using KelGenerateChecks::KelGenerateChecks;
+        int GetCheckedCharacterCode() const override { return utf8 ? 1 : 0; }
+        bool utf8 = false;
+    } checks(pellinor ? KelGenerateDialogKind::Pellinor : KelGenerateDialogKind::Standard);
+    checks.utf8 = KelContentsInfoOf(root).codeType == 35;
+    checks.SetDataRoot(&root);
+    checks.SetSetting({edition, playMode, false});
+    std::string report;
+    const bool passed = KelRunDocumentCheck(checks, root.GetEnvironment().QueryDeviceType(), report);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    return passed ? 0 : 1;
+}
+
 int Fail(const std::string& why)
 {
     std::fprintf(stderr, "vosk-generate: %s\n", why.c_str());
@@ -119,6 +140,9 @@ int main(int argc, char** argv)
     KelDataRoot root;
     if (!KelLoadDocumentFile(root, args.input)) {
         return Fail("cannot load " + args.input);
+    }
+    if (args.check) {
+        return Check(root, edition, playMode);
     }
     QuorBuildOptions options;
     options.root = &root;

@@ -1,5 +1,6 @@
 #include "GraphicsDocumentSupport.h"
 
+#include "content/generate/KelGenerateRules.h"
 #include "content/generate/QuorBuildEntry.h"
 #include "core/KelEdition.h"
 #include "tests/support/KelEditionScope.h"
@@ -104,6 +105,8 @@ TEST(GenerateTool, RefusalsSayWhyAndExitNonZero)
         {"--edition", "needs a number"},
         {"--bogus a.kel b.mmf", "unknown option"},
         {"--analyse --target 3 a.mmf", "usage"},
+        {"--check a.kel b.kel", "usage"},
+        {"--check --target 7 a.kel", "usage"},
         {"'" + (dir / "missing.kel") + "' '" + (dir / "out.mmf") + "'", "cannot load"},
     };
     for (const Case& c : cases) {
@@ -112,6 +115,44 @@ TEST(GenerateTool, RefusalsSayWhyAndExitNonZero)
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << ": " << run.err;
     }
     EXPECT_TRUE(ReadFile(dir / "out.mmf").empty());
+}
+
+TEST(GenerateTool, CheckPrintsTheDialogsReportAndExitsByItsResult)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelTempDir dir;
+    struct Case {
+        const char* name;
+        bool graphics;
+        int status;
+    };
+    const Case cases[] = {{"shown bitmap", true, 0}, {"nothing to show", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes saved;
+        {
+            KelDataRoot root;
+            if (c.graphics) {
+                ASSERT_NE(MakeDocument(root), nullptr);
+            } else {
+                MakeNewDocument(root);
+            }
+            saved = Save(root);
+        }
+        WriteFile(dir / "in.kel", saved);
+        const ToolRun run = RunTool(dir, "--check --edition 16 '" + (dir / "in.kel") + "'");
+        EXPECT_EQ(run.status, c.status) << run.err;
+
+        KelDataRoot loaded;
+        ASSERT_TRUE(Load(loaded, saved));
+        KelGenerateChecks checks(KelGenerateDialogKind::Standard);
+        checks.SetDataRoot(&loaded);
+        checks.SetSetting({16, 0, false});
+        std::string report;
+        EXPECT_EQ(KelRunDocumentCheck(checks, 0, report), c.status == 0);
+        EXPECT_EQ(run.out, report);
+        EXPECT_NE(run.out.find(c.graphics ? "- QUOR file of " : "- ERROR.\r\n"), std::string::npos) << run.out;
+    }
 }
 
 } // namespace
