@@ -32,6 +32,8 @@ std::int32_t BoardType()
 EmuLibrary::EmuLibrary(quormms::QuorTimeSource& time) : m_engine(std::make_unique<quormms::QuorEngine>(time))
 {
     m_engine->SetImageDecoder({&quormms::ProbeImage, &quormms::DecodeImageJob});
+    m_engine->SetGlyphs(m_font.Binding());
+    m_engine->SetPictograms(m_pictograms.Binding());
 }
 
 EmuLibrary::~EmuLibrary()
@@ -51,6 +53,20 @@ void EmuLibrary::DropMelodies()
 {
     m_melody.reset();
     m_checked.clear();
+    m_pictograms.Release();
+}
+
+void EmuLibrary::TakeTextSettings(const quormms::QuorContent& content)
+{
+    quormms::QuorPictogramInputs inputs;
+    inputs.contentTextCode = content.textCodeType;
+    inputs.contentClass = content.contentsClass;
+    std::int32_t language = 0, carrier = 0;
+    inputs.hasLanguagePair = quormms::QuorContentGetLanguagePair(content, &language, &carrier) == 0;
+    inputs.carrier = carrier;
+    inputs.expectedClass = quormms::QuorExpectedContentsClass(m_block.terminalType);
+    m_pictograms.Load(content.textCodeType, inputs);
+    m_font.SetupWideFont(content.textCodeType, inputs.hasLanguagePair ? language : -1);
 }
 
 EmuMelody* EmuLibrary::Played(std::int32_t handle)
@@ -155,6 +171,7 @@ std::int32_t EmuLibrary::MelodyLoad(const void* data, std::int32_t size, std::in
         return kFailure;
     }
     m_melody = std::move(melody);
+    TakeTextSettings(m_melody->Content());
     return kPlayedHandle;
 }
 
@@ -172,6 +189,7 @@ std::int32_t EmuLibrary::MelodyUnload(std::int32_t handle)
         return kFailure;
     }
     m_melody.reset();
+    m_pictograms.Release();
     return 0;
 }
 

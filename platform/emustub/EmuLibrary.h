@@ -8,6 +8,9 @@
 #include "platform/emustub/EmuStartBlock.h"
 #include "platform/emustub/TqpiApi.h"
 
+#include "libs/quormmsemu/QuorPictograms.h"
+#include "libs/quormmsemu/QuorSystemFont.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,7 +19,7 @@
 namespace quormms {
 class QuorEngine;
 class QuorTimeSource;
-}
+} // namespace quormms
 
 namespace emustub {
 
@@ -56,8 +59,12 @@ private:
     // The played melody of that handle, or null (answer negative).
     EmuMelody* Played(std::int32_t handle);
     void DropMelodies();
+    // The played melody's text code chooses the pictogram set and the system faces.
+    void TakeTextSettings(const quormms::QuorContent& content);
 
     std::mutex m_lock;
+    quormms::QuorSystemFont m_font;
+    quormms::QuorPictogramBank m_pictograms;
     std::unique_ptr<quormms::QuorEngine> m_engine;
     bool m_emuInitialized = false;
     bool m_initialized = false;

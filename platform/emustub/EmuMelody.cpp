@@ -24,7 +24,8 @@ std::int16_t Positive(std::int16_t value, std::int16_t fallback)
 
 } // namespace
 
-EmuMelody::EmuMelody(quormms::QuorEngine& engine, const EmuStartBlock& block, const EmuDisplayCallbacks& display)
+EmuMelody::EmuMelody(quormms::QuorEngine& engine, const EmuStartBlock& block,
+                     const EmuDisplayCallbacks& display)
     : m_engine(engine), m_block(block), m_display(display)
 {
 }
@@ -43,8 +44,7 @@ std::int32_t EmuMelody::Load(const void* data, std::int32_t size, bool checkCrc)
     quormms::QuorParseSettings settings;
     settings.terminalType = m_block.terminalType;
     settings.soundMode = m_block.soundMode;
-    const int parsed =
-        quormms::QuorParseContent(*m_content, m_bytes.data(), size, 1, 7, checkCrc, settings);
+    const int parsed = quormms::QuorParseContent(*m_content, m_bytes.data(), size, 1, 7, checkCrc, settings);
     if (parsed < 0 || quormms::QuorContentGetFlags(*m_content) == 0) {
         *m_content = quormms::QuorContent{};
         m_bytes.clear();
@@ -107,8 +107,7 @@ void EmuMelody::StorePosition(std::int32_t position)
     }
 }
 
-template <typename Post>
-std::int32_t EmuMelody::Command(Post post, int waitMs)
+template <typename Post> std::int32_t EmuMelody::Command(Post post, int waitMs)
 {
     std::unique_lock guard(m_lock);
     const std::uint64_t before = m_answers;
@@ -276,8 +275,8 @@ std::int32_t EmuMelody::Stop()
 std::int32_t EmuMelody::WaitReady(std::int32_t timeoutMs)
 {
     std::unique_lock guard(m_lock);
-    const bool ready = m_changed.wait_for(guard, std::chrono::milliseconds(std::max(0, timeoutMs)),
-                                          [&] { return !m_busy; });
+    const bool ready =
+        m_changed.wait_for(guard, std::chrono::milliseconds(std::max(0, timeoutMs)), [&] { return !m_busy; });
     return ready && m_status >= kTqpiStatusLoaded ? 0 : 1;
 }
 
@@ -399,9 +398,10 @@ void EmuMelody::OnEngineEvent(std::int32_t event)
     }
 }
 
-void EmuMelody::PresentDraw(void* user, void* hostContext, std::int32_t pictureWidth, std::int32_t pictureHeight,
-                            const std::int16_t* source, const std::int16_t* destination,
-                            const std::uint16_t* pixels, std::int32_t frameWidth, std::int32_t frameHeight)
+void EmuMelody::PresentDraw(void* user, void* hostContext, std::int32_t pictureWidth,
+                            std::int32_t pictureHeight, const std::int16_t* source,
+                            const std::int16_t* destination, const std::uint16_t* pixels,
+                            std::int32_t frameWidth, std::int32_t frameHeight)
 {
     auto* self = static_cast<EmuMelody*>(user);
     if (!self->m_display.draw || !pixels || !source || !destination) {
@@ -426,8 +426,8 @@ void EmuMelody::PresentDraw(void* user, void* hostContext, std::int32_t pictureW
     self->m_display.draw(hostContext, pw, ph, 0, 0, self->m_frame.data(), pw, ph);
 }
 
-void EmuMelody::PresentClear(void* user, void* hostContext, std::int32_t pictureWidth, std::int32_t pictureHeight,
-                             const std::int16_t*, const std::int16_t*)
+void EmuMelody::PresentClear(void* user, void* hostContext, std::int32_t pictureWidth,
+                             std::int32_t pictureHeight, const std::int16_t*, const std::int16_t*)
 {
     auto* self = static_cast<EmuMelody*>(user);
     std::fill(self->m_frame.begin(), self->m_frame.end(), kWhite555);

@@ -54,6 +54,7 @@ public:
     std::int32_t Close();
     std::int32_t Control(std::int32_t code, void* data);
     std::int32_t Status();
+    const quormms::QuorContent& Content() const { return *m_content; }
 
     // The wait for the engine's answer to one command; the engine answers at once but for a thread
     // that hangs.
@@ -62,15 +63,16 @@ public:
 private:
     static void EngineEvent(void* user, std::int32_t event, std::int32_t argument);
     void OnEngineEvent(std::int32_t event);
-    static void PresentDraw(void* user, void* hostContext, std::int32_t pictureWidth, std::int32_t pictureHeight,
-                            const std::int16_t* source, const std::int16_t* destination,
-                            const std::uint16_t* pixels, std::int32_t frameWidth, std::int32_t frameHeight);
-    static void PresentClear(void* user, void* hostContext, std::int32_t pictureWidth, std::int32_t pictureHeight,
-                             const std::int16_t* source, const std::int16_t* destination);
+    static void PresentDraw(void* user, void* hostContext, std::int32_t pictureWidth,
+                            std::int32_t pictureHeight, const std::int16_t* source,
+                            const std::int16_t* destination, const std::uint16_t* pixels,
+                            std::int32_t frameWidth, std::int32_t frameHeight);
+    static void PresentClear(void* user, void* hostContext, std::int32_t pictureWidth,
+                             std::int32_t pictureHeight, const std::int16_t* source,
+                             const std::int16_t* destination);
 
     // Posts through `post` (0 posted) and waits for the acknowledgement; the status reads busy meanwhile.
-    template <typename Post>
-    std::int32_t Command(Post post, int waitMs = kAnswerWaitMs);
+    template <typename Post> std::int32_t Command(Post post, int waitMs = kAnswerWaitMs);
     void SetStatus(std::int32_t status);
     void StorePosition(std::int32_t position);
     std::int32_t LoopLength() const;

@@ -11,9 +11,9 @@ std::int16_t Get16(const std::uint8_t* r, int at)
 
 std::int32_t Get32(const std::uint8_t* r, int at)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r[at]) | static_cast<std::uint32_t>(r[at + 1]) << 8 |
-                                     static_cast<std::uint32_t>(r[at + 2]) << 16 |
-                                     static_cast<std::uint32_t>(r[at + 3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(r[at]) | static_cast<std::uint32_t>(r[at + 1]) << 8 |
+        static_cast<std::uint32_t>(r[at + 2]) << 16 | static_cast<std::uint32_t>(r[at + 3]) << 24);
 }
 
 } // namespace

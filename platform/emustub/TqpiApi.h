@@ -8,8 +8,8 @@
 extern "C" {
 
 typedef void (*TqpiEventCallback)(void* context, std::int32_t event, std::int32_t data);
-typedef void (*TqpiSizeCallback)(void* context, std::int32_t width, std::int32_t height, std::uint16_t* outWidth,
-                                 std::uint16_t* outHeight);
+typedef void (*TqpiSizeCallback)(void* context, std::int32_t width, std::int32_t height,
+                                 std::uint16_t* outWidth, std::uint16_t* outHeight);
 typedef void (*TqpiClearCallback)(void* context, std::int32_t width, std::int32_t height);
 typedef void (*TqpiDrawCallback)(void* context, std::int32_t frameWidth, std::int32_t frameHeight,
                                  std::int32_t unused1, std::int32_t unused2, const std::uint16_t* pixels,

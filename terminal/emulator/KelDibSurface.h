@@ -58,18 +58,19 @@ public:
     // The pixel at column x, row y from the top; 0 outside.
     std::uint32_t Pixel(int x, int y) const;
     // Runs `reader` with the canvas (rows from the top, width pixels each) under the lock.
-    void WithPixels(const std::function<void(const std::uint32_t* pixels, int width, int height)>& reader) const;
+    void
+    WithPixels(const std::function<void(const std::uint32_t* pixels, int width, int height)>& reader) const;
 
     // The context the display callbacks receive: the player puts it into the open record.
     void* DrawingContext() { return this; }
 
     // The display callbacks given to the library.
-    static void LcdSizeCallback(void* context, std::int32_t width, std::int32_t height, std::uint16_t* outWidth,
-                                std::uint16_t* outHeight);
+    static void LcdSizeCallback(void* context, std::int32_t width, std::int32_t height,
+                                std::uint16_t* outWidth, std::uint16_t* outHeight);
     static void LcdClearCallback(void* context, std::int32_t width, std::int32_t height);
-    static void LcdDrawCallback(void* context, std::int32_t frameWidth, std::int32_t frameHeight, std::int32_t,
-                                std::int32_t, const std::uint16_t* pixels, std::int32_t blockWidth,
-                                std::int32_t blockHeight);
+    static void LcdDrawCallback(void* context, std::int32_t frameWidth, std::int32_t frameHeight,
+                                std::int32_t, std::int32_t, const std::uint16_t* pixels,
+                                std::int32_t blockWidth, std::int32_t blockHeight);
 
     // A library pixel (red bits 10-14, green 5-9, blue 0-4) as 0x00RRGGBB.
     static constexpr std::uint32_t ColorOf(std::uint16_t v)

@@ -100,8 +100,7 @@ KelPlayer::~KelPlayer()
     ClosePlayMutex();
 }
 
-template <typename Fn>
-std::int32_t KelPlayer::MelodyCall(Fn fn) const
+template <typename Fn> std::int32_t KelPlayer::MelodyCall(Fn fn) const
 {
     m_callFlag = true;
     const std::int32_t result = fn();
@@ -181,9 +180,10 @@ bool KelPlayer::Initialize()
     m_record = BuildInitRecord();
     m_initialized = true;
     const std::int32_t initialized =
-        m_display ? m_library.EmuInitialize(1, m_record.data(), &KelDibSurface::LcdSizeCallback,
-                                          &KelDibSurface::LcdClearCallback, &KelDibSurface::LcdDrawCallback, 0)
-                : m_library.EmuInitialize(0, m_record.data(), nullptr, nullptr, nullptr, 0);
+        m_display
+            ? m_library.EmuInitialize(1, m_record.data(), &KelDibSurface::LcdSizeCallback,
+                                      &KelDibSurface::LcdClearCallback, &KelDibSurface::LcdDrawCallback, 0)
+            : m_library.EmuInitialize(0, m_record.data(), nullptr, nullptr, nullptr, 0);
     if (initialized < 0 || m_library.Initialize() < 0) {
         Terminate();
         ShowLibraryError(kMsgEmulatorFailed);
@@ -721,9 +721,8 @@ std::int32_t KelPlayer::QueryPosition() const
         return m_position;
     }
     std::int32_t position = 0;
-    const std::int32_t answer = MelodyCall([&] {
-        return m_library.MelodyControl(handle, kTqpiControlPosition, &position);
-    });
+    const std::int32_t answer =
+        MelodyCall([&] { return m_library.MelodyControl(handle, kTqpiControlPosition, &position); });
     return answer < 0 ? 0 : position;
 }
 

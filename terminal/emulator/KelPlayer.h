@@ -131,8 +131,7 @@ private:
     void ResetAfterFailure();
     void ShowLibraryError(std::uint32_t id);
     // A library call on the melody, with the call flag set for its length.
-    template <typename Fn>
-    std::int32_t MelodyCall(Fn fn) const;
+    template <typename Fn> std::int32_t MelodyCall(Fn fn) const;
     bool IsPlayingStatus(std::int32_t status) const { return status >= 2 && status <= 6 && status != 5; }
 
     KelEmulatorLibrary& m_library;
