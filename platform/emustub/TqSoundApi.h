@@ -33,14 +33,13 @@ typedef int32_t (*TqSoundRestartFn)(int32_t instance, int32_t id, int32_t ext);
 typedef int32_t (*TqSoundStopFn)(int32_t instance, int32_t id, int32_t ext);
 
 /* The 17 names in the order they are resolved: X(name, pointer type). */
-#define TQSOUND_ENTRY_POINTS(X)                                                                              \
-    X(Initialize, TqSoundInitializeFn)                                                                       \
-    X(Terminate, TqSoundTerminateFn) X(DeviceControl, TqSoundDeviceControlFn)                                \
-        X(DeviceControlEx, TqSoundDeviceControlExFn) X(Create, TqSoundCreateFn) X(Delete, TqSoundDeleteFn)   \
-            X(Load, TqSoundLoadFn) X(Unload, TqSoundUnloadFn) X(Open, TqSoundOpenFn)                         \
-                X(Close, TqSoundCloseFn) X(Control, TqSoundControlFn) X(Standby, TqSoundStandbyFn)           \
-                    X(Seek, TqSoundSeekFn) X(Start, TqSoundStartFn) X(Pause, TqSoundPauseFn)                 \
-                        X(Restart, TqSoundRestartFn) X(Stop, TqSoundStopFn)
+#define TQSOUND_ENTRY_POINTS(X)                                                                           \
+    X(Initialize, TqSoundInitializeFn) X(Terminate, TqSoundTerminateFn)                                  \
+    X(DeviceControl, TqSoundDeviceControlFn) X(DeviceControlEx, TqSoundDeviceControlExFn)                \
+    X(Create, TqSoundCreateFn) X(Delete, TqSoundDeleteFn) X(Load, TqSoundLoadFn) X(Unload, TqSoundUnloadFn) \
+    X(Open, TqSoundOpenFn) X(Close, TqSoundCloseFn) X(Control, TqSoundControlFn)                         \
+    X(Standby, TqSoundStandbyFn) X(Seek, TqSoundSeekFn) X(Start, TqSoundStartFn) X(Pause, TqSoundPauseFn) \
+    X(Restart, TqSoundRestartFn) X(Stop, TqSoundStopFn)
 
 #ifdef __cplusplus
 }
