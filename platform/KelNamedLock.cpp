@@ -65,3 +65,19 @@ void KelNamedLock::Release()
     }
     m_existed = false;
 }
+
+bool KelNamedLock::IsTakenByAnother(const std::string& name) const
+{
+    const std::string path = LockFilePath(name);
+    if (path.empty()) {
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    // Every holder keeps a shared lock: the exclusive one is refused while any holder is left.
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+}

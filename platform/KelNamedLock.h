@@ -19,6 +19,9 @@ public:
     bool AlreadyExisted() const { return m_existed; }
     bool IsHeld() const { return m_fd >= 0; }
     void Release();
+    // Whether some holder other than this object (another process, or another lock object) holds the
+    // lock of that name; nothing is created.
+    bool IsTakenByAnother(const std::string& name) const;
 
     // The lock file of a name; names with a path separator are refused (empty).
     std::string LockFilePath(const std::string& name) const;

@@ -93,6 +93,9 @@ public:
     void SetPeakVoiceCount(int count) { m_peakVoices = count; }
     int GetPeakDataRate() const { return m_peakDataRate; }
     void SetPeakDataRate(int rate) { m_peakDataRate = rate; }
+    // False when audio events that play at the same time lie on one channel.
+    bool GetSameChannelFlag() const { return m_flag; }
+    void SetSameChannelFlag(bool flag) { m_flag = flag; }
 
     // The "CWAV" record: every filled slot in ascending order. Entries of slots past the table are read
     // and dropped.

@@ -8,27 +8,54 @@
 extern "C" {
 
 typedef void (*TqpiEventCallback)(void* context, std::int32_t event, std::int32_t data);
-typedef void (*TqpiSizeCallback)(void* context, std::int32_t width, std::int32_t height, std::uint16_t* outWidth,
-                                 std::uint16_t* outHeight);
+typedef void (*TqpiSizeCallback)(void* context, std::int32_t width, std::int32_t height,
+                                 std::uint16_t* outWidth, std::uint16_t* outHeight);
 typedef void (*TqpiClearCallback)(void* context, std::int32_t width, std::int32_t height);
 typedef void (*TqpiDrawCallback)(void* context, std::int32_t frameWidth, std::int32_t frameHeight,
                                  std::int32_t unused1, std::int32_t unused2, const std::uint16_t* pixels,
                                  std::int32_t blockWidth, std::int32_t blockHeight);
 typedef void (*TqpiStreamCallback)(void* context, std::int32_t event, std::int32_t data);
 
-// The open record of a melody, filled by Tqpi_Melody_OpenArgInit; the caller then sets the interval,
-// the event callback, the context of the display callbacks and the last field.
+// The open record of a melody, six fields in this order, filled by Tqpi_Melody_OpenArgInit; the caller
+// then sets the interval code, the event callback, the context of the display callbacks and the last
+// field (1: the library draws into two frames in turn). The third and fifth fields are the library's.
 struct TqpiOpenArg {
-    std::int32_t size;
     std::int32_t intervalCode;
     TqpiEventCallback eventCallback;
-    std::int32_t reserved;
+    std::int32_t* positionCell;
     void* context;
-    std::int32_t flags;
+    std::int32_t soundOpenParam;
+    std::int32_t doubleBuffer;
 };
 
 // The 72-byte initialisation record keeps its byte layout: the player fills it by offset.
 inline constexpr int kTqpiInitRecordSize = 72;
+
+// Melody statuses (Control 0x100006); other values are passing states.
+inline constexpr std::int32_t kTqpiStatusLoaded = 1;
+inline constexpr std::int32_t kTqpiStatusOpened = 2;
+inline constexpr std::int32_t kTqpiStatusReady = 3;
+inline constexpr std::int32_t kTqpiStatusPlaying = 4;
+inline constexpr std::int32_t kTqpiStatusBusy = 6;
+
+// Melody load kinds: 0 plays, 15 only checks the data.
+inline constexpr std::int32_t kTqpiLoadPlay = 0;
+inline constexpr std::int32_t kTqpiLoadCheck = 15;
+
+// Melody standby modes.
+inline constexpr std::int32_t kTqpiStandbyRepeat = 0;
+inline constexpr std::int32_t kTqpiStandbyOneShot = 1;
+inline constexpr std::int32_t kTqpiStandbyShowAt = static_cast<std::int32_t>(0x80000001u);
+
+// Melody control codes.
+inline constexpr std::int32_t kTqpiControlStatus = 0x100006;
+inline constexpr std::int32_t kTqpiControlPosition = 0x1111002B;
+inline constexpr std::int32_t kTqpiControlVolume = 0x1111002C;
+inline constexpr std::int32_t kTqpiControlRepeat = 0x11110034;
+inline constexpr std::int32_t kTqpiControlRedraw = 0x10100500;
+
+// The event that ends a play.
+inline constexpr std::int32_t kTqpiEventEnd = 2;
 
 // Device control codes the program sends.
 inline constexpr std::int32_t kTqpiDeviceType = 0x10001;

@@ -21,7 +21,21 @@ const KelStringRow kRows[] = {
      "VOSK-TQ2-QUOR 用の KEL ファイルを保存します。\nスコアトラックは削除されます。"},
     {26, "VOSK TQ-3,5,7/ZANDREL", "VOSK TQ-3,5,7/ZANDREL"},
     {27, "VOSK TQ-3,5/ZANDREL", "VOSK TQ-3,5/ZANDREL"},
-    {5010, "The emulator could not be initialized.", "エミュレータを初期化できませんでした。"},
+    {5010,
+     "Error is returned from Emulator.  Confirm the following points. \n\t- VOSK is not installed properly. "
+     "Please install VOSK once again. \n\t- There is no contradiction QUOR data being created. \n\t- Play "
+     "time is too short.",
+     "エミュレータからエラーが返されました。次の点を確認してください。\n\t- VOSK が正しくインストールされていません。"
+     "VOSK をもう一度インストールしてください。\n\t- 作成中の QUOR データに矛盾がないこと。\n\t- 再生時間が短すぎないこと。"},
+    {5011,
+     "Error is returned from Emulator.  Confirm the following points. \n\t- There is no contradiction in QUOR "
+     "data being created. \n\t- Play time is too short.",
+     "エミュレータからエラーが返されました。次の点を確認してください。\n\t- 作成中の QUOR データに矛盾がないこと。"
+     "\n\t- 再生時間が短すぎないこと。"},
+    {20117, "The total number of image, bitmap objects and bitmap text events exceeds %d.",
+     "イメージ、ビットマップオブジェクトとビットマップテキストイベントの合計が %d を超えています。"},
+    {20119, "Audio events playing at same time are located on same channel.",
+     "同時に再生されるオーディオイベントが同じチャンネルにあります。"},
     {25008, "Terminal information not readable.  Impossible to start",
      "端末情報を読み込めません。起動できません。"},
     {25011, "VOSK is already running.", "VOSK はすでに起動しています。"},

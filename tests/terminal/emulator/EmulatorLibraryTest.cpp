@@ -139,7 +139,7 @@ TEST_F(EmulatorLibraryTest, StandInHonoursTheStartCallsInOrder)
     EXPECT_EQ(library.DeviceControlEx(kTqpiDeviceMode18, 1, &value), 0);
     EXPECT_EQ(library.DeviceControlEx(kTqpiDeviceMode1A, 0, &value), 0);
     EXPECT_LT(library.DeviceControlEx(0x12345, 0, &value), 0);
-    // Melody and stream calls answer failure until the player builds them.
+    // Bytes that are no content do not load; the stream calls are the sound engine's.
     EXPECT_LT(library.MelodyLoad(record, sizeof record, 0, 0), 0);
     EXPECT_LT(library.StmLoad(record, sizeof record, 0), 0);
     EXPECT_EQ(library.Terminate(), 0);
