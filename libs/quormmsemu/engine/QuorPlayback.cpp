@@ -233,7 +233,8 @@ QuorStepAction QuorEngine::PlaybackStep(bool wait)
     if (showAgain) {
         PresentComposed(true);
     }
-    if (action == QuorStepAction::Go) {
+    // Only what this step took is done now; a standby taken before waits until its first frames are ready.
+    if (action == QuorStepAction::Go && command != 0) {
         ReportTaken();
     }
     return action;

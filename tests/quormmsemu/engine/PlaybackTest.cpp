@@ -243,11 +243,13 @@ struct HeldDecoder {
     }
 };
 
+// The image comes at 3500 ms, beyond the look-ahead of 3000 ms from 0: standby is done (its first frame
+// is ready) before the image's job starts, which the engine then begins as the next frame's due event.
 Bytes HeldImageContent()
 {
     const Bytes png{0x89, 'P', 'N', 'G', 1, 2, 3};
     return GraphicsContent(kBack, kParams, Chunk("Gimd", Chunk("Gig", 4, png)),
-                           Seq(0x10, {Var(50), ObjectEvent(0x40, 40, 0, 2, 2, Record(3, {4})), Var(50)}));
+                           Seq(0x10, {Var(350), ObjectEvent(0x40, 40, 0, 2, 2, Record(3, {4})), Var(50)}));
 }
 
 int Count(const std::vector<std::uint16_t>& pixels, std::uint16_t value)
@@ -277,7 +279,7 @@ TEST(QuorPlayback, ImageJobLateShowsThePlaceholderInTimeIsAdopted)
             }
         }
         p.Show();
-        p.time.Advance(600);
+        p.time.Advance(3600);
         const std::vector<std::uint16_t> shown = p.recorder.AwaitFrame(2);
         if (late) {
             EXPECT_EQ(playback::Count(shown, 0x1234), 0);

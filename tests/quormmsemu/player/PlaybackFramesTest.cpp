@@ -1,10 +1,19 @@
 // Content played through the C interface as its host sees it: the frames the drawing callback receives
 // at chosen times, with a PNG and a JPEG image decoded on the job worker and a text in the system's
-// faces, over the manual time source.
+// faces, over the manual time source; and content the builder made from a document, played by the host
+// program.
 #include "tests/quormmsemu/engine/GraphicsHarness.h"
 #include "tests/quormmsemu/player/PlayerHarness.h"
 
+#include "DocumentTestSupport.h"
 #include "TestImages.h"
+#include "content/builder/QuorBuilder.h"
+#include "core/document/KelDocumentContent.h"
+#include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsTrack.h"
+#include "graphics/KelImageData.h"
+#include "graphics/KelImageEvent.h"
+#include "graphics/KelTextEvent.h"
 #include "graphics/codec/KelPixelFormat.h"
 #include "libs/quormmsemu/QuorPictograms.h"
 #include "libs/quormmsemu/QuorSystemFont.h"
@@ -313,6 +322,31 @@ std::vector<std::uint16_t> ReadFramePng(const std::string& path, int& width, int
     return out;
 }
 
+// Runs the host program over the content file at the given times, writing into `dir`, and compares the
+// frames it wrote with those captured through the interface.
+void ExpectHostProgramFrames(const std::filesystem::path& input, const std::filesystem::path& dir,
+                             const std::vector<std::int32_t>& times, const std::vector<CapturedFrame>& captured)
+{
+    std::string at;
+    for (const std::int32_t t : times) {
+        at += (at.empty() ? "" : ",") + std::to_string(t);
+    }
+    const std::string command = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + input.string() + "\" --at " +
+                                at + " --size 120,160 --out \"" + dir.string() + "\" --sound \"" +
+                                VOSK_TEST_FAKE_TQSOUND + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(captured.size(), times.size());
+    for (std::size_t i = 0; i < captured.size(); ++i) {
+        SCOPED_TRACE(times[i]);
+        int width = 0, height = 0;
+        const std::vector<std::uint16_t> written =
+            ReadFramePng((dir / ("frame-" + std::to_string(times[i]) + ".png")).string(), width, height);
+        EXPECT_EQ(width, captured[i].width);
+        EXPECT_EQ(height, captured[i].height);
+        EXPECT_EQ(written, captured[i].pixels);
+    }
+}
+
 } // namespace
 
 TEST_F(PlaybackFrames, TheHostProgramWritesTheFramesCapturedHere)
@@ -333,19 +367,7 @@ TEST_F(PlaybackFrames, TheHostProgramWritesTheFramesCapturedHere)
     const std::filesystem::path input = dir / "played.mmf";
     std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
                                                  static_cast<std::streamsize>(content.size()));
-    const std::string command = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + input.string() +
-                                "\" --at 0,1200 --size 120,160 --out \"" + dir.string() + "\" --sound \"" +
-                                VOSK_TEST_FAKE_TQSOUND + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (std::size_t i = 0; i < captured.size(); ++i) {
-        SCOPED_TRACE(times[i]);
-        int width = 0, height = 0;
-        const std::vector<std::uint16_t> written =
-            ReadFramePng((dir / ("frame-" + std::to_string(times[i]) + ".png")).string(), width, height);
-        EXPECT_EQ(width, captured[i].width);
-        EXPECT_EQ(height, captured[i].height);
-        EXPECT_EQ(written, captured[i].pixels);
-    }
+    ExpectHostProgramFrames(input, dir, {times[0], times[1]}, captured);
     const std::string bad = std::string("\"") + VOSK_TEST_QUORMMS_PLAY + "\" \"" + (dir / "missing.mmf").string() +
                             "\" --at 0 --out \"" + dir.string() + "\" --sound \"" + VOSK_TEST_FAKE_TQSOUND + "\"";
     EXPECT_NE(std::system(bad.c_str()), 0) << "no such content";
@@ -385,4 +407,131 @@ TEST(PlaybackPictograms, ATextsPictogramShowsGlyfbanksImage)
     }
     EXPECT_GT(shown, 0);
     ASSERT_EQ(h.WaitReady(handle, -1), 0);
+}
+
+namespace {
+
+// A 4 x 4 picture of 16 colours that differ in their 3-3-2 form, so that it is found in a frame as it is.
+Bytes PatternPng()
+{
+    TestPng png{4, 4, PNG_COLOR_TYPE_RGB, 8, false, {}, {}};
+    for (int i = 0; i < 16; ++i) {
+        png.rows.insert(png.rows.end(), {static_cast<std::uint8_t>((i & 7) << 5),
+                                         static_cast<std::uint8_t>((i >> 3) << 7 | 0x20), 0x40});
+    }
+    return EncodePng(png);
+}
+
+std::uint16_t PatternAt(int x, int y)
+{
+    const int i = y * 4 + x;
+    return KelRgb332ToRgb555(KelPackRgb332(static_cast<std::uint8_t>((i & 7) << 5),
+                                           static_cast<std::uint8_t>((i >> 3) << 7 | 0x20), 0x40));
+}
+
+// Where the whole pattern lies in the frame; false when it is nowhere.
+bool FindPattern(const CapturedFrame& f)
+{
+    for (int y = 0; y + 4 <= f.height; ++y) {
+        for (int x = 0; x + 4 <= f.width; ++x) {
+            bool all = true;
+            for (int k = 0; k < 16 && all; ++k) {
+                all = f.At(x + k % 4, y + k / 4) == PatternAt(k % 4, k / 4);
+            }
+            if (all) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A new document with a text at 0 ms and a registered PNG image shown from 1000 ms, built the way the
+// program builds content for a phone.
+Bytes BuiltDocument(const std::filesystem::path& folder)
+{
+    KelDataRoot root;
+    MakeNewDocument(root);
+    auto* track = dynamic_cast<KelGraphicsTrack*>(root.FindTrackOfType(kKelTrackTypeGraphics));
+    EXPECT_NE(track, nullptr);
+    if (track == nullptr) {
+        return {};
+    }
+    const Bytes png = PatternPng();
+    const std::filesystem::path pngPath = folder / "pattern.png";
+    std::ofstream(pngPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    auto image = std::make_unique<KelImageData>(7);
+    EXPECT_TRUE(image->LoadFile(pngPath.string()));
+    EXPECT_TRUE(track->ReserveObjectNumber(7));
+    track->AddImage(std::move(image));
+    auto* block = new KelGraphicsBlock(&root, track, 0, 3000);
+    auto* text = new KelTextEvent(&root, block);
+    EXPECT_TRUE(text->SetText("AB"));
+    text->SetCoordinates(4, 4);
+    text->SetLifetime(3000);
+    block->InsertEventSorted(text, false, false);
+    auto* picture = new KelImageEvent(&root, block);
+    picture->SetImageNumber(7, false);
+    picture->SetCoordinates(30, 40);
+    picture->SetDisplayTime(1000, false, block);
+    picture->SetLifetime(2000);
+    block->InsertEventSorted(picture, false, false);
+    track->InsertEntrySorted(block, false);
+    QuorBuildOptions options;
+    options.root = &root;
+    options.target = 7;
+    QuorBuilder builder;
+    builder.SetOptions(options);
+    EXPECT_TRUE(builder.Build()) << builder.GetErrorText();
+    return builder.TakeFile();
+}
+
+} // namespace
+
+TEST(PlaybackBuiltDocument, TheHostProgramPlaysWhatTheBuilderWroteFromADocument)
+{
+    KelTestRegistry registry(&KelRegisterDocumentContent);
+    const std::filesystem::path dir = std::filesystem::path(VOSK_TEST_ARTIFACT_DIR) / "quormms-play-document";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const Bytes file = BuiltDocument(dir);
+    ASSERT_FALSE(file.empty());
+    const std::filesystem::path input = dir / "document.mmf";
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    // The same start block as the host program's.
+    QuorMmsSystemParam param = StartBlock();
+    param.defaultAreaSize[0] = param.altAreaSize[0] = 120;
+    param.defaultAreaSize[1] = param.altAreaSize[1] = 160;
+    const std::int32_t times[] = {0, 1500};
+    std::vector<CapturedFrame> captured;
+    {
+        FrameLog frames;
+        Harness h;
+        ASSERT_EQ(h.api.SystemStart(&param, &Host::Size, &FrameLog::Clear, &FrameLog::Draw), 1);
+        ASSERT_EQ(h.Initialize(), 0);
+        const std::int32_t handle = h.Load(file);
+        ASSERT_GE(handle, 0);
+        for (const std::int32_t at : times) {
+            ASSERT_EQ(h.Open(handle), 0);
+            const std::size_t seen = frames.Count();
+            ASSERT_EQ(h.Standby(handle, static_cast<std::int32_t>(0x80000001u), at), 0);
+            captured.push_back(frames.Await(seen + 1));
+            ASSERT_EQ(h.WaitReady(handle, -1), 0);
+            ASSERT_EQ(h.Close(handle), 0);
+        }
+    }
+    ASSERT_EQ(captured.size(), 2u);
+    {
+        SCOPED_TRACE("what the frames show");
+        const CapturedFrame& first = captured[0];
+        ASSERT_GT(first.width, 0);
+        const std::uint16_t backdrop = first.At(first.width - 1, first.height - 1);
+        EXPECT_GT(first.width * first.height - quorgraphics::CountColor(first, backdrop), 0) << "the text";
+        EXPECT_FALSE(FindPattern(first)) << "no image before its time";
+        EXPECT_TRUE(FindPattern(captured[1])) << "the image's own pixels";
+    }
+    ExpectHostProgramFrames(input, dir, {times[0], times[1]}, captured);
 }

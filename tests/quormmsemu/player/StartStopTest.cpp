@@ -1,8 +1,11 @@
 // Starting and stopping the interface, Initialize and Terminate, and the sound library's file name.
 #include "libs/quormmsemu/QuorSoundLibrary.h"
+#include "tests/quormmsemu/engine/GraphicsHarness.h"
 #include "tests/quormmsemu/player/PlayerHarness.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 using namespace playertest;
 
@@ -258,4 +261,71 @@ TEST(QuorInterfaceStart, NamesWithoutAFolderAreLookedUpInTheLibraryFolder)
     ASSERT_EQ(h.api.EmuSetPath(nullptr, nullptr), 0);
     // The default file does not lie beside this test program.
     EXPECT_EQ(h.Start(), -1);
+}
+
+namespace {
+
+// Data starting "?PNG" is an 8 x 6 image whose decoding runs until the job is aborted.
+struct EndlessDecode {
+    static inline std::atomic<bool> entered{false};
+    static inline std::atomic<bool> aborted{false};
+    static int Decode(const quormms::QuorImageJob& job)
+    {
+        entered = true;
+        while (job.abort->load() == 0) {
+            std::this_thread::yield();
+        }
+        aborted = true;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(QuorInterfaceStart, TerminateWhilePlayingOrDecodingJoinsBothThreads)
+{
+    namespace g = quorgraphics;
+    using quorfixture::Chunk;
+    using quorfixture::Var;
+    // An image at 500 ms: its job starts within the look-ahead as soon as the first frame is ready.
+    const Bytes withImage = g::GraphicsContent(
+        g::kBack, g::kParams, Chunk("Gimd", Chunk("Gig", 4, Bytes{0x89, 'P', 'N', 'G', 1, 2, 3})),
+        g::Seq(0x10, {Var(50), g::ObjectEvent(0x40, 40, 0, 2, 2, g::Record(3, {4})), Var(50)}));
+    struct Case {
+        const char* what;
+        Bytes content;
+        bool decoding;
+    };
+    const Case cases[] = {
+        {"playing on the clock", SoundAndGraphicsContent(), false},
+        {"in the middle of an image decode", withImage, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t threads = quorfixture::ThreadCount();
+        EndlessDecode::entered = false;
+        EndlessDecode::aborted = false;
+        Harness h;
+        h.Ready();
+        h.api.Engine()->SetImageDecoder({&g::ProbeFakePng, &EndlessDecode::Decode});
+        const std::int32_t handle = h.Load(c.content);
+        ASSERT_GE(handle, 0);
+        ASSERT_EQ(h.Open(handle), 0);
+        ASSERT_EQ(h.Standby(handle, static_cast<std::int32_t>(0x80000001u), 0), 0);
+        if (c.decoding) {
+            while (!EndlessDecode::entered) {
+                std::this_thread::yield();
+            }
+        } else {
+            ASSERT_EQ(h.WaitReady(handle, -1), 0);
+            ASSERT_EQ(h.StartPlay(handle), 0);
+        }
+        // The worker, the playback thread and the image job worker.
+        EXPECT_EQ(quorfixture::ThreadCount(), threads + 3);
+        EXPECT_EQ(h.Terminate(), 0);
+        EXPECT_EQ(quorfixture::ThreadCount(), threads + 1) << "only the command worker is left";
+        EXPECT_EQ(EndlessDecode::aborted.load(), c.decoding) << "the decode ended by its abort flag";
+        EXPECT_EQ(h.State(), 0);
+        EXPECT_EQ(h.Initialize(), 0) << "and the library can start again";
+    }
 }
