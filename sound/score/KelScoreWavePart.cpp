@@ -96,6 +96,14 @@ int PeakOverWaveNotes(const KelScoreTrack& track, const KelAudioWaveTable& table
     return static_cast<int>(std::min<std::int64_t>(peak, INT32_MAX));
 }
 
+// The note re-timed on the track's gate time base, keeping its place in the list.
+void SetNoteLength(KelScoreEvent& event, std::int64_t lengthMs, std::int32_t gateBase)
+{
+    event.SetAudioNote(event.GetTime(), static_cast<std::int32_t>(std::clamp<std::int64_t>(lengthMs, 0, INT32_MAX)),
+                       event.GetChannel(), event.GetWaveIndex(), gateBase,
+                       event.GetType() == KelScoreEvent::kVelocityNote ? event.GetVelocity() : -1, false);
+}
+
 } // namespace
 
 int KelScoreTrackProcessor::GetBytesPerSecond(const KelAudioWave& item)
@@ -261,12 +269,12 @@ bool KelScoreTrackProcessor::RebuildAudioPart(bool redraw)
         }
         if (const KelAudioWave* item = ItemOfWaveNote(*event, table)) {
             const std::int32_t reserved = event->GetReserved();
-            event->SetAudioNoteLength(reserved != -1 ? reserved * gateBase
-                                                     : static_cast<std::int32_t>(item->GetLengthMs()));
+            SetNoteLength(*event, reserved != -1 ? std::int64_t{reserved} * gateBase : item->GetLengthMs(),
+                          gateBase);
         }
         if (KelScoreEvent* before = previous[c];
             before != nullptr && KelNoteEnd(*before, gateBase) > std::int64_t{event->GetTime()}) {
-            before->SetAudioNoteLength(static_cast<std::int32_t>(event->GetTime() - before->GetTime()));
+            SetNoteLength(*before, std::int64_t{event->GetTime()} - before->GetTime(), gateBase);
             shortened = true;
         }
         previous[c] = event;
