@@ -128,6 +128,9 @@ public:
     void SetFirstTimingFlag(std::uint8_t flag) { m_firstTimingFlag = flag; }
     std::uint8_t GetSecondTimingFlag() const { return m_secondTimingFlag; }
     void SetSecondTimingFlag(std::uint8_t flag) { m_secondTimingFlag = flag; }
+    // 1 when the last audio rebuild shortened an overlapping wave note.
+    std::uint8_t GetWaveOverlapFlag() const { return m_waveOverlapFlag; }
+    void SetWaveOverlapFlag(std::uint8_t flag) { m_waveOverlapFlag = flag; }
     std::uint8_t GetTq7Flag() const { return m_tq7Flag; }
     void SetTq7Flag(std::uint8_t flag) { m_tq7Flag = flag; }
     std::uint8_t GetLimitFlag() const { return m_limitFlag; }
@@ -211,6 +214,7 @@ private:
     std::uint8_t m_firstTimingFlag = 1;
     std::uint8_t m_secondTimingFlag = 1;
     std::uint8_t m_tq7Flag = 0;
+    std::uint8_t m_waveOverlapFlag = 0;
     std::uint8_t m_limitFlag = 0;
     std::uint32_t m_blockCounter = 0;
     std::int32_t m_quantizeMeter = 0;

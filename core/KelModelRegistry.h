@@ -17,6 +17,7 @@
 class KelDataAccessorHooks;
 class KelDataRoot;
 class KelNativeFileFormat;
+class KelScoreViewHost;
 class KelXvScriptHost;
 
 class KelModelRegistry {
@@ -39,6 +40,10 @@ public:
     // until the program (or a test) registers one.
     void SetXvScriptHost(KelXvScriptHost* host) { m_xvScriptHost = host; }
     KelXvScriptHost* GetXvScriptHost() const { return m_xvScriptHost; }
+    // Not owned. The sound views' side of the score track's operations (edit sheets, chart mode, cursor,
+    // mixer window); null until the program (or a test) registers one.
+    void SetScoreViewHost(KelScoreViewHost* host) { m_scoreViewHost = host; }
+    KelScoreViewHost* GetScoreViewHost() const { return m_scoreViewHost; }
 
     // A type that is not one of the track classes is ignored; null removes a maker.
     void SetTrackMaker(std::uint32_t type, KelTrackMaker maker);
@@ -81,6 +86,9 @@ public:
     void SetLibraryFolder(std::string folder);
     const std::string& GetLibraryFolder() const { return m_values.libraryFolder; }
     void SetPlayMode(std::int32_t playMode) { m_values.playMode = playMode; }
+    // The tool settings' developer mode: it lifts the audio data-rate limit and widens the sampling rates.
+    void SetDeveloperMode(bool on) { m_values.developerMode = on; }
+    bool IsDeveloperMode() const { return m_values.developerMode; }
     std::int32_t GetPlayMode() const { return m_values.playMode; }
     // Not owned, like the sinks.
     void SetTerminalDirectory(const KelTerminalDirectory* directory)
@@ -113,6 +121,7 @@ private:
     const KelNativeFileFormat* m_nativeFile = nullptr;
     KelDataAccessorHooks* m_hooks = nullptr;
     KelXvScriptHost* m_xvScriptHost = nullptr;
+    KelScoreViewHost* m_scoreViewHost = nullptr;
     KelModelMakers m_makers;
     KelModelSinks m_sinks;
     KelModelValues m_values;

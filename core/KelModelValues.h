@@ -28,6 +28,7 @@ using KelGlyphTableFactory = std::unique_ptr<KelFontGlyphTable> (*)();
 struct KelModelValues {
     std::int32_t edition = kKelEditionGeneric;
     std::int32_t playMode = kKelPlayModeTq7Emulator;
+    bool developerMode = false;
     // 0: the edition's code page is the system code page.
     int codePageOverride = 0;
     KelLanguage language = KelLanguage::English;

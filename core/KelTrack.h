@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class KelChartDc;
+class KelChartView;
 class KelDataRoot;
 class KelRecordReader;
 class KelViewHint;
@@ -73,6 +75,14 @@ public:
     // Whether the document may keep a time mark at the position; the graphics track refuses one before its
     // start delay.
     virtual bool AcceptsTimeMark(std::uint32_t /*position*/) const { return true; }
+    // The track chart asks any track for its rows; a track without rows draws nothing and stands one
+    // row high. The chart tracks answer with their rows.
+    virtual void DrawRows(KelChartDc& /*dc*/, const KelChartView* /*view*/, int /*unused*/, int /*yOffset*/)
+    {
+    }
+    virtual int GetRowsHeight() const { return 24; }
+    virtual void SetRowsTimeMode(int /*mode*/) {}
+    virtual void SetRowsOption(int /*value*/) {}
 
     KelDataRoot* GetDataRoot() const { return m_dataRoot; }
     void SetDataRoot(KelDataRoot* root) { m_dataRoot = root; }

@@ -86,6 +86,7 @@ public:
 
     const std::vector<int>& GetAudioChannels() const { return m_audioChannels; }
     bool AddAudioChannel(int channel);
+    void ClearAudioChannels() { m_audioChannels.clear(); }
     bool AddMarkedChannel(int channel);
     bool IsMarkedChannel(int channel) const;
     int CountUnmarkedChannels() const;

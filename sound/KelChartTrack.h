@@ -20,13 +20,6 @@ class KelChartTrack : public KelUnknownTrack {
 public:
     using KelUnknownTrack::KelUnknownTrack;
 
-    // Track-level row operations; the defaults draw nothing and answer one row's height.
-    virtual void DrawRows(KelChartDc& /*dc*/, const KelChartView* /*view*/, int /*unused*/, int /*yOffset*/)
-    {
-    }
-    virtual int GetRowsHeight() const { return 24; }
-    virtual void SetRowsTimeMode(int /*mode*/) {}
-
     virtual void ClearRowSelection() = 0;
     // Selects each row with top <= y <= top + height, deselects the others.
     virtual void SelectRowsAt(int y) = 0;

@@ -2,8 +2,50 @@
 
 #include "sound/KelOwnedList.h"
 
+#include "core/KelDataRoot.h"
+#include "core/KelTrackIterator.h"
+#include "sound/KelAacDataList.h"
 #include "sound/KelMasterSeqIterator.h"
 #include "sound/KelMasterTrack.h"
+#include "sound/KelScoreTrackQuery.h"
+#include "sound/KelSoundParts.h"
+
+namespace {
+
+bool HasScoreTrackNumbered(const KelDataRoot& root, int number)
+{
+    KelTrackIterator it(root, kKelTrackTypeScore);
+    for (KelTrack* track = it.GetFirst(); track; track = it.GetNext()) {
+        if (std::uint16_t(track->GetTrackNumber()) == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first score track has content to build, or the document holds AAC data.
+bool HasScoreOrAacData(const KelDataRoot& root)
+{
+    KelTrackIterator it(root, kKelTrackTypeScore);
+    if (KelTrack* track = it.GetFirst()) {
+        KelScoreTrackQuery* score = KelFindScoreTrackQuery(track);
+        if (score != nullptr && score->ReportsContent()) {
+            return true;
+        }
+    }
+    const KelAacDataList* aac = KelFindAacDataList(root);
+    return aac != nullptr && aac->GetCount() > 0;
+}
+
+// A document made for stream audio or voice alone plays no master sequence: its row shows the ruler only.
+bool ShowsRulerOnly(const KelMasterTrack& track)
+{
+    const KelDataRoot* root = track.GetDataRoot();
+    return root != nullptr && (HasScoreTrackNumbered(*root, 6) || HasScoreTrackNumbered(*root, 7)) &&
+           !HasScoreOrAacData(*root);
+}
+
+} // namespace
 
 KelMasterTrackRow::KelMasterTrackRow(const KelMasterTrack& track) : m_track(track)
 {
@@ -44,6 +86,9 @@ void KelMasterTrackRow::Draw(KelChartDc& dc, const KelChartView* view)
     }
     const auto [from, to] = VisibleRange(*view);
     dc.DrawTimeRuler(*this, from, to);
+    if (ShowsRulerOnly(m_track)) {
+        return;
+    }
     dc.DrawRangeBar(*this, from, to, m_track.GetLength());
     DrawVisibleSpans(dc, m_items, from, to);
 }

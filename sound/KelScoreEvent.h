@@ -49,6 +49,8 @@ public:
     std::int32_t GetType() const { return m_type; }
     std::int32_t GetFormatType() const { return m_formatType; }
     std::int32_t GetReserved() const { return m_reserved; }
+    // -1: the note takes its audio item's length at the next rebuild.
+    void SetReserved(std::int32_t value) { m_reserved = value; }
 
     // Each answers -1 for an event of another type or too few bytes.
     std::int32_t GetChannel() const;

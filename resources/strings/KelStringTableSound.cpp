@@ -7,6 +7,10 @@ const KelStringRow kRows[] = {
     {9, "Failed to open audio file.", "オーディオファイルを開けませんでした。"},
     {10, "Audio file type is not supported.", "このオーディオファイルの形式はサポートされていません。"},
     {25065, "No more audio files can be registered. ", "これ以上オーディオファイルを登録できません。"},
+    {25069,
+     "The imported QUOR file has an(or some) audio data which is not supported by VOSK. \n The audio data is "
+     "deleted.",
+     nullptr},
 };
 
 } // namespace

@@ -41,6 +41,9 @@ struct KelPlayRangeSet {
     std::vector<KelPlayRange> ranges;
 };
 
+// Views of the tagged items of a voice setup body (tag, length, data each); the bytes outlive them.
+using KelSetupItemList = std::vector<std::span<const std::uint8_t>>;
+
 class KelScoreTrack : public KelLaneTrack, public KelScoreTrackTiming, public KelScoreTrackQuery {
 public:
     using SubChunkList = std::vector<std::unique_ptr<KelChunkStream>>;
@@ -130,6 +133,7 @@ public:
     const KelPlayRangeSet& GetPlayRanges() const { return m_playRanges; }
     int ReadXvLanguages();
     int GetXvLanguages() const { return m_xvLanguages; }
+    void SetXvLanguages(int languages) { m_xvLanguages = languages; }
     std::uint32_t UpdatePlayLengthFromLoop();
     std::int64_t GetPlayLength() const { return m_playLength; }
     std::int64_t GetEndTime() const;
@@ -138,7 +142,7 @@ public:
     int SetChartMode(int mode);
     int GetChartMode() const { return m_chartMode; }
     void SetViewMode(int chartMode, int timeMode) override;
-    void SetRowsOption(int value);
+    void SetRowsOption(int value) override;
     // The given row, or every row for none, drawn at its drawing origin alone.
     void DrawRowsOf(KelChartDc& dc, const KelChartView* view, KelTrackChartLane* row);
     KelScoreChartRow* FindRowByChannel(int channel) const;

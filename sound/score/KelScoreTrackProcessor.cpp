@@ -193,17 +193,7 @@ bool KelScoreTrackProcessor::UpdateSetupChunk()
     if (root == nullptr || !KelDataAccessor(*root).HasScoreTrackFormat7()) {
         return false;
     }
-    auto& list = m_track.GetSubChunks();
-    if (m_track.FindChunk("Mtsu") == nullptr) {
-        auto setup = std::make_unique<KelChunkStream>();
-        setup->Write("Mtsu", 4);
-        setup->WriteU32BE(0);
-        KelChunkStream* sequence = m_track.FindChunk("Mtsq");
-        auto at =
-            std::find_if(list.begin(), list.end(), [sequence](const auto& c) { return c.get() == sequence; });
-        list.insert(at, std::move(setup));
-    }
-    KelChunkStream* setup = m_track.FindChunk("Mtsu");
+    KelChunkStream* setup = &EnsureSetupChunk();
     const auto gain = static_cast<std::uint8_t>(static_cast<std::int32_t>(m_track.GetPeakGain() * -2));
     bool found = false;
     WalkSetupMessages([&](SetupMessage kind, std::size_t at) {

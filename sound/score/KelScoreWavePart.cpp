@@ -1,0 +1,424 @@
+// The stream PCM part of a score track: "Mtsp" with one "Mwa" entry per used audio item, the wave bank
+// events and stream exclusives of a rebuild, and the peak voice count and data rate.
+#include "sound/score/KelScoreProcessorSupport.h"
+#include "sound/score/KelScoreTrackProcessor.h"
+
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelAccessGuard.h"
+#include "core/KelChunkBuffer.h"
+#include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
+#include "core/KelProgramSink.h"
+#include "resources/strings/KelMessages.h"
+#include "sound/KelAudioWaveTable.h"
+#include "sound/KelSoundParts.h"
+#include "sound/score/KelScoreChunkBytes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::uint32_t kMsgUnsupportedAudio = 25069;
+constexpr int kWaveBank = 125;
+constexpr int kLowestRate = 4000;
+
+const KelAudioWave* ItemOfWaveNote(const KelScoreEvent& event, const KelAudioWaveTable& table)
+{
+    const int index = event.GetWaveIndex();
+    if (index < 0 || index >= KelAudioWaveTable::kSlotCount) {
+        throw std::invalid_argument("wave index outside the audio table");
+    }
+    return table.GetAt(index);
+}
+
+// The largest sum of figures sounding at any wave note's start: a note sounds from its time up to, not
+// including, its end; a note of no length counts at its own start only.
+template <class Figure>
+int PeakOverWaveNotes(const KelScoreTrack& track, const KelAudioWaveTable& table, Figure figure, bool& any)
+{
+    struct Edge {
+        std::int64_t time;
+        int delta; // an end (negative) sorts before a start at the same time
+    };
+    std::vector<Edge> edges;
+    std::vector<std::pair<std::int64_t, int>> empties;
+    const std::int32_t gateBase = track.GetGateTimeBase();
+    any = false;
+    for (const KelScoreEvent* event : KelScoreEventsOf(track)) {
+        if (!KelIsWaveNoteEvent(*event)) {
+            continue;
+        }
+        any = true;
+        const KelAudioWave* item = ItemOfWaveNote(*event, table);
+        const int f = item != nullptr ? figure(*item) : 0;
+        if (f < 0) {
+            return -1;
+        }
+        const std::int64_t start = event->GetTime();
+        const std::int64_t end = KelNoteEnd(*event, gateBase);
+        if (end > start) {
+            edges.push_back({start, f});
+            edges.push_back({end, -f});
+        } else {
+            empties.emplace_back(start, f);
+        }
+        edges.push_back({start, 0});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
+        return a.time != b.time ? a.time < b.time : a.delta < b.delta;
+    });
+    std::sort(empties.begin(), empties.end());
+    std::int64_t sum = 0;
+    std::int64_t peak = 0;
+    std::size_t nextEmpty = 0;
+    for (std::size_t i = 0; i < edges.size();) {
+        const std::int64_t time = edges[i].time;
+        bool starts = false;
+        for (; i < edges.size() && edges[i].time == time; ++i) {
+            sum += edges[i].delta;
+            starts = starts || edges[i].delta >= 0;
+        }
+        int extra = 0;
+        while (nextEmpty < empties.size() && empties[nextEmpty].first < time) {
+            ++nextEmpty;
+        }
+        for (; nextEmpty < empties.size() && empties[nextEmpty].first == time; ++nextEmpty) {
+            extra = std::max(extra, empties[nextEmpty].second);
+        }
+        if (starts) {
+            peak = std::max(peak, sum + extra);
+        }
+    }
+    return static_cast<int>(std::min<std::int64_t>(peak, INT32_MAX));
+}
+
+// The note re-timed on the track's gate time base, keeping its place in the list.
+void SetNoteLength(KelScoreEvent& event, std::int64_t lengthMs, std::int32_t gateBase)
+{
+    event.SetAudioNote(event.GetTime(), static_cast<std::int32_t>(std::clamp<std::int64_t>(lengthMs, 0, INT32_MAX)),
+                       event.GetChannel(), event.GetWaveIndex(), gateBase,
+                       event.GetType() == KelScoreEvent::kVelocityNote ? event.GetVelocity() : -1, false);
+}
+
+} // namespace
+
+int KelScoreTrackProcessor::GetBytesPerSecond(const KelAudioWave& item)
+{
+    const int rate = item.GetSamplingRate();
+    if (rate == 0) {
+        return -1;
+    }
+    const int bits = item.GetBitsPerSample();
+    const int channels = item.GetChannelCount();
+    return bits * channels == 4 ? rate / 2 : rate * (bits * channels / 8);
+}
+
+int KelScoreTrackProcessor::GetPeakVoices(const KelAudioWaveTable& table) const
+{
+    bool any = false;
+    const int peak =
+        PeakOverWaveNotes(m_track, table, [](const KelAudioWave& item) { return item.GetChannelCount(); }, any);
+    return any ? peak : 0;
+}
+
+int KelScoreTrackProcessor::GetPeakDataRate(const KelAudioWaveTable& table) const
+{
+    bool any = false;
+    const int peak = PeakOverWaveNotes(m_track, table, &GetBytesPerSecond, any);
+    return any ? peak : -1;
+}
+
+bool KelScoreTrackProcessor::AddWaveBankEvents(int channel, int bank, int lsb, int program)
+{
+    const int highest = HasTrack6() ? 15 : HasTrack7() ? 31 : -1;
+    if (highest != -1 && (channel < 0 || channel > highest)) {
+        return false;
+    }
+    const std::int32_t format = m_track.GetFormatType();
+    for (int i = 0; i < 3; ++i) {
+        auto event = std::make_unique<KelScoreEvent>(format, KelScoreEvent::kControlChange);
+        if (i == 0) {
+            event->SetControlChange(format, channel, 0, bank);
+        } else if (i == 1) {
+            event->SetControlChange(format, channel, 32, lsb);
+        } else {
+            event->SetProgramChange(format, channel, program);
+        }
+        KelAccessGuard guard(event.get(), &m_track);
+        m_track.InsertItemBeforeNotes(event.get(), false);
+        event.release();
+    }
+    return true;
+}
+
+bool KelScoreTrackProcessor::BuildWaveDataChunk(const KelAudioWaveTable* table)
+{
+    if (table == nullptr) {
+        return false;
+    }
+    auto& list = m_track.GetSubChunks();
+    std::erase_if(list, [](const auto& chunk) {
+        return chunk->GetSize() >= 4 && std::memcmp(chunk->GetData(), "Mtsp", 4) == 0;
+    });
+    auto chunk = std::make_unique<KelChunkStream>();
+    chunk->Write("Mtsp", 4);
+    chunk->WriteU32BE(0);
+    const KelDataRoot* root = Root();
+    for (int slot = 0; slot < KelAudioWaveTable::kSlotCount; ++slot) {
+        const KelAudioWave* item = table->GetAt(slot);
+        if (item == nullptr || root == nullptr || !KelIsAudioSlotUsed(*root, slot)) {
+            continue;
+        }
+        const std::uint8_t id[4] = {'M', 'w', 'a', static_cast<std::uint8_t>(slot + 1)};
+        chunk->Write(id, 4);
+        chunk->WriteU32BE(static_cast<std::uint32_t>(item->GetData().size()));
+        chunk->Write(item->GetData().data(), static_cast<int>(item->GetData().size()));
+    }
+    chunk->UpdateSize();
+    list.push_back(std::move(chunk));
+    return true;
+}
+
+bool KelScoreTrackProcessor::HasWaveData() const
+{
+    const KelChunkStream* chunk = m_track.FindChunk("Mtsp");
+    std::vector<std::span<const std::uint8_t>> entries;
+    if (chunk == nullptr || !KelSplitEntries(KelChunkBody(*chunk), entries)) {
+        return false;
+    }
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const auto& entry) { return std::memcmp(entry.data(), "Mwa", 3) == 0; });
+}
+
+bool KelScoreTrackProcessor::ReadWaveDataChunk(KelAudioWaveTable* table)
+{
+    if (table == nullptr) {
+        return false;
+    }
+    table->RemoveAll();
+    const KelChunkStream* chunk = m_track.FindChunk("Mtsp");
+    if (chunk == nullptr) {
+        return true;
+    }
+    std::vector<std::span<const std::uint8_t>> entries;
+    if (!KelSplitEntries(KelChunkBody(*chunk), entries)) {
+        return false;
+    }
+    const bool extended = HasTrack7();
+    const bool developer = KelRegistryOf(Root()).IsDeveloperMode();
+    bool refused = false;
+    for (const auto& entry : entries) {
+        if (entry.size() <= 8 || std::memcmp(entry.data(), "Mwa", 3) != 0) {
+            continue;
+        }
+        auto item = std::make_unique<KelAudioWave>();
+        item->SetData(entry.data() + 8, entry.size() - 8);
+        const int rate = item->GetSamplingRate();
+        const int highest =
+            KelAudioWave::HighestRate(item->GetBitsPerSample(), item->GetChannelCount(), extended, developer);
+        if (highest == 0 || rate < kLowestRate || rate > highest) {
+            refused = true;
+            continue;
+        }
+        const int slot = entry[3] - 1;
+        if (slot >= 0 && slot < KelAudioWaveTable::kSlotCount) {
+            table->SetAt(slot, std::move(item));
+        }
+    }
+    if (refused) {
+        const bool hasWindow = ApplyChartMode(false);
+        KelMessageBoxId(kMsgUnsupportedAudio, KelMsgIcon::Warning);
+        return hasWindow;
+    }
+    return true;
+}
+
+bool KelScoreTrackProcessor::RebuildAudioPart(bool redraw)
+{
+    KelDataRoot* root = Root();
+    if (root == nullptr) {
+        return false;
+    }
+    KelAudioWaveTable& table = KelAudioWaveTableOf(*root);
+    const std::int32_t gateBase = m_track.GetGateTimeBase();
+    const std::vector<KelScoreEvent*> events = KelScoreEventsOf(m_track);
+
+    // 1-2: wave and normal channels, re-timed notes, overlaps cut.
+    std::array<bool, 32> waveChannel{};
+    std::array<bool, 32> normalChannel{};
+    std::array<KelScoreEvent*, 32> previous{};
+    std::int64_t waveEnd = 0;
+    bool shortened = false;
+    for (KelScoreEvent* event : events) {
+        const int channel = event->GetChannel();
+        if (!KelIsNoteType(event->GetType()) || channel < 0 || channel > 31) {
+            continue;
+        }
+        const auto c = static_cast<std::size_t>(channel);
+        if (!event->IsWaveNote()) {
+            normalChannel[c] = true;
+            continue;
+        }
+        waveChannel[c] = true;
+        if (event->GetSecondFlag()) {
+            waveEnd = std::max(waveEnd, KelNoteEnd(*event, gateBase));
+        }
+        if (const KelAudioWave* item = ItemOfWaveNote(*event, table)) {
+            const std::int32_t reserved = event->GetReserved();
+            SetNoteLength(*event, reserved != -1 ? std::int64_t{reserved} * gateBase : item->GetLengthMs(),
+                          gateBase);
+        }
+        if (KelScoreEvent* before = previous[c];
+            before != nullptr && KelNoteEnd(*before, gateBase) > std::int64_t{event->GetTime()}) {
+            SetNoteLength(*before, std::int64_t{event->GetTime()} - before->GetTime(), gateBase);
+            shortened = true;
+        }
+        previous[c] = event;
+    }
+    root->SetWaveOverlapFlag(shortened ? 1 : 0);
+
+    // 3: everything up to the wave end plays.
+    for (KelScoreEvent* event : events) {
+        const std::int32_t type = event->GetType();
+        if ((KelIsNoteType(type) || type == KelScoreEvent::kXvEvent) && event->GetTime() <= waveEnd) {
+            event->SetSecondFlag(true);
+        }
+    }
+
+    // 4-5: bank 125 events come out; wave channels get fresh ones, normal channels their old ones back.
+    struct Removed {
+        bool bank = false;
+        int lsb = -1;
+        int program = -1;
+    };
+    std::array<Removed, 32> removed{};
+    std::array<bool, 32> inWave{};
+    for (KelScoreEvent* event : events) {
+        const int channel = event->GetChannel();
+        const std::int32_t type = event->GetType();
+        if ((type != KelScoreEvent::kControlChange && type != KelScoreEvent::kProgramChange) || channel < 0 ||
+            channel > 31 || table.IsMarkedChannel(channel)) {
+            continue;
+        }
+        const auto c = static_cast<std::size_t>(channel);
+        bool take = false;
+        if (type == KelScoreEvent::kControlChange && event->GetControlNumber() == 0 &&
+            event->GetControlValue() == kWaveBank) {
+            inWave[c] = true;
+            removed[c].bank = true;
+            take = true;
+        } else if (inWave[c] && type == KelScoreEvent::kControlChange && event->GetControlNumber() == 32) {
+            removed[c].lsb = event->GetControlValue();
+            take = true;
+        } else if (inWave[c] && type == KelScoreEvent::kProgramChange) {
+            removed[c].program = event->GetProgram();
+            inWave[c] = false;
+            take = true;
+        }
+        if (take) {
+            m_track.RemoveItem(event, false);
+        }
+    }
+    for (int channel = 0; channel < 32; ++channel) {
+        const auto c = static_cast<std::size_t>(channel);
+        if (table.IsMarkedChannel(channel)) {
+            continue;
+        }
+        if (waveChannel[c]) {
+            AddWaveBankEvents(channel, kWaveBank, 0, 0);
+        } else if (normalChannel[c] && removed[c].bank) {
+            // An unset value is -1, of which the event keeps the low 7 bits.
+            AddWaveBankEvents(channel, kWaveBank, removed[c].lsb, removed[c].program);
+        }
+    }
+
+    // 6-7: peaks, and the stream-voices message of a track numbered 6.
+    table.SetPeakVoiceCount(GetPeakVoices(table));
+    table.SetPeakDataRate(GetPeakDataRate(table));
+    const bool track6 = HasTrack6();
+    if (track6) {
+        const auto v = static_cast<std::uint8_t>(std::min(table.GetPeakVoiceCount(), 2));
+        const bool hasSetup = m_track.FindChunk("Mtsu") != nullptr;
+        if (hasSetup && SetStreamSetupValue(v)) {
+            m_track.FindChunk("Mtsu")->UpdateSize();
+        } else if (v > 0) {
+            KelChunkStream& setup = EnsureSetupChunk();
+            const std::uint8_t message[9] = {0xF0, 0x07, 0x43, 0x79, 0x07, 0x7F, 0x07, v, 0xF7};
+            setup.Seek(2, 0);
+            setup.Write(message, sizeof message);
+            setup.UpdateSize();
+        }
+    }
+
+    // 8-9: stream exclusives at time 0, one per used item with a pan mode, in slot order.
+    for (KelScoreEvent* event : KelScoreEventsOf(m_track)) {
+        if (event->GetTime() == 0 && event->IsStreamExclusive()) {
+            m_track.RemoveItem(event, false);
+        }
+    }
+    const bool track7 = HasTrack7();
+    if (track6 || track7) {
+        KelTrack::ItemPosition anchor = KelFirstSoundAtZero(m_track);
+        for (int slot = KelAudioWaveTable::kSlotCount - 1; slot >= 0; --slot) {
+            const KelAudioWave* item = table.GetAt(slot);
+            if (item == nullptr || item->GetPanMode() == -1 || !KelIsAudioSlotUsed(*root, slot)) {
+                continue;
+            }
+            auto event = std::make_unique<KelScoreEvent>(m_track.GetFormatType(), KelScoreEvent::kExclusive);
+            event->SetExclusiveParams(slot, static_cast<std::uint8_t>(item->GetPanMode()),
+                                      static_cast<std::uint8_t>(item->GetPanValue()), track7 ? 7 : 5);
+            KelAccessGuard guard(event.get(), &m_track);
+            if (anchor != m_track.GetItemEndPosition()) {
+                m_track.InsertItemBefore(anchor, event.get(), false);
+                anchor = m_track.FindItem(event.get());
+            } else {
+                m_track.InsertItemSorted(event.get(), false);
+                anchor = m_track.FindItem(event.get());
+            }
+            event.release();
+        }
+    }
+
+    // 10: the contents type says whether the content plays stream audio.
+    bool anyWave = false;
+    for (const KelScoreEvent* event : KelScoreEventsOf(m_track)) {
+        anyWave = anyWave || KelIsWaveNoteEvent(*event);
+    }
+    if (root->FindPart(KelRootPartId::ContentsInfo) != nullptr) {
+        KelContentsInfo info;
+        KelGetContentsInfo(*root, info);
+        info.contentsType = anyWave ? (info.contentsType | 0x02) : (info.contentsType & ~0x02);
+        KelSetContentsInfo(*root, info);
+    }
+
+    // 11: encode, then the loop end and "Mtsp".
+    if (!m_track.EncodeSequence(0)) {
+        return false;
+    }
+    KelChunkBuffer trackLoop = m_track.GetLoopRecord();
+    if (!trackLoop.HasThreeWords()) {
+        return false;
+    }
+    table.ClearAudioChannels();
+    std::int64_t end = 0;
+    for (const KelScoreEvent* event : KelScoreEventsOf(m_track)) {
+        if (KelIsWaveNoteEvent(*event)) {
+            table.AddAudioChannel(event->GetChannel());
+            if (event->GetSecondFlag()) {
+                end = std::max(end, KelNoteEnd(*event, gateBase));
+            }
+        }
+    }
+    FitLoopEnd(end, trackLoop.GetThirdWord(), !KelHasScoreTrackForNewXvEvent(*root));
+    BuildWaveDataChunk(&table);
+    if (redraw) {
+        ApplyChartMode(true);
+    } else {
+        m_track.UpdatePlayLengthFromLoop();
+    }
+    return true;
+}
