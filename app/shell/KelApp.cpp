@@ -187,6 +187,8 @@ bool KelApp::OnInit()
     m_modelRegistry.SetXvScriptHost(&m_xvScriptHost);
     m_modelRegistry.SetClipboard(&m_modelClipboard);
     m_modelRegistry.SetProgramSink(&m_programSink);
+    m_graphicsEnvironment.LoadTerminals(GetEditionDir(), m_editionCode);
+    m_graphicsEnvironment.Register(m_modelRegistry);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
@@ -407,6 +409,7 @@ void KelApp::Shutdown()
     KelDocument::SetEnvironment(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     m_modelRegistry.SetClipboard(nullptr);
+    m_modelRegistry.SetGraphicsEnvironment(nullptr);
     if (m_sinkInstalled) {
         m_modelRegistry.SetMessageSink(nullptr);
         m_sinkInstalled = false;

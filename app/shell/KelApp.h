@@ -11,6 +11,7 @@
 #include "app/shell/KelAppXvScriptHost.h"
 #include "content/monitor/KelLoadMonitor.h"
 #include "core/KelModelRegistry.h"
+#include "core/environment/KelModelGraphicsEnvironment.h"
 #include "core/font/KelFontManager.h"
 #include "editors/page/KelClipboardFormats.h"
 #include "editors/page/KelWxModelClipboard.h"
@@ -109,6 +110,7 @@ private:
     KelAppProgramSink m_programSink{*this};
     std::vector<std::unique_ptr<KelDisplayConfig>> m_terminals;
     KelFontManager m_fontManager;
+    KelModelGraphicsEnvironment m_graphicsEnvironment{&m_fontManager};
     KelEmulatorController m_emulatorController;
     KelClipboardFormats m_clipboardFormats;
     KelWxModelClipboard m_modelClipboard{m_clipboardFormats};

@@ -11,13 +11,18 @@
 #include "core/KelPlayMode.h"
 #include "core/KelTrack.h"
 #include "core/KelUnknownTrack.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "platform/KelCodePage.h"
 #include "resources/strings/KelStrings.h"
 #include "sound/KelAacDataList.h"
+#include "sound/KelScoreTrackQuery.h"
 #include "sound/KelSoundParts.h"
+#include "sound/score/KelScoreTrack.h"
+#include "sound/score/KelScoreTrackProcessor.h"
 
 #include <mutex>
+#include <stdexcept>
 
 namespace {
 
@@ -27,30 +32,28 @@ KelAacData* AacDataOf(const KelDataRoot& root)
     return list == nullptr ? nullptr : list->GetAt(0);
 }
 
-bool HasAacBytes(const KelDataRoot& root)
-{
-    const KelAacData* aac = AacDataOf(root);
-    return aac != nullptr && aac->HasBytes();
-}
-
 const std::vector<std::uint8_t>* KeptBytes(const KelTrack& track)
 {
     const auto* kept = dynamic_cast<const KelUnknownTrack*>(&track);
     return kept == nullptr ? nullptr : &kept->GetChunkData();
 }
 
-// Score data: a score track that keeps chunk bytes (the score side gives no notes of its own here).
-bool HasScoreOrAacData(const KelDataRoot& root)
+// Score data as the accessor answers it; a score-type track that the score model does not hold keeps
+// its chunk as plain bytes and counts when it has any.
+bool HasScoreOrAacData(KelDataRoot& root)
 {
-    for (const KelTrack* track : root.GetTracks()) {
-        if (track->GetTypeCode() == kKelTrackTypeScore) {
+    if (KelDataAccessor(root).HasScoreOrAacData()) {
+        return true;
+    }
+    for (KelTrack* track : root.GetTracks()) {
+        if (track->GetTypeCode() == kKelTrackTypeScore && KelFindScoreTrackQuery(track) == nullptr) {
             const auto* bytes = KeptBytes(*track);
             if (bytes != nullptr && !bytes->empty()) {
                 return true;
             }
         }
     }
-    return HasAacBytes(root);
+    return false;
 }
 
 bool HasTrackOfType(const KelDataRoot& root, std::uint32_t type)
@@ -85,7 +88,7 @@ bool Allows(std::uint32_t filter, int bit)
 
 } // namespace
 
-void AdjustContentsInfoForBuild(const KelDataRoot& root, KelContentsInfo& info)
+void AdjustContentsInfoForBuild(KelDataRoot& root, KelContentsInfo& info)
 {
     const bool manyPictures = root.GetLimitFlag() != 0;
     if (HasTrackOfType(root, kKelTrackTypeScore) && !HasScoreOrAacData(root)) {
@@ -160,6 +163,11 @@ bool QuorBuilder::Build()
     } catch (const std::bad_alloc&) {
         m_file.clear();
         return false;
+    } catch (const std::invalid_argument&) {
+        // A score event naming a voice script or audio item outside its table.
+        m_error = "A score track names a voice script or audio item the document does not hold.";
+        m_file.clear();
+        return false;
     }
 }
 
@@ -209,7 +217,7 @@ bool QuorBuilder::CollectTrackChunks()
     }
     const bool dropMaster = (HasScoreTrackNumbered(*m_root, 6) || HasScoreTrackNumbered(*m_root, 7)) &&
                             !HasScoreOrAacData(*m_root);
-    for (const KelTrack* track : m_root->GetTracks()) {
+    for (KelTrack* track : m_root->GetTracks()) {
         switch (track->GetTypeCode()) {
         case kKelTrackTypeGraphics:
             if (!m_graphicsOff && Allows(m_filter, 0)) {
@@ -225,8 +233,10 @@ bool QuorBuilder::CollectTrackChunks()
             }
             break;
         case kKelTrackTypeScore:
-            // Written from the bytes it keeps; an empty score track writes nothing.
-            if (Allows(m_filter, 2)) {
+            if (auto* score = dynamic_cast<KelScoreTrack*>(track)) {
+                CollectScoreTrack(*score);
+            } else if (Allows(m_filter, 2)) {
+                // A score-type track the score model does not hold: its kept bytes as they are.
                 AddTrackChunk(kSlotScore, *track);
             }
             break;
@@ -242,11 +252,53 @@ bool QuorBuilder::CollectTrackChunks()
     return true;
 }
 
+void QuorBuilder::CollectScoreTrack(KelScoreTrack& track)
+{
+    const std::int32_t msPerTick = track.GetDurationTimeBase();
+    if (msPerTick > 0) {
+        const auto delayTicks = static_cast<std::uint32_t>(track.GetStartDelay()) / static_cast<std::uint32_t>(msPerTick);
+        for (const auto& item : m_info.dataItems) {
+            if (item->GetType() == 5 && item->HasThreeWords()) {
+                item->SetThirdWord(item->GetThirdWord() + delayTicks);
+            }
+        }
+    }
+    track.Encode();
+    KelAacDataList* list = KelFindAacDataList(*m_root);
+    const KelAacData* aac = m_hasAac ? AacDataOf(*m_root) : nullptr;
+    if (aac != nullptr && msPerTick > 0) {
+        // The sequence lasts at least as long as the AAC audio that plays beside it.
+        list->SetTimebase(static_cast<std::uint32_t>(msPerTick));
+        track.EncodeSequence(aac->GetPlayLength() / static_cast<std::uint32_t>(msPerTick));
+    }
+    if (Allows(m_filter, 2)) {
+        KelScoreTrackProcessor(track).UpdateSetupChunk();
+        if (track.RebuildTrackData(false) || m_hasAac) {
+            AddTrackChunk(kSlotScore, track);
+        }
+    }
+    if (aac != nullptr) {
+        // The document keeps its own encoding, without the AAC length.
+        track.EncodeSequence(0);
+    }
+}
+
 bool QuorBuilder::AddTrackChunk(int slot, const KelTrack& track)
 {
-    const std::vector<std::uint8_t>* bytes = KeptBytes(track);
-    if (bytes == nullptr || bytes->empty()) {
+    const std::vector<std::uint8_t>* kept = KeptBytes(track);
+    if (kept == nullptr || kept->empty()) {
         return false;
+    }
+    // The score track keeps its whole chunk, header included; every other track keeps the body.
+    std::span<const std::uint8_t> body(*kept);
+    if (dynamic_cast<const KelScoreTrack*>(&track) != nullptr) {
+        if (body.size() < 8) {
+            return false;
+        }
+        body = body.subspan(8, std::min<std::size_t>(QuorReadU32(body.data() + 4), body.size() - 8));
+        if (body.empty()) {
+            return false;
+        }
     }
     const std::uint8_t number = static_cast<std::uint8_t>(track.GetTrackNumber());
     QuorChunkId id;
@@ -258,7 +310,7 @@ bool QuorBuilder::AddTrackChunk(int slot, const KelTrack& track)
         id.bytes = {static_cast<std::uint8_t>(code >> 24), static_cast<std::uint8_t>(code >> 16),
                     static_cast<std::uint8_t>(code >> 8), number};
     }
-    QuorChunkList source{*bytes};
+    QuorChunkList source{QuorChunkBlock(body.begin(), body.end())};
     return ConcatChunks(m_slots[static_cast<std::size_t>(slot)], &id, {&source});
 }
 

@@ -15,6 +15,7 @@
 
 class KelDataRoot;
 class KelGraphicsTrack;
+class KelScoreTrack;
 class KelTrack;
 
 struct QuorBuildOptions {
@@ -36,7 +37,7 @@ struct QuorBuildOptions {
 enum QuorSlot : int { kSlotCnti, kSlotOpda, kSlotScore, kSlotAudio, kSlotGraphics, kSlotMaster, kSlotMar, kSlotCount };
 
 // The contents type of a document that has no sound data to carry.
-void AdjustContentsInfoForBuild(const KelDataRoot& root, KelContentsInfo& info);
+void AdjustContentsInfoForBuild(KelDataRoot& root, KelContentsInfo& info);
 
 class QuorBuilder {
 public:
@@ -64,6 +65,9 @@ public:
 
 private:
     bool BuildLocked();
+    // Start delay into the kind-5 items, the sequence encoded (for as long as the AAC audio when there
+    // is some), the setup chunk and the chunk rebuilt, then written into its slot.
+    void CollectScoreTrack(KelScoreTrack& track);
     void FillSources(struct QuorInfoSources& sources) const;
     void StoreTags(const std::array<std::string, 3>& before);
 

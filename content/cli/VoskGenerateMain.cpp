@@ -1,6 +1,7 @@
 // vosk-generate: builds a saved document into QUOR content without a display, as the Generate command
 // does, so that its bytes can be checked; with --analyse it runs the content analyser over a file, with
 // --check the Generate dialog's check for the document.
+#include "app/settings/KelEditionInfo.h"
 #include "content/analyser/QuorContentChecker.h"
 #include "content/cli/VoskGenerateArgs.h"
 #include "content/generate/KelGenerateRules.h"
@@ -8,18 +9,18 @@
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelDataRoot.h"
-#include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
 #include "core/KelModelRegistry.h"
-#include "core/KelTrack.h"
-#include "core/KelUnknownTrack.h"
+#include "core/KelPlayMode.h"
+#include "core/accessor/KelDataAccessor.h"
+#include "core/environment/KelModelGraphicsEnvironment.h"
+#include "core/environment/KelToolDocumentEnvironment.h"
+#include "core/font/KelFontManager.h"
 #include "core/document/KelDocumentContent.h"
 #include "core/document/KelDocumentFile.h"
 #include "platform/KelProfile.h"
 #include "platform/KelUserDirs.h"
 #include "resources/strings/KelMessages.h"
-#include "sound/KelAacDataList.h"
-#include "sound/KelSoundParts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,36 +45,25 @@ std::string ProgramDir()
     return dir != nullptr && *dir != '\0' ? dir : KelUserDirs::DataDir();
 }
 
-bool HasSoundData(const KelDataRoot& root)
+// The terminal the Generate dialog takes from the document, as a target: TQ-3 gives 3, ZU-5 gives 5
+// (7 on the playback board, where it stands for TW-53), TQ-7 gives 7.
+int DocumentTarget(KelDataRoot& root, int playMode)
 {
-    for (const KelTrack* track : root.GetTracks()) {
-        const auto* kept = dynamic_cast<const KelUnknownTrack*>(track);
-        if (track->GetTypeCode() == kKelTrackTypeScore && kept != nullptr && !kept->GetChunkData().empty()) {
-            return true;
-        }
+    const KelDataAccessor accessor(root);
+    int index = 0;
+    if (accessor.HasScoreOrAacData()) {
+        index = accessor.HasScoreTrackFormat7() ? 2 : accessor.HasScoreTrackFormat6() ? 1 : 0;
+    } else if (!accessor.HasScoreTrack() || accessor.HasScoreTrackFormat7()) {
+        index = root.GetTq7Flag() != 0 ? 2 : 0;
     }
-    const KelAacDataList* list = KelFindAacDataList(root);
-    return list != nullptr && list->GetAt(0) != nullptr && list->GetAt(0)->HasBytes();
-}
-
-// The target the Generate dialog takes from the document: a score track numbered 7 gives 7, 6 gives 5,
-// otherwise 3; without sound data the document's generate-as-7 flag decides.
-int DocumentTarget(const KelDataRoot& root)
-{
-    if (!HasSoundData(root)) {
-        return root.GetTq7Flag() != 0 ? 7 : 3;
+    switch (index) {
+    case 0:
+        return 3;
+    case 1:
+        return playMode == kKelPlayModeBoard ? 7 : 5;
+    default:
+        return 7;
     }
-    for (const KelTrack* track : root.GetTracks()) {
-        if (track->GetTypeCode() == kKelTrackTypeScore) {
-            if (track->GetTrackNumber() == 7) {
-                return 7;
-            }
-            if (track->GetTrackNumber() == 6) {
-                return 5;
-            }
-        }
-    }
-    return 3;
 }
 
 // The report on standard output, its errors on standard error; 0, 1 and 2 for the results 0, 1 and -1.
@@ -87,6 +77,14 @@ int Analyse(const std::string& path, int edition)
     }
     return result < 0 ? 2 : result;
 }
+
+int Fail(const std::string& why)
+{
+    std::fprintf(stderr, "vosk-generate: %s\n", why.c_str());
+    return 1;
+}
+
+} // namespace
 
 // The report the Generate dialog shows for the document, as it shows it (CR LF); 0 when it passed.
 int Check(KelDataRoot& root, int edition, int playMode)
@@ -105,14 +103,6 @@ int Check(KelDataRoot& root, int edition, int playMode)
     std::fwrite(report.data(), 1, report.size(), stdout);
     return passed ? 0 : 1;
 }
-
-int Fail(const std::string& why)
-{
-    std::fprintf(stderr, "vosk-generate: %s\n", why.c_str());
-    return 1;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -137,7 +127,18 @@ int main(int argc, char** argv)
     StderrSink sink;
     KelInstallMessageSink(&sink);
 
-    KelDataRoot root;
+    // Fonts and terminals as the program has them, so texts lay out and render as they do there.
+    KelModelGraphicsEnvironment graphics;
+    graphics.GetFontManager()->InitPictogramLibrary();
+    if (KelEditionHasPictograms(edition)) {
+        graphics.GetFontManager()->InitStandardFont();
+    }
+    const KelEditionInfo* row = KelFindEdition(edition);
+    graphics.LoadTerminals(row != nullptr ? ProgramDir() + "/" + row->code : std::string(), edition);
+    graphics.Register(registry);
+    KelToolDocumentEnvironment environment(graphics, playMode);
+
+    KelDataRoot root(&environment);
     if (!KelLoadDocumentFile(root, args.input)) {
         return Fail("cannot load " + args.input);
     }
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
     }
     QuorBuildOptions options;
     options.root = &root;
-    options.target = args.target.value_or(DocumentTarget(root));
+    options.target = args.target.value_or(DocumentTarget(root, playMode));
     options.displaySizeFlag = 1;
     options.devContentsClass = devClass ? 1 : 0;
     if (edition == kKelEditionPellinor) {

@@ -1,6 +1,7 @@
 #include "content/generate/QuorBuildEntry.h"
 
 #include "content/generate/QuorLengthCheck.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "platform/KelFileIo.h"
 #include "resources/strings/KelStrings.h"
 
@@ -11,6 +12,8 @@ namespace {
 // The steps every entry point shares; the builder's file is moved out on success.
 bool RunBuild(QuorBuildOptions& options, std::vector<std::uint8_t>& file)
 {
+    // The contents type follows the tracks the document holds now.
+    KelDataAccessor(*options.root).UpdateContentsType();
     QuorBuilder builder;
     builder.SetOptions(options);
     const bool built = builder.Build();

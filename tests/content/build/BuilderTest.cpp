@@ -11,6 +11,7 @@
 #include "resources/strings/KelStrings.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelSoundParts.h"
+#include "sound/score/KelScoreTrack.h"
 #include "tests/support/AdtsFrames.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTempDir.h"
@@ -70,6 +71,57 @@ const Chunk* Find(const std::vector<Chunk>& chunks, const std::string& prefix)
     }
     return nullptr;
 }
+
+void AppendU32(Bytes& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+}
+
+Bytes SubChunk(const char (&id)[5], const Bytes& body)
+{
+    Bytes out(id, id + 4);
+    AppendU32(out, static_cast<std::uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// A format-2 score track of the root with that number, time-base code and "Mtsq" sequence.
+KelScoreTrack* AddScoreTrack(KelDataRoot& root, int number, const Bytes& sequence, std::uint8_t timebase = 2)
+{
+    Bytes body = {2, 0, timebase, timebase};
+    body.insert(body.end(), 16, 0);
+    const Bytes mtsq = SubChunk("Mtsq", sequence);
+    body.insert(body.end(), mtsq.begin(), mtsq.end());
+    Bytes chunk = {'M', 'T', 'R', static_cast<std::uint8_t>(number)};
+    AppendU32(chunk, static_cast<std::uint32_t>(body.size()));
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    auto track = std::make_unique<KelScoreTrack>(&root);
+    track->SetTrackNumber(number);
+    EXPECT_EQ(track->SetTrackData(chunk), 0);
+    KelScoreTrack* raw = track.get();
+    root.AddTrackTail(track.release(), false);
+    return raw;
+}
+
+// The sub-chunk of that id inside a score chunk body (after the 20 header bytes of format 2), whole.
+Bytes ScoreSubChunk(const Bytes& body, const std::string& id)
+{
+    for (std::size_t pos = 20; pos + 8 <= body.size();) {
+        const std::size_t size = QuorReadU32(&body[pos + 4]);
+        if (std::string(body.begin() + static_cast<long>(pos), body.begin() + static_cast<long>(pos) + 4) == id) {
+            return Bytes(body.begin() + static_cast<long>(pos),
+                         body.begin() + static_cast<long>(std::min(body.size(), pos + 8 + size)));
+        }
+        pos += 8 + size;
+    }
+    return {};
+}
+
+// One note of 16 ticks at time 0, the end at its end; and a sequence with nothing but its end.
+const Bytes kNoteSequence = {0x00, 0x81, 0x05, 0x10, 0x10, 0xFF, 0x2F, 0x00};
+const Bytes kEmptySequence = {0x00, 0xFF, 0x2F, 0x00};
 
 class Builder : public ::testing::Test {
 protected:
@@ -220,6 +272,104 @@ TEST_F(Builder, ScoreTrackIsWrittenFromItsKeptBytes)
     EXPECT_EQ(Ids(chunks), (std::vector<std::string>{"CNT", "OPD", "MTR", "GTR"}));
     const std::span<const std::uint8_t> whole(file.data() + mtr->offset, mtr->body.size() + 8);
     EXPECT_TRUE(VerifyQuorIntegrityTag(KelContentsInfoOf(root).optionTexts[0], whole));
+}
+
+TEST_F(Builder, ScoreTrackWithoutNotesOrAacWritesNoScoreChunk)
+{
+    AddScoreTrack(root, 6, kEmptySequence);
+    const auto chunks = TopChunks(Check());
+    EXPECT_EQ(Find(chunks, "MTR"), nullptr);
+    EXPECT_EQ(Find(chunks, "MSTR"), nullptr);
+}
+
+TEST_F(Builder, ScoreChunkHoldsTheEncodedSequenceAndTheSetupGain)
+{
+    struct Case {
+        int number;
+        bool gainMessage; // only while the document has a score track numbered 7
+    };
+    for (const Case c : {Case{6, false}, Case{7, true}}) {
+        SCOPED_TRACE(c.number);
+        KelDataRoot doc;
+        ASSERT_NE(MakeDocument(doc), nullptr);
+        KelScoreTrack* score = AddScoreTrack(doc, c.number, kNoteSequence);
+        ASSERT_EQ(score->GetItemCount(), 1);
+        // Moved by the delay: the encoder has to write the delay mark for the chunk to hold it.
+        ASSERT_TRUE(score->SetStartDelay(400));
+        options.root = &doc;
+        const Bytes file = Check();
+        const auto chunks = TopChunks(file);
+        const Chunk* mtr = Find(chunks, "MTR");
+        ASSERT_NE(mtr, nullptr);
+        EXPECT_EQ(mtr->id[3], c.number);
+        EXPECT_EQ(Ids(chunks), (std::vector<std::string>{"CNT", "OPD", "MTR", "GTR"}));
+        // 100 ticks of delay (400 ms at 4 ms per tick) before the note, the end at the note's end.
+        const Bytes sequence = {0x64, 0xFF, 0x00, 0x00, 0x81, 0x05, 0x10, 0x10, 0xFF, 0x2F, 0x00};
+        EXPECT_EQ(ScoreSubChunk(mtr->body, "Mtsq"), SubChunk("Mtsq", sequence));
+        const Bytes gain = SubChunk("Mtsu", {0xF0, 0x07, 0x43, 0x79, 0x08, 0x7F, 0x22, 0x08, 0xF7});
+        EXPECT_EQ(ScoreSubChunk(mtr->body, "Mtsu"), c.gainMessage ? gain : Bytes{});
+        // The contents type follows the score track before the build: a number-7 track gives low nibble 9.
+        if (c.number == 7) {
+            EXPECT_EQ(chunks.front().body[1] & 0x0F, 9);
+        }
+        const std::span<const std::uint8_t> whole(file.data() + mtr->offset, mtr->body.size() + 8);
+        EXPECT_TRUE(VerifyQuorIntegrityTag(KelContentsInfoOf(doc).optionTexts[0], whole));
+        EXPECT_EQ(QuorLengthCheck(file.data(), file.size(), 1), 0u);
+    }
+}
+
+TEST_F(Builder, StartDelayMovesTheProfileItemOfTheBuildOnly)
+{
+    KelScoreTrack* score = AddScoreTrack(root, 6, kNoteSequence);
+    ASSERT_TRUE(score->SetStartDelay(400));
+    KelContentsInfo info;
+    KelGetContentsInfo(root, info);
+    auto item = std::make_unique<KelChunkBuffer>();
+    item->SetType(5);
+    const std::uint8_t words[12] = {0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0x64};
+    item->GetBytes().Write(words, sizeof words);
+    info.dataItems.push_back(std::move(item));
+    KelSetContentsInfo(root, info);
+
+    const auto chunks = TopChunks(Check());
+    const Chunk* opda = Find(chunks, "OPDA");
+    ASSERT_NE(opda, nullptr);
+    const std::string body(opda->body.begin(), opda->body.end());
+    const std::size_t pro = body.find(std::string("Pro\x05", 4));
+    ASSERT_NE(pro, std::string::npos);
+    ASSERT_GE(opda->body.size(), pro + 8 + 12);
+    EXPECT_EQ(QuorReadU32(&opda->body[pro + 8 + 4]), 0x10u);
+    EXPECT_EQ(QuorReadU32(&opda->body[pro + 8 + 8]), 0x64u + 100) << "100 ticks of delay added";
+    KelContentsInfo after;
+    KelGetContentsInfo(root, after);
+    ASSERT_EQ(after.dataItems.size(), 1u);
+    EXPECT_EQ(after.dataItems[0]->GetThirdWord(), 0x64u) << "the document's item stays";
+}
+
+TEST_F(Builder, AacLengthsTheBuiltSequenceAndTheDocumentKeepsItsOwn)
+{
+    // 10 ms per tick; the loop record's three words make the minimum count.
+    KelScoreTrack* score = AddScoreTrack(root, 6, kEmptySequence, 0x10);
+    KelChunkBuffer loop;
+    const std::uint8_t words[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
+    loop.GetBytes().Write(words, sizeof words);
+    score->SetLoopRecord(loop);
+    auto aac = std::make_unique<KelAacData>();
+    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(200, 4, 2, 50)));
+    const std::uint32_t ticks = aac->GetPlayLength() / 10;
+    ASSERT_GT(ticks, 127u);
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
+
+    const auto chunks = TopChunks(Check());
+    const Chunk* mtr = Find(chunks, "MTR");
+    ASSERT_NE(mtr, nullptr) << "AAC data writes the score chunk even without notes";
+    Bytes lengthened = {static_cast<std::uint8_t>(0x80 | (ticks >> 7)), static_cast<std::uint8_t>(ticks & 0x7F),
+                        0xFF, 0x2F, 0x00};
+    EXPECT_EQ(ScoreSubChunk(mtr->body, "Mtsq"), SubChunk("Mtsq", lengthened));
+    EXPECT_EQ(KelAacDataListOf(root).GetTimebase(), 10u);
+    const Bytes own(score->GetSequenceBody().begin(), score->GetSequenceBody().end());
+    EXPECT_EQ(own, (Bytes{0x05, 0xFF, 0x2F, 0x00})) << "the loop end, without the AAC length";
+    EXPECT_EQ(Ids(chunks).back(), "MAR");
 }
 
 TEST_F(Builder, GenerateWritesWhatTheCheckBuilds)
