@@ -6,6 +6,7 @@ VOSK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VOSK_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     libwxgtk3.2-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev libsndfile1-dev
+    libfluidsynth-dev timgm6mb-soundfont libfaad-dev librtaudio-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
     fonts-noto-cjk xfonts-shinonome xfonts-wqy xfonts-baekmuk

@@ -85,39 +85,7 @@ KEL_EXPORT std::int32_t Tqpi_Melody_Control(std::int32_t handle, std::int32_t co
     return Library().MelodyControl(handle, code, data);
 }
 
-// Stream calls: the sound engine's.
-KEL_EXPORT std::int32_t Tqpi_Stm_Load(const void*, std::int32_t, std::int32_t)
-{
-    return kFailure;
-}
-KEL_EXPORT std::int32_t Tqpi_Stm_Unload(std::int32_t)
-{
-    return kFailure;
-}
-KEL_EXPORT std::int32_t Tqpi_Stm_Open(std::int32_t, void*, TqpiStreamCallback)
-{
-    return kFailure;
-}
-KEL_EXPORT std::int32_t Tqpi_Stm_Close(std::int32_t)
-{
-    return kFailure;
-}
-KEL_EXPORT std::int32_t Tqpi_Stm_Control(std::int32_t, std::int32_t, void*)
-{
-    return kFailure;
-}
-KEL_EXPORT std::int32_t Tqpi_Stm_Standby(std::int32_t)
-{
-    return kFailure;
-}
-KEL_EXPORT std::int32_t Tqpi_Stm_Start(std::int32_t)
-{
-    return kFailure;
-}
-KEL_EXPORT std::int32_t Tqpi_Stm_Stop(std::int32_t)
-{
-    return kFailure;
-}
+// The stream calls are in TqpiStreamExports.cpp.
 
 // The rest of the interface: nothing in the program calls these yet.
 #define KEL_STUB_UNSUPPORTED(X)                                                                              \

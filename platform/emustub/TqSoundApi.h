@@ -32,6 +32,26 @@ typedef int32_t (*TqSoundPauseFn)(int32_t instance, int32_t id, int32_t ext);
 typedef int32_t (*TqSoundRestartFn)(int32_t instance, int32_t id, int32_t ext);
 typedef int32_t (*TqSoundStopFn)(int32_t instance, int32_t id, int32_t ext);
 
+/* The further names of the voice family (sound types 9-17 and 19) that the voice library binds. */
+typedef int32_t (*TqSoundGetEmuInfoFn)(intptr_t info);
+typedef int32_t (*TqSoundGenerateFn)(intptr_t a, intptr_t b, intptr_t c);
+typedef int32_t (*TqSoundEmuInitializeFn)(int32_t rate, int32_t code, int32_t modeByte);
+typedef int32_t (*TqSoundEmuTerminateFn)(void);
+typedef int32_t (*TqSoundSetMidiMsgFn)(const uint8_t* message, int32_t length);
+typedef int32_t (*TqSoundGetMidiMsgFn)(intptr_t a, intptr_t b, intptr_t c);
+
+/* The states that control 6 answers: a voice's sound also has 0 (created) and 5 (played to its end). */
+enum {
+    kTqSoundCreated = 0,
+    kTqSoundLoaded = 1,
+    kTqSoundOpened = 2,
+    kTqSoundReady = 3,
+    kTqSoundPlaying = 4,
+    kTqSoundEnded = 5
+};
+/* The event byte a sound's event function gets at its end. */
+enum { kTqSoundEventEnd = 127 };
+
 /* The 17 names in the order they are resolved: X(name, pointer type). */
 #define TQSOUND_ENTRY_POINTS(X)                                                                           \
     X(Initialize, TqSoundInitializeFn) X(Terminate, TqSoundTerminateFn)                                  \

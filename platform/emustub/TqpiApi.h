@@ -64,6 +64,22 @@ inline constexpr std::int32_t kTqpiDeviceLevels = 0x10010;
 inline constexpr std::int32_t kTqpiDeviceMode18 = 0x10018;
 inline constexpr std::int32_t kTqpiDeviceMode1A = 0x1001A;
 
+// Device control codes of our own, outside the library's: whether sound goes to a device (1) or to the
+// null sink (0), with 2 added when the soundfont cannot be read; and, with a path in data (null or empty
+// to stop), render the sound to that WAV file on the play clock instead.
+inline constexpr std::int32_t kTqpiDeviceSoundOutput = 0x7E000001;
+inline constexpr std::int32_t kTqpiDeviceRenderWav = 0x7E000002;
+
+// Stream control codes of the audio page's preview: format (three 32-bit values: format code 1 ADPCM,
+// 2 unsigned 8-bit, 3 signed 8-bit, 4 16-bit; stereo flag; rate), data (two: 2, byte count), volume
+// (one: 0..127) and status.
+inline constexpr std::int32_t kTqpiStreamFormat = 0x11110070;
+inline constexpr std::int32_t kTqpiStreamData = 0x11110071;
+inline constexpr std::int32_t kTqpiVolume = 0x1111002C;
+inline constexpr std::int32_t kTqpiStatus = 0x100006;
+// The stream callback's event at the end.
+inline constexpr std::int32_t kTqpiStreamEventEnd = 2;
+
 // Device types: the two boards that play AAC; anything else is no board.
 inline constexpr std::int32_t kTqpiNoBoard = 0;
 inline constexpr std::int32_t kTqpiBoardType23 = 23;

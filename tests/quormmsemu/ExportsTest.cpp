@@ -98,7 +98,7 @@ TEST(QuorMmsExports, StartInitializeStopAndUnloadWithTheStandIn)
     Fake fake;
     ASSERT_NE(fake.state, nullptr);
     fake.state->Reset();
-    // Null brings the default file back: today's stand-in, which has no sound entries but binds.
+    // Null brings the default file back: the stand-in, whose sound calls then answer.
     ASSERT_EQ(setPath(0, VOSK_TEST_FAKE_TQSOUND, nullptr), 0);
     ASSERT_EQ(setPath(0, nullptr, nullptr), 0);
     const QuorMmsSystemParam param = quorfixture::StartBlock();

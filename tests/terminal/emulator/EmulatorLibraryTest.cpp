@@ -139,9 +139,11 @@ TEST_F(EmulatorLibraryTest, StandInHonoursTheStartCallsInOrder)
     EXPECT_EQ(library.DeviceControlEx(kTqpiDeviceMode18, 1, &value), 0);
     EXPECT_EQ(library.DeviceControlEx(kTqpiDeviceMode1A, 0, &value), 0);
     EXPECT_LT(library.DeviceControlEx(0x12345, 0, &value), 0);
-    // Bytes that are no content do not load; the stream calls are the sound engine's.
+    // Bytes that are no content do not load; a stream takes any bytes.
     EXPECT_LT(library.MelodyLoad(record, sizeof record, 0, 0), 0);
-    EXPECT_LT(library.StmLoad(record, sizeof record, 0), 0);
+    const std::int32_t stream = library.StmLoad(record, sizeof record, 0);
+    EXPECT_GT(stream, 0);
+    EXPECT_EQ(library.StmUnload(stream), 0);
     EXPECT_EQ(library.Terminate(), 0);
     EXPECT_EQ(library.EmuTerminate(), 0);
     EXPECT_LT(library.DeviceControlEx(kTqpiDeviceType, 0, nullptr), 0) << "after Terminate";

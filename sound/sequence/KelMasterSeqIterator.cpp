@@ -1,4 +1,4 @@
-#include "sound/KelMasterSeqIterator.h"
+#include "sound/sequence/KelMasterSeqIterator.h"
 
 namespace {
 

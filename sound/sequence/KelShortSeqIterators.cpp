@@ -1,4 +1,4 @@
-#include "sound/KelShortSeqIterators.h"
+#include "sound/sequence/KelShortSeqIterators.h"
 
 std::int32_t KelShortSeqIterator::GetChannel() const
 {

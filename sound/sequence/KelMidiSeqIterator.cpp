@@ -1,13 +1,6 @@
-#include "sound/KelMidiSeqIterator.h"
-
-#include "core/KelChunkStream.h"
+#include "sound/sequence/KelMidiSeqIterator.h"
 
 #include <algorithm>
-
-KelMidiSeqIterator::KelMidiSeqIterator(const KelChunkStream& chunk, std::int32_t formatType)
-    : KelSeqIterator(chunk.GetBody(), std::max(chunk.GetBodySize(), 0)), m_formatType(formatType)
-{
-}
 
 std::int32_t KelMidiSeqIterator::ReadDuration(const std::uint8_t* position) const
 {

@@ -1,4 +1,4 @@
-#include "sound/KelSeqIterator.h"
+#include "sound/sequence/KelSeqIterator.h"
 
 #include <algorithm>
 
