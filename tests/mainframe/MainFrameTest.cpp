@@ -433,7 +433,6 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
         {kCmdAppAbout, {"about"}},
         {kCmdPlay, {}},
         {kCmdGenerateQuor, {}},
-        {kCmdToggleToolBar, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -444,9 +443,10 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
 
     f.UpdateWindowUI();
     EXPECT_TRUE(bar->IsEnabled(kCmdFileSave));
+    // Play needs a document with tracks; a bar toggle is checked while its bar shows.
     EXPECT_FALSE(bar->IsEnabled(kCmdPlay));
-    EXPECT_FALSE(bar->IsEnabled(kCmdToggleToolBar));
-    EXPECT_FALSE(bar->IsChecked(kCmdToggleToolBar));
+    EXPECT_TRUE(bar->IsEnabled(kCmdToggleToolBar));
+    EXPECT_TRUE(bar->IsChecked(kCmdToggleToolBar));
     // While playing the document commands are grey, and a key or a stale button cannot run them either.
     commands.playState = 1;
     f.UpdateWindowUI();
@@ -457,7 +457,7 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
     EXPECT_TRUE(commands.Take().empty());
 
     // Tool-bar buttons and dialog-bar controls follow the same rows when the bars are refreshed: New
-    // with the play state, Generate and Play grey until they are built; a check box without its
+    // with the play state, Generate grey until it is built, Play grey without tracks; a check box without its
     // command keeps what its bar shows.
     auto* mainBar = dynamic_cast<KelToolBarBase*>(f.GetBar(kBarMainTool));
     ASSERT_NE(mainBar, nullptr);
