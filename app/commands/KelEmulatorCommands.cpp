@@ -6,12 +6,16 @@
 
 namespace {
 
-const KelCommandInfo kNotBuilt[] = {
+// The emulator windows' folder and the player's register these dialogs.
+const KelCommandInfo kOpeners[] = {
     KelMenuCommand(kCmdEmulatorWindow, "emulator/window"),
-    // One item per open emulator window, put into the Emulator menu while it opens.
-    KelBarCommand(kCmdEmulatorListFirst, "emulator/window_list", KelItemKind::Check, kCmdEmulatorListLast),
     KelMenuCommand(kCmdTerminalInformation, "emulator/terminal_information"),
     KelMenuCommand(kCmdMidiTimeCode, "emulator/midi_time_code"),
+};
+
+const KelCommandInfo kNotBuilt[] = {
+    // One item per open emulator window, put into the Emulator menu while it opens.
+    KelBarCommand(kCmdEmulatorListFirst, "emulator/window_list", KelItemKind::Check, kCmdEmulatorListLast),
     KelBarCommand(kCmdSelectMidiOutput, "emulator/midi_output"),
 };
 
@@ -23,5 +27,6 @@ void KelRegisterEmulatorCommands(KelCommandTable& table)
         KelBarCommand(kCmdOpenCloseEmulator, "emulator/open_close"),
         [](const KelFrameCommandTarget& f, int id) { return KelTransportEnabled(id, f.GetTransportState()); },
         [](KelFrameCommandTarget& f, int id) { f.RunTransport(id); }));
+    KelAddOpenerCommands(table, kOpeners);
     table.AddPending(kNotBuilt);
 }

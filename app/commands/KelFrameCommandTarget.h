@@ -16,6 +16,43 @@ struct KelTransportState {
     int presetCount = 0;
 };
 
+// A snapshot of what the other frame commands' rules read: the program, the document and the views.
+struct KelFrameState {
+    int playState = 0;
+    bool importing = false;
+    int editionCode = 16;
+    int playMode = 0;
+    bool developerMode = false;
+    int codePage = 0; // the system code page in force
+    bool boardReady = false; // play mode 1 with a board of type 23 or 35
+
+    bool dataRoot = false;
+    bool graphicsTrack = false;
+    bool graphicsSelected = false;
+    int blocks = 0;
+    int backdrops = 0;
+    int graphicsEvents = 0;
+    bool textEvents = false; // a block holds a text or text-block event
+    bool nonGraphicsTrack = false;
+    bool aacTrack = false;
+    bool audioTrack = false;
+    bool scoreTrack = false;
+    bool scoreFormat67 = false;
+    bool canAddXv = false;
+    bool canAddAudio = false;
+    bool registrationRunning = false;
+    int openEmulatorWindows = 0;
+    bool userFontOpen = false;
+
+    int timeMode = 0; // 0 ticks, 1 milliseconds
+    int zoom = 0;
+    int maxZoom = 0;
+    int displayKind = 1; // 1 track chart, 2 piano roll
+    std::uint32_t planeMask = 0;
+    bool drawRs = false;
+    bool drawOd = false;
+};
+
 class KelFrameCommandTarget {
 public:
     virtual ~KelFrameCommandTarget() = default;
@@ -27,4 +64,8 @@ public:
     // The bar that a toggle command shows and hides, by the command's id.
     virtual bool IsBarVisible(int commandId) const = 0;
     virtual void ToggleBar(int commandId) = 0;
+
+    virtual KelFrameState GetFrameState() const = 0;
+    // The work of every other frame command, by its id.
+    virtual void RunFrameCommand(int commandId) = 0;
 };

@@ -23,6 +23,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -117,6 +118,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, const KelMainFrameContext& context
             return doc ? &doc->GetDataRoot() : nullptr;
         };
     }
+    m_launch = m_context.launch ? m_context.launch
+                                : [](const std::string& url) { return wxLaunchDefaultBrowser(wxString::FromUTF8(url)); };
     m_transport = m_context.transport;
     if (!m_transport && m_context.controller) {
         m_ownTransport = KelMakeControllerTransport(*m_context.controller);
@@ -167,6 +170,8 @@ void CMainFrame::BuildMenuBar(wxDocManager* manager)
 bool CMainFrame::OnCreate()
 {
     BuildMenuBar(GetDocumentManager());
+    RemoveMenuItemsByMode();
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnInitMenu, this);
     // Menus, tool bars and dialog bars send their commands here; each reaches its row of the table.
     if (m_context.commands) {
         m_routeContext = std::make_unique<KelFrameRouteContext>(*m_context.commands, *this);
@@ -211,7 +216,6 @@ bool CMainFrame::OnCreate()
     });
     wxQueueEvent(this, new wxCommandEvent(wxEVT_KEL_AFTER_CREATE));
     StartMonitorThread();
-    DragAcceptFiles(false);
     return true;
 }
 
@@ -545,7 +549,7 @@ int CMainFrame::GetPlayStateLocked()
 void CMainFrame::AllowDroppedFiles(bool on)
 {
     m_dropAllowed = on;
-    DragAcceptFiles(on);
+    SetDropAccepting(on);
 }
 
 KelPanePlaceholder* CMainFrame::GetPane00() const

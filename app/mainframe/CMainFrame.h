@@ -16,8 +16,10 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include <array>
+#include <map>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -58,6 +60,8 @@ struct KelMainFrameContext {
     KelTransportDriver* transport = nullptr;
     // The active document's data root; by default the document manager's current document's.
     std::function<KelDataRoot*()> dataRoot;
+    // Opens a file URL with the desktop's application; by default wxLaunchDefaultBrowser.
+    std::function<bool(const std::string& url)> launch;
 };
 
 wxDECLARE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);
@@ -142,6 +146,19 @@ public:
     void RunTransport(int commandId) override;
     bool IsBarVisible(int commandId) const override;
     void ToggleBar(int commandId) override;
+    KelFrameState GetFrameState() const override;
+    void RunFrameCommand(int commandId) override;
+
+    // The window a registered opener made for a command, null when none is open.
+    wxWindow* GetOpenedWindow(int commandId) const;
+    int GetDisplayRebuildCount() const { return m_displayRebuilds; }
+    // Writes the text export of the selected graphics track; false when the file cannot be written.
+    bool WriteTextExport(const std::string& path) const;
+    void DeletePlayInformation();
+    void DeleteAac();
+    void ResetTimeMarks(bool redraw);
+    void SetDisplayKind(int kind);
+    void SetTimeAxis(int mode);
 
     // The transport (the commands' work, also reached by the private messages).
     KelTransportDriver* GetTransport() const { return m_transport; }
@@ -189,9 +206,20 @@ private:
     void BindPrivateMessages();
     void FollowPlayState();
     void OnActivate(wxActivateEvent& event);
+    void SetDropAccepting(bool on);
     std::vector<std::string> ReadPresetFiles() const;
     bool OpenPresetWindows();
     bool HasTracks() const;
+    void OpenRegisteredWindow(int commandId);
+    void Zoom(bool in);
+    void TogglePlane(std::uint32_t bit);
+    void QuantizeFromCheckBox();
+    void ExportText();
+    void OpenHelpFile(const char* tail, std::uint32_t missingMessage);
+    void ClearSoundWindows();
+    void SeekToStart();
+    void OnInitMenu(wxMenuEvent& event);
+    void RemoveMenuItemsByMode();
     void CheckReferredImageLimit();
     void OnClose(wxCloseEvent& event);
     void OnDestroy();
@@ -217,6 +245,9 @@ private:
     std::unique_ptr<KelTransportDriver> m_ownTransport;
     KelTransportDriver* m_transport = nullptr;
     std::unique_ptr<KelCommandContext> m_routeContext;
+    std::map<int, wxWeakRef<wxWindow>> m_windowSlots;
+    int m_displayRebuilds = 0;
+    std::function<bool(const std::string&)> m_launch;
     std::int64_t m_shownPosition = 0;
     // Position updates posted by the monitor thread, and the last one that a handled update answered.
     std::atomic<long> m_positionPosted{0};
@@ -260,6 +291,7 @@ private:
     wxRect m_normalRect;
     wxMenu* m_recentMenu = nullptr;
     bool m_dropAllowed = false;
+    bool m_dropAccepting = false;
     bool m_created = false;
     bool m_destroyed = false;
 };

@@ -516,5 +516,14 @@ void CMainFrame::BindPrivateMessages()
 void CMainFrame::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
-    DragAcceptFiles(event.GetActive() && m_dropAllowed);
+    SetDropAccepting(event.GetActive() && m_dropAllowed);
+}
+
+void CMainFrame::SetDropAccepting(bool on)
+{
+    // Accepting twice would put a second drop target over the first.
+    if (on != m_dropAccepting) {
+        m_dropAccepting = on;
+        DragAcceptFiles(on);
+    }
 }

@@ -97,7 +97,9 @@ TEST_F(CommandTableTest, EveryRowHasItsIdNameAndTextsAndEitherWorkOrTheNotBuiltS
         KelFakeCommandContext context;
         // The frame's own work: grey, and running nothing, while there is no frame to do it.
         if (dynamic_cast<const KelFrameCommand*>(row.get())) {
-            EXPECT_TRUE(row->IsBuilt());
+            // A window another folder builds is not built until its opener is registered.
+            const bool opener = dynamic_cast<const KelOpenerCommand*>(row.get()) != nullptr;
+            EXPECT_EQ(row->IsBuilt(), !opener || KelWindowOpeners::IsRegistered(row->GetId()));
             EXPECT_FALSE(row->IsEnabled(context));
             EXPECT_FALSE(row->IsChecked(context));
             row->Run(context, row->GetId());

@@ -1,113 +1,19 @@
 // The main frame's transport against a player of the test's own: the play keys' messages, the moves,
 // greying in beat mode, the monitor thread's position updates and end of play, and the close rule.
-#include "app/base/KelAssertFilter.h"
-#include "app/base/KelMessageBox.h"
+#include "tests/mainframe/FrameTestSupport.h"
+
 #include "app/bars/KelMainDialogBars.h"
 #include "app/bars/KelTimeDisplay.h"
 #include "app/controls/KelTransportMessages.h"
-#include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelPanePlaceholder.h"
-#include "app/settings/KelAppSettings.h"
-#include "content/monitor/KelLoadMonitor.h"
-#include "core/KelDataRoot.h"
-#include "core/KelUnknownTrack.h"
-#include "tests/commands/KelFakeCommandContext.h"
-#include "tests/mainframe/KelFakeTransport.h"
-#include "tests/settings/KelTestHome.h"
 #include "tests/support/KelFixedTempoMap.h"
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/docview.h>
-#include <wx/menu.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
 
 namespace {
 
-class TransportFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        KelInstallMenuIdAssertFilter();
-        KelTempDir::WriteBytes(m_home / "program/EN/Vosk.ini", "[Setting]\r\n");
-        settings = std::make_unique<KelAppSettings>(m_home / "data-in", m_home / "program");
-        settings->SetEdition(16);
-        context.settings = settings.get();
-        context.loadMonitor = &monitor;
-        context.transport = &player;
-        context.commands = &commands;
-        context.dataRoot = [this] { return &root; };
-        KelMessageBox::SetHook([this](const KelMessageBoxRequest& r) {
-            messages.push_back(r.stringId);
-            return kKelAnswerOk;
-        });
-    }
-    void TearDown() override
-    {
-        for (KelTrack* track : root.GetTracks()) {
-            while (track->GetBusyCount() > 0) {
-                track->ReleaseBusy();
-            }
-        }
-        player.state = 0;
-        delete frame;
-        wxTheApp->ProcessPendingEvents();
-        KelMessageBox::SetHook(nullptr);
-    }
-    CMainFrame& Open()
-    {
-        frame = new CMainFrame(&manager, context);
-        wxTheApp->ProcessPendingEvents();
-        return *frame;
-    }
-    KelTrack* AddTrack()
-    {
-        auto* track = new KelUnknownTrack(&root);
-        root.AddTrackTail(track, false);
-        return track;
-    }
-    void Post(wxEventType type)
-    {
-        wxQueueEvent(frame, new wxCommandEvent(type));
-        wxTheApp->ProcessPendingEvents();
-    }
-    void Command(int id)
-    {
-        wxCommandEvent chosen(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(chosen);
-    }
-    bool Enabled(int id)
-    {
-        frame->UpdateWindowUI();
-        return frame->GetMenuBar()->IsEnabled(id);
-    }
-    // Runs the event loop's pending work until the condition holds or a second has gone.
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            wxTheApp->ProcessPendingEvents();
-        }
-        return done();
-    }
-
-    KelTestHome m_home;
-    std::unique_ptr<KelAppSettings> settings;
-    KelLoadMonitor monitor;
-    KelFakeTransport player;
-    KelFakeCommandContext commands;
-    KelDataRoot root;
-    wxDocManager manager;
-    KelMainFrameContext context;
-    CMainFrame* frame = nullptr;
-    std::vector<std::uint32_t> messages;
-};
-
-TEST_F(TransportFrameTest, SpacePlaysPausesAndDoesNothingWhileHeldElsewhere)
+TEST_F(FrameCommandsTest, SpacePlaysPausesAndDoesNothingWhileHeldElsewhere)
 {
     AddTrack();
     Open();
@@ -125,7 +31,7 @@ TEST_F(TransportFrameTest, SpacePlaysPausesAndDoesNothingWhileHeldElsewhere)
     EXPECT_TRUE(player.Take().empty());
 }
 
-TEST_F(TransportFrameTest, PlayOpensTheFirstTerminalAndWithoutOneShowsItsMessage)
+TEST_F(FrameCommandsTest, PlayOpensTheFirstTerminalAndWithoutOneShowsItsMessage)
 {
     AddTrack();
     player.volume = -1;
@@ -152,7 +58,7 @@ TEST_F(TransportFrameTest, PlayOpensTheFirstTerminalAndWithoutOneShowsItsMessage
     EXPECT_EQ(messages, std::vector<std::uint32_t>{25067});
 }
 
-TEST_F(TransportFrameTest, MovesInMillisecondsStopAtZeroAndGoToStart)
+TEST_F(FrameCommandsTest, MovesInMillisecondsStopAtZeroAndGoToStart)
 {
     AddTrack();
     Open();
@@ -183,7 +89,7 @@ TEST_F(TransportFrameTest, MovesInMillisecondsStopAtZeroAndGoToStart)
     EXPECT_EQ(player.GetPosition(), 100);
 }
 
-TEST_F(TransportFrameTest, InBeatModeTheHundredMillisecondCommandsAreGreyAndTheirKeysDoNothing)
+TEST_F(FrameCommandsTest, InBeatModeTheHundredMillisecondCommandsAreGreyAndTheirKeysDoNothing)
 {
     AddTrack();
     KelFixedTempoMap map;
@@ -208,7 +114,7 @@ TEST_F(TransportFrameTest, InBeatModeTheHundredMillisecondCommandsAreGreyAndThei
     scale.SetTempoMap(nullptr);
 }
 
-TEST_F(TransportFrameTest, PositionUpdatesComeOnlyWhilePlayingAndDuplicatesAreDrained)
+TEST_F(FrameCommandsTest, PositionUpdatesComeOnlyWhilePlayingAndDuplicatesAreDrained)
 {
     AddTrack();
     Open();
@@ -234,7 +140,7 @@ TEST_F(TransportFrameTest, PositionUpdatesComeOnlyWhilePlayingAndDuplicatesAreDr
     EXPECT_EQ(frame->GetPositionUpdateCount(), updates);
 }
 
-TEST_F(TransportFrameTest, TheEndOfTheMelodyStopsAndKeepsTheLastPosition)
+TEST_F(FrameCommandsTest, TheEndOfTheMelodyStopsAndKeepsTheLastPosition)
 {
     AddTrack();
     Open();
@@ -251,7 +157,7 @@ TEST_F(TransportFrameTest, TheEndOfTheMelodyStopsAndKeepsTheLastPosition)
     EXPECT_EQ(frame->GetPlayBarTimeDisplay()->GetTime(), 4321);
 }
 
-TEST_F(TransportFrameTest, ClosingWhilePlayingJoinsTheThreadAndNothingArrivesAfterwards)
+TEST_F(FrameCommandsTest, ClosingWhilePlayingJoinsTheThreadAndNothingArrivesAfterwards)
 {
     AddTrack();
     Open();
@@ -277,7 +183,7 @@ TEST_F(TransportFrameTest, ClosingWhilePlayingJoinsTheThreadAndNothingArrivesAft
     SUCCEED();
 }
 
-TEST_F(TransportFrameTest, TheWindowStaysWhileAnEditorHoldsATrackOrThePlayerPlays)
+TEST_F(FrameCommandsTest, TheWindowStaysWhileAnEditorHoldsATrackOrThePlayerPlays)
 {
     KelTrack* track = AddTrack();
     Open();
@@ -291,7 +197,7 @@ TEST_F(TransportFrameTest, TheWindowStaysWhileAnEditorHoldsATrackOrThePlayerPlay
     EXPECT_TRUE(frame->CanCloseNow());
 }
 
-TEST_F(TransportFrameTest, AWheelOverAnyPaneScrollsNothing)
+TEST_F(FrameCommandsTest, AWheelOverAnyPaneScrollsNothing)
 {
     Open();
     for (wxWindow* pane : {static_cast<wxWindow*>(frame->GetPane00()), static_cast<wxWindow*>(frame->GetPane01()),
@@ -307,7 +213,7 @@ TEST_F(TransportFrameTest, AWheelOverAnyPaneScrollsNothing)
 
 namespace {
 
-TEST_F(TransportFrameTest, EachBarToggleShowsOrHidesItsBarAndChecksItsItem)
+TEST_F(FrameCommandsTest, EachBarToggleShowsOrHidesItsBarAndChecksItsItem)
 {
     Open();
     const std::pair<int, int> toggles[] = {
