@@ -1,12 +1,14 @@
 // The bar toggles and the memory indicators.
 #include "app/commands/KelCommandIds.h"
 #include "app/commands/KelCommandTable.h"
+#include "app/commands/KelFrameCommand.h"
 
 namespace {
 
 constexpr KelItemKind kCheck = KelItemKind::Check;
 
-const KelCommandInfo kNotBuilt[] = {
+// Each shows its bar when hidden and hides it when shown; checked while the bar shows.
+const KelCommandInfo kToggles[] = {
     KelMenuCommand(kCmdToggleToolBar, "bars/tool", kCheck),
     KelMenuCommand(kCmdToggleEditBar, "bars/edit", kCheck),
     KelMenuCommand(kCmdToggleZoomBar, "bars/zoom", kCheck),
@@ -21,6 +23,9 @@ const KelCommandInfo kNotBuilt[] = {
     KelMenuCommand(kCmdToggleQuantizeBar, "bars/quantize", kCheck),
     KelMenuCommand(kCmdToggleStatusBar, "bars/status", kCheck),
     KelBarCommand(kCmdToggleGroupIndicator, "bars/indicator/group", kCheck),
+};
+
+const KelCommandInfo kNotBuilt[] = {
     KelMenuCommand(kCmdIndicatorGrouping, "bars/indicator/grouping", kCheck),
     KelMenuCommand(kCmdStaticIndicator, "bars/indicator/static", kCheck),
     KelBarCommand(kCmdDynamicIndicator, "bars/indicator/dynamic", kCheck),
@@ -34,5 +39,10 @@ const KelCommandInfo kNotBuilt[] = {
 
 void KelRegisterBarCommands(KelCommandTable& table)
 {
+    for (const KelCommandInfo& info : kToggles) {
+        table.Add(std::make_unique<KelFrameCommand>(
+            info, nullptr, [](KelFrameCommandTarget& f, int id) { f.ToggleBar(id); },
+            [](const KelFrameCommandTarget& f, int id) { return f.IsBarVisible(id); }));
+    }
     table.AddPending(kNotBuilt);
 }

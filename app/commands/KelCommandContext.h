@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+class KelFrameCommandTarget;
+
 class KelCommandContext {
 public:
     virtual ~KelCommandContext() = default;
@@ -22,4 +24,7 @@ public:
     virtual void OpenRecentFile(std::size_t index) = 0;
     virtual void ShowAbout() = 0;
     virtual void ExitProgram() = 0;
+
+    // The main frame's own commands act on this; null (every such command grey) while there is none.
+    virtual KelFrameCommandTarget* GetFrameTarget() const { return nullptr; }
 };

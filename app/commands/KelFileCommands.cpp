@@ -2,6 +2,7 @@
 #include "app/commands/KelCommandContext.h"
 #include "app/commands/KelCommandIds.h"
 #include "app/commands/KelCommandTable.h"
+#include "app/commands/KelFrameCommand.h"
 
 namespace {
 
@@ -32,15 +33,24 @@ struct FileRecent final : KelCommand {
     }
 };
 
-const KelCommandInfo kNotBuilt[] = {
+const KelCommandInfo kBuilt[] = {
+    KelMenuCommand(kCmdExportText, "file/export/text"),
+};
+
+// Generate, the QUOR and QF imports, the file information window and the contents sheet come with
+// their folders, which register them.
+const KelCommandInfo kOpeners[] = {
     KelMenuCommand(kCmdImportQuor, "file/import/quor"),
     KelMenuCommand(kCmdImportQf, "file/import/qf"),
-    KelMenuCommand(kCmdImportText, "file/import/text"),
-    KelMenuCommand(kCmdImportAac, "file/import/aac"),
-    KelMenuCommand(kCmdExportText, "file/export/text"),
     KelMenuCommand(kCmdGenerateQuor, "file/generate/quor"),
     KelMenuCommand(kCmdFileInformation, "file/information"),
     KelMenuCommand(kCmdContentsInformation, "file/contents_information"),
+};
+
+// The text and AAC imports come next.
+const KelCommandInfo kNotBuilt[] = {
+    KelMenuCommand(kCmdImportText, "file/import/text"),
+    KelMenuCommand(kCmdImportAac, "file/import/aac"),
 };
 
 } // namespace
@@ -57,5 +67,7 @@ void KelRegisterFileCommands(KelCommandTable& table)
     add(KelMenuCommand(kCmdFileSaveForTq2, "file/save_for_tq2"), &KelCommandContext::SaveDocumentForTq2);
     table.Add<FileRecent>();
     add(KelMenuCommand(kCmdAppExit, "app/exit"), &KelCommandContext::ExitProgram);
+    KelAddRuleCommands(table, kBuilt);
+    KelAddOpenerCommands(table, kOpeners);
     table.AddPending(kNotBuilt);
 }

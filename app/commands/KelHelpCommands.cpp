@@ -2,6 +2,7 @@
 #include "app/commands/KelCommandContext.h"
 #include "app/commands/KelCommandIds.h"
 #include "app/commands/KelCommandTable.h"
+#include "app/commands/KelFrameCommand.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ struct AppAbout final : KelCommand {
     void Run(KelCommandContext& c, int) const override { c.ShowAbout(); }
 };
 
-const KelCommandInfo kNotBuilt[] = {
+const KelCommandInfo kBuilt[] = {
     KelMenuCommand(kCmdHelp, "help/manual"),
     KelMenuCommand(kCmdLinks, "help/links"),
 };
@@ -19,6 +20,6 @@ const KelCommandInfo kNotBuilt[] = {
 
 void KelRegisterHelpCommands(KelCommandTable& table)
 {
-    table.AddPending(kNotBuilt);
+    KelAddRuleCommands(table, kBuilt);
     table.Add<AppAbout>();
 }

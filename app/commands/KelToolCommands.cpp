@@ -1,15 +1,20 @@
 // The Tools menu: registrations, checks and the removal of the sound side.
 #include "app/commands/KelCommandIds.h"
 #include "app/commands/KelCommandTable.h"
+#include "app/commands/KelFrameCommand.h"
 
 namespace {
 
-const KelCommandInfo kNotBuilt[] = {
+// The dialogs of these come with the graphics and sound folders.
+const KelCommandInfo kOpeners[] = {
     KelMenuCommand(kCmdObjectRegistration, "tools/object_registration"),
     KelBarCommand(kCmdRegisterImages, "tools/register_images"),
     KelMenuCommand(kCmdXvRegistration, "tools/xv_registration"),
     KelMenuCommand(kCmdAudioRegistration, "tools/audio_registration"),
     KelMenuCommand(kCmdDuplicationCheck, "tools/duplication_check"),
+};
+
+const KelCommandInfo kBuilt[] = {
     KelMenuCommand(kCmdDeletePlayInformation, "tools/delete_play_information"),
     KelMenuCommand(kCmdDeleteAac, "tools/delete_aac"),
 };
@@ -18,5 +23,6 @@ const KelCommandInfo kNotBuilt[] = {
 
 void KelRegisterToolCommands(KelCommandTable& table)
 {
-    table.AddPending(kNotBuilt);
+    KelAddOpenerCommands(table, kOpeners);
+    KelAddRuleCommands(table, kBuilt);
 }

@@ -1,10 +1,12 @@
 // The Window menu: the editor frames and the modeless windows the main frame opens.
 #include "app/commands/KelCommandIds.h"
 #include "app/commands/KelCommandTable.h"
+#include "app/commands/KelFrameCommand.h"
 
 namespace {
 
-const KelCommandInfo kNotBuilt[] = {
+// Each window comes with its own folder, which registers its opener.
+const KelCommandInfo kOpeners[] = {
     KelMenuCommand(kCmdWipeEdit, "window/wipe_edit"),
     KelMenuCommand(kCmdListEdit, "window/list_edit"),
     KelMenuCommand(kCmdBlockList, "window/block_list"),
@@ -20,5 +22,5 @@ const KelCommandInfo kNotBuilt[] = {
 
 void KelRegisterWindowCommands(KelCommandTable& table)
 {
-    table.AddPending(kNotBuilt);
+    KelAddOpenerCommands(table, kOpeners);
 }

@@ -8,10 +8,13 @@
 #include "app/commands/KelCommandRouter.h"
 #include "app/commands/KelCommandTable.h"
 #include "app/commands/KelMenuBuilder.h"
+#include "app/document/KelDocument.h"
+#include "app/mainframe/KelFrameRouteContext.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/monitor/KelLoadMonitor.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "views/sound/KelPlayInfoToolBar.h"
 #include "views/sound/KelScoreTrackSelectBar.h"
@@ -20,6 +23,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -27,6 +31,7 @@ wxDEFINE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_KEL_PLAY_END, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_KEL_AFTER_CREATE, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_KEL_REFRESH_CLOSE, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_KEL_CHECK_IMAGE_LIMIT, wxCommandEvent);
 
 namespace {
 
@@ -107,6 +112,19 @@ CMainFrame::CMainFrame(wxDocManager* manager, const KelMainFrameContext& context
                                        wxSize(1120, 780), CreationStyle(context)),
       m_context(context), m_settings(SettingsOf(context))
 {
+    if (!m_context.dataRoot) {
+        m_context.dataRoot = [manager]() -> KelDataRoot* {
+            auto* doc = manager ? wxDynamicCast(manager->GetCurrentDocument(), KelDocument) : nullptr;
+            return doc ? &doc->GetDataRoot() : nullptr;
+        };
+    }
+    m_launch = m_context.launch ? m_context.launch
+                                : [](const std::string& url) { return wxLaunchDefaultBrowser(wxString::FromUTF8(url)); };
+    m_transport = m_context.transport;
+    if (!m_transport && m_context.controller) {
+        m_ownTransport = KelMakeControllerTransport(*m_context.controller);
+        m_transport = m_ownTransport.get();
+    }
     m_created = PreCreateWindow() && OnCreate();
 }
 
@@ -152,8 +170,13 @@ void CMainFrame::BuildMenuBar(wxDocManager* manager)
 bool CMainFrame::OnCreate()
 {
     BuildMenuBar(GetDocumentManager());
+    RemoveMenuItemsByMode();
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnInitMenu, this);
     // Menus, tool bars and dialog bars send their commands here; each reaches its row of the table.
-    KelRouteCommands(*this, KelMainFrameCommands(), m_context.commands);
+    if (m_context.commands) {
+        m_routeContext = std::make_unique<KelFrameRouteContext>(*m_context.commands, *this);
+    }
+    KelRouteCommands(*this, KelMainFrameCommands(), m_routeContext.get());
     m_aui.SetManagedWindow(this);
     m_aui.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_LIVE_RESIZE);
     if (!OnCreateClient()) {
@@ -178,9 +201,7 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_KEL_ZOOM_CHOSEN, [this](wxCommandEvent& event) { OnZoomChosen(event.GetInt()); });
     Bind(wxEVT_KEL_REFRESH_CLOSE, [](wxCommandEvent&) {});
     Bind(wxEVT_KEL_AFTER_CREATE, [this](wxCommandEvent&) { Raise(); });
-    // The panes' play cursor follows the position with the transport's own work.
-    Bind(wxEVT_KEL_PLAY_POSITION, [](wxCommandEvent&) {});
-    Bind(wxEVT_KEL_PLAY_END, [](wxCommandEvent&) {});
+    BindPrivateMessages();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         if (!IsMaximized() && !IsIconized() && IsShown()) {
@@ -195,7 +216,6 @@ bool CMainFrame::OnCreate()
     });
     wxQueueEvent(this, new wxCommandEvent(wxEVT_KEL_AFTER_CREATE));
     StartMonitorThread();
-    DragAcceptFiles(false);
     return true;
 }
 
@@ -261,8 +281,8 @@ bool CMainFrame::CreateBars()
     m_playBar = new KelPlayBar(this, kBarPlay);
     m_playBar->InitBar();
     m_volumeBar = new KelVolumeBar(this, kBarVolume, m_settings, [this](int volume) {
-        if (m_context.controller) {
-            m_context.controller->GetPlayer().SetVolume(volume);
+        if (m_transport) {
+            m_transport->SetVolume(volume);
         }
     });
     m_volumeBar->InitBar();
@@ -509,7 +529,11 @@ void CMainFrame::StartMonitorThread()
         std::lock_guard guard(m_positionLock);
         return m_positionUpdatePending;
     };
-    callbacks.postPosition = [this] { wxQueueEvent(this, new wxCommandEvent(wxEVT_KEL_PLAY_POSITION)); };
+    callbacks.postPosition = [this] {
+        auto* posted = new wxCommandEvent(wxEVT_KEL_PLAY_POSITION);
+        posted->SetExtraLong(++m_positionPosted);
+        wxQueueEvent(this, posted);
+    };
     callbacks.postEnd = [this] { wxQueueEvent(this, new wxCommandEvent(wxEVT_KEL_PLAY_END)); };
     if (thread->Start(std::move(callbacks))) {
         m_monitorThread = std::move(thread);
@@ -519,13 +543,13 @@ void CMainFrame::StartMonitorThread()
 int CMainFrame::GetPlayStateLocked()
 {
     std::lock_guard guard(m_positionLock);
-    return m_context.controller ? m_context.controller->GetPlayer().GetPlayState() : 0;
+    return m_transport ? m_transport->GetPlayState() : 0;
 }
 
 void CMainFrame::AllowDroppedFiles(bool on)
 {
     m_dropAllowed = on;
-    DragAcceptFiles(on);
+    SetDropAccepting(on);
 }
 
 KelPanePlaceholder* CMainFrame::GetPane00() const
@@ -724,6 +748,11 @@ void CMainFrame::SaveLayoutAndSettings()
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    // While an editor holds the document or the player plays the window stays.
+    if (event.CanVeto() && !CanCloseNow()) {
+        event.Veto();
+        return;
+    }
     SaveLayoutAndSettings();
     event.Skip();
 }
@@ -753,4 +782,67 @@ void CMainFrame::OnDestroy()
         controller->SaveSettings();
         controller->CloseAllWindows();
     }
+}
+
+void CMainFrame::CheckReferredImageLimit()
+{
+    if (KelDataRoot* root = GetDataRoot()) {
+        KelDataAccessor(*root).CheckReferredImageLimit(false);
+    }
+}
+
+namespace {
+
+struct BarToggle {
+    int commandId;
+    int barId;
+};
+
+constexpr BarToggle kBarToggles[] = {
+    {kCmdToggleToolBar, kBarMainTool},       {kCmdToggleEditBar, kBarEdit},
+    {kCmdToggleZoomBar, kBarZoom},           {kCmdTogglePlayBar, kBarPlay},
+    {kCmdToggleEmulatorBar, kBarEmulator},   {kCmdToggleVolumeBar, kBarVolume},
+    {kCmdToggleObjectEditBar, kBarObjectEdit}, {kCmdTogglePageZoomBar, kBarPageZoom},
+    {kCmdTogglePageLayoutBar, kBarPageLayout}, {kCmdTogglePlaneBar, kBarPlane},
+    {kCmdTogglePlayInfoBar, kBarPlayInfo},   {kCmdToggleQuantizeBar, kBarQuantize},
+    {kCmdToggleGroupIndicator, kBarGroupIndicator},
+};
+
+int ToggledBar(int commandId)
+{
+    for (const BarToggle& t : kBarToggles) {
+        if (t.commandId == commandId) {
+            return t.barId;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CMainFrame::IsBarVisible(int commandId) const
+{
+    if (commandId == kCmdToggleStatusBar) {
+        return m_statusBar && m_statusBar->IsShown();
+    }
+    wxWindow* bar = GetBar(ToggledBar(commandId));
+    return bar && const_cast<wxAuiManager&>(m_aui).GetPane(bar).IsShown();
+}
+
+void CMainFrame::ToggleBar(int commandId)
+{
+    if (commandId == kCmdToggleStatusBar) {
+        if (m_statusBar) {
+            m_statusBar->Show(!m_statusBar->IsShown());
+            SendSizeEvent();
+        }
+        return;
+    }
+    wxWindow* bar = GetBar(ToggledBar(commandId));
+    if (!bar) {
+        return;
+    }
+    wxAuiPaneInfo& pane = m_aui.GetPane(bar);
+    pane.Show(!pane.IsShown());
+    m_aui.Update();
 }

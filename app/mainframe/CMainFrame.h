@@ -8,20 +8,27 @@
 
 #include "app/base/KelFrameWnd.h"
 #include "app/commands/KelCommandIds.h"
+#include "app/commands/KelFrameCommandTarget.h"
 #include "app/mainframe/KelMainFrameLayout.h"
 #include "app/mainframe/KelPlayMonitorThread.h"
+#include "app/mainframe/KelTransportDriver.h"
 #include "app/mainframe/KelWindowPlacement.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include <array>
+#include <map>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class KelAppSettings;
 class KelCommandContext;
+class KelDataRoot;
 class KelEmulatorController;
 class KelLoadMonitor;
 class KelLoadMonitorBar;
@@ -49,19 +56,31 @@ struct KelMainFrameContext {
     KelLoadMonitor* loadMonitor = nullptr;
     KelEmulatorController* controller = nullptr;
     KelCommandContext* commands = nullptr;
+    // The transport's player; by default the controller's. Not owned.
+    KelTransportDriver* transport = nullptr;
+    // The active document's data root; by default the document manager's current document's.
+    std::function<KelDataRoot*()> dataRoot;
+    // Opens a file URL with the desktop's application; by default wxLaunchDefaultBrowser.
+    std::function<bool(const std::string& url)> launch;
 };
 
 wxDECLARE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_KEL_PLAY_END, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_KEL_AFTER_CREATE, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_KEL_REFRESH_CLOSE, wxCommandEvent);
+wxDECLARE_EVENT(wxEVT_KEL_CHECK_IMAGE_LIMIT, wxCommandEvent);
 
-class CMainFrame : public wxDocParentFrameAny<KelFrameWnd> {
+// The frame's private messages are events of their own (those of the play keys in
+// app/controls/KelTransportMessages.h, the zoom bar's in app/bars/KelBarMessages.h); their numbers stay.
+class CMainFrame : public wxDocParentFrameAny<KelFrameWnd>, public KelFrameCommandTarget {
 public:
     static constexpr int kMsgPlayPosition = 0x400 + 1;
     static constexpr int kMsgPlayEnd = 0x400 + 2;
+    static constexpr int kMsgPlayerReport = 0x400 + 3; // to the monitor thread, never to the frame
     static constexpr int kMsgAfterCreate = 0x400 + 4;
+    static constexpr int kMsgZoomChosen = 0x400 + 16;
     static constexpr int kMsgRefreshClose = 0x400 + 100;
+    static constexpr int kMsgCheckImageLimit = 0x400 + 101;
     static constexpr int kDefaultZoom = 50;
 
     CMainFrame(wxDocManager* manager, const KelMainFrameContext& context);
@@ -122,6 +141,49 @@ public:
     int GetZoom() const { return m_zoom; }
     int GetPlayStateLocked();
 
+    // KelFrameCommandTarget
+    KelTransportState GetTransportState() const override;
+    void RunTransport(int commandId) override;
+    bool IsBarVisible(int commandId) const override;
+    void ToggleBar(int commandId) override;
+    KelFrameState GetFrameState() const override;
+    void RunFrameCommand(int commandId) override;
+
+    // The window a registered opener made for a command, null when none is open.
+    wxWindow* GetOpenedWindow(int commandId) const;
+    int GetDisplayRebuildCount() const { return m_displayRebuilds; }
+    // Writes the text export of the selected graphics track; false when the file cannot be written.
+    bool WriteTextExport(const std::string& path) const;
+    void DeletePlayInformation();
+    void DeleteAac();
+    void ResetTimeMarks(bool redraw);
+    void SetDisplayKind(int kind);
+    void SetTimeAxis(int mode);
+
+    // The transport (the commands' work, also reached by the private messages).
+    KelTransportDriver* GetTransport() const { return m_transport; }
+    KelDataRoot* GetDataRoot() const;
+    void Play();
+    void Pause();
+    void TogglePlay();
+    void Stop();
+    // Forward, Rewind, the 100 ms steps and Go to start, by command id.
+    void Move(int commandId);
+    void DownloadAgain();
+    void OpenCloseEmulator();
+    bool IsBeatMode() const;
+    void SetPlayPosition(std::int64_t position);
+    // The position the panes' play marker shows.
+    std::int64_t GetShownPlayPosition() const { return m_shownPosition; }
+    int GetPositionUpdateCount() const { return m_positionUpdates; }
+    void OnPlayPosition();
+    void OnPlayEnd();
+    // A private message of the play keys and the emulator views by its number.
+    void OnTransportMessage(int message);
+    bool CanCloseNow() const;
+    void UpdateMixerState();
+    bool IsImporting() const { return m_importing; }
+
     // The saving of OnClose, without closing.
     void SaveLayoutAndSettings();
     const std::string& GetProfileName() const { return m_profileName; }
@@ -141,6 +203,24 @@ private:
     void ApplyTimeAxis();
     void ApplyTimeCodeSettings();
     void StartMonitorThread();
+    void BindPrivateMessages();
+    void FollowPlayState();
+    void OnActivate(wxActivateEvent& event);
+    void SetDropAccepting(bool on);
+    std::vector<std::string> ReadPresetFiles() const;
+    bool OpenPresetWindows();
+    bool HasTracks() const;
+    void OpenRegisteredWindow(int commandId);
+    void Zoom(bool in);
+    void TogglePlane(std::uint32_t bit);
+    void QuantizeFromCheckBox();
+    void ExportText();
+    void OpenHelpFile(const char* tail, std::uint32_t missingMessage);
+    void ClearSoundWindows();
+    void SeekToStart();
+    void OnInitMenu(wxMenuEvent& event);
+    void RemoveMenuItemsByMode();
+    void CheckReferredImageLimit();
     void OnClose(wxCloseEvent& event);
     void OnDestroy();
     void BuildMenuBar(wxDocManager* manager);
@@ -162,6 +242,17 @@ private:
     wxAuiManager m_aui;
     KelMainSplitter* m_splitter = nullptr;
     std::unique_ptr<KelPlayMonitorThread> m_monitorThread;
+    std::unique_ptr<KelTransportDriver> m_ownTransport;
+    KelTransportDriver* m_transport = nullptr;
+    std::unique_ptr<KelCommandContext> m_routeContext;
+    std::map<int, wxWeakRef<wxWindow>> m_windowSlots;
+    int m_displayRebuilds = 0;
+    std::function<bool(const std::string&)> m_launch;
+    std::int64_t m_shownPosition = 0;
+    // Position updates posted by the monitor thread, and the last one that a handled update answered.
+    std::atomic<long> m_positionPosted{0};
+    long m_positionHandledUpTo = 0;
+    int m_positionUpdates = 0;
     bool m_playStarting = false;
     int m_zoom = kDefaultZoom;
     std::recursive_mutex m_positionLock;
@@ -200,6 +291,7 @@ private:
     wxRect m_normalRect;
     wxMenu* m_recentMenu = nullptr;
     bool m_dropAllowed = false;
+    bool m_dropAccepting = false;
     bool m_created = false;
     bool m_destroyed = false;
 };

@@ -18,6 +18,7 @@
 #include "core/KelPlayMode.h"
 #include "core/document/KelDocumentContent.h"
 #include "platform/KelLibraryFolder.h"
+#include "platform/KelProfile.h"
 #include "resources/strings/KelStrings.h"
 #include "terminal/config/KelDefaultTerminal.h"
 #include "terminal/emulator/KelEmulatorLibrary.h"
@@ -138,6 +139,10 @@ bool KelApp::OnInit()
     }
     m_modelRegistry.SetEdition(m_editionCode);
     m_modelRegistry.SetPlayMode(m_playMode);
+    // Linux has no system code page of its own; our own key may name one (0 or an unsupported one
+    // leaves the edition's).
+    m_modelRegistry.SetCodePageOverride(
+        KelProfile::GetInt(GetToolSettingPath(), "Setting", "AnsiCodePage", 0));
 
     // The library the start requires; the player's own library is checked when it loads.
     const char* required = m_playMode == kKelPlayModeTq7Emulator   ? "T7_EmuRmw7"

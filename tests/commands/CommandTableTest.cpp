@@ -5,6 +5,7 @@
 #include "app/base/KelAssertFilter.h"
 #include "app/commands/KelCommandIds.h"
 #include "app/commands/KelCommandTable.h"
+#include "app/commands/KelFrameCommand.h"
 #include "app/commands/KelMenuBuilder.h"
 #include "resources/strings/KelStrings.h"
 #include "tests/support/KelTestRegistry.h"
@@ -94,6 +95,25 @@ TEST_F(CommandTableTest, EveryRowHasItsIdNameAndTextsAndEitherWorkOrTheNotBuiltS
         }
 
         KelFakeCommandContext context;
+        // The frame's own work: grey, and running nothing, while there is no frame to do it.
+        if (dynamic_cast<const KelFrameCommand*>(row.get())) {
+            // A window another folder builds is not built until its opener is registered.
+            const bool opener = dynamic_cast<const KelOpenerCommand*>(row.get()) != nullptr;
+            EXPECT_EQ(row->IsBuilt(), !opener || KelWindowOpeners::IsRegistered(row->GetId()));
+            EXPECT_FALSE(row->IsEnabled(context));
+            EXPECT_FALSE(row->IsChecked(context));
+            row->Run(context, row->GetId());
+            EXPECT_TRUE(context.calls.empty());
+            continue;
+        }
+        // Rows whose work is done elsewhere (the volume bar's mute) or is nothing at all.
+        if (row->GetId() == kCmdMute || row->GetId() == kCmdNoWork) {
+            EXPECT_TRUE(row->IsBuilt());
+            EXPECT_TRUE(row->IsEnabled(context));
+            row->Run(context, row->GetId());
+            EXPECT_TRUE(context.calls.empty());
+            continue;
+        }
         const auto work = built.find(row->GetId());
         if (work == built.end()) {
             EXPECT_FALSE(row->IsBuilt());

@@ -24,6 +24,7 @@
 #include <wx/statusbr.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -399,9 +400,11 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
     CMainFrame& f = Open();
     wxMenuBar* bar = f.GetMenuBar();
     ASSERT_NE(bar, nullptr);
+    // Outside edition 34 and board mode the integration indicator and the AAC items are taken out.
+    const std::set<int> removed = {kCmdIntegrationIndicator, kCmdImportAac, kCmdDeleteAac, kCmdAacInformation};
     for (const auto& row : KelMainFrameCommands().Rows()) {
         if (row->GetMenuTextId() != 0 && row->GetLastId() == row->GetId()) {
-            EXPECT_NE(bar->FindItem(row->GetId()), nullptr) << row->GetName();
+            EXPECT_EQ(bar->FindItem(row->GetId()) != nullptr, removed.count(row->GetId()) == 0) << row->GetName();
         }
     }
     ASSERT_NE(f.GetRecentFileMenu(), nullptr);
@@ -433,7 +436,6 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
         {kCmdAppAbout, {"about"}},
         {kCmdPlay, {}},
         {kCmdGenerateQuor, {}},
-        {kCmdToggleToolBar, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -444,9 +446,10 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
 
     f.UpdateWindowUI();
     EXPECT_TRUE(bar->IsEnabled(kCmdFileSave));
+    // Play needs a document with tracks; a bar toggle is checked while its bar shows.
     EXPECT_FALSE(bar->IsEnabled(kCmdPlay));
-    EXPECT_FALSE(bar->IsEnabled(kCmdToggleToolBar));
-    EXPECT_FALSE(bar->IsChecked(kCmdToggleToolBar));
+    EXPECT_TRUE(bar->IsEnabled(kCmdToggleToolBar));
+    EXPECT_TRUE(bar->IsChecked(kCmdToggleToolBar));
     // While playing the document commands are grey, and a key or a stale button cannot run them either.
     commands.playState = 1;
     f.UpdateWindowUI();
@@ -457,8 +460,8 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
     EXPECT_TRUE(commands.Take().empty());
 
     // Tool-bar buttons and dialog-bar controls follow the same rows when the bars are refreshed: New
-    // with the play state, Generate and Play grey until they are built; a check box without its
-    // command keeps what its bar shows.
+    // with the play state, Generate grey until it is registered, Play grey without tracks; the quantize
+    // check box keeps the tick its bar shows.
     auto* mainBar = dynamic_cast<KelToolBarBase*>(f.GetBar(kBarMainTool));
     ASSERT_NE(mainBar, nullptr);
     wxWindow* play = f.GetPlayBar()->FindWindow(kCmdPlay);
@@ -473,7 +476,7 @@ TEST_F(MainFrameTest, MenusAndBarsReachTheCommandTableAndCommandsWithoutWorkAreG
         EXPECT_FALSE(mainBar->GetToolEnabled(kCmdGenerateQuor));
         EXPECT_FALSE(play->IsEnabled());
     }
-    EXPECT_FALSE(quantize->IsEnabled());
+    EXPECT_TRUE(quantize->IsEnabled());
     EXPECT_TRUE(quantize->GetValue()) << "the stored meter shows as a tick";
 }
 
