@@ -47,10 +47,22 @@ KelDocument::~KelDocument()
     m_root.SetDocument(nullptr);
 }
 
+namespace {
+std::function<void()> g_changeListener;
+}
+
+void KelDocument::SetChangeListener(std::function<void()> listener)
+{
+    g_changeListener = std::move(listener);
+}
+
 void KelDocument::UpdateAllViews(const KelViewHint& hint)
 {
     KelViewHintObject object(hint);
     wxDocument::UpdateAllViews(nullptr, &object);
+    if (g_changeListener) {
+        g_changeListener();
+    }
 }
 
 void KelDocument::SendContentsReplaced()

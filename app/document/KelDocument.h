@@ -9,6 +9,8 @@
 #include "core/KelLoadReport.h"
 #include "core/KelOwnerLink.h"
 
+#include <functional>
+
 #include <wx/docview.h>
 
 class KelDocumentEnvironment;
@@ -21,6 +23,8 @@ public:
     // The environment every document made afterwards passes to its data root; the application
     // registers its own at start.
     static void SetEnvironment(KelDocumentEnvironment* environment);
+    // Told after every change the views are told of (windows that follow the document but are no view).
+    static void SetChangeListener(std::function<void()> listener);
 
     KelDataRoot& GetDataRoot() { return m_root; }
 

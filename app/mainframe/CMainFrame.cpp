@@ -537,6 +537,9 @@ void CMainFrame::StartMonitorThread()
     callbacks.postEnd = [this] { wxQueueEvent(this, new wxCommandEvent(wxEVT_KEL_PLAY_END)); };
     if (thread->Start(std::move(callbacks))) {
         m_monitorThread = std::move(thread);
+        if (m_context.controller) {
+            m_context.controller->GetPlayer().SetEventSink(m_monitorThread.get());
+        }
     }
 }
 
@@ -773,6 +776,9 @@ void CMainFrame::OnDestroy()
         controller->StopPlaying();
     }
     if (m_monitorThread) {
+        if (controller) {
+            controller->GetPlayer().SetEventSink(nullptr);
+        }
         m_monitorThread->Stop();
         m_monitorThread.reset();
     }

@@ -5,6 +5,8 @@
 // touches a window itself: the frame's callbacks post. Once Stop() is called nothing more is posted,
 // so a frame that is going gets no notice; Stop() waits for the thread.
 
+#include "terminal/emulator/KelPlayerEventSink.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-class KelPlayMonitorThread {
+class KelPlayMonitorThread final : public KelPlayerEventSink {
 public:
     static constexpr int kPeriodMs = 100;
     // The player's event that ends the melody.
@@ -37,6 +39,7 @@ public:
 
     // The player's report (as its event sink gets it); callable from any thread, dropped once stopped.
     void PostPlayerEvent(int event, int data);
+    void OnPlayerEvent(int event, int data) override { PostPlayerEvent(event, data); }
 
 private:
     void Run();

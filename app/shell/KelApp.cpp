@@ -12,6 +12,7 @@
 #include "app/settings/KelEditionInfo.h"
 #include "app/settings/KelProgramFolder.h"
 #include "app/shell/KelAppDocumentEnvironment.h"
+#include "app/shell/KelAppGenerate.h"
 #include "app/shell/KelRuntimeLoaders.h"
 #include "app/shell/KelTestAutomation.h"
 #include "core/KelEdition.h"
@@ -197,6 +198,8 @@ bool KelApp::OnInit()
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
+    KelRegisterGenerateOpeners(*this);
+    KelDocument::SetChangeListener([] { KelAppRefreshFileInfo(); });
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
                       "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartView));
     m_docManager->SetMaxDocsOpen(1);

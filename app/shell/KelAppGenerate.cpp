@@ -2,6 +2,8 @@
 
 #include "app/document/KelDocument.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/commands/KelCommandIds.h"
+#include "app/commands/KelWindowOpeners.h"
 #include "app/shell/KelApp.h"
 #include "content/generate/ui/KelFileInfoDlg.h"
 #include "content/generate/ui/KelGenerateCommand.h"
@@ -66,4 +68,18 @@ void KelAppRefreshFileInfo()
     if (KelFileInfoDlg* window = g_fileInfo.get()) {
         window->RefreshInfo();
     }
+}
+
+void KelRegisterGenerateOpeners(KelApp& app)
+{
+    // The Generate dialog is modal: the frame keeps nothing. The File Information window stays the
+    // frame's while it exists, so the next command shows it again.
+    KelWindowOpeners::Register(kCmdGenerateQuor, [&app](const KelWindowOpenContext&) -> wxWindow* {
+        KelAppGenerateQuorFile(app);
+        return nullptr;
+    });
+    KelWindowOpeners::Register(kCmdFileInformation, [&app](const KelWindowOpenContext&) -> wxWindow* {
+        KelAppShowFileInfo(app);
+        return g_fileInfo.get();
+    });
 }

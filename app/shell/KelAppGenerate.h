@@ -9,3 +9,5 @@ void KelAppGenerateQuorFile(KelApp& app);
 void KelAppShowFileInfo(KelApp& app);
 // For the main frame after every document change; nothing while the window was never shown.
 void KelAppRefreshFileInfo();
+// Registers both commands' openers with the main frame's command table.
+void KelRegisterGenerateOpeners(KelApp& app);
