@@ -4,6 +4,10 @@
 #include "content/generate/ui/KelEsTagDlg.h"
 #include "content/generate/ui/KelFileInfoDlg.h"
 #include "core/KelEdition.h"
+#include "sound/KelAacData.h"
+#include "sound/KelAacDataList.h"
+#include "sound/KelSoundParts.h"
+#include "tests/support/AdtsFrames.h"
 
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
@@ -115,6 +119,26 @@ TEST_F(FileInfo, WithoutAGraphicsTrackTheListEndsWithTheSongTitleCutTo1023)
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().first, "    Song title");
     EXPECT_EQ(rows.back().second, std::string(1023, 's'));
+}
+
+TEST_F(FileInfo, AacFileRowOnlyInBoardMode)
+{
+    MakeNewDocument(root);
+    auto aac = std::make_unique<KelAacData>();
+    ASSERT_TRUE(aac->SetData(MakeAdtsFrames(20, 4, 2)));
+    aac->SetName("voice.aac");
+    KelAacDataListOf(root).SetAt(0, std::move(aac));
+    for (const int playMode : {0, 1, 2}) {
+        SCOPED_TRACE(playMode);
+        source = {&root, "", "t", playMode};
+        Show();
+        window->RefreshInfo();
+        const auto rows = Rows();
+        ASSERT_GE(rows.size(), 4u);
+        const bool shown = rows[3] == std::pair<std::string, std::string>{"Import AAC file", "voice.aac"};
+        EXPECT_EQ(shown, playMode == 1);
+        EXPECT_EQ(rows.size(), playMode == 1 ? 9u : 8u);
+    }
 }
 
 TEST_F(FileInfo, ClosingHidesAndTheCommandShowsTheSameWindowAgain)
