@@ -12,6 +12,7 @@ VOSK_PACKAGES=(
     fonts-noto-cjk xfonts-shinonome xfonts-wqy xfonts-baekmuk
     fonts-ipafont-gothic fonts-wqy-zenhei fonts-baekmuk fonts-dejavu-core
     imagemagick
+    librtmidi-dev
 )
 
 vosk_install_missing() {

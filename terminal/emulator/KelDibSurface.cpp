@@ -7,6 +7,25 @@ namespace {
 // A canvas larger than any terminal display is refused rather than allocated.
 constexpr int kMaxSide = 4096;
 
+// One pixel as masks and shifts of the whole word, which the compiler turns into vector code: each
+// field goes to its place in the 8-bit channel and its top bits repeat below it.
+inline std::uint32_t WidenPixel(std::uint32_t v)
+{
+    return ((v & 0x7C00) << 9) | ((v & 0x7000) << 4) | ((v & 0x03E0) << 6) | ((v & 0x0380) << 1) |
+           ((v & 0x001F) << 3) | ((v & 0x001C) >> 2);
+}
+
+// One row; on x86-64 also built for AVX2, chosen at run time, which converts twice the pixels a step.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void WidenRow(const std::uint16_t* __restrict from, std::uint32_t* __restrict to, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        to[j] = WidenPixel(from[j]);
+    }
+}
+
 } // namespace
 
 KelDibSurface::KelDibSurface(KelDibSurfaceOwner* owner, const KelDisplayConfig& config, int width, int height,
@@ -153,8 +172,8 @@ void KelDibSurface::Draw(int frameWidth, int frameHeight, const std::uint16_t* p
         for (int i = firstRow; i < lastRow; ++i) {
             const std::uint16_t* from = pixels + static_cast<std::size_t>(i) * blockWidth;
             std::uint32_t* to = m_pixels.data() + static_cast<std::size_t>(i + offsetY) * m_width + offsetX;
-            for (int j = firstColumn; j < lastColumn; ++j) {
-                to[j] = ColorOf(from[j]);
+            if (lastColumn > firstColumn) {
+                WidenRow(from + firstColumn, to + firstColumn, lastColumn - firstColumn);
             }
         }
         const int rectWidth = m_rect.right - m_rect.left;

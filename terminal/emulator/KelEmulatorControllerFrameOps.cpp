@@ -1,7 +1,6 @@
 #include "terminal/emulator/KelEmulatorController.h"
 
-// What the main frame calls at its creation and tear-down. The emulator windows, the content and the
-// transport come with the controller's own work; until then there is nothing they could stop or free.
+// The time code settings, and what the main frame calls at its tear-down beyond the play operations.
 
 void KelEmulatorController::SetTimeCodeOutput(bool on)
 {
@@ -11,6 +10,7 @@ void KelEmulatorController::SetTimeCodeOutput(bool on)
 void KelEmulatorController::SetTimeCodeDeviceName(const std::string& name)
 {
     m_timeCodeSettings.deviceName = name;
+    m_timeCode.SetDeviceName(name);
 }
 
 void KelEmulatorController::SetTimeCodeOffset(int hour, int minute, int second, int frame)
@@ -19,14 +19,10 @@ void KelEmulatorController::SetTimeCodeOffset(int hour, int minute, int second, 
     m_timeCodeSettings.minute = minute;
     m_timeCodeSettings.second = second;
     m_timeCodeSettings.frame = frame;
+    m_timeCode.SetOffset(hour, minute, second, frame);
 }
 
-void KelEmulatorController::StopPlaying() {}
-
-void KelEmulatorController::Stop() {}
-
-void KelEmulatorController::FreeContent() {}
-
+// Settings and windows of the terminal entries: the emulator windows' own work.
 void KelEmulatorController::SaveSettings() {}
 
 void KelEmulatorController::CloseAllWindows() {}

@@ -729,7 +729,7 @@ std::int32_t KelPlayer::QueryPosition() const
 std::int32_t KelPlayer::GetPosition() const
 {
     if (GetPlayState() == 1) {
-        const_cast<KelPlayer*>(this)->m_position = QueryPosition();
+        m_position = QueryPosition();
     }
     return m_position;
 }

@@ -137,7 +137,7 @@ private:
     KelEmulatorLibrary& m_library;
     std::atomic<bool> m_contentBuilt{false};
     std::atomic<bool> m_initialized{false};
-    std::atomic<std::int32_t> m_position{0};
+    mutable std::atomic<std::int32_t> m_position{0};
     KelDataRoot* m_root = nullptr;
     std::unique_ptr<KelDibSurface> m_screen;
     std::atomic<bool> m_screenAttached{false};

@@ -246,10 +246,10 @@ TEST(EmulatorController, TimeCodeThreadRunsFromConstructionAndIsJoinedAtTheEnd)
 {
     KelEmulatorController controller;
     EXPECT_TRUE(controller.GetTimeCode().IsThreadRunning());
-    EXPECT_EQ(controller.GetTimeCode().GetRunState(), KelMidiTimeCode::RunState::Idle);
-    controller.GetTimeCode().Stop();
+    EXPECT_EQ(controller.GetTimeCode().GetRunState(), KelMtcOutput::RunState::Idle);
+    controller.GetTimeCode().End();
     EXPECT_FALSE(controller.GetTimeCode().IsThreadRunning());
-    EXPECT_EQ(controller.GetTimeCode().GetRunState(), KelMidiTimeCode::RunState::End);
+    EXPECT_EQ(controller.GetTimeCode().GetRunState(), KelMtcOutput::RunState::End);
 }
 
 } // namespace
