@@ -21,6 +21,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
@@ -31,6 +32,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -554,4 +556,72 @@ TEST_F(TerminalListDlgArvo, QvgaEnablesTheGroupsAndStoresTheCheckedOnesWithTheir
     KelDisplayConfig off;
     d.Sheet().SaveToConfig(off);
     EXPECT_FALSE(off.IsQvgaContents() || off.IsMediumFontEnabled());
+}
+
+TEST_F(TerminalListDlgTest, SwitchEdgeCases)
+{
+    {
+        SCOPED_TRACE("a file deleted meanwhile counts as changed, and Yes writes it again");
+        TwoTerminals();
+        Open();
+        fs::remove(conf / "first.cfg");
+        KelMessageRecorder messages;
+        messages.QueueAnswer(kKelAnswerYes);
+        Choose(1);
+        EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{9027});
+        EXPECT_EQ(ReadBack(conf / "first.cfg").GetName(), "Alpha Phone");
+        EXPECT_EQ(CurrentName(), "Beta Phone");
+        CloseDlg();
+    }
+    {
+        SCOPED_TRACE("a sheet that does not validate keeps the current row");
+        KelTerminalListDlg& d = Open();
+        Field(1012).ChangeValue("");
+        KelMessageRecorder messages;
+        Choose(1);
+        EXPECT_TRUE(messages.Ids().empty());
+        EXPECT_EQ(CurrentName(), "Alpha Phone");
+        EXPECT_EQ(d.Rows().GetSelection(), 0);
+        CloseDlg();
+    }
+    {
+        SCOPED_TRACE("with no entry current a row becomes current without reloading the sheet");
+        KelTerminalListDlg& d = Open();
+        Field(1010).ChangeValue("130");
+        d.List().SetCurrent(nullptr);
+        d.OnRowSelected(1);
+        EXPECT_FALSE(d.IsSwitchPending()) << "at once";
+        EXPECT_EQ(CurrentName(), "Beta Phone");
+        EXPECT_EQ(Field(1010).GetValue(), "130") << "the sheet keeps what it shows";
+        EXPECT_TRUE(d.FindWindow(3681)->IsEnabled());
+    }
+}
+
+TEST(TerminalHeaderImages, FiveImagesOfTheSortOrdersWithGreenTransparent)
+{
+    std::vector<wxImage> images;
+    for (int order = 0; order <= 4; ++order) {
+        const wxBitmap bitmap = KelTerminalHeaderImage(order);
+        EXPECT_EQ(bitmap.GetWidth(), 65);
+        EXPECT_EQ(bitmap.GetHeight(), 13);
+        ASSERT_NE(bitmap.GetMask(), nullptr);
+        images.push_back(bitmap.ConvertToImage());
+    }
+    const auto inked = [](const wxImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                count += !image.IsTransparent(x, y);
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(inked(images[4]), 0) << "no order of its own: nothing";
+    for (int order = 0; order < 4; ++order) {
+        EXPECT_GT(inked(images[order]), 0) << order;
+        for (int other = 0; other < order; ++other) {
+            EXPECT_NE(std::memcmp(images[order].GetData(), images[other].GetData(), 65 * 13 * 3), 0)
+                << order << " against " << other;
+        }
+    }
 }
