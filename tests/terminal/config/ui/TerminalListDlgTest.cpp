@@ -6,6 +6,8 @@
 
 #include "app/controls/KelNumEdit.h"
 #include "app/settings/KelAppSettings.h"
+#include "core/KelDocumentHost.h"
+#include "core/KelViewHint.h"
 #include "core/document/KelDocumentContent.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelImageData.h"
@@ -70,6 +72,13 @@ KelDisplayConfig ReadBack(const fs::path& path)
     EXPECT_TRUE(KelReadTerminalFile(path.string(), c)) << path;
     return c;
 }
+
+// The document's views: the hints they are sent.
+struct ViewHints : KelDocumentHost {
+    void UpdateAllViews(const KelViewHint& hint) override { codes.push_back(hint.GetCode()); }
+    void SetModifiedFlag(bool) override {}
+    std::vector<std::uint32_t> codes;
+};
 
 // An edition folder of its own, a document, and the dialog over them.
 class TerminalListDlgTest : public testing::Test {
@@ -466,6 +475,8 @@ TEST_F(TerminalListDlgTest, SetToContentsInformationAsksAndChecksTheImages)
     KelTerminalListDlg& d = Open();
     Field(1010).ChangeValue("176");
     const KelDisplayConfig before = KelDisplayConfigOf(root);
+    ViewHints views;
+    root.SetDocument(&views);
     {
         SCOPED_TRACE("No leaves the document");
         KelMessageRecorder messages;
@@ -473,6 +484,7 @@ TEST_F(TerminalListDlgTest, SetToContentsInformationAsksAndChecksTheImages)
         d.OnSetToContents();
         EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{27006});
         EXPECT_FALSE(KelDisplayConfigOf(root).IsDifferent(before));
+        EXPECT_TRUE(views.codes.empty());
     }
     {
         SCOPED_TRACE("Yes applies the sheet's terminal");
@@ -484,6 +496,8 @@ TEST_F(TerminalListDlgTest, SetToContentsInformationAsksAndChecksTheImages)
         d.Sheet().SaveToConfig(shown);
         EXPECT_FALSE(KelDisplayConfigOf(root).IsDifferent(shown));
         EXPECT_EQ(KelDisplayConfigOf(root).GetDisplaySize().width, 176);
+        EXPECT_EQ(views.codes, std::vector<std::uint32_t>{kKelHintRefreshAll}) << "the views refresh";
+        views.codes.clear();
     }
     {
         SCOPED_TRACE("an image larger than the new maximum");
@@ -501,12 +515,15 @@ TEST_F(TerminalListDlgTest, SetToContentsInformationAsksAndChecksTheImages)
         track->AddImage(std::move(image));
         const KelDisplayConfig applied = KelDisplayConfigOf(root);
         Field(1010).ChangeValue("100");
+        views.codes.clear();
         KelMessageRecorder messages;
         messages.QueueAnswer(kKelAnswerYes);
         d.OnSetToContents();
         EXPECT_EQ(messages.Ids(), (std::vector<std::uint32_t>{27006, 25027}));
         EXPECT_FALSE(KelDisplayConfigOf(root).IsDifferent(applied)) << "changes nothing";
+        EXPECT_TRUE(views.codes.empty());
     }
+    root.SetDocument(nullptr);
 }
 
 TEST_F(TerminalListDlgTest, CloseOffersToSaveTheCurrentTerminal)
