@@ -35,63 +35,60 @@ const KelAudioWave* ItemOfWaveNote(const KelScoreEvent& event, const KelAudioWav
     return table.GetAt(index);
 }
 
-// The largest sum of figures sounding at any wave note's start: a note sounds from its time up to, not
-// including, its end; a note of no length counts at its own start only.
+// The largest sum of figures sounding at any wave note's start, by one sweep over the starts and the
+// ends: a note sounds from its time up to, not including, its end; a note of no length counts at its
+// own start only.
 template <class Figure>
 int PeakOverWaveNotes(const KelScoreTrack& track, const KelAudioWaveTable& table, Figure figure, bool& any)
 {
-    struct Edge {
+    struct Start {
         std::int64_t time;
-        int delta; // an end (negative) sorts before a start at the same time
+        int figure;
+        bool empty;
     };
-    std::vector<Edge> edges;
-    std::vector<std::pair<std::int64_t, int>> empties;
+    std::vector<Start> starts;
+    std::vector<std::pair<std::int64_t, int>> ends;
     const std::int32_t gateBase = track.GetGateTimeBase();
     any = false;
-    for (const KelScoreEvent* event : KelScoreEventsOf(track)) {
-        if (!KelIsWaveNoteEvent(*event)) {
+    for (const KelTrackItem* item : track.GetItems()) {
+        const auto* event = dynamic_cast<const KelScoreEvent*>(item);
+        if (event == nullptr || !KelIsWaveNoteEvent(*event)) {
             continue;
         }
         any = true;
-        const KelAudioWave* item = ItemOfWaveNote(*event, table);
-        const int f = item != nullptr ? figure(*item) : 0;
+        const KelAudioWave* wave = ItemOfWaveNote(*event, table);
+        const int f = wave != nullptr ? figure(*wave) : 0;
         if (f < 0) {
             return -1;
         }
         const std::int64_t start = event->GetTime();
         const std::int64_t end = KelNoteEnd(*event, gateBase);
+        starts.push_back({start, f, end <= start});
         if (end > start) {
-            edges.push_back({start, f});
-            edges.push_back({end, -f});
-        } else {
-            empties.emplace_back(start, f);
+            ends.emplace_back(end, f);
         }
-        edges.push_back({start, 0});
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
-        return a.time != b.time ? a.time < b.time : a.delta < b.delta;
-    });
-    std::sort(empties.begin(), empties.end());
+    const auto byTime = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.time < b.time; });
+    std::sort(ends.begin(), ends.end(), byTime);
     std::int64_t sum = 0;
     std::int64_t peak = 0;
-    std::size_t nextEmpty = 0;
-    for (std::size_t i = 0; i < edges.size();) {
-        const std::int64_t time = edges[i].time;
-        bool starts = false;
-        for (; i < edges.size() && edges[i].time == time; ++i) {
-            sum += edges[i].delta;
-            starts = starts || edges[i].delta >= 0;
+    std::size_t nextEnd = 0;
+    for (std::size_t i = 0; i < starts.size();) {
+        const std::int64_t time = starts[i].time;
+        // A note ending at this time no longer sounds.
+        for (; nextEnd < ends.size() && ends[nextEnd].first <= time; ++nextEnd) {
+            sum -= ends[nextEnd].second;
         }
         int extra = 0;
-        while (nextEmpty < empties.size() && empties[nextEmpty].first < time) {
-            ++nextEmpty;
+        for (; i < starts.size() && starts[i].time == time; ++i) {
+            if (starts[i].empty) {
+                extra = std::max(extra, starts[i].figure);
+            } else {
+                sum += starts[i].figure;
+            }
         }
-        for (; nextEmpty < empties.size() && empties[nextEmpty].first == time; ++nextEmpty) {
-            extra = std::max(extra, empties[nextEmpty].second);
-        }
-        if (starts) {
-            peak = std::max(peak, sum + extra);
-        }
+        peak = std::max(peak, sum + extra);
     }
     return static_cast<int>(std::min<std::int64_t>(peak, INT32_MAX));
 }
