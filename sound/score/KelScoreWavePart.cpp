@@ -35,24 +35,80 @@ const KelAudioWave* ItemOfWaveNote(const KelScoreEvent& event, const KelAudioWav
     return table.GetAt(index);
 }
 
-// The largest sum of figures sounding at any wave note's start, by one sweep over the starts and the
-// ends: a note sounds from its time up to, not including, its end; a note of no length counts at its
-// own start only.
+// The sweep over wave notes given in time order: the ends of the notes still sounding wait in a list
+// kept in descending order (few notes sound at once, so an insertion moves few entries). A
+// note sounds from its time up to, not including, its end; a note of no length counts at its own start
+// only. Peak is the largest sum of figures sounding at any note's start.
+class KelPeakSweep {
+public:
+    // False, taking nothing, for a note that starts before the one given last.
+    bool Add(std::int64_t start, std::int64_t end, int figure)
+    {
+        if (m_inGroup && start < m_groupTime) {
+            return false;
+        }
+        if (!m_inGroup || start != m_groupTime) {
+            CloseGroup();
+            m_groupTime = start;
+            m_inGroup = true;
+            while (!m_sounding.empty() && m_sounding.back().first <= start) {
+                m_sum -= m_sounding.back().second;
+                m_sounding.pop_back();
+            }
+        }
+        if (end > start) {
+            m_sum += figure;
+            const auto at = std::upper_bound(m_sounding.begin(), m_sounding.end(), end,
+                                             [](std::int64_t value, const End& e) { return value > e.first; });
+            m_sounding.insert(at, End{end, figure});
+        } else {
+            m_extra = std::max(m_extra, figure);
+        }
+        return true;
+    }
+    int Peak()
+    {
+        CloseGroup();
+        return static_cast<int>(std::min<std::int64_t>(m_peak, INT32_MAX));
+    }
+
+private:
+    void CloseGroup()
+    {
+        if (m_inGroup) {
+            m_peak = std::max(m_peak, m_sum + m_extra);
+        }
+        m_extra = 0;
+    }
+
+    using End = std::pair<std::int64_t, int>;
+    std::vector<End> m_sounding;
+    std::int64_t m_sum = 0;
+    std::int64_t m_peak = 0;
+    std::int64_t m_groupTime = 0;
+    int m_extra = 0;
+    bool m_inGroup = false;
+};
+
 template <class Figure>
 int PeakOverWaveNotes(const KelScoreTrack& track, const KelAudioWaveTable& table, Figure figure, bool& any)
 {
-    struct Start {
-        std::int64_t time;
+    struct Note {
+        std::int64_t start;
+        std::int64_t end;
         int figure;
-        bool empty;
     };
-    std::vector<Start> starts;
-    std::vector<std::pair<std::int64_t, int>> ends;
+    std::vector<Note> outOfOrder;
+    KelPeakSweep sweep;
     const std::int32_t gateBase = track.GetGateTimeBase();
     any = false;
     for (const KelTrackItem* item : track.GetItems()) {
-        const auto* event = dynamic_cast<const KelScoreEvent*>(item);
-        if (event == nullptr || !KelIsWaveNoteEvent(*event)) {
+        // Score events are told by their category, without a cast through the hierarchy.
+        if (item->GetClassCode() != KelScoreEvent::kCategory) {
+            continue;
+        }
+        const auto* event = static_cast<const KelScoreEvent*>(item);
+        if (!KelIsWaveNoteEvent(*event)) {
             continue;
         }
         any = true;
@@ -61,36 +117,31 @@ int PeakOverWaveNotes(const KelScoreTrack& track, const KelAudioWaveTable& table
         if (f < 0) {
             return -1;
         }
-        const std::int64_t start = event->GetTime();
-        const std::int64_t end = KelNoteEnd(*event, gateBase);
-        starts.push_back({start, f, end <= start});
-        if (end > start) {
-            ends.emplace_back(end, f);
+        const Note note{event->GetTime(), KelNoteEnd(*event, gateBase), f};
+        // The track keeps its items in time order; should they not be, the rest is sorted first.
+        if (!outOfOrder.empty() || !sweep.Add(note.start, note.end, note.figure)) {
+            outOfOrder.push_back(note);
         }
     }
-    const auto byTime = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.time < b.time; });
-    std::sort(ends.begin(), ends.end(), byTime);
-    std::int64_t sum = 0;
-    std::int64_t peak = 0;
-    std::size_t nextEnd = 0;
-    for (std::size_t i = 0; i < starts.size();) {
-        const std::int64_t time = starts[i].time;
-        // A note ending at this time no longer sounds.
-        for (; nextEnd < ends.size() && ends[nextEnd].first <= time; ++nextEnd) {
-            sum -= ends[nextEnd].second;
-        }
-        int extra = 0;
-        for (; i < starts.size() && starts[i].time == time; ++i) {
-            if (starts[i].empty) {
-                extra = std::max(extra, starts[i].figure);
-            } else {
-                sum += starts[i].figure;
+    if (!outOfOrder.empty()) {
+        KelPeakSweep sorted;
+        std::vector<Note> all;
+        for (const KelTrackItem* item : track.GetItems()) {
+            const auto* event = item->GetClassCode() == KelScoreEvent::kCategory
+                                    ? static_cast<const KelScoreEvent*>(item)
+                                    : nullptr;
+            if (event != nullptr && KelIsWaveNoteEvent(*event)) {
+                const KelAudioWave* wave = ItemOfWaveNote(*event, table);
+                all.push_back({event->GetTime(), KelNoteEnd(*event, gateBase), wave != nullptr ? figure(*wave) : 0});
             }
         }
-        peak = std::max(peak, sum + extra);
+        std::stable_sort(all.begin(), all.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
+        for (const Note& note : all) {
+            sorted.Add(note.start, note.end, note.figure);
+        }
+        return sorted.Peak();
     }
-    return static_cast<int>(std::min<std::int64_t>(peak, INT32_MAX));
+    return sweep.Peak();
 }
 
 // The note re-timed on the track's gate time base, keeping its place in the list.
