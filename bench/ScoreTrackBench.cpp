@@ -6,12 +6,20 @@
 //                   that reads each event's duration and bytes.
 //   EncodeSequence: the events written back into "Mtsq", against a plain write of the bytes it writes,
 //                   a byte at a time into a buffer that grows.
+//   PeakVoices:     GetPeakVoices over 10,000 wave notes on 16 channels, against a plain sort of a copy
+//                   of their start times.
 
 #include "BenchVersus.h"
 
 #include "core/KelTrack.h"
+#include "sound/KelAudioWaveTable.h"
 #include "sound/KelMidiSeqIterator.h"
+#include "sound/KelScoreEvent.h"
 #include "sound/score/KelScoreTrack.h"
+#include "sound/score/KelScoreTrackProcessor.h"
+
+#include <algorithm>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -125,7 +133,57 @@ void EncodeSequence(benchmark::State& state)
         [&] { return track.EncodeSequence(0); });
 }
 
+void PeakVoices(benchmark::State& state)
+{
+    constexpr int kNotes = 10000;
+    Bytes sequence;
+    for (std::uint8_t channel = 0; channel < 16; ++channel) {
+        sequence.insert(sequence.end(), {0x00, static_cast<std::uint8_t>(0xB0 | channel), 0x00, 125, 0x00,
+                                         static_cast<std::uint8_t>(0xC0 | channel), 0x00});
+    }
+    std::uint32_t seed = 777;
+    for (int i = 0; i < kNotes; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        sequence.insert(sequence.end(), {static_cast<std::uint8_t>((seed >> 8) % 8),
+                                         static_cast<std::uint8_t>(0x80 | ((seed >> 12) % 16)),
+                                         static_cast<std::uint8_t>((seed >> 16) % 13),
+                                         static_cast<std::uint8_t>(1 + (seed >> 20) % 100)});
+    }
+    sequence.insert(sequence.end(), {0x00, 0xFF, 0x2F, 0x00});
+    KelScoreTrack track(nullptr);
+    track.SetTrackNumber(6);
+    if (track.SetTrackData(Chunk(sequence)) != 0) {
+        state.SkipWithError("the chunk did not load");
+        return;
+    }
+    std::vector<std::uint32_t> starts;
+    for (KelTrackItem* item : track.GetItems()) {
+        auto* event = static_cast<KelScoreEvent*>(item);
+        if (event->GetType() == KelScoreEvent::kNote) {
+            event->SetWaveNote(true);
+            starts.push_back(event->GetTime());
+        }
+    }
+    KelAudioWaveTable table;
+    for (int slot = 0; slot < 13; ++slot) {
+        const std::uint8_t wave[] = {static_cast<std::uint8_t>(slot % 2 != 0 ? 0x81 : 0x01), 0x1F, 0x40, 0, 0};
+        auto item = std::make_unique<KelAudioWave>();
+        item->SetData(wave, sizeof wave);
+        table.SetAt(slot, std::move(item));
+    }
+    const KelScoreTrackProcessor processor(track);
+    Versus(
+        state,
+        [&] {
+            std::vector<std::uint32_t> copy = starts;
+            std::sort(copy.begin(), copy.end());
+            benchmark::DoNotOptimize(copy.data());
+        },
+        [&] { return processor.GetPeakVoices(table) > 0 && starts.size() == kNotes; });
+}
+
 BENCHMARK(BuildEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakVoices)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeSequence)->Unit(benchmark::kMillisecond);
 
 } // namespace

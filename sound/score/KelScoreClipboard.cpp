@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -251,9 +252,15 @@ int KelScoreTrackProcessor::PasteBlob(std::span<const std::uint8_t> blob, bool a
     const std::int64_t earliest = FloorTo(m_track.GetStartDelay(), d);
     const std::int32_t format = m_track.GetFormatType();
 
+    // A step that cannot be opened has shown its message already.
+    std::optional<KelUndoScope> step;
+    try {
+        step.emplace(*root, kScoreMsgNoMemory);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     std::unique_ptr<KelScoreEvent> event;
     try {
-        KelUndoScope step(*root, kScoreMsgNoMemory);
         KelArchive archive(blob);
         if (archive.GetBytesLeft() < kHeaderSize) {
             return 0;
@@ -305,7 +312,10 @@ int KelScoreTrackProcessor::PasteBlob(std::span<const std::uint8_t> blob, bool a
                 event.reset();
                 continue;
             }
-            std::int64_t time = atCursor ? FloorTo(base, d) + (i == 0 ? 0 : FloorTo(own - FloorTo(firstTime, d), d))
+            // At the cursor the first event is raised to the start delay and the others keep their
+            // distances from it; at an offset each event is raised by itself.
+            std::int64_t time = atCursor ? std::max(FloorTo(base, d), earliest) +
+                                               (i == 0 ? 0 : FloorTo(own - FloorTo(firstTime, d), d))
                                          : FloorTo(offset + own, d);
             time = std::max(time, earliest);
             const int channel = target != -1 ? target : event->GetChannel();

@@ -35,65 +35,113 @@ const KelAudioWave* ItemOfWaveNote(const KelScoreEvent& event, const KelAudioWav
     return table.GetAt(index);
 }
 
-// The largest sum of figures sounding at any wave note's start: a note sounds from its time up to, not
-// including, its end; a note of no length counts at its own start only.
+// The sweep over wave notes given in time order: the ends of the notes still sounding wait in a list
+// kept in descending order (few notes sound at once, so an insertion moves few entries). A
+// note sounds from its time up to, not including, its end; a note of no length counts at its own start
+// only. Peak is the largest sum of figures sounding at any note's start.
+class KelPeakSweep {
+public:
+    // False, taking nothing, for a note that starts before the one given last.
+    bool Add(std::int64_t start, std::int64_t end, int figure)
+    {
+        if (m_inGroup && start < m_groupTime) {
+            return false;
+        }
+        if (!m_inGroup || start != m_groupTime) {
+            CloseGroup();
+            m_groupTime = start;
+            m_inGroup = true;
+            while (!m_sounding.empty() && m_sounding.back().first <= start) {
+                m_sum -= m_sounding.back().second;
+                m_sounding.pop_back();
+            }
+        }
+        if (end > start) {
+            m_sum += figure;
+            const auto at = std::upper_bound(m_sounding.begin(), m_sounding.end(), end,
+                                             [](std::int64_t value, const End& e) { return value > e.first; });
+            m_sounding.insert(at, End{end, figure});
+        } else {
+            m_extra = std::max(m_extra, figure);
+        }
+        return true;
+    }
+    int Peak()
+    {
+        CloseGroup();
+        return static_cast<int>(std::min<std::int64_t>(m_peak, INT32_MAX));
+    }
+
+private:
+    void CloseGroup()
+    {
+        if (m_inGroup) {
+            m_peak = std::max(m_peak, m_sum + m_extra);
+        }
+        m_extra = 0;
+    }
+
+    using End = std::pair<std::int64_t, int>;
+    std::vector<End> m_sounding;
+    std::int64_t m_sum = 0;
+    std::int64_t m_peak = 0;
+    std::int64_t m_groupTime = 0;
+    int m_extra = 0;
+    bool m_inGroup = false;
+};
+
 template <class Figure>
 int PeakOverWaveNotes(const KelScoreTrack& track, const KelAudioWaveTable& table, Figure figure, bool& any)
 {
-    struct Edge {
-        std::int64_t time;
-        int delta; // an end (negative) sorts before a start at the same time
+    struct Note {
+        std::int64_t start;
+        std::int64_t end;
+        int figure;
     };
-    std::vector<Edge> edges;
-    std::vector<std::pair<std::int64_t, int>> empties;
+    std::vector<Note> outOfOrder;
+    KelPeakSweep sweep;
     const std::int32_t gateBase = track.GetGateTimeBase();
     any = false;
-    for (const KelScoreEvent* event : KelScoreEventsOf(track)) {
+    for (const KelTrackItem* item : track.GetItems()) {
+        // Score events are told by their category, without a cast through the hierarchy.
+        if (item->GetClassCode() != KelScoreEvent::kCategory) {
+            continue;
+        }
+        const auto* event = static_cast<const KelScoreEvent*>(item);
         if (!KelIsWaveNoteEvent(*event)) {
             continue;
         }
         any = true;
-        const KelAudioWave* item = ItemOfWaveNote(*event, table);
-        const int f = item != nullptr ? figure(*item) : 0;
+        const KelAudioWave* wave = ItemOfWaveNote(*event, table);
+        const int f = wave != nullptr ? figure(*wave) : 0;
         if (f < 0) {
             return -1;
         }
-        const std::int64_t start = event->GetTime();
-        const std::int64_t end = KelNoteEnd(*event, gateBase);
-        if (end > start) {
-            edges.push_back({start, f});
-            edges.push_back({end, -f});
-        } else {
-            empties.emplace_back(start, f);
-        }
-        edges.push_back({start, 0});
-    }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) {
-        return a.time != b.time ? a.time < b.time : a.delta < b.delta;
-    });
-    std::sort(empties.begin(), empties.end());
-    std::int64_t sum = 0;
-    std::int64_t peak = 0;
-    std::size_t nextEmpty = 0;
-    for (std::size_t i = 0; i < edges.size();) {
-        const std::int64_t time = edges[i].time;
-        bool starts = false;
-        for (; i < edges.size() && edges[i].time == time; ++i) {
-            sum += edges[i].delta;
-            starts = starts || edges[i].delta >= 0;
-        }
-        int extra = 0;
-        while (nextEmpty < empties.size() && empties[nextEmpty].first < time) {
-            ++nextEmpty;
-        }
-        for (; nextEmpty < empties.size() && empties[nextEmpty].first == time; ++nextEmpty) {
-            extra = std::max(extra, empties[nextEmpty].second);
-        }
-        if (starts) {
-            peak = std::max(peak, sum + extra);
+        const Note note{event->GetTime(), KelNoteEnd(*event, gateBase), f};
+        // The track keeps its items in time order; should they not be, the rest is sorted first.
+        if (!outOfOrder.empty() || !sweep.Add(note.start, note.end, note.figure)) {
+            outOfOrder.push_back(note);
         }
     }
-    return static_cast<int>(std::min<std::int64_t>(peak, INT32_MAX));
+    if (!outOfOrder.empty()) {
+        KelPeakSweep sorted;
+        std::vector<Note> all;
+        for (const KelTrackItem* item : track.GetItems()) {
+            const auto* event = item->GetClassCode() == KelScoreEvent::kCategory
+                                    ? static_cast<const KelScoreEvent*>(item)
+                                    : nullptr;
+            if (event != nullptr && KelIsWaveNoteEvent(*event)) {
+                const KelAudioWave* wave = ItemOfWaveNote(*event, table);
+                all.push_back({event->GetTime(), KelNoteEnd(*event, gateBase), wave != nullptr ? figure(*wave) : 0});
+            }
+        }
+        std::stable_sort(all.begin(), all.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
+        for (const Note& note : all) {
+            sorted.Add(note.start, note.end, note.figure);
+        }
+        return sorted.Peak();
+    }
+    return sweep.Peak();
 }
 
 // The note re-timed on the track's gate time base, keeping its place in the list.

@@ -206,6 +206,33 @@ TEST(ScoreWavePart, StreamVoicesOfATrackNumbered6StopAtTwo)
     EXPECT_EQ(track->GetSubChunks()[0].get(), setup) << "before Mtsq";
 }
 
+TEST(ScoreWavePart, StreamExclusivesForItemsWithAPanModeInSlotOrder)
+{
+    ScoreTestRoot root;
+    KelAudioWaveTable& waves = KelAudioWaveTableOf(root);
+    for (int slot : {0, 1, 4}) {
+        waves.SetAt(slot, Item(0x01, 8000, 80));
+    }
+    waves.GetAt(1)->SetPanMode(1);
+    waves.GetAt(1)->SetPanValue(20);
+    waves.GetAt(4)->SetPanMode(0);
+    // Slot 0 keeps pan mode -1.
+    const Bytes seq = Join({WaveBank(2), Note(0, 2, 4, 10), Note(0, 2, 1, 10), Note(0, 2, 0, 10), kEnd});
+    KelScoreTrack* track = AddWaveTrack(root, 6, seq);
+    KelScoreTrackProcessor(*track).RebuildAudioPart(false);
+    std::vector<Bytes> exclusives;
+    for (const KelTrackItem* item : track->GetItems()) {
+        const auto* e = dynamic_cast<const KelScoreEvent*>(item);
+        if (e != nullptr && e->IsStreamExclusive()) {
+            exclusives.emplace_back(e->GetBytes().begin(), e->GetBytes().end());
+        }
+    }
+    EXPECT_EQ(exclusives, (std::vector<Bytes>{{0xF0, 0x09, 0x43, 0x79, 0x07, 0x7F, 0x0B, 0x02, 0x01, 20, 0xF7},
+                                               {0xF0, 0x09, 0x43, 0x79, 0x07, 0x7F, 0x0B, 0x05, 0x00, 64, 0xF7}}));
+    // Channel 20 is outside a track numbered 6.
+    EXPECT_FALSE(KelScoreTrackProcessor(*track).AddWaveBankEvents(20, 125, 0, 0));
+}
+
 TEST(ScoreWavePart, BuildWritesUsedItemsInSlotOrder)
 {
     ScoreTestRoot root;
