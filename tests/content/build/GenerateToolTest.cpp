@@ -54,6 +54,21 @@ void WriteFile(const std::string& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// What BuildQuorForCheck gives for the saved document loaded here, for a target, as the tool fills the
+// options; empty when the build fails.
+Bytes CheckedBuild(const Bytes& saved, int target)
+{
+    KelDataRoot loaded;
+    EXPECT_TRUE(Load(loaded, saved));
+    QuorBuildOptions options;
+    options.root = &loaded;
+    options.target = target;
+    options.displaySizeFlag = 1;
+    Bytes checked;
+    EXPECT_TRUE(BuildQuorForCheck(checked, options)) << options.errorText;
+    return checked;
+}
+
 TEST(GenerateTool, WritesWhatTheCheckBuildsWithoutADisplay)
 {
     KelEditionScope edition(kKelEditionGeneric);
@@ -70,14 +85,8 @@ TEST(GenerateTool, WritesWhatTheCheckBuildsWithoutADisplay)
     const ToolRun run = RunTool(dir, "--edition 16 '" + (dir / "in.kel") + "' '" + (dir / "out.mmf") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
 
-    KelDataRoot loaded;
-    ASSERT_TRUE(Load(loaded, saved));
-    QuorBuildOptions options;
-    options.root = &loaded;
-    options.target = 3;
-    options.displaySizeFlag = 1;
-    Bytes checked;
-    ASSERT_TRUE(BuildQuorForCheck(checked, options)) << options.errorText;
+    const Bytes checked = CheckedBuild(saved, 3);
+    ASSERT_FALSE(checked.empty());
     EXPECT_EQ(ReadFile(dir / "out.mmf"), checked);
 
     const ToolRun analysed = RunTool(dir, "--analyse --edition 16 '" + (dir / "out.mmf") + "'");
@@ -126,14 +135,8 @@ TEST(GenerateTool, ScoreDocumentTakesItsTargetAndBuildsAsTheCheckDoes)
     ASSERT_EQ(run.status, 0) << run.err;
 
     // The target the document gives is 7: the same build in this process, in the same environment.
-    KelDataRoot loaded;
-    ASSERT_TRUE(Load(loaded, saved));
-    QuorBuildOptions options;
-    options.root = &loaded;
-    options.target = 7;
-    options.displaySizeFlag = 1;
-    Bytes checked;
-    ASSERT_TRUE(BuildQuorForCheck(checked, options)) << options.errorText;
+    const Bytes checked = CheckedBuild(saved, 7);
+    ASSERT_FALSE(checked.empty());
     const Bytes written = ReadFile(dir / "out.mmf");
     EXPECT_EQ(written, checked);
     const char score[] = {'M', 'T', 'R', 7};
