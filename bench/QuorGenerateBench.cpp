@@ -5,13 +5,13 @@
 //   ratio: Generate (build + write) / plain write of its bytes. Goal: at most 3.
 
 #include "content/generate/QuorBuildEntry.h"
-#include "core/accessor/KelDataAccessor.h"
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
+#include "core/accessor/KelDataAccessor.h"
+#include "core/document/KelDocumentContent.h"
 #include "core/environment/KelModelGraphicsEnvironment.h"
 #include "core/environment/KelToolDocumentEnvironment.h"
-#include "core/KelModelRegistry.h"
-#include "core/document/KelDocumentContent.h"
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelBitmapTextEvent.h"
@@ -150,7 +150,8 @@ void GenerateVersusPlainWrite(benchmark::State& state)
         const auto t0 = Clock::now();
         const bool built = GenerateQuorFile(generated.c_str(), options);
         const auto t1 = Clock::now();
-        const bool written = WriteBytesToFile(static_cast<long long>(bytes.size()), plain.c_str(), bytes.data());
+        const bool written =
+            WriteBytesToFile(static_cast<long long>(bytes.size()), plain.c_str(), bytes.data());
         const auto t2 = Clock::now();
         if (!built || !written) {
             state.SkipWithError("a write failed");

@@ -158,10 +158,15 @@ LoadedGlyph Load(const KelDesktopFaceFile& primary, const KelDesktopFaceFile& fa
 // its ink. The faces stay open for the program's life, so their handles name them.
 class CachedGlyphs {
 public:
-    CachedGlyphs(const KelDesktopFaceFile& primary, const KelDesktopFaceFile& fallback, int height, bool render)
-        : m_primary(primary), m_fallback(fallback),
-          m_key{DesktopFaces::Get().Open(primary), primary.synthesizeItalic, DesktopFaces::Get().Open(fallback),
-                fallback.synthesizeItalic, height, 0, render}
+    CachedGlyphs(const KelDesktopFaceFile& primary, const KelDesktopFaceFile& fallback, int height,
+                 bool render)
+        : m_primary(primary), m_fallback(fallback), m_key{DesktopFaces::Get().Open(primary),
+                                                          primary.synthesizeItalic,
+                                                          DesktopFaces::Get().Open(fallback),
+                                                          fallback.synthesizeItalic,
+                                                          height,
+                                                          0,
+                                                          render}
     {
     }
     const DesktopFaces::Glyph& operator()(char32_t code);
@@ -198,7 +203,6 @@ const DesktopFaces::Glyph& CachedGlyphs::operator()(char32_t code)
     }
     return glyphs.emplace(key, std::move(glyph)).first->second;
 }
-
 
 void HorizontalLine(KelMonoImage& image, int x0, int x1, int y, int thickness)
 {

@@ -52,9 +52,11 @@ std::vector<Chunk> TopChunks(const Bytes& file)
     while (pos + 8 <= file.size() - 2) {
         const std::uint32_t size = QuorReadU32(&file[pos + 4]);
         EXPECT_LE(pos + 8 + size, file.size() - 2);
-        out.push_back({std::string(file.begin() + static_cast<long>(pos), file.begin() + static_cast<long>(pos) + 4),
-                       pos,
-                       Bytes(file.begin() + static_cast<long>(pos) + 8, file.begin() + static_cast<long>(pos + 8 + size))});
+        out.push_back(
+            {std::string(file.begin() + static_cast<long>(pos), file.begin() + static_cast<long>(pos) + 4),
+             pos,
+             Bytes(file.begin() + static_cast<long>(pos) + 8,
+                   file.begin() + static_cast<long>(pos + 8 + size))});
         pos += 8 + size;
     }
     EXPECT_EQ(pos, file.size() - 2);
@@ -118,7 +120,8 @@ Bytes ScoreSubChunk(const Bytes& body, const std::string& id)
 {
     for (std::size_t pos = 20; pos + 8 <= body.size();) {
         const std::size_t size = QuorReadU32(&body[pos + 4]);
-        if (std::string(body.begin() + static_cast<long>(pos), body.begin() + static_cast<long>(pos) + 4) == id) {
+        if (std::string(body.begin() + static_cast<long>(pos), body.begin() + static_cast<long>(pos) + 4) ==
+            id) {
             return Bytes(body.begin() + static_cast<long>(pos),
                          body.begin() + static_cast<long>(std::min(body.size(), pos + 8 + size)));
         }
@@ -218,7 +221,8 @@ TEST_F(Builder, EveryKindAndEffectOnSeveralPlanesReadsBackWithoutAnError)
     add(textBlock, 32, 100)->SetFadeRecord(KelFadeRecord{1, 1, 200, 1, 200});
     auto* bitmapText = new KelBitmapTextEvent(&root, block);
     bitmapText->SetText("Bitmap text");
-    add(bitmapText, 48, 200)->SetWipeRecord(KelWipeRecord{1, 400, KelColor(0xFF0000), KelColor(0), KelColor(0)});
+    add(bitmapText, 48, 200)
+        ->SetWipeRecord(KelWipeRecord{1, 400, KelColor(0xFF0000), KelColor(0), KelColor(0)});
     auto* image = new KelImageEvent(&root, block);
     image->SetImageNumber(6, false);
     KelMoveRecord move;
@@ -433,8 +437,8 @@ TEST_F(Builder, AacLengthsTheBuiltSequenceAndTheDocumentKeepsItsOwn)
     const auto chunks = TopChunks(Check());
     const Chunk* mtr = Find(chunks, "MTR");
     ASSERT_NE(mtr, nullptr) << "AAC data writes the score chunk even without notes";
-    Bytes lengthened = {static_cast<std::uint8_t>(0x80 | (ticks >> 7)), static_cast<std::uint8_t>(ticks & 0x7F),
-                        0xFF, 0x2F, 0x00};
+    Bytes lengthened = {static_cast<std::uint8_t>(0x80 | (ticks >> 7)),
+                        static_cast<std::uint8_t>(ticks & 0x7F), 0xFF, 0x2F, 0x00};
     EXPECT_EQ(ScoreSubChunk(mtr->body, "Mtsq"), SubChunk("Mtsq", lengthened));
     EXPECT_EQ(KelAacDataListOf(root).GetTimebase(), 10u);
     const Bytes own(score->GetSequenceBody().begin(), score->GetSequenceBody().end());

@@ -33,7 +33,8 @@ ToolRun RunTool(const KelTempDir& dir, const std::string& arguments)
     const std::string errPath = dir / "stderr.txt";
     const std::string outPath = dir / "stdout.txt";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY VOSK_PROGRAM_DIR='" + dir.Path() + "' '" +
-                                VOSK_GENERATE_PATH + "' " + arguments + " 2>'" + errPath + "' >'" + outPath + "'";
+                                VOSK_GENERATE_PATH + "' " + arguments + " 2>'" + errPath + "' >'" + outPath +
+                                "'";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -80,8 +81,8 @@ TEST(GenerateTool, WritesWhatTheCheckBuildsWithoutADisplay)
         saved = Save(root);
     }
     WriteFile(dir / "in.kel", saved);
-    WriteFile(dir / "ToolSetting.ini", Bytes{'[', 'S', 'e', 't', 't', 'i', 'n', 'g', ']', '\n', 'P', 'l', 'a', 'y',
-                                              'M', 'o', 'd', 'e', '=', '0', '\n'});
+    WriteFile(dir / "ToolSetting.ini", Bytes{'[', 'S', 'e', 't', 't', 'i', 'n', 'g', ']', '\n', 'P',
+                                             'l', 'a', 'y', 'M', 'o', 'd', 'e', '=', '0', '\n'});
     const ToolRun run = RunTool(dir, "--edition 16 '" + (dir / "in.kel") + "' '" + (dir / "out.mmf") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
 
@@ -131,7 +132,8 @@ TEST(GenerateTool, ScoreDocumentTakesItsTargetAndBuildsAsTheCheckDoes)
     KelTempDir dir;
     const Bytes saved = ScoreAndTextDocument();
     WriteFile(dir / "in.kel", saved);
-    const ToolRun run = RunTool(dir, "--edition 16 --play-mode 0 '" + (dir / "in.kel") + "' '" + (dir / "out.mmf") + "'");
+    const ToolRun run =
+        RunTool(dir, "--edition 16 --play-mode 0 '" + (dir / "in.kel") + "' '" + (dir / "out.mmf") + "'");
     ASSERT_EQ(run.status, 0) << run.err;
 
     // The target the document gives is 7: the same build in this process, in the same environment.
