@@ -1,15 +1,17 @@
-// Generate of a document of several hundred events (rectangle, image, bitmap and bitmap-text events with
-// blinks, fades and wipes, in many blocks and on several planes) against writing the same output bytes
+// Generate of a document of several hundred events (text, rectangle, image, bitmap and bitmap-text events
+// with blinks and fades, in many blocks and on several planes, laid out with the fonts and terminal of the
+// model's graphics environment) against writing the same output bytes
 // through the same atomic write, timed side by side in every iteration. Counter:
 //   ratio: Generate (build + write) / plain write of its bytes. Goal: at most 3.
 
 #include "content/generate/QuorBuildEntry.h"
-#include "core/accessor/KelDataAccessor.h"
 #include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
-#include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentContent.h"
+#include "core/environment/KelModelGraphicsEnvironment.h"
+#include "core/environment/KelToolDocumentEnvironment.h"
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelBitmapTextEvent.h"
@@ -18,6 +20,7 @@
 #include "graphics/KelImageData.h"
 #include "graphics/KelImageEvent.h"
 #include "graphics/KelRectangleEvent.h"
+#include "graphics/KelTextEvent.h"
 #include "graphics/codec/KelBitmapFile.h"
 #include "resources/strings/KelMessages.h"
 
@@ -83,6 +86,12 @@ void FillDocument(KelDataRoot& root, int blocks, int eventsPerBlock)
                     event = text;
                     break;
                 }
+                if (b % 2 == 0) {
+                    auto* text = new KelTextEvent(&root, block);
+                    text->SetText("Event " + std::to_string(b * 8 + e));
+                    event = text;
+                    break;
+                }
                 [[fallthrough]];
             }
             default: {
@@ -115,8 +124,11 @@ void GenerateVersusPlainWrite(benchmark::State& state)
     KelMessageSink* previous = KelInstallMessageSink(&sink);
     KelModelRegistry registry;
     KelRegisterDocumentContent(registry);
+    KelModelGraphicsEnvironment graphics;
+    graphics.LoadTerminals({}, registry.GetEdition());
+    graphics.Register(registry);
     KelModelRegistryScope installed(registry);
-    KelDocumentEnvironment environment;
+    KelToolDocumentEnvironment environment(graphics, 0);
     KelDataRoot root(&environment);
     FillDocument(root, static_cast<int>(state.range(0)), 8);
     const std::string folder = std::filesystem::temp_directory_path() / "vosk-bench-generate";
@@ -138,7 +150,8 @@ void GenerateVersusPlainWrite(benchmark::State& state)
         const auto t0 = Clock::now();
         const bool built = GenerateQuorFile(generated.c_str(), options);
         const auto t1 = Clock::now();
-        const bool written = WriteBytesToFile(static_cast<long long>(bytes.size()), plain.c_str(), bytes.data());
+        const bool written =
+            WriteBytesToFile(static_cast<long long>(bytes.size()), plain.c_str(), bytes.data());
         const auto t2 = Clock::now();
         if (!built || !written) {
             state.SkipWithError("a write failed");

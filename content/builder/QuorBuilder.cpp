@@ -2,8 +2,8 @@
 
 #include "content/builder/KelMarChunk.h"
 #include "content/builder/QuorBitmapTextPass.h"
-#include "content/builder/QuorInfoChunks.h"
 #include "content/builder/QuorGraphicsTrackChunk.h"
+#include "content/builder/QuorInfoChunks.h"
 #include "content/builder/QuorTextConvert.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelDataRoot.h"
@@ -80,6 +80,11 @@ void SetLowNibble(KelContentsInfo& info, std::int32_t nibble)
         info.contentsType = (info.contentsType & 0xF0) | nibble;
     }
 }
+
+// Seam for the score-track processor's stream-audio rebuild, not there yet: it makes the audio table's
+// overlap count, peak data rate and same-channel flag that the Generate checks read after a build, and
+// puts the wave channels' bank and program events in place before the sequence is encoded.
+void RebuildStreamAudioPart(KelScoreTrack& /*track*/) {}
 
 bool Allows(std::uint32_t filter, int bit)
 {
@@ -193,8 +198,9 @@ bool QuorBuilder::BuildLocked()
     }
     QuorChunkList file;
     const QuorChunkId mmmd = QuorChunkId::FromTag("MMMD");
-    if (!ConcatChunks(file, &mmmd,
-                      {&m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3], &m_slots[4], &m_slots[5], &m_slots[6]}) ||
+    if (!ConcatChunks(
+            file, &mmmd,
+            {&m_slots[0], &m_slots[1], &m_slots[2], &m_slots[3], &m_slots[4], &m_slots[5], &m_slots[6]}) ||
         file.empty() || !QuorWriteCrc(file.front())) {
         return false;
     }
@@ -254,9 +260,11 @@ bool QuorBuilder::CollectTrackChunks()
 
 void QuorBuilder::CollectScoreTrack(KelScoreTrack& track)
 {
+    RebuildStreamAudioPart(track);
     const std::int32_t msPerTick = track.GetDurationTimeBase();
     if (msPerTick > 0) {
-        const auto delayTicks = static_cast<std::uint32_t>(track.GetStartDelay()) / static_cast<std::uint32_t>(msPerTick);
+        const auto delayTicks =
+            static_cast<std::uint32_t>(track.GetStartDelay()) / static_cast<std::uint32_t>(msPerTick);
         for (const auto& item : m_info.dataItems) {
             if (item->GetType() == 5 && item->HasThreeWords()) {
                 item->SetThirdWord(item->GetThirdWord() + delayTicks);

@@ -13,11 +13,11 @@
 #include "core/KelModelRegistry.h"
 #include "core/KelPlayMode.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "core/document/KelDocumentContent.h"
+#include "core/document/KelDocumentFile.h"
 #include "core/environment/KelModelGraphicsEnvironment.h"
 #include "core/environment/KelToolDocumentEnvironment.h"
 #include "core/font/KelFontManager.h"
-#include "core/document/KelDocumentContent.h"
-#include "core/document/KelDocumentFile.h"
 #include "platform/KelProfile.h"
 #include "platform/KelUserDirs.h"
 #include "resources/strings/KelMessages.h"
@@ -112,7 +112,8 @@ int main(int argc, char** argv)
         return Fail(error);
     }
     const std::string toolSetting = ProgramDir() + "/ToolSetting.ini";
-    const int edition = args.edition.value_or(KelProfile::GetInt(toolSetting, "Setting", "ToolType", kKelEditionGeneric));
+    const int edition =
+        args.edition.value_or(KelProfile::GetInt(toolSetting, "Setting", "ToolType", kKelEditionGeneric));
     const int playMode = args.playMode.value_or(KelProfile::GetInt(toolSetting, "Setting", "PlayMode", 0));
     const bool devClass = KelProfile::GetInt(toolSetting, "DevMode", "DevContentsClass", 0) == 1;
     if (args.analyse) {
@@ -160,8 +161,9 @@ int main(int argc, char** argv)
         if (!options.errorText.empty()) {
             return Fail(options.errorText);
         }
-        return Fail(options.sequenceFlag == 0 ? "no graphics sequence holds an event; nothing written"
-                                              : "the content could not be built or written to " + args.output);
+        return Fail(options.sequenceFlag == 0
+                        ? "no graphics sequence holds an event; nothing written"
+                        : "the content could not be built or written to " + args.output);
     }
     return 0;
 }

@@ -104,12 +104,14 @@ std::string KelModelGraphicsEnvironment::GetTerminalName(const KelDisplayConfig&
 
 KelFont* KelModelGraphicsEnvironment::GetDocumentFont(const KelDataRoot* root) const
 {
-    return root != nullptr && root->FindPart(KelRootPartId::DocumentFont) ? KelDocumentFontOf(*root) : nullptr;
+    return root != nullptr && root->FindPart(KelRootPartId::DocumentFont) ? KelDocumentFontOf(*root)
+                                                                          : nullptr;
 }
 
 const KelDisplayConfig* KelModelGraphicsEnvironment::GetDocumentDisplayConfig(const KelDataRoot* root) const
 {
-    return root != nullptr && root->FindPart(KelRootPartId::DisplayConfig) ? &KelDisplayConfigOf(*root) : nullptr;
+    return root != nullptr && root->FindPart(KelRootPartId::DisplayConfig) ? &KelDisplayConfigOf(*root)
+                                                                           : nullptr;
 }
 
 const KelDisplayConfig* KelModelGraphicsEnvironment::GetTrackDisplayConfig(const KelTrack* track) const

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,30 @@ public:
     }
 
     std::mutex& Lock() { return m_mutex; }
+
+    // What one load of a character at a size gave: loading and hinting a glyph costs far more than
+    // anything done with it, and bitmap text measures every prefix of its text.
+    struct Glyph {
+        FT_Face face = nullptr;
+        int advance = 0;
+        // Rendered loads only: the ink, one byte per pixel, and where it sits against the pen.
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        std::vector<std::uint8_t> ink;
+    };
+    struct GlyphKey {
+        FT_Face primary;
+        bool primarySlant;
+        FT_Face fallback;
+        bool fallbackSlant;
+        int height;
+        char32_t code;
+        bool rendered;
+        auto operator<=>(const GlyphKey&) const = default;
+    };
+    std::map<GlyphKey, Glyph>& Glyphs() { return m_glyphs; }
 
     // A collection file holds several families: the face whose family name matches, else the first.
     FT_Face Open(const KelDesktopFaceFile& file)
@@ -85,6 +110,7 @@ private:
 
     FT_Library m_library = nullptr;
     std::map<std::pair<std::string, std::string>, FT_Face> m_faces;
+    std::map<GlyphKey, Glyph> m_glyphs;
     std::mutex m_mutex;
 };
 
@@ -128,6 +154,55 @@ LoadedGlyph Load(const KelDesktopFaceFile& primary, const KelDesktopFaceFile& fa
     return {};
 }
 
+// Load's answers for one font and kind of load, kept by faces, size and character; a rendered one keeps
+// its ink. The faces stay open for the program's life, so their handles name them.
+class CachedGlyphs {
+public:
+    CachedGlyphs(const KelDesktopFaceFile& primary, const KelDesktopFaceFile& fallback, int height,
+                 bool render)
+        : m_primary(primary), m_fallback(fallback), m_key{DesktopFaces::Get().Open(primary),
+                                                          primary.synthesizeItalic,
+                                                          DesktopFaces::Get().Open(fallback),
+                                                          fallback.synthesizeItalic,
+                                                          height,
+                                                          0,
+                                                          render}
+    {
+    }
+    const DesktopFaces::Glyph& operator()(char32_t code);
+
+private:
+    const KelDesktopFaceFile& m_primary;
+    const KelDesktopFaceFile& m_fallback;
+    DesktopFaces::GlyphKey m_key;
+};
+
+const DesktopFaces::Glyph& CachedGlyphs::operator()(char32_t code)
+{
+    DesktopFaces::GlyphKey key = m_key;
+    key.code = code;
+    auto& glyphs = DesktopFaces::Get().Glyphs();
+    if (auto it = glyphs.find(key); it != glyphs.end()) {
+        return it->second;
+    }
+    const bool render = m_key.rendered;
+    const LoadedGlyph loaded = Load(m_primary, m_fallback, m_key.height, code, render);
+    DesktopFaces::Glyph glyph;
+    glyph.face = loaded.face;
+    glyph.advance = loaded.advance;
+    if (render && loaded.face) {
+        const FT_GlyphSlot slot = loaded.face->glyph;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(slot->bitmap.width);
+        glyph.rows = static_cast<int>(slot->bitmap.rows);
+        // The ink as the blit reads it: drawn at pen 0 on baseline `top` into an image of the glyph's size.
+        KelMonoImage image(glyph.width, glyph.rows);
+        KelBlitGlyph(loaded.face, image, -glyph.left, glyph.top);
+        glyph.ink = std::move(image.ink);
+    }
+    return glyphs.emplace(key, std::move(glyph)).first->second;
+}
 
 void HorizontalLine(KelMonoImage& image, int x0, int x1, int y, int thickness)
 {
@@ -174,7 +249,7 @@ int KelDesktopFont::GetAdvance(char32_t code) const
         return 0;
     }
     std::lock_guard lock(DesktopFaces::Get().Lock());
-    return Load(m_face, m_fallback, m_spec.height, code, false).advance;
+    return CachedGlyphs(m_face, m_fallback, m_spec.height, false)(code).advance;
 }
 
 KelSize KelDesktopFont::GetTextExtent(std::u32string_view text) const
@@ -184,8 +259,9 @@ KelSize KelDesktopFont::GetTextExtent(std::u32string_view text) const
     }
     std::lock_guard lock(DesktopFaces::Get().Lock());
     int width = 0;
+    CachedGlyphs glyphs(m_face, m_fallback, m_spec.height, false);
     for (char32_t code : text) {
-        width += Load(m_face, m_fallback, m_spec.height, code, false).advance;
+        width += glyphs(code).advance;
     }
     return {width, GetLineHeight()};
 }
@@ -198,10 +274,17 @@ int KelDesktopFont::DrawText(std::u32string_view text, KelMonoImage& image, int 
     std::lock_guard lock(DesktopFaces::Get().Lock());
     const int baseline = y + m_ascent;
     int pen = x;
+    CachedGlyphs glyphs(m_face, m_fallback, m_spec.height, true);
     for (char32_t code : text) {
-        const LoadedGlyph glyph = Load(m_face, m_fallback, m_spec.height, code, true);
-        if (glyph.face) {
-            KelBlitGlyph(glyph.face, image, pen, baseline);
+        const DesktopFaces::Glyph& glyph = glyphs(code);
+        const int left = pen + glyph.left;
+        const int top = baseline - glyph.top;
+        for (int row = 0; row < glyph.rows; ++row) {
+            for (int col = 0; col < glyph.width; ++col) {
+                if (glyph.ink[static_cast<std::size_t>(row * glyph.width + col)] != 0) {
+                    image.Set(left + col, top + row);
+                }
+            }
         }
         pen += glyph.advance;
     }

@@ -76,7 +76,8 @@ TEST(GraphicsEnvironment, TerminalsAreTheBuiltInOneThenTheConfFilesByName)
     for (const std::string& folder : {std::string(), empty.Path()}) {
         ASSERT_TRUE(environment.LoadTerminals(folder, kKelEditionArvo));
         ASSERT_EQ(environment.GetTerminalCount(), 1u);
-        EXPECT_EQ(environment.GetTerminalAt(0)->GetDisplayArea().top, 20) << "the edition's built-in terminal";
+        EXPECT_EQ(environment.GetTerminalAt(0)->GetDisplayArea().top, 20)
+            << "the edition's built-in terminal";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "GraphicsDocumentSupport.h"
 
+#include "bench/BenchImages.h"
+
 #include "content/analyser/QuorContentChecker.h"
 #include "content/builder/QuorCrc16.h"
 #include "content/builder/QuorIntegrityTag.h"
@@ -8,6 +10,12 @@
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelEdition.h"
+#include "graphics/KelBitmapTextEvent.h"
+#include "graphics/KelControlEvent.h"
+#include "graphics/KelImageEvent.h"
+#include "graphics/KelRectangleEvent.h"
+#include "graphics/KelTextBlockEvent.h"
+#include "graphics/KelTextEvent.h"
 #include "resources/strings/KelStrings.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelSoundParts.h"
@@ -44,9 +52,11 @@ std::vector<Chunk> TopChunks(const Bytes& file)
     while (pos + 8 <= file.size() - 2) {
         const std::uint32_t size = QuorReadU32(&file[pos + 4]);
         EXPECT_LE(pos + 8 + size, file.size() - 2);
-        out.push_back({std::string(file.begin() + static_cast<long>(pos), file.begin() + static_cast<long>(pos) + 4),
-                       pos,
-                       Bytes(file.begin() + static_cast<long>(pos) + 8, file.begin() + static_cast<long>(pos + 8 + size))});
+        out.push_back(
+            {std::string(file.begin() + static_cast<long>(pos), file.begin() + static_cast<long>(pos) + 4),
+             pos,
+             Bytes(file.begin() + static_cast<long>(pos) + 8,
+                   file.begin() + static_cast<long>(pos + 8 + size))});
         pos += 8 + size;
     }
     EXPECT_EQ(pos, file.size() - 2);
@@ -110,7 +120,8 @@ Bytes ScoreSubChunk(const Bytes& body, const std::string& id)
 {
     for (std::size_t pos = 20; pos + 8 <= body.size();) {
         const std::size_t size = QuorReadU32(&body[pos + 4]);
-        if (std::string(body.begin() + static_cast<long>(pos), body.begin() + static_cast<long>(pos) + 4) == id) {
+        if (std::string(body.begin() + static_cast<long>(pos), body.begin() + static_cast<long>(pos) + 4) ==
+            id) {
             return Bytes(body.begin() + static_cast<long>(pos),
                          body.begin() + static_cast<long>(std::min(body.size(), pos + 8 + size)));
         }
@@ -174,17 +185,80 @@ TEST_F(Builder, AnalyserReadsTheBuiltFileBack)
         block->InsertEventSorted(event, false, false);
     }
     Bytes file = Check();
-    for (const int edition : {16, 34, 48}) {
-        SetCheckerEdition(edition);
+    for (const int checkerEdition : {16, 34, 48}) {
+        SetCheckerEdition(checkerEdition);
         std::FILE* in = fmemopen(file.data(), file.size(), "rb");
         char* text = nullptr;
         std::size_t size = 0;
         std::FILE* report = open_memstream(&text, &size);
-        EXPECT_EQ(QuorContentChecker(in, report, stderr, "current"), 0) << edition;
+        EXPECT_EQ(QuorContentChecker(in, report, stderr, "current"), 0) << checkerEdition;
         std::fclose(report);
         std::fclose(in);
-        EXPECT_EQ(std::string(text, size), "") << edition;
+        EXPECT_EQ(std::string(text, size), "") << checkerEdition;
         std::free(text);
+    }
+}
+
+TEST_F(Builder, EveryKindAndEffectOnSeveralPlanesReadsBackWithoutAnError)
+{
+    track->ReserveObjectNumber(6);
+    track->AddImage(MakeBenchImage(6));
+    auto* block = dynamic_cast<KelBlock*>(track->GetEntryAt(0));
+    ASSERT_NE(block, nullptr);
+    const auto add = [&](KelDisplayObject* event, std::uint32_t plane, std::uint32_t at) {
+        event->SetDisplayTime(at, false, nullptr);
+        event->SetLifetime(800);
+        event->SetCoordinates(4, 8);
+        event->SetDisplayPlane(plane);
+        block->InsertEventSorted(event, false, false);
+        return event;
+    };
+    auto* text = new KelTextEvent(&root, block);
+    text->SetText("Hello, phone");
+    add(text, 16, 0)->SetBlinkRecord(KelBlinkRecord{1, 100, 100, 3});
+    auto* textBlock = new KelTextBlockEvent(&root, block);
+    textBlock->SetText("Two\r\nlines");
+    add(textBlock, 32, 100)->SetFadeRecord(KelFadeRecord{1, 1, 200, 1, 200});
+    auto* bitmapText = new KelBitmapTextEvent(&root, block);
+    bitmapText->SetText("Bitmap text");
+    add(bitmapText, 48, 200)
+        ->SetWipeRecord(KelWipeRecord{1, 400, KelColor(0xFF0000), KelColor(0), KelColor(0)});
+    auto* image = new KelImageEvent(&root, block);
+    image->SetImageNumber(6, false);
+    KelMoveRecord move;
+    move.entries = {{0, 10, 10, 200}, {0, 20, 30, 400}};
+    add(image, 64, 300)->SetMoveRecord(move);
+    auto* bitmap = new KelBitmapEvent(&root, block);
+    bitmap->SetBitmapNumber(5, false);
+    add(bitmap, 254, 400)->SetBannerRecord(KelBannerRecord{1, 3, 64, 0, 0, 100, 600});
+    auto* rectangle = new KelRectangleEvent(&root, block);
+    rectangle->SetColor(KelColor(0x00FF00));
+    add(rectangle, 16, 500)->SetColorBlinkRecord(KelColorBlinkRecord{1, 100, 100, 2});
+    auto* control = new KelControlEvent(&root, block);
+    control->SetDisplayTime(600, false, nullptr);
+    control->SetData({1, 2, 3});
+    block->InsertEventSorted(control, false, false);
+
+    const Bytes file = Check();
+    EXPECT_EQ(QuorLengthCheck(file.data(), file.size(), 1), 0u);
+    for (const int checkerEdition : {16, 34, 48}) {
+        SCOPED_TRACE(checkerEdition);
+        SetCheckerEdition(checkerEdition);
+        std::FILE* in = fmemopen(const_cast<std::uint8_t*>(file.data()), file.size(), "rb");
+        char* errors = nullptr;
+        std::size_t errorSize = 0;
+        std::FILE* error = open_memstream(&errors, &errorSize);
+        char* lines = nullptr;
+        std::size_t size = 0;
+        std::FILE* report = open_memstream(&lines, &size);
+        EXPECT_EQ(QuorContentChecker(in, report, error, "current"), 0);
+        std::fclose(report);
+        std::fclose(error);
+        std::fclose(in);
+        EXPECT_EQ(std::string(errors, errorSize), "");
+        EXPECT_EQ(std::string(lines, size), "");
+        std::free(errors);
+        std::free(lines);
     }
 }
 
@@ -363,8 +437,8 @@ TEST_F(Builder, AacLengthsTheBuiltSequenceAndTheDocumentKeepsItsOwn)
     const auto chunks = TopChunks(Check());
     const Chunk* mtr = Find(chunks, "MTR");
     ASSERT_NE(mtr, nullptr) << "AAC data writes the score chunk even without notes";
-    Bytes lengthened = {static_cast<std::uint8_t>(0x80 | (ticks >> 7)), static_cast<std::uint8_t>(ticks & 0x7F),
-                        0xFF, 0x2F, 0x00};
+    Bytes lengthened = {static_cast<std::uint8_t>(0x80 | (ticks >> 7)),
+                        static_cast<std::uint8_t>(ticks & 0x7F), 0xFF, 0x2F, 0x00};
     EXPECT_EQ(ScoreSubChunk(mtr->body, "Mtsq"), SubChunk("Mtsq", lengthened));
     EXPECT_EQ(KelAacDataListOf(root).GetTimebase(), 10u);
     const Bytes own(score->GetSequenceBody().begin(), score->GetSequenceBody().end());
