@@ -2,6 +2,7 @@
 // each sample form.
 #include "EmuTestContent.h"
 
+#include "core/huffman/HuffmanBitReader.h"
 #include "sound/audiofile/KelAdpcmEncoder.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,28 @@ std::size_t FramesOfMs(double ms)
 std::vector<float> Window(const std::vector<std::int16_t>& frames, double fromMs, double toMs, int channel = 0)
 {
     return Channel(frames, channel, FramesOfMs(fromMs), FramesOfMs(toMs) - FramesOfMs(fromMs));
+}
+
+// Format 1 keeps its sequence data compressed.
+Bytes CompressedNote(int key)
+{
+    StandardScore s;
+    s.Note(0, 0, key, 100, 500);
+    s.End(500);
+    Bytes packed(GetHuffmanEncodedSize(s.data.data(), static_cast<std::uint32_t>(s.data.size())));
+    HuffmanBitReader coder(s.data.data(), static_cast<std::uint32_t>(s.data.size()), packed.data(),
+                           static_cast<std::uint32_t>(packed.size()));
+    coder.Encode();
+    return File({quorfixture::Cnti(), ScoreTrack(1, Chunk("Mtsq", packed))});
+}
+
+// Wide data (format 3): status 0x1n is a note with velocity on channel n.
+Bytes WideNote(int channel, int key)
+{
+    StandardScore s;
+    s.Raw(0, Join({Bytes{static_cast<std::uint8_t>(0x10 | channel), static_cast<std::uint8_t>(key), 100}, VarLen(500)}));
+    s.End(500);
+    return StandardFile(s, {}, 3);
 }
 
 Bytes OneNote(int key, int program = -1, std::uint32_t gate = 500)
@@ -109,6 +132,8 @@ TEST(EmuRender, ANoteSoundsAtItsKeyInEachScoreForm)
         {"standard E5", OneNote(76), 76},
         {"compact: code 9, octave 2 is key 69", CompactNote(0, 2, 9, 500), 69},
         {"compact: code 4, octave 3 is key 76", CompactNote(1, 3, 4, 500), 76},
+        {"compressed standard data", CompressedNote(72), 72},
+        {"wide: status 0x1n", WideNote(2, 64), 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
