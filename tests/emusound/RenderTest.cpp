@@ -395,3 +395,15 @@ TEST(EmuReader, EverySizeIsCheckedAgainstTheBytesLeft)
         }
     }
 }
+
+TEST(EmuRender, AnEngineLoadedAgainPlaysEveryPassOfTheNewContent)
+{
+    emusound::Engine engine(kRate);
+    const Bytes first = OneNote(69, -1, 100);
+    const Bytes second = OneNote(72, -1, 200);
+    ASSERT_EQ(engine.Load(emusound::Bytes(first.data(), first.size())), emusound::LoadResult::Ok);
+    engine.SetRepeat(2);
+    EXPECT_NEAR(static_cast<double>(emusound::RenderAll(engine).size() / 2), static_cast<double>(FramesOfMs(200)), 2.0);
+    ASSERT_EQ(engine.Load(emusound::Bytes(second.data(), second.size())), emusound::LoadResult::Ok);
+    EXPECT_NEAR(static_cast<double>(emusound::RenderAll(engine).size() / 2), static_cast<double>(FramesOfMs(400)), 2.0);
+}

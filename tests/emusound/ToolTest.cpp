@@ -3,6 +3,7 @@
 
 #include "platform/emusound/EmuMelodySound.h"
 #include "platform/emustub/TqpiApi.h"
+#include "platform/emustub/TqpiSoundControl.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(EmuTool, AMissingSoundFontLeavesNotesSilentAndIsToldByTheDeviceQuery)
     s.End(200);
     const auto frames = Render(StandardFile(s));
     std::int32_t answer = 0;
-    ASSERT_TRUE(emusound::SoundDeviceControl(kTqpiDeviceSoundOutput, nullptr, answer));
+    ASSERT_TRUE(TqpiSoundDeviceControl(kTqpiDeviceSoundOutput, nullptr, answer));
     if (before) {
         setenv("VOSK_EMU_SOUNDFONT", kept.c_str(), 1);
     } else {
