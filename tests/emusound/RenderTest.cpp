@@ -407,3 +407,20 @@ TEST(EmuRender, AnEngineLoadedAgainPlaysEveryPassOfTheNewContent)
     ASSERT_EQ(engine.Load(emusound::Bytes(second.data(), second.size())), emusound::LoadResult::Ok);
     EXPECT_NEAR(static_cast<double>(emusound::RenderAll(engine).size() / 2), static_cast<double>(FramesOfMs(400)), 2.0);
 }
+
+TEST(EmuReader, TimeSumsSaturateInsteadOfOverflowing)
+{
+    // 200 rests of 0x0FFFFFFF ticks at 50 ms per tick pass 2^40 ms.
+    StandardScore s;
+    for (int i = 0; i < 200; ++i) {
+        s.Raw(0x0FFFFFFF, {0xFF, 0x00});
+    }
+    s.Note(0, 0, 69, 100, 0x0FFFFFFF);
+    const Bytes content = File({quorfixture::Cnti(), ScoreTrack(2, Chunk("Mtsq", s.data), 6, 19, 19)});
+    emusound::Engine engine(8000);
+    ASSERT_EQ(engine.Load(emusound::Bytes(content.data(), content.size())), emusound::LoadResult::Ok);
+    EXPECT_EQ(engine.LengthMs(), emusound::kMaxTimeMs);
+    engine.Seek(engine.LengthMs() - 100);
+    const auto frames = emusound::RenderAll(engine);
+    EXPECT_NEAR(static_cast<double>(frames.size() / 2), 800.0, 2.0);
+}
