@@ -424,3 +424,34 @@ TEST(EmuReader, TimeSumsSaturateInsteadOfOverflowing)
     const auto frames = emusound::RenderAll(engine);
     EXPECT_NEAR(static_cast<double>(frames.size() / 2), 800.0, 2.0);
 }
+
+TEST(EmuRender, SeekingChasesBendsAndControllers)
+{
+    struct Case {
+        const char* name;
+        Bytes setting;   // on channel 0 at time 0
+        int heardKey;    // -1: silent
+    };
+    const Case cases[] = {
+        {"nothing set", {0xB0, 10, 64}, 69},
+        {"a full bend up is two semitones", {0xE0, 0x7F, 0x7F}, 71},
+        {"channel volume 0", {0xB0, 7, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandardScore s;
+        s.Raw(0, c.setting);
+        s.Note(400, 0, 69, 100, 400);
+        s.End(400);
+        const Bytes content = StandardFile(s);
+        emusound::Engine engine(kRate);
+        ASSERT_EQ(engine.Load(emusound::Bytes(content.data(), content.size())), emusound::LoadResult::Ok);
+        engine.Seek(200);
+        const auto x = Window(emusound::RenderAll(engine), 250, 550);
+        if (c.heardKey < 0) {
+            EXPECT_LT(Rms(x), 1e-4);
+        } else {
+            EXPECT_TRUE(PeaksAt(x, KeyHz(c.heardKey), kRate));
+        }
+    }
+}
