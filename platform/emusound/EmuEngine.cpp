@@ -60,6 +60,7 @@ void Engine::Clear()
     m_scoreGain = 1.0f;
     m_usesSynth = false;
     m_lengthMs = 0;
+    m_pass = 0;
     m_playing = false;
     m_ended = false;
 }

@@ -1,7 +1,5 @@
 #include "platform/emusound/EmuMelodySound.h"
 
-#include "platform/emustub/TqpiApi.h"
-
 namespace emusound {
 
 MelodySound::MelodySound(int rate) : m_player(std::make_unique<Player>(rate > 0 ? rate : kDefaultRate, SinkKind::Auto))
@@ -78,18 +76,9 @@ bool MelodySound::IsDevice() const
     return m_player->IsDevice();
 }
 
-bool SoundDeviceControl(std::int32_t code, const void* data, std::int32_t& answer)
+std::int32_t SoundOutputState()
 {
-    if (code == kTqpiDeviceSoundOutput) {
-        answer = (DeviceAvailable() ? 1 : 0) + (SoundFontMissing() || !SoundFontReadable() ? 2 : 0);
-        return true;
-    }
-    if (code == kTqpiDeviceRenderWav) {
-        SetRenderWavPath(data ? static_cast<const char*>(data) : "");
-        answer = 0;
-        return true;
-    }
-    return false;
+    return (DeviceAvailable() ? 1 : 0) + (SoundFontMissing() || !SoundFontReadable() ? 2 : 0);
 }
 
 } // namespace emusound

@@ -1,6 +1,6 @@
 #pragma once
 // The sound part of a melody, for the stand-in's melody player: load the content once, then start, stop,
-// seek and repeat it with the picture. Also answers the two device-control codes of our own.
+// seek and repeat it with the picture.
 
 #include "platform/emusound/EmuPlayer.h"
 
@@ -37,7 +37,7 @@ private:
     bool m_hasSound = false;
 };
 
-// The answers to kTqpiDeviceSoundOutput and kTqpiDeviceRenderWav; false for any other code.
-bool SoundDeviceControl(std::int32_t code, const void* data, std::int32_t& answer);
+// What sound goes to: 1 when a device plays (0 for the null sink), plus 2 when the soundfont cannot be read.
+std::int32_t SoundOutputState();
 
 } // namespace emusound

@@ -56,7 +56,8 @@ bool DeviceWanted();
 // Whether a device is there to open (asked once per process; false when none is wanted).
 bool DeviceAvailable();
 
-// A process-wide WAV path: while set, players made with SinkKind::Auto write to it on the play clock.
+// A process-wide WAV path: while set, players made with SinkKind::Auto write to it on the play clock
+// (each such player starts the file afresh, so only the played melody's should be made meanwhile).
 void SetRenderWavPath(const std::string& path);
 std::string RenderWavPath();
 

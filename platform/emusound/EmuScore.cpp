@@ -4,17 +4,13 @@
 #include "sound/sequence/KelShortSeqIterators.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace emusound {
 
 std::int64_t AddSaturating(std::int64_t a, std::int64_t b)
 {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max() / 4;
-    if (b > 0 && a > kMax - b) {
-        return kMax;
-    }
-    return a + b;
+    const std::int64_t sum = a + b;  // both stay within the limit, so this cannot overflow
+    return std::clamp(sum, -kMaxTimeMs, kMaxTimeMs);
 }
 
 namespace {

@@ -33,7 +33,11 @@ struct SoundEvent {
     std::uint32_t voice = 0;   // pairs a wave's on and off
 };
 
-// A saturating sum for tick and millisecond totals.
+// Times and lengths saturate here (about 35 years), so that sample counts of them fit 64 bits.
+inline constexpr std::int64_t kMaxTimeMs = std::int64_t{1} << 40;
+
+// A saturating sum for tick and millisecond totals; each operand within the limit or a 32-bit value
+// times a time base.
 std::int64_t AddSaturating(std::int64_t a, std::int64_t b);
 
 struct Score {

@@ -6,6 +6,7 @@
 #include "platform/emusound/EmuMelodySound.h"
 #include "platform/emustub/TqSoundApi.h"
 #include "platform/emustub/TqpiApi.h"
+#include "platform/emustub/TqpiSoundControl.h"
 #include "tests/quormmsemu/fixture/QuorHostFixture.h"
 
 #include <gtest/gtest.h>
@@ -126,11 +127,11 @@ TEST(EmuHost, WithTheWavCodeSetTheMelodySoundIsCapturedOnThePlayClock)
 {
     const std::string path = ::testing::TempDir() + "emusound-capture.wav";
     std::int32_t answer = -1;
-    ASSERT_TRUE(emusound::SoundDeviceControl(kTqpiDeviceRenderWav, path.c_str(), answer));
+    ASSERT_TRUE(TqpiSoundDeviceControl(kTqpiDeviceRenderWav, path.c_str(), answer));
     EXPECT_EQ(answer, 0);
-    ASSERT_TRUE(emusound::SoundDeviceControl(kTqpiDeviceSoundOutput, nullptr, answer));
+    ASSERT_TRUE(TqpiSoundDeviceControl(kTqpiDeviceSoundOutput, nullptr, answer));
     EXPECT_EQ(answer & 1, 0) << "no device is wanted in the tests";
-    EXPECT_FALSE(emusound::SoundDeviceControl(0x10001, nullptr, answer)) << "the library's own codes pass";
+    EXPECT_FALSE(TqpiSoundDeviceControl(0x10001, nullptr, answer)) << "the library's own codes pass";
     {
         emusound::MelodySound sound(22050);
         StandardScore s;
@@ -147,7 +148,7 @@ TEST(EmuHost, WithTheWavCodeSetTheMelodySoundIsCapturedOnThePlayClock)
         ASSERT_TRUE(WaitUntil([&] { return ends.load() == 1; }));
         EXPECT_EQ(sound.PositionMs(), 400);
     }
-    ASSERT_TRUE(emusound::SoundDeviceControl(kTqpiDeviceRenderWav, nullptr, answer));
+    ASSERT_TRUE(TqpiSoundDeviceControl(kTqpiDeviceRenderWav, nullptr, answer));
     const Bytes none = quorfixture::GraphicsFile();
     EXPECT_EQ(emusound::MelodySound(22050).Load(none.data(), static_cast<std::int32_t>(none.size())), -3);
     EXPECT_EQ(emusound::MelodySound(22050).Load("MMMX", 4), -16);

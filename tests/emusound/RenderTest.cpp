@@ -2,6 +2,7 @@
 // each sample form.
 #include "EmuTestContent.h"
 
+#include "core/huffman/HuffmanBitReader.h"
 #include "sound/audiofile/KelAdpcmEncoder.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,28 @@ std::size_t FramesOfMs(double ms)
 std::vector<float> Window(const std::vector<std::int16_t>& frames, double fromMs, double toMs, int channel = 0)
 {
     return Channel(frames, channel, FramesOfMs(fromMs), FramesOfMs(toMs) - FramesOfMs(fromMs));
+}
+
+// Format 1 keeps its sequence data compressed.
+Bytes CompressedNote(int key)
+{
+    StandardScore s;
+    s.Note(0, 0, key, 100, 500);
+    s.End(500);
+    Bytes packed(GetHuffmanEncodedSize(s.data.data(), static_cast<std::uint32_t>(s.data.size())));
+    HuffmanBitReader coder(s.data.data(), static_cast<std::uint32_t>(s.data.size()), packed.data(),
+                           static_cast<std::uint32_t>(packed.size()));
+    coder.Encode();
+    return File({quorfixture::Cnti(), ScoreTrack(1, Chunk("Mtsq", packed))});
+}
+
+// Wide data (format 3): status 0x1n is a note with velocity on channel n.
+Bytes WideNote(int channel, int key)
+{
+    StandardScore s;
+    s.Raw(0, Join({Bytes{static_cast<std::uint8_t>(0x10 | channel), static_cast<std::uint8_t>(key), 100}, VarLen(500)}));
+    s.End(500);
+    return StandardFile(s, {}, 3);
 }
 
 Bytes OneNote(int key, int program = -1, std::uint32_t gate = 500)
@@ -109,6 +132,8 @@ TEST(EmuRender, ANoteSoundsAtItsKeyInEachScoreForm)
         {"standard E5", OneNote(76), 76},
         {"compact: code 9, octave 2 is key 69", CompactNote(0, 2, 9, 500), 69},
         {"compact: code 4, octave 3 is key 76", CompactNote(1, 3, 4, 500), 76},
+        {"compressed standard data", CompressedNote(72), 72},
+        {"wide: status 0x1n", WideNote(2, 64), 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +392,66 @@ TEST(EmuReader, EverySizeIsCheckedAgainstTheBytesLeft)
         EXPECT_EQ(engine.Load(emusound::Bytes(c.content.data(), c.content.size())), c.result);
         if (c.result == emusound::LoadResult::Ok) {
             EXPECT_LE(emusound::RenderAll(engine).size() / 2, 8000u);
+        }
+    }
+}
+
+TEST(EmuRender, AnEngineLoadedAgainPlaysEveryPassOfTheNewContent)
+{
+    emusound::Engine engine(kRate);
+    const Bytes first = OneNote(69, -1, 100);
+    const Bytes second = OneNote(72, -1, 200);
+    ASSERT_EQ(engine.Load(emusound::Bytes(first.data(), first.size())), emusound::LoadResult::Ok);
+    engine.SetRepeat(2);
+    EXPECT_NEAR(static_cast<double>(emusound::RenderAll(engine).size() / 2), static_cast<double>(FramesOfMs(200)), 2.0);
+    ASSERT_EQ(engine.Load(emusound::Bytes(second.data(), second.size())), emusound::LoadResult::Ok);
+    EXPECT_NEAR(static_cast<double>(emusound::RenderAll(engine).size() / 2), static_cast<double>(FramesOfMs(400)), 2.0);
+}
+
+TEST(EmuReader, TimeSumsSaturateInsteadOfOverflowing)
+{
+    // 200 rests of 0x0FFFFFFF ticks at 50 ms per tick pass 2^40 ms.
+    StandardScore s;
+    for (int i = 0; i < 200; ++i) {
+        s.Raw(0x0FFFFFFF, {0xFF, 0x00});
+    }
+    s.Note(0, 0, 69, 100, 0x0FFFFFFF);
+    const Bytes content = File({quorfixture::Cnti(), ScoreTrack(2, Chunk("Mtsq", s.data), 6, 19, 19)});
+    emusound::Engine engine(8000);
+    ASSERT_EQ(engine.Load(emusound::Bytes(content.data(), content.size())), emusound::LoadResult::Ok);
+    EXPECT_EQ(engine.LengthMs(), emusound::kMaxTimeMs);
+    engine.Seek(engine.LengthMs() - 100);
+    const auto frames = emusound::RenderAll(engine);
+    EXPECT_NEAR(static_cast<double>(frames.size() / 2), 800.0, 2.0);
+}
+
+TEST(EmuRender, SeekingChasesBendsAndControllers)
+{
+    struct Case {
+        const char* name;
+        Bytes setting;   // on channel 0 at time 0
+        int heardKey;    // -1: silent
+    };
+    const Case cases[] = {
+        {"nothing set", {0xB0, 10, 64}, 69},
+        {"a full bend up is two semitones", {0xE0, 0x7F, 0x7F}, 71},
+        {"channel volume 0", {0xB0, 7, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandardScore s;
+        s.Raw(0, c.setting);
+        s.Note(400, 0, 69, 100, 400);
+        s.End(400);
+        const Bytes content = StandardFile(s);
+        emusound::Engine engine(kRate);
+        ASSERT_EQ(engine.Load(emusound::Bytes(content.data(), content.size())), emusound::LoadResult::Ok);
+        engine.Seek(200);
+        const auto x = Window(emusound::RenderAll(engine), 250, 550);
+        if (c.heardKey < 0) {
+            EXPECT_LT(Rms(x), 1e-4);
+        } else {
+            EXPECT_TRUE(PeaksAt(x, KeyHz(c.heardKey), kRate));
         }
     }
 }
