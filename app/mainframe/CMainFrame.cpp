@@ -120,6 +120,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const KelMainFrameContext& context
     }
     m_launch = m_context.launch ? m_context.launch
                                 : [](const std::string& url) { return wxLaunchDefaultBrowser(wxString::FromUTF8(url)); };
+    m_openDocument = m_context.openDocument ? m_context.openDocument : [manager](const wxString& path) {
+        if (manager) {
+            manager->CreateDocument(path, wxDOC_SILENT);
+        }
+    };
     m_transport = m_context.transport;
     if (!m_transport && m_context.controller) {
         m_ownTransport = KelMakeControllerTransport(*m_context.controller);

@@ -62,6 +62,8 @@ struct KelMainFrameContext {
     std::function<KelDataRoot*()> dataRoot;
     // Opens a file URL with the desktop's application; by default wxLaunchDefaultBrowser.
     std::function<bool(const std::string& url)> launch;
+    // Opens a native document (a dropped ".kel"); by default through the document manager.
+    std::function<void(const wxString& path)> openDocument;
 };
 
 wxDECLARE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);
@@ -160,6 +162,11 @@ public:
     void SetDisplayKind(int kind);
     void SetTimeAxis(int mode);
 
+    // A file dropped at a point of the frame's client area.
+    void DropFile(const wxString& path, const wxPoint& point);
+    bool ImportQuorFile(const wxString& name, const wxString& path);
+    bool ImportAacFile(const wxString& name, const wxString& path);
+
     // The transport (the commands' work, also reached by the private messages).
     KelTransportDriver* GetTransport() const { return m_transport; }
     KelDataRoot* GetDataRoot() const;
@@ -220,6 +227,9 @@ private:
     void SeekToStart();
     void OnInitMenu(wxMenuEvent& event);
     void RemoveMenuItemsByMode();
+    void OnDropFiles(wxDropFilesEvent& event);
+    bool IsAnyTrackBusy() const;
+    bool IsAacSuitable() const;
     void CheckReferredImageLimit();
     void OnClose(wxCloseEvent& event);
     void OnDestroy();
@@ -248,6 +258,7 @@ private:
     std::map<int, wxWeakRef<wxWindow>> m_windowSlots;
     int m_displayRebuilds = 0;
     std::function<bool(const std::string&)> m_launch;
+    std::function<void(const wxString&)> m_openDocument;
     std::int64_t m_shownPosition = 0;
     // Position updates posted by the monitor thread, and the last one that a handled update answered.
     std::atomic<long> m_positionPosted{0};

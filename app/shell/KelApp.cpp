@@ -217,6 +217,7 @@ bool KelApp::OnInit()
     frameContext.loadMonitor = &m_loadMonitor;
     frameContext.controller = &m_emulatorController;
     frameContext.commands = this;
+    frameContext.openDocument = [this](const wxString& path) { OpenFile(path); };
     m_mainFrame = new CMainFrame(m_docManager.get(), frameContext);
     if (!m_mainFrame->IsCreated()) {
         // A frame that could not make its bars or panes ends the start without a message.

@@ -1,0 +1,165 @@
+// The main frame's imports and dropped files: the text import (33039) and the files dropped on the
+// window, in the order the frame decides where each kind belongs.
+#include "app/mainframe/CMainFrame.h"
+
+#include "app/base/KelMessageBox.h"
+#include "app/dialogs/KelConfirmDialogs.h"
+#include "app/dialogs/KelSplashWnd.h"
+#include "app/mainframe/KelMainSplitter.h"
+#include "app/mainframe/KelPanePlaceholder.h"
+#include "app/settings/KelAppSettings.h"
+#include "core/KelDataRoot.h"
+#include "core/KelTrack.h"
+#include "core/accessor/KelDataAccessor.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace {
+
+constexpr std::uint32_t kMsgEditing = 20005;
+constexpr std::uint32_t kMsgAacUnsuitable = 20016;
+constexpr std::uint32_t kMsgIllegalFormat = 25010;
+constexpr std::uint32_t kMsgReadingFailed = 25014;
+
+std::string LowerName(const wxString& path)
+{
+    std::string name = path.utf8_string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+bool EndsWithAny(const std::string& name, std::initializer_list<const char*> endings)
+{
+    for (const char* ending : endings) {
+        const std::size_t n = std::char_traits<char>::length(ending);
+        if (name.size() >= n && name.compare(name.size() - n, n, ending) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsQuorName(const std::string& name)
+{
+    return EndsWithAny(name, {".mmf", ".mqf", ".m3f"});
+}
+
+bool IsAacName(const std::string& name)
+{
+    return EndsWithAny(name, {".m4a", ".mp4", ".3gp", ".3g2", ".aac"});
+}
+
+// Opens and has at least one byte.
+bool IsReadableAndNotEmpty(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    return in && in.peek() != std::ifstream::traits_type::eof();
+}
+
+// Messages of a drop belong to the frame for their time.
+class OwnedMessages {
+public:
+    explicit OwnedMessages(wxWindow* owner) { KelMessageBox::SetModelessOwner(owner); }
+    ~OwnedMessages() { KelMessageBox::ClearModelessOwner(); }
+    OwnedMessages(const OwnedMessages&) = delete;
+    OwnedMessages& operator=(const OwnedMessages&) = delete;
+};
+
+} // namespace
+
+bool CMainFrame::IsAnyTrackBusy() const
+{
+    KelDataRoot* root = GetDataRoot();
+    return root && KelDataAccessor(*root).IsAnyTrackBusy();
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
+{
+    if (event.GetNumberOfFiles() < 1) {
+        return;
+    }
+    // Only the first file of a drop counts.
+    DropFile(event.GetFiles()[0], event.GetPosition());
+}
+
+void CMainFrame::DropFile(const wxString& path, const wxPoint& point)
+{
+    if (KelSplashWnd::Current()) {
+        return;
+    }
+    Raise();
+    if (IsAnyTrackBusy()) {
+        return;
+    }
+    KelDataRoot* root = GetDataRoot();
+    const std::string name = LowerName(path);
+    OwnedMessages owned(this);
+
+    // The panes answer where a drop lands once their views exist; while they stand in, none gives a
+    // time, an event or a row.
+    std::int64_t time = -1;
+    int row = -1;
+    const bool inClient = m_splitter && m_splitter->GetScreenRect().Contains(ClientToScreen(point));
+    if (inClient && time == -1) {
+        const bool known = IsQuorName(name) || IsAacName(name) || EndsWithAny(name, {".kel"});
+        if (!known || !IsReadableAndNotEmpty(path)) {
+            KelMessageBox::ShowId(kMsgReadingFailed, KelMsgIcon::Error);
+            return;
+        }
+    }
+    if (root && KelDataAccessor(*root).DropFile(path.utf8_string(), time, nullptr, row, this)) {
+        return;
+    }
+    Stop();
+    Stop();
+    wxBusyCursor wait;
+    if (IsQuorName(name)) {
+        if (!ImportQuorFile(wxFileName(path).GetFullName(), path)) {
+            KelMessageBox::ShowId(kMsgIllegalFormat, KelMsgIcon::Information);
+        }
+    } else if (IsAacName(name)) {
+        const std::int32_t type = m_context.playMode == 1 && m_transport ? m_transport->QueryDeviceType() : 0;
+        if (m_context.playMode != 1 || (type != 23 && type != 35)) {
+            KelMessageBox::ShowId(kMsgIllegalFormat, KelMsgIcon::Information);
+        } else if (IsAnyTrackBusy()) {
+            KelMessageBox::ShowId(kMsgEditing, KelMsgIcon::Error);
+        } else if (!IsAacSuitable()) {
+            KelMessageBox::ShowId(kMsgAacUnsuitable, KelMsgIcon::Error);
+        } else {
+            ImportAacFile(wxFileName(path).GetFullName(), path);
+        }
+    } else if (EndsWithAny(name, {".kel"})) {
+        m_openDocument(path);
+    } else {
+        KelMessageBox::ShowId(kMsgIllegalFormat, KelMsgIcon::Information);
+    }
+}
+
+bool CMainFrame::IsAacSuitable() const
+{
+    KelDataRoot* root = GetDataRoot();
+    if (!root) {
+        return false;
+    }
+    KelDataAccessor accessor(*root);
+    return !accessor.HasAudioTrack() &&
+           (!accessor.HasScoreTrack() || accessor.HasScoreTrackFormat6() || accessor.HasScoreTrackFormat7());
+}
+
+bool CMainFrame::ImportQuorFile(const wxString&, const wxString&)
+{
+    // The QUOR reader comes with its own folder; until it registers, a QUOR file is not taken.
+    return false;
+}
+
+bool CMainFrame::ImportAacFile(const wxString&, const wxString&)
+{
+    // The AAC data's loading into the document comes next; nothing changes until then.
+    return false;
+}
