@@ -35,6 +35,7 @@ struct FileRecent final : KelCommand {
 
 const KelCommandInfo kBuilt[] = {
     KelMenuCommand(kCmdExportText, "file/export/text"),
+    KelMenuCommand(kCmdImportAac, "file/import/aac"),
 };
 
 // Generate, the QUOR and QF imports, the file information window and the contents sheet come with
@@ -47,10 +48,9 @@ const KelCommandInfo kOpeners[] = {
     KelMenuCommand(kCmdContentsInformation, "file/contents_information"),
 };
 
-// The text and AAC imports come next.
+// The text import comes with the text-file reader.
 const KelCommandInfo kNotBuilt[] = {
     KelMenuCommand(kCmdImportText, "file/import/text"),
-    KelMenuCommand(kCmdImportAac, "file/import/aac"),
 };
 
 } // namespace

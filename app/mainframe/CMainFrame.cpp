@@ -19,6 +19,7 @@
 #include "views/sound/KelPlayInfoToolBar.h"
 #include "views/sound/KelScoreTrackSelectBar.h"
 
+#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -125,6 +126,21 @@ CMainFrame::CMainFrame(wxDocManager* manager, const KelMainFrameContext& context
             manager->CreateDocument(path, wxDOC_SILENT);
         }
     };
+    m_runModal = m_context.runModal;
+    m_chooseFile = m_context.chooseFile ? m_context.chooseFile
+                                        : [this](const wxString& filter, const wxString& extension) {
+                                              wxFileDialog dialog(this, wxFileSelectorPromptStr,
+                                                                  wxString::FromUTF8(m_settings.GetLastFolder()),
+                                                                  wxEmptyString, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                                              if (dialog.ShowModal() != wxID_OK) {
+                                                  return wxString();
+                                              }
+                                              wxString path = dialog.GetPath();
+                                              if (wxFileName(path).GetExt().empty() && !wxFileName::FileExists(path)) {
+                                                  path += "." + extension;
+                                              }
+                                              return path;
+                                          };
     m_transport = m_context.transport;
     if (!m_transport && m_context.controller) {
         m_ownTransport = KelMakeControllerTransport(*m_context.controller);

@@ -29,6 +29,7 @@
 class KelAppSettings;
 class KelCommandContext;
 class KelDataRoot;
+class KelImportConfirmDlg;
 class KelEmulatorController;
 class KelLoadMonitor;
 class KelLoadMonitorBar;
@@ -64,6 +65,10 @@ struct KelMainFrameContext {
     std::function<bool(const std::string& url)> launch;
     // Opens a native document (a dropped ".kel"); by default through the document manager.
     std::function<void(const wxString& path)> openDocument;
+    // Runs the frame's own confirmation dialogs; by default ShowModal.
+    std::function<int(wxDialog& dialog)> runModal;
+    // The open-file dialog of the imports, starting in the last folder; an empty answer cancels.
+    std::function<wxString(const wxString& filter, const wxString& extension)> chooseFile;
 };
 
 wxDECLARE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);
@@ -230,6 +235,14 @@ private:
     void OnDropFiles(wxDropFilesEvent& event);
     bool IsAnyTrackBusy() const;
     bool IsAacSuitable() const;
+    int RunImportConfirm(KelImportConfirmDlg& dialog);
+    void BeginImport();
+    void EndImport();
+    void RefreshAfterImport(KelDataRoot& root);
+    void OnImportAac();
+    void AddScoreTrackForAac(KelDataRoot& root);
+    void ClearTrackSelection();
+    void RefreshChartPanes();
     void CheckReferredImageLimit();
     void OnClose(wxCloseEvent& event);
     void OnDestroy();
@@ -259,6 +272,8 @@ private:
     int m_displayRebuilds = 0;
     std::function<bool(const std::string&)> m_launch;
     std::function<void(const wxString&)> m_openDocument;
+    std::function<int(wxDialog&)> m_runModal;
+    std::function<wxString(const wxString& filter, const wxString& extension)> m_chooseFile;
     std::int64_t m_shownPosition = 0;
     // Position updates posted by the monitor thread, and the last one that a handled update answered.
     std::atomic<long> m_positionPosted{0};

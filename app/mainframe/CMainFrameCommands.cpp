@@ -166,6 +166,9 @@ void CMainFrame::RunFrameCommand(int commandId)
     case kCmdDeleteAac:
         DeleteAac();
         break;
+    case kCmdImportAac:
+        OnImportAac();
+        break;
     default:
         break;
     }
@@ -413,7 +416,7 @@ void CMainFrame::DeletePlayInformation()
         Stop();
     }
     KelDeletePlayInfoDlg dialog(this);
-    if (dialog.ShowModal() != wxID_OK) {
+    if ((m_runModal ? m_runModal(dialog) : dialog.ShowModal()) != wxID_OK) {
         return;
     }
     KelDataRoot* root = GetDataRoot();
@@ -466,6 +469,25 @@ void CMainFrame::DeleteAac()
     }
     KelDataAccessor(*root).CheckReferredImageLimit(false);
     UpdatePlayInfoBar();
+}
+
+void CMainFrame::ClearTrackSelection()
+{
+    // The track chart clears its track selection once it is a view of its own; the placeholder has none.
+}
+
+void CMainFrame::RefreshChartPanes()
+{
+    for (KelPanePlaceholder* pane : {GetPane01(), GetPane11()}) {
+        if (pane) {
+            pane->Refresh();
+        }
+    }
+}
+
+void CMainFrame::AddScoreTrackForAac(KelDataRoot&)
+{
+    // The score track an AAC track needs is the accessor's to make.
 }
 
 void CMainFrame::ResetTimeMarks(bool redraw)

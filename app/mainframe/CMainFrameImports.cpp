@@ -10,7 +10,11 @@
 #include "app/settings/KelAppSettings.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
+#include "core/KelViewHint.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "sound/KelAacData.h"
+#include "sound/KelAacDataList.h"
+#include "sound/KelSoundParts.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -25,6 +29,7 @@ constexpr std::uint32_t kMsgEditing = 20005;
 constexpr std::uint32_t kMsgAacUnsuitable = 20016;
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kMsgReadingFailed = 25014;
+constexpr std::uint32_t kMsgImportAac = 25052;
 
 std::string LowerName(const wxString& path)
 {
@@ -158,8 +163,106 @@ bool CMainFrame::ImportQuorFile(const wxString&, const wxString&)
     return false;
 }
 
-bool CMainFrame::ImportAacFile(const wxString&, const wxString&)
+int CMainFrame::RunImportConfirm(KelImportConfirmDlg& dialog)
 {
-    // The AAC data's loading into the document comes next; nothing changes until then.
-    return false;
+    return m_runModal ? m_runModal(dialog) : dialog.ShowModal();
+}
+
+void CMainFrame::BeginImport()
+{
+    m_importing = true;
+    RefreshAllBars();
+}
+
+void CMainFrame::EndImport()
+{
+    m_importing = false;
+    RefreshAllBars();
+}
+
+void CMainFrame::RefreshAfterImport(KelDataRoot& root)
+{
+    ClearTrackSelection();
+    for (KelPanePlaceholder* pane : {GetPane10(), GetPane11()}) {
+        if (pane) {
+            pane->Refresh();
+        }
+    }
+    RefreshChartPanes();
+    ResetTimeMarks(true);
+    root.UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &root));
+    UpdatePlayInfoBar();
+}
+
+void CMainFrame::OnImportAac()
+{
+    Stop();
+    Stop();
+    const std::int32_t type = m_context.playMode == 1 && m_transport ? m_transport->QueryDeviceType() : 0;
+    if (m_context.playMode != 1 || (type != 23 && type != 35)) {
+        return;
+    }
+    if (IsAnyTrackBusy()) {
+        KelMessageBox::ShowId(kMsgEditing, KelMsgIcon::Error);
+        return;
+    }
+    if (!IsAacSuitable()) {
+        KelMessageBox::ShowId(kMsgAacUnsuitable, KelMsgIcon::Error);
+        return;
+    }
+    const wxString path = m_chooseFile(
+        "AAC Files (*.m4a; *.mp4; *.3gp; *.3g2; *.aac)|*.m4a;*.mp4;*.3gp;*.3g2;*.aac|All Files (*.*)|*.*", "m4a");
+    if (path.empty()) {
+        return;
+    }
+    BeginImport();
+    ImportAacFile(wxFileName(path).GetFullName(), path);
+    EndImport();
+}
+
+bool CMainFrame::ImportAacFile(const wxString&, const wxString& path)
+{
+    KelDataRoot* root = GetDataRoot();
+    if (!root) {
+        return false;
+    }
+    KelImportConfirmDlg confirm(this);
+    confirm.SetCaptionArgument("Import AAC file");
+    confirm.SetMessageId(kMsgImportAac);
+    for (auto option : {KelImportConfirmDlg::kContents, KelImportConfirmDlg::kClearPlay,
+                        KelImportConfirmDlg::kClearGraphics}) {
+        confirm.SetCheck(option, false);
+        confirm.SetEnabled(option, false);
+    }
+    if (RunImportConfirm(confirm) != wxID_OK) {
+        return false;
+    }
+    m_settings.SetLastFolder(wxFileName(path).GetPath().utf8_string());
+    auto data = std::make_unique<KelAacData>();
+    if (!data->LoadFile(path.utf8_string())) {
+        return false;
+    }
+    if (m_transport && m_transport->GetPlayState() != 0) {
+        Stop();
+    }
+    ClearSoundWindows();
+    root->Clear(0);
+    // The old data goes with the slot's previous holder.
+    KelAacDataListOf(*root).SetAt(0, std::move(data));
+    if (KelTrack* track = root->FindTrackOfType(kKelTrackTypeAac)) {
+        track->OnDataChanged();
+    } else {
+        KelTrack* made = nullptr;
+        try {
+            // The data root's factory takes a number for it (25032 when none is free, then it throws).
+            made = root->CreateTrack(kKelTrackTypeAac, true);
+        } catch (...) {
+            return false;
+        }
+        made->OnDataChanged();
+        root->AddTrackTail(made, false);
+    }
+    AddScoreTrackForAac(*root);
+    RefreshAfterImport(*root);
+    return true;
 }
