@@ -14,6 +14,9 @@
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/monitor/KelLoadMonitor.h"
+#include "app/commands/KelWindowOpeners.h"
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "views/sound/KelPlayInfoToolBar.h"
@@ -221,7 +224,7 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_KEL_ZOOM_CHOSEN, [this](wxCommandEvent& event) { OnZoomChosen(event.GetInt()); });
     Bind(wxEVT_KEL_REFRESH_CLOSE, [](wxCommandEvent&) {});
-    Bind(wxEVT_KEL_AFTER_CREATE, [this](wxCommandEvent&) { Raise(); });
+    Bind(wxEVT_KEL_AFTER_CREATE, [this](wxCommandEvent&) { OnAfterCreate(); });
     BindPrivateMessages();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -659,8 +662,14 @@ wxWindow* CMainFrame::GetBar(int barId) const
 
 void CMainFrame::ShowContentsStatus()
 {
-    // The source-file text of the document's contents information comes with the data root.
-    m_statusBar->SetStatusText(wxEmptyString, 1);
+    // The source-file text: the name of the QUOR file the contents came from, empty otherwise.
+    wxString text;
+    if (KelDataRoot* root = GetDataRoot()) {
+        KelContentsInfo info;
+        KelGetContentsInfo(*root, info);
+        text = wxString::FromUTF8(info.importedFileName);
+    }
+    m_statusBar->SetStatusText(text, 1);
 }
 
 void CMainFrame::ShowItemStatus(const KelBlockStatus* block)
@@ -705,9 +714,27 @@ void CMainFrame::PostRefreshBars()
 
 void CMainFrame::UpdatePlayInfoBar()
 {
-    // Which chips the document needs is read from its data root, which comes with the document core;
-    // until then a document needs none.
-    m_playInfoBar->SelectEntry(0);
+    // Entries: 0 none, 1 "TQ-3", 2 "ZU-5", 3 "TQ-7".
+    int entry = 0;
+    if (KelDataRoot* root = GetDataRoot()) {
+        KelDataAccessor accessor(*root);
+        if (accessor.HasScoreOrAacData() || accessor.HasAudioTrack()) {
+            entry = accessor.HasScoreTrackFormat7() ? 3 : accessor.HasScoreTrackFormat6() ? 2 : 1;
+        } else if (accessor.HasScoreTrack() && !accessor.HasScoreTrackFormat7()) {
+            entry = 0;
+        } else {
+            entry = root->GetLimitFlag() != 0 ? 3 : 0;
+        }
+    }
+    m_playInfoBar->SelectEntry(entry);
+}
+
+void CMainFrame::RefreshFileInfoDlg()
+{
+    if (wxWindow* info = GetOpenedWindow(kCmdFileInformation)) {
+        info->Refresh();
+    }
+    ShowContentsStatus();
 }
 
 bool CMainFrame::SetDragModeMoveInfo(bool on)
@@ -742,8 +769,8 @@ void CMainFrame::SaveLayoutAndSettings()
                                      static_cast<std::int32_t>(slot.bar->GetIndicatorMask())};
         m_settings.WriteIniStruct(kMainWindow, slot.key, &record, sizeof record);
     }
-    // The file information window comes with the content file's work; none is open.
-    m_settings.WriteIniInt("File Info dialog", "IsVisible", 0);
+    const wxWindow* fileInfo = GetOpenedWindow(kCmdFileInformation);
+    m_settings.WriteIniInt("File Info dialog", "IsVisible", fileInfo && fileInfo->IsShown() ? 1 : 0);
 
     KelWindowPlacement placement;
     placement.showCmd = IsMaximized() ? KelWindowPlacement::kShowMaximized : KelWindowPlacement::kShowNormal;
@@ -803,6 +830,18 @@ void CMainFrame::OnDestroy()
         controller->SaveSettings();
         controller->CloseAllWindows();
     }
+}
+
+void CMainFrame::OnAfterCreate()
+{
+    if (m_transport) {
+        m_transport->LoadSettings();
+    }
+    if (m_settings.ReadIniInt("File Info dialog", "IsVisible", 0) != 0 &&
+        KelWindowOpeners::IsRegistered(kCmdFileInformation)) {
+        OpenRegisteredWindow(kCmdFileInformation);
+    }
+    Raise();
 }
 
 void CMainFrame::CheckReferredImageLimit()

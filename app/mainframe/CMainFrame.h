@@ -137,6 +137,7 @@ public:
     void RefreshAllBars();
     void PostRefreshBars();
     void UpdatePlayInfoBar();
+    void RefreshFileInfoDlg();
     void LoadEmulatorPreset();
     int GetPresetCount() const { return m_presetCount; }
     bool SetDragModeMoveInfo(bool on);
@@ -244,6 +245,7 @@ private:
     void ClearTrackSelection();
     void RefreshChartPanes();
     void CheckReferredImageLimit();
+    void OnAfterCreate();
     void OnClose(wxCloseEvent& event);
     void OnDestroy();
     void BuildMenuBar(wxDocManager* manager);
