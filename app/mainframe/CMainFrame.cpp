@@ -18,6 +18,7 @@
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "resources/strings/KelStrings.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "views/sound/KelPlayInfoToolBar.h"
 #include "views/sound/KelScoreTrackSelectBar.h"
@@ -44,6 +45,7 @@ constexpr int kPaneStatusWidth1 = 150;
 constexpr int kPaneStatusWidth2 = 500;
 constexpr int kPaneStatusMax0 = 200;
 constexpr const char* kPerspectiveValue = "Perspective";
+constexpr std::uint32_t kTextNoRecentFiles = 2120;
 
 KelAppSettings& SettingsOf(const KelMainFrameContext& context)
 {
@@ -188,6 +190,28 @@ void CMainFrame::BuildMenuBar(wxDocManager* manager)
     if (wxFileHistory* history = manager ? manager->GetFileHistory() : nullptr) {
         history->UseMenu(m_recentMenu);
         history->AddFilesToMenu(m_recentMenu);
+    }
+    SyncRecentFilesPlaceholder();
+}
+
+void CMainFrame::SyncRecentFilesPlaceholder()
+{
+    if (!m_recentMenu) {
+        return;
+    }
+    // An empty list shows one grey line rather than an empty box.
+    wxFileHistory* history = GetDocumentManager() ? GetDocumentManager()->GetFileHistory() : nullptr;
+    const bool empty = !history || history->GetCount() == 0;
+    wxMenuItem* placeholder = m_recentEmptyId ? m_recentMenu->FindItem(m_recentEmptyId) : nullptr;
+    if (empty && !placeholder) {
+        m_recentEmptyId = m_recentEmptyId ? m_recentEmptyId : wxWindow::NewControlId();
+        m_recentMenu->Append(m_recentEmptyId, wxString::FromUTF8(KelLoadString(kTextNoRecentFiles)))->Enable(false);
+    } else if (!empty && placeholder) {
+        m_recentMenu->Destroy(placeholder);
+        // The history put a separator after the grey line when its first file came.
+        if (m_recentMenu->GetMenuItemCount() > 0 && m_recentMenu->FindItemByPosition(0)->IsSeparator()) {
+            m_recentMenu->Destroy(m_recentMenu->FindItemByPosition(0));
+        }
     }
 }
 
@@ -834,6 +858,8 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnAfterCreate()
 {
+    // The buttons of commands not built yet are grey from the first paint on, as their menu items.
+    RefreshAllBars();
     if (m_transport) {
         m_transport->LoadSettings();
     }

@@ -246,6 +246,7 @@ private:
     void RefreshChartPanes();
     void CheckReferredImageLimit();
     void OnAfterCreate();
+    void SyncRecentFilesPlaceholder();
     void OnClose(wxCloseEvent& event);
     void OnDestroy();
     void BuildMenuBar(wxDocManager* manager);
@@ -318,6 +319,7 @@ private:
     bool m_hasSavedPlacement = false;
     wxRect m_normalRect;
     wxMenu* m_recentMenu = nullptr;
+    int m_recentEmptyId = 0;
     bool m_dropAllowed = false;
     bool m_dropAccepting = false;
     bool m_created = false;

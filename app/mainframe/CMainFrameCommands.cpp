@@ -507,6 +507,7 @@ void CMainFrame::OnInitMenu(wxMenuEvent& event)
         return;
     }
     RemoveMenuItemsByMode();
+    SyncRecentFilesPlaceholder();
 }
 
 void CMainFrame::RemoveMenuItemsByMode()

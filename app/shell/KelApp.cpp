@@ -13,6 +13,7 @@
 #include "app/settings/KelProgramFolder.h"
 #include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/shell/KelRuntimeLoaders.h"
+#include "app/shell/KelSessionSettings.h"
 #include "app/shell/KelTestAutomation.h"
 #include "core/KelEdition.h"
 #include "core/KelPlayMode.h"
@@ -84,6 +85,11 @@ bool EndsWithKel(const wxString& path)
 
 KelApp::KelApp() : KelAppSettings(DataDir(), EnvOr("VOSK_PROGRAM_DIR", "")), m_docManager(nullptr)
 {
+    // Before the toolkit starts: it reads the choice once.
+    if (KelWantsMemorySettings(std::getenv("GSETTINGS_BACKEND"), std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+                               std::getenv("XDG_RUNTIME_DIR"))) {
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+    }
     // A program folder named by the environment (the tests prepare one) is used as it is; otherwise the
     // per-user copy of the data folder is, laid out on first start.
     m_modelRegistry.SetLibraryFolder(EnvOr("VOSK_LIBRARY_DIR", ExecutableRelative("lib/vosk")));

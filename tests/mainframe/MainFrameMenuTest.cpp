@@ -3,6 +3,7 @@
 #include "tests/mainframe/FrameTestSupport.h"
 
 #include "app/bars/KelMainDialogBars.h"
+#include "app/bars/KelToolBarBase.h"
 #include "app/commands/KelWindowOpeners.h"
 #include "app/dialogs/KelConfirmDialogs.h"
 #include "app/mainframe/KelPanePlaceholder.h"
@@ -273,6 +274,37 @@ TEST_F(FrameMenuTest, TheFileInformationWindowComesBackWhenItWasOpenAtTheLastClo
     Reopen();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(player.Take().front(), "load settings");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameMenuTest, AnEmptyRecentFilesListShowsOneGreyLine)
+{
+    Open();
+    wxMenu* recent = frame->GetRecentFileMenu();
+    ASSERT_EQ(recent->GetMenuItemCount(), 1u);
+    wxMenuItem* line = recent->FindItemByPosition(0);
+    EXPECT_FALSE(line->IsEnabled());
+    EXPECT_EQ(line->GetItemLabelText(), "(No recent files)");
+
+    const std::string file = m_home / "song.kel";
+    manager.GetFileHistory()->AddFileToHistory(wxString::FromUTF8(file));
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, recent);
+    frame->GetEventHandler()->ProcessEvent(opened);
+    ASSERT_EQ(recent->GetMenuItemCount(), 1u);
+    EXPECT_TRUE(recent->FindItemByPosition(0)->GetItemLabelText().Contains("song.kel"));
+    manager.GetFileHistory()->RemoveFileFromHistory(0);
+}
+
+TEST_F(FrameMenuTest, ToolBarButtonsOfCommandsNotBuiltAreGreyFromTheStart)
+{
+    Open();
+    auto* bar = dynamic_cast<KelToolBarBase*>(frame->GetBar(kBarMainTool));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->GetToolEnabled(kCmdGenerateQuor));
+    EXPECT_FALSE(Enabled(kCmdGenerateQuor));
 }
 
 } // namespace
