@@ -172,6 +172,7 @@ public:
     void DropFile(const wxString& path, const wxPoint& point);
     bool ImportQuorFile(const wxString& name, const wxString& path);
     bool ImportAacFile(const wxString& name, const wxString& path);
+    void OnContentsInformation();
 
     // The transport (the commands' work, also reached by the private messages).
     KelTransportDriver* GetTransport() const { return m_transport; }

@@ -9,6 +9,7 @@
 #include "app/commands/KelFrameRules.h"
 #include "app/commands/KelWindowOpeners.h"
 #include "app/dialogs/KelConfirmDialogs.h"
+#include "app/mainframe/KelContentsInfoPages.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
@@ -79,6 +80,7 @@ KelFrameState CMainFrame::GetFrameState() const
         return s;
     }
     s.dataRoot = true;
+    s.contentsPages = KelContentsPagesRegistered(m_context.editionCode);
     s.planeMask = root->GetPlaneMask();
     KelDataAccessor accessor(*root);
     for (const KelTrack* track : root->GetTracks()) {
@@ -168,6 +170,9 @@ void CMainFrame::RunFrameCommand(int commandId)
         break;
     case kCmdImportAac:
         OnImportAac();
+        break;
+    case kCmdContentsInformation:
+        OnContentsInformation();
         break;
     default:
         break;

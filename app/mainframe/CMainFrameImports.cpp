@@ -5,17 +5,24 @@
 #include "app/base/KelMessageBox.h"
 #include "app/dialogs/KelConfirmDialogs.h"
 #include "app/dialogs/KelSplashWnd.h"
+#include "app/base/KelPropertySheetOnTop.h"
+#include "app/mainframe/KelContentsInfoPages.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
+#include "resources/strings/KelStrings.h"
 #include "core/KelViewHint.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "graphics/KelGraphicsTrack.h"
+#include "terminal/config/KelDisplayConfigPart.h"
 #include "sound/KelAacData.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelSoundParts.h"
 
+#include <wx/bookctrl.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -30,6 +37,7 @@ constexpr std::uint32_t kMsgAacUnsuitable = 20016;
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kMsgReadingFailed = 25014;
 constexpr std::uint32_t kMsgImportAac = 25052;
+constexpr std::uint32_t kTextContentsSheet = 2119;
 
 std::string LowerName(const wxString& path)
 {
@@ -265,4 +273,71 @@ bool CMainFrame::ImportAacFile(const wxString&, const wxString& path)
     AddScoreTrackForAac(*root);
     RefreshAfterImport(*root);
     return true;
+}
+
+void CMainFrame::OnContentsInformation()
+{
+    KelDataRoot* root = GetDataRoot();
+    if (!root || !KelContentsPagesRegistered(m_context.editionCode)) {
+        return;
+    }
+    KelDataAccessor accessor(*root);
+    accessor.UpdateContentsType();
+    auto* graphics = dynamic_cast<KelGraphicsTrack*>(root->FindTrackOfType(kKelTrackTypeGraphics));
+
+    KelContentsSheetData data;
+    KelGetContentsInfo(*root, data.info);
+    if (graphics) {
+        data.areaSize = graphics->GetAreaSize();
+        data.displaySize = graphics->GetDisplaySize();
+        data.origin = graphics->GetOriginDesignation();
+    }
+    data.config = KelDisplayConfigOf(*root);
+
+    KelPropertySheetOnTop sheet(this, wxString::FromUTF8(KelLoadString(kTextContentsSheet)));
+    std::vector<std::unique_ptr<KelContentsInfoPage>> pages;
+    for (const char* name : KelContentsPageClasses(m_context.editionCode)) {
+        pages.push_back((*KelContentsInfoPages::Find(name))(sheet.GetBookCtrl()));
+    }
+    pages[2]->LinkRenderingSizePage(pages[1].get());
+    for (auto& page : pages) {
+        page->Load(data);
+        sheet.GetBookCtrl()->AddPage(page->GetWindow(), page->GetTitle());
+    }
+    sheet.CreateButtons(wxOK | wxCANCEL);
+    sheet.LayoutDialog();
+    if ((m_runModal ? m_runModal(sheet) : sheet.ShowModal()) != wxID_OK) {
+        return;
+    }
+    // In this order: the QUOR information, the sizes, the origin designation, the terminal.
+    pages[0]->Save(data);
+    KelSetContentsInfo(*root, data.info);
+    pages[1]->Save(data);
+    if (graphics) {
+        graphics->SetAreaSize(data.areaSize);
+        graphics->SetDisplaySize(data.displaySize);
+    }
+    pages[2]->Save(data);
+    if (graphics && !(graphics->GetOriginDesignation() == data.origin)) {
+        graphics->SetOriginDesignation(data.origin);
+        root->UpdateAllViews(KelDataRootHint(kKelHintContentsInfoChanged, root));
+        m_settings.WriteIniInt("Main Window", "DrawOdGuideline", m_drawOdGuideline ? 1 : 0);
+        m_settings.WriteIniInt("Block Edit Window", "DrawOdGuideline", m_drawOdGuideline ? 1 : 0);
+    }
+    pages[3]->Save(data);
+    KelApplyDisplayConfig(*root, data.config);
+    accessor.RefreshTextBlockEvents();
+    const int edition = m_context.editionCode;
+    const bool lastRow = edition != 16 && edition != 64 && edition != 33 && edition != 35 && edition != 48;
+    if (lastRow) {
+        for (KelTrack* track : root->GetTracks()) {
+            if (auto* g = dynamic_cast<KelGraphicsTrack*>(track)) {
+                KelGraphicsTrackInfo info = g->GetTrackInfo();
+                info.characterCode = data.info.codeType == 35 ? 35 : 128;
+                g->SetTrackInfo(info);
+            }
+        }
+    }
+    root->UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, root));
+    UpdatePlayInfoBar();
 }
