@@ -35,22 +35,23 @@ struct FileRecent final : KelCommand {
 
 const KelCommandInfo kBuilt[] = {
     KelMenuCommand(kCmdExportText, "file/export/text"),
+    KelMenuCommand(kCmdImportAac, "file/import/aac"),
+    // Grey until the contents sheet's pages are registered.
+    KelMenuCommand(kCmdContentsInformation, "file/contents_information"),
 };
 
-// Generate, the QUOR and QF imports, the file information window and the contents sheet come with
+// Generate, the QUOR and QF imports and the file information window come with
 // their folders, which register them.
 const KelCommandInfo kOpeners[] = {
     KelMenuCommand(kCmdImportQuor, "file/import/quor"),
     KelMenuCommand(kCmdImportQf, "file/import/qf"),
     KelMenuCommand(kCmdGenerateQuor, "file/generate/quor"),
     KelMenuCommand(kCmdFileInformation, "file/information"),
-    KelMenuCommand(kCmdContentsInformation, "file/contents_information"),
 };
 
-// The text and AAC imports come next.
+// The text import comes with the text-file reader.
 const KelCommandInfo kNotBuilt[] = {
     KelMenuCommand(kCmdImportText, "file/import/text"),
-    KelMenuCommand(kCmdImportAac, "file/import/aac"),
 };
 
 } // namespace

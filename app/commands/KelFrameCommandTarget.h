@@ -27,6 +27,7 @@ struct KelFrameState {
     bool boardReady = false; // play mode 1 with a board of type 23 or 35
 
     bool dataRoot = false;
+    bool contentsPages = false; // the contents sheet's pages of the edition are registered
     bool graphicsTrack = false;
     bool graphicsSelected = false;
     int blocks = 0;

@@ -71,7 +71,7 @@ bool KelFrameRuleEnabled(int commandId, const KelFrameState& s)
     case kCmdImportAac:
         return s.dataRoot && !s.audioTrack && (!s.scoreTrack || s.scoreFormat67);
     case kCmdContentsInformation:
-        return s.dataRoot;
+        return s.dataRoot && s.contentsPages;
     default:
         // The rest (time axis, planes, guidelines, display kind, quantize, file information, help,
         // imports) is always enabled.

@@ -14,11 +14,16 @@
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/monitor/KelLoadMonitor.h"
+#include "app/commands/KelWindowOpeners.h"
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "resources/strings/KelStrings.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "views/sound/KelPlayInfoToolBar.h"
 #include "views/sound/KelScoreTrackSelectBar.h"
 
+#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -40,6 +45,7 @@ constexpr int kPaneStatusWidth1 = 150;
 constexpr int kPaneStatusWidth2 = 500;
 constexpr int kPaneStatusMax0 = 200;
 constexpr const char* kPerspectiveValue = "Perspective";
+constexpr std::uint32_t kTextNoRecentFiles = 2120;
 
 KelAppSettings& SettingsOf(const KelMainFrameContext& context)
 {
@@ -120,6 +126,26 @@ CMainFrame::CMainFrame(wxDocManager* manager, const KelMainFrameContext& context
     }
     m_launch = m_context.launch ? m_context.launch
                                 : [](const std::string& url) { return wxLaunchDefaultBrowser(wxString::FromUTF8(url)); };
+    m_openDocument = m_context.openDocument ? m_context.openDocument : [manager](const wxString& path) {
+        if (manager) {
+            manager->CreateDocument(path, wxDOC_SILENT);
+        }
+    };
+    m_runModal = m_context.runModal;
+    m_chooseFile = m_context.chooseFile ? m_context.chooseFile
+                                        : [this](const wxString& filter, const wxString& extension) {
+                                              wxFileDialog dialog(this, wxFileSelectorPromptStr,
+                                                                  wxString::FromUTF8(m_settings.GetLastFolder()),
+                                                                  wxEmptyString, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                                              if (dialog.ShowModal() != wxID_OK) {
+                                                  return wxString();
+                                              }
+                                              wxString path = dialog.GetPath();
+                                              if (wxFileName(path).GetExt().empty() && !wxFileName::FileExists(path)) {
+                                                  path += "." + extension;
+                                              }
+                                              return path;
+                                          };
     m_transport = m_context.transport;
     if (!m_transport && m_context.controller) {
         m_ownTransport = KelMakeControllerTransport(*m_context.controller);
@@ -165,6 +191,28 @@ void CMainFrame::BuildMenuBar(wxDocManager* manager)
         history->UseMenu(m_recentMenu);
         history->AddFilesToMenu(m_recentMenu);
     }
+    SyncRecentFilesPlaceholder();
+}
+
+void CMainFrame::SyncRecentFilesPlaceholder()
+{
+    if (!m_recentMenu) {
+        return;
+    }
+    // An empty list shows one grey line rather than an empty box.
+    wxFileHistory* history = GetDocumentManager() ? GetDocumentManager()->GetFileHistory() : nullptr;
+    const bool empty = !history || history->GetCount() == 0;
+    wxMenuItem* placeholder = m_recentEmptyId ? m_recentMenu->FindItem(m_recentEmptyId) : nullptr;
+    if (empty && !placeholder) {
+        m_recentEmptyId = m_recentEmptyId ? m_recentEmptyId : wxWindow::NewControlId();
+        m_recentMenu->Append(m_recentEmptyId, wxString::FromUTF8(KelLoadString(kTextNoRecentFiles)))->Enable(false);
+    } else if (!empty && placeholder) {
+        m_recentMenu->Destroy(placeholder);
+        // The history put a separator after the grey line when its first file came.
+        if (m_recentMenu->GetMenuItemCount() > 0 && m_recentMenu->FindItemByPosition(0)->IsSeparator()) {
+            m_recentMenu->Destroy(m_recentMenu->FindItemByPosition(0));
+        }
+    }
 }
 
 bool CMainFrame::OnCreate()
@@ -200,7 +248,7 @@ bool CMainFrame::OnCreate()
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_KEL_ZOOM_CHOSEN, [this](wxCommandEvent& event) { OnZoomChosen(event.GetInt()); });
     Bind(wxEVT_KEL_REFRESH_CLOSE, [](wxCommandEvent&) {});
-    Bind(wxEVT_KEL_AFTER_CREATE, [this](wxCommandEvent&) { Raise(); });
+    Bind(wxEVT_KEL_AFTER_CREATE, [this](wxCommandEvent&) { OnAfterCreate(); });
     BindPrivateMessages();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -641,8 +689,14 @@ wxWindow* CMainFrame::GetBar(int barId) const
 
 void CMainFrame::ShowContentsStatus()
 {
-    // The source-file text of the document's contents information comes with the data root.
-    m_statusBar->SetStatusText(wxEmptyString, 1);
+    // The source-file text: the name of the QUOR file the contents came from, empty otherwise.
+    wxString text;
+    if (KelDataRoot* root = GetDataRoot()) {
+        KelContentsInfo info;
+        KelGetContentsInfo(*root, info);
+        text = wxString::FromUTF8(info.importedFileName);
+    }
+    m_statusBar->SetStatusText(text, 1);
 }
 
 void CMainFrame::ShowItemStatus(const KelBlockStatus* block)
@@ -687,9 +741,27 @@ void CMainFrame::PostRefreshBars()
 
 void CMainFrame::UpdatePlayInfoBar()
 {
-    // Which chips the document needs is read from its data root, which comes with the document core;
-    // until then a document needs none.
-    m_playInfoBar->SelectEntry(0);
+    // Entries: 0 none, 1 "TQ-3", 2 "ZU-5", 3 "TQ-7".
+    int entry = 0;
+    if (KelDataRoot* root = GetDataRoot()) {
+        KelDataAccessor accessor(*root);
+        if (accessor.HasScoreOrAacData() || accessor.HasAudioTrack()) {
+            entry = accessor.HasScoreTrackFormat7() ? 3 : accessor.HasScoreTrackFormat6() ? 2 : 1;
+        } else if (accessor.HasScoreTrack() && !accessor.HasScoreTrackFormat7()) {
+            entry = 0;
+        } else {
+            entry = root->GetLimitFlag() != 0 ? 3 : 0;
+        }
+    }
+    m_playInfoBar->SelectEntry(entry);
+}
+
+void CMainFrame::RefreshFileInfoDlg()
+{
+    if (wxWindow* info = GetOpenedWindow(kCmdFileInformation)) {
+        info->Refresh();
+    }
+    ShowContentsStatus();
 }
 
 bool CMainFrame::SetDragModeMoveInfo(bool on)
@@ -724,8 +796,8 @@ void CMainFrame::SaveLayoutAndSettings()
                                      static_cast<std::int32_t>(slot.bar->GetIndicatorMask())};
         m_settings.WriteIniStruct(kMainWindow, slot.key, &record, sizeof record);
     }
-    // The file information window comes with the content file's work; none is open.
-    m_settings.WriteIniInt("File Info dialog", "IsVisible", 0);
+    const wxWindow* fileInfo = GetOpenedWindow(kCmdFileInformation);
+    m_settings.WriteIniInt("File Info dialog", "IsVisible", fileInfo && fileInfo->IsShown() ? 1 : 0);
 
     KelWindowPlacement placement;
     placement.showCmd = IsMaximized() ? KelWindowPlacement::kShowMaximized : KelWindowPlacement::kShowNormal;
@@ -788,6 +860,20 @@ void CMainFrame::OnDestroy()
         controller->SaveSettings();
         controller->CloseAllWindows();
     }
+}
+
+void CMainFrame::OnAfterCreate()
+{
+    // The buttons of commands not built yet are grey from the first paint on, as their menu items.
+    RefreshAllBars();
+    if (m_transport) {
+        m_transport->LoadSettings();
+    }
+    if (m_settings.ReadIniInt("File Info dialog", "IsVisible", 0) != 0 &&
+        KelWindowOpeners::IsRegistered(kCmdFileInformation)) {
+        OpenRegisteredWindow(kCmdFileInformation);
+    }
+    Raise();
 }
 
 void CMainFrame::CheckReferredImageLimit()

@@ -29,6 +29,7 @@
 class KelAppSettings;
 class KelCommandContext;
 class KelDataRoot;
+class KelImportConfirmDlg;
 class KelEmulatorController;
 class KelLoadMonitor;
 class KelLoadMonitorBar;
@@ -62,6 +63,12 @@ struct KelMainFrameContext {
     std::function<KelDataRoot*()> dataRoot;
     // Opens a file URL with the desktop's application; by default wxLaunchDefaultBrowser.
     std::function<bool(const std::string& url)> launch;
+    // Opens a native document (a dropped ".kel"); by default through the document manager.
+    std::function<void(const wxString& path)> openDocument;
+    // Runs the frame's own confirmation dialogs; by default ShowModal.
+    std::function<int(wxDialog& dialog)> runModal;
+    // The open-file dialog of the imports, starting in the last folder; an empty answer cancels.
+    std::function<wxString(const wxString& filter, const wxString& extension)> chooseFile;
 };
 
 wxDECLARE_EVENT(wxEVT_KEL_PLAY_POSITION, wxCommandEvent);
@@ -130,6 +137,7 @@ public:
     void RefreshAllBars();
     void PostRefreshBars();
     void UpdatePlayInfoBar();
+    void RefreshFileInfoDlg();
     void LoadEmulatorPreset();
     int GetPresetCount() const { return m_presetCount; }
     bool SetDragModeMoveInfo(bool on);
@@ -159,6 +167,12 @@ public:
     void ResetTimeMarks(bool redraw);
     void SetDisplayKind(int kind);
     void SetTimeAxis(int mode);
+
+    // A file dropped at a point of the frame's client area.
+    void DropFile(const wxString& path, const wxPoint& point);
+    bool ImportQuorFile(const wxString& name, const wxString& path);
+    bool ImportAacFile(const wxString& name, const wxString& path);
+    void OnContentsInformation();
 
     // The transport (the commands' work, also reached by the private messages).
     KelTransportDriver* GetTransport() const { return m_transport; }
@@ -220,7 +234,20 @@ private:
     void SeekToStart();
     void OnInitMenu(wxMenuEvent& event);
     void RemoveMenuItemsByMode();
+    void OnDropFiles(wxDropFilesEvent& event);
+    bool IsAnyTrackBusy() const;
+    bool IsAacSuitable() const;
+    int RunImportConfirm(KelImportConfirmDlg& dialog);
+    void BeginImport();
+    void EndImport();
+    void RefreshAfterImport(KelDataRoot& root);
+    void OnImportAac();
+    void AddScoreTrackForAac(KelDataRoot& root);
+    void ClearTrackSelection();
+    void RefreshChartPanes();
     void CheckReferredImageLimit();
+    void OnAfterCreate();
+    void SyncRecentFilesPlaceholder();
     void OnClose(wxCloseEvent& event);
     void OnDestroy();
     void BuildMenuBar(wxDocManager* manager);
@@ -248,6 +275,9 @@ private:
     std::map<int, wxWeakRef<wxWindow>> m_windowSlots;
     int m_displayRebuilds = 0;
     std::function<bool(const std::string&)> m_launch;
+    std::function<void(const wxString&)> m_openDocument;
+    std::function<int(wxDialog&)> m_runModal;
+    std::function<wxString(const wxString& filter, const wxString& extension)> m_chooseFile;
     std::int64_t m_shownPosition = 0;
     // Position updates posted by the monitor thread, and the last one that a handled update answered.
     std::atomic<long> m_positionPosted{0};
@@ -290,6 +320,7 @@ private:
     bool m_hasSavedPlacement = false;
     wxRect m_normalRect;
     wxMenu* m_recentMenu = nullptr;
+    int m_recentEmptyId = 0;
     bool m_dropAllowed = false;
     bool m_dropAccepting = false;
     bool m_created = false;

@@ -9,6 +9,7 @@
 #include "app/commands/KelFrameRules.h"
 #include "app/commands/KelWindowOpeners.h"
 #include "app/dialogs/KelConfirmDialogs.h"
+#include "app/mainframe/KelContentsInfoPages.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
@@ -79,6 +80,7 @@ KelFrameState CMainFrame::GetFrameState() const
         return s;
     }
     s.dataRoot = true;
+    s.contentsPages = KelContentsPagesRegistered(m_context.editionCode);
     s.planeMask = root->GetPlaneMask();
     KelDataAccessor accessor(*root);
     for (const KelTrack* track : root->GetTracks()) {
@@ -165,6 +167,12 @@ void CMainFrame::RunFrameCommand(int commandId)
         break;
     case kCmdDeleteAac:
         DeleteAac();
+        break;
+    case kCmdImportAac:
+        OnImportAac();
+        break;
+    case kCmdContentsInformation:
+        OnContentsInformation();
         break;
     default:
         break;
@@ -413,7 +421,7 @@ void CMainFrame::DeletePlayInformation()
         Stop();
     }
     KelDeletePlayInfoDlg dialog(this);
-    if (dialog.ShowModal() != wxID_OK) {
+    if ((m_runModal ? m_runModal(dialog) : dialog.ShowModal()) != wxID_OK) {
         return;
     }
     KelDataRoot* root = GetDataRoot();
@@ -468,6 +476,25 @@ void CMainFrame::DeleteAac()
     UpdatePlayInfoBar();
 }
 
+void CMainFrame::ClearTrackSelection()
+{
+    // The track chart clears its track selection once it is a view of its own; the placeholder has none.
+}
+
+void CMainFrame::RefreshChartPanes()
+{
+    for (KelPanePlaceholder* pane : {GetPane01(), GetPane11()}) {
+        if (pane) {
+            pane->Refresh();
+        }
+    }
+}
+
+void CMainFrame::AddScoreTrackForAac(KelDataRoot&)
+{
+    // The score track an AAC track needs is the accessor's to make.
+}
+
 void CMainFrame::ResetTimeMarks(bool redraw)
 {
     // The time marks of the graphics track view: the panes show none while they stand in.
@@ -485,6 +512,7 @@ void CMainFrame::OnInitMenu(wxMenuEvent& event)
         return;
     }
     RemoveMenuItemsByMode();
+    SyncRecentFilesPlaceholder();
 }
 
 void CMainFrame::RemoveMenuItemsByMode()

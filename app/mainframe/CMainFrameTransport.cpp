@@ -500,6 +500,7 @@ void CMainFrame::BindPrivateMessages()
         FollowPlayState();
     });
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
     // A wheel over a pane scrolls nothing while the panes stand.
     for (wxWindow* pane : {static_cast<wxWindow*>(GetPane00()), static_cast<wxWindow*>(GetPane01()),
                            static_cast<wxWindow*>(GetPane10()), static_cast<wxWindow*>(GetPane11())}) {

@@ -14,6 +14,7 @@
 #include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/shell/KelAppGenerate.h"
 #include "app/shell/KelRuntimeLoaders.h"
+#include "app/shell/KelSessionSettings.h"
 #include "app/shell/KelTestAutomation.h"
 #include "core/KelEdition.h"
 #include "core/KelPlayMode.h"
@@ -85,6 +86,11 @@ bool EndsWithKel(const wxString& path)
 
 KelApp::KelApp() : KelAppSettings(DataDir(), EnvOr("VOSK_PROGRAM_DIR", "")), m_docManager(nullptr)
 {
+    // Before the toolkit starts: it reads the choice once.
+    if (KelWantsMemorySettings(std::getenv("GSETTINGS_BACKEND"), std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+                               std::getenv("XDG_RUNTIME_DIR"))) {
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+    }
     // A program folder named by the environment (the tests prepare one) is used as it is; otherwise the
     // per-user copy of the data folder is, laid out on first start.
     m_modelRegistry.SetLibraryFolder(EnvOr("VOSK_LIBRARY_DIR", ExecutableRelative("lib/vosk")));
@@ -222,6 +228,7 @@ bool KelApp::OnInit()
     frameContext.loadMonitor = &m_loadMonitor;
     frameContext.controller = &m_emulatorController;
     frameContext.commands = this;
+    frameContext.openDocument = [this](const wxString& path) { OpenFile(path); };
     m_mainFrame = new CMainFrame(m_docManager.get(), frameContext);
     if (!m_mainFrame->IsCreated()) {
         // A frame that could not make its bars or panes ends the start without a message.

@@ -3,6 +3,7 @@
 #include "tests/mainframe/FrameTestSupport.h"
 
 #include "app/bars/KelMainDialogBars.h"
+#include "app/bars/KelToolBarBase.h"
 #include "app/commands/KelWindowOpeners.h"
 #include "app/dialogs/KelConfirmDialogs.h"
 #include "app/mainframe/KelPanePlaceholder.h"
@@ -15,6 +16,7 @@
 #include "tests/mainframe/KelModalAnswer.h"
 
 #include <wx/checkbox.h>
+#include <wx/statusbr.h>
 #include <wx/frame.h>
 
 #include <fstream>
@@ -26,7 +28,7 @@ class FrameMenuTest : public FrameCommandsTest {
 protected:
     void TearDown() override
     {
-        for (int id : {kCmdWipeEdit, kCmdEditUserFont}) {
+        for (int id : {kCmdWipeEdit, kCmdEditUserFont, kCmdFileInformation}) {
             KelWindowOpeners::Unregister(id);
         }
         FrameCommandsTest::TearDown();
@@ -201,6 +203,8 @@ TEST_F(FrameMenuTest, DeletePlayInformationAsksWithItsDialogAndKeepsOnlyTheGraph
     KelSetContentsInfo(root, info);
     Open();
     ASSERT_TRUE(Enabled(kCmdDeletePlayInformation));
+    frame->ShowContentsStatus();
+    EXPECT_EQ(frame->GetMainStatusBar()->GetStatusText(1), "song.mmf");
 
     // Cancel changes nothing.
     KelAnswerNextModal(wxID_CANCEL);
@@ -221,6 +225,7 @@ TEST_F(FrameMenuTest, DeletePlayInformationAsksWithItsDialogAndKeepsOnlyTheGraph
     EXPECT_EQ(root.GetTrack(0)->GetEntryCount(), 1);
     KelGetContentsInfo(root, info);
     EXPECT_EQ(info.importedFileName, "");
+    EXPECT_EQ(frame->GetMainStatusBar()->GetStatusText(1), "");
     EXPECT_FALSE(Enabled(kCmdDeletePlayInformation));
 }
 
@@ -242,6 +247,64 @@ TEST_F(FrameMenuTest, TheQuantizeCheckBoxSetsTheValueOfTheTimeModeAndWritesIt)
     box->GetEventHandler()->ProcessEvent(ticked);
     EXPECT_EQ(root.GetQuantizeMeter(), 0);
     EXPECT_EQ(settings->ReadIniInt("Main Window", "Quantize Meter", 8), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameMenuTest, TheFileInformationWindowComesBackWhenItWasOpenAtTheLastClose)
+{
+    int opened = 0;
+    KelWindowOpeners::Register(kCmdFileInformation, [&opened](const KelWindowOpenContext& c) -> wxWindow* {
+        ++opened;
+        auto* window = new wxFrame(c.frame, wxID_ANY, "file information");
+        window->Show();
+        return window;
+    });
+    Open();
+    EXPECT_EQ(opened, 0);
+    Command(kCmdFileInformation);
+    EXPECT_EQ(opened, 1);
+    // A second choice brings the same window forward.
+    Command(kCmdFileInformation);
+    EXPECT_EQ(opened, 1);
+    frame->SaveLayoutAndSettings();
+    EXPECT_EQ(settings->ReadIniInt("File Info dialog", "IsVisible", 0), 1);
+    Reopen();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(player.Take().front(), "load settings");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameMenuTest, AnEmptyRecentFilesListShowsOneGreyLine)
+{
+    Open();
+    wxMenu* recent = frame->GetRecentFileMenu();
+    ASSERT_EQ(recent->GetMenuItemCount(), 1u);
+    wxMenuItem* line = recent->FindItemByPosition(0);
+    EXPECT_FALSE(line->IsEnabled());
+    EXPECT_EQ(line->GetItemLabelText(), "(No recent files)");
+
+    const std::string file = m_home / "song.kel";
+    manager.GetFileHistory()->AddFileToHistory(wxString::FromUTF8(file));
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, recent);
+    frame->GetEventHandler()->ProcessEvent(opened);
+    ASSERT_EQ(recent->GetMenuItemCount(), 1u);
+    EXPECT_TRUE(recent->FindItemByPosition(0)->GetItemLabelText().Contains("song.kel"));
+    manager.GetFileHistory()->RemoveFileFromHistory(0);
+}
+
+TEST_F(FrameMenuTest, ToolBarButtonsOfCommandsNotBuiltAreGreyFromTheStart)
+{
+    Open();
+    auto* bar = dynamic_cast<KelToolBarBase*>(frame->GetBar(kBarMainTool));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->GetToolEnabled(kCmdGenerateQuor));
+    EXPECT_FALSE(Enabled(kCmdGenerateQuor));
 }
 
 } // namespace

@@ -36,6 +36,7 @@ TEST_F(FrameCommandsTest, PlayOpensTheFirstTerminalAndWithoutOneShowsItsMessage)
     AddTrack();
     player.volume = -1;
     Open();
+    EXPECT_EQ(player.Take(), std::vector<std::string>{"load settings"}) << "the saved emulator windows come back";
     Command(kCmdPlay);
     EXPECT_EQ(player.Take(), (std::vector<std::string>{"rescan", "open 0", "reload", "play"}));
     EXPECT_EQ(player.volume, frame->GetEmulatorVolume());
