@@ -17,6 +17,7 @@
 class KelDataAccessorHooks;
 class KelDataRoot;
 class KelNativeFileFormat;
+class KelScoreTrackService;
 class KelXvScriptHost;
 
 class KelModelRegistry {
@@ -39,6 +40,10 @@ public:
     // until the program (or a test) registers one.
     void SetXvScriptHost(KelXvScriptHost* host) { m_xvScriptHost = host; }
     KelXvScriptHost* GetXvScriptHost() const { return m_xvScriptHost; }
+    // Not owned. What the accessor asks of the score track's folder; null until the document layer (or
+    // a test) registers one.
+    void SetScoreTrackService(const KelScoreTrackService* service) { m_scoreService = service; }
+    const KelScoreTrackService* GetScoreTrackService() const { return m_scoreService; }
 
     // A type that is not one of the track classes is ignored; null removes a maker.
     void SetTrackMaker(std::uint32_t type, KelTrackMaker maker);
@@ -113,6 +118,7 @@ private:
     const KelNativeFileFormat* m_nativeFile = nullptr;
     KelDataAccessorHooks* m_hooks = nullptr;
     KelXvScriptHost* m_xvScriptHost = nullptr;
+    const KelScoreTrackService* m_scoreService = nullptr;
     KelModelMakers m_makers;
     KelModelSinks m_sinks;
     KelModelValues m_values;

@@ -88,6 +88,7 @@ public:
     bool AddAudioChannel(int channel);
     bool AddMarkedChannel(int channel);
     bool IsMarkedChannel(int channel) const;
+    void ClearMarkedChannels() { m_markedChannels.clear(); }
     int CountUnmarkedChannels() const;
     int GetPeakVoiceCount() const { return m_peakVoices; }
     void SetPeakVoiceCount(int count) { m_peakVoices = count; }
