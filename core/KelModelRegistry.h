@@ -18,6 +18,7 @@ class KelDataAccessorHooks;
 class KelDataRoot;
 class KelNativeFileFormat;
 class KelScoreViewHost;
+class KelScoreTrackService;
 class KelXvScriptHost;
 
 class KelModelRegistry {
@@ -44,6 +45,10 @@ public:
     // mixer window); null until the program (or a test) registers one.
     void SetScoreViewHost(KelScoreViewHost* host) { m_scoreViewHost = host; }
     KelScoreViewHost* GetScoreViewHost() const { return m_scoreViewHost; }
+    // Not owned. What the accessor asks of the score track's folder; null until the document layer (or
+    // a test) registers one.
+    void SetScoreTrackService(const KelScoreTrackService* service) { m_scoreService = service; }
+    const KelScoreTrackService* GetScoreTrackService() const { return m_scoreService; }
 
     // A type that is not one of the track classes is ignored; null removes a maker.
     void SetTrackMaker(std::uint32_t type, KelTrackMaker maker);
@@ -122,6 +127,7 @@ private:
     KelDataAccessorHooks* m_hooks = nullptr;
     KelXvScriptHost* m_xvScriptHost = nullptr;
     KelScoreViewHost* m_scoreViewHost = nullptr;
+    const KelScoreTrackService* m_scoreService = nullptr;
     KelModelMakers m_makers;
     KelModelSinks m_sinks;
     KelModelValues m_values;

@@ -30,5 +30,7 @@ private:
 
 // Context codes that more than one place reads.
 constexpr std::uint32_t kKelContextNone = 0;
+constexpr std::uint32_t kKelContextListUndo = 1;  // the list editor's Undo replays
 constexpr std::uint32_t kKelContextOpening = 2;   // a document is being opened
+constexpr std::uint32_t kKelContextListRedo = 6;  // the list editor's Redo replays
 constexpr std::uint32_t kKelContextEventEdit = 4; // a graphics event records its block

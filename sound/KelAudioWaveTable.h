@@ -89,6 +89,7 @@ public:
     void ClearAudioChannels() { m_audioChannels.clear(); }
     bool AddMarkedChannel(int channel);
     bool IsMarkedChannel(int channel) const;
+    void ClearMarkedChannels() { m_markedChannels.clear(); }
     int CountUnmarkedChannels() const;
     int GetPeakVoiceCount() const { return m_peakVoices; }
     void SetPeakVoiceCount(int count) { m_peakVoices = count; }

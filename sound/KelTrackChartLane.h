@@ -7,6 +7,7 @@
 #include "sound/KelChartDrawing.h"
 #include "sound/KelSpanItems.h"
 
+#include <cstdint>
 #include <utility>
 
 class KelTrackChartLane : public KelTrackChartRow {
@@ -29,6 +30,9 @@ public:
         return old;
     }
     bool IsSelected() const { return m_selected; }
+    // The colour reference (0x00BBGGRR) the piano-roll view mode gives the row; white until then.
+    std::uint32_t GetColor() const { return m_color; }
+    void SetColor(std::uint32_t color) { m_color = color; }
 
 protected:
     // Takes the view's zoom; true when it differed (the items are then rebuilt by the caller).
@@ -54,4 +58,5 @@ protected:
 private:
     int m_channel = 0;
     bool m_selected = false;
+    std::uint32_t m_color = 0xFFFFFF;
 };

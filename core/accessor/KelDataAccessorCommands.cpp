@@ -19,6 +19,7 @@
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelRootTempoMap.h"
+#include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelXvEventTable.h"
 
@@ -174,4 +175,52 @@ bool KelDataAccessor::DeleteSelectedTracks()
         }
     }
     return removed;
+}
+
+bool KelDataAccessor::ShowSelectedTrackInformation()
+{
+    for (KelTrack* track : m_root.GetTracks()) {
+        if (track->IsSelected()) {
+            track->ShowInformation();
+            return true;
+        }
+    }
+    return false;
+}
+
+int KelDataAccessor::RemoveUnusedScoreTrack()
+{
+    const KelTrack* score = FindScoreTrack();
+    if (!score || !score->IsProgramMade() ||
+        (!m_root.IsTrackNumberUsed(kKelTrackTypeScore, 6) &&
+         !m_root.IsTrackNumberUsed(kKelTrackTypeScore, 7))) {
+        return 0;
+    }
+    const auto holds = [](const KelTrack* track, auto test) {
+        if (track) {
+            for (const KelTrackItem* item : track->GetItems()) {
+                if (const auto* event = dynamic_cast<const KelScoreEvent*>(item); event && test(*event)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (holds(GetScoreTrackForNewAudioEvent(),
+              [](const KelScoreEvent& e) { return e.GetWaveIndex() >= 0; }) ||
+        holds(GetScoreTrackForNewXvEvent(),
+              [](const KelScoreEvent& e) { return e.GetType() == KelScoreEvent::kXvEvent; }) ||
+        KelAacDataListOf(m_root).GetCount() > 0) {
+        return 0;
+    }
+    KelResetTempoMap(KelTempoMapOf(m_root));
+    RemoveTracksOfMask(m_root, kKelTrackTypeScore | kKelTrackTypeAudio | kKelTrackTypeMaster);
+    ClearPlayContents(m_root, false);
+    UpdateContentsType();
+    const std::uint32_t context = m_root.GetCurrentContext();
+    if (context != kKelContextListUndo && context != kKelContextListRedo) {
+        m_root.Clear(0);
+    }
+    m_root.UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &m_root));
+    return 1;
 }

@@ -1,5 +1,7 @@
 #include "core/accessor/KelDataAccessor.h"
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelEdition.h"
@@ -7,21 +9,35 @@
 #include "core/KelProgramSink.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
+#include "core/KelTrackTimeBase.h"
 #include "core/KelUndoScope.h"
+#include "editors/exchange/KelTextFileReader.h"
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBitmapEvent.h"
+#include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelImageData.h"
 #include "graphics/KelImageEvent.h"
+#include "graphics/KelTextBlockEvent.h"
+#include "graphics/KelTextEvent.h"
 #include "resources/strings/KelMessages.h"
+#include "sound/KelAudioWaveTable.h"
+#include "sound/KelScoreEvent.h"
+#include "sound/KelScoreTrackQuery.h"
+#include "sound/KelScoreTrackService.h"
+#include "sound/KelScoreTrackTiming.h"
+#include "sound/KelSoundParts.h"
+#include "sound/KelXvEventTable.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -30,16 +46,27 @@ namespace {
 constexpr std::uint32_t kMsgNoEmptyChannelAudio = 7;
 constexpr std::uint32_t kMsgNoEmptyChannelXv = 17;
 constexpr std::uint32_t kMsgCannotEditScore = 18;
+constexpr std::uint32_t kMsgIllegalEventText = 25010;
+constexpr std::uint32_t kMsgFileNotFound = 25012;
 constexpr std::uint32_t kMsgImageBeyondTerminal = 25022;
 constexpr std::uint32_t kMsgDropMemory = 25028;
 constexpr std::uint32_t kMsgNoMoreImages = 25031;
 constexpr std::uint32_t kMsgNoMoreBitmaps = 25051;
+constexpr std::uint32_t kMsgNoMoreXvScripts = 25058;
+constexpr std::uint32_t kMsgNoMoreAudio = 25065;
 constexpr std::uint32_t kMsgJpegSupport = 40356;
 constexpr std::uint32_t kMsgPngNotIndexed = 40358;
 constexpr std::uint32_t kLatestDropEnd = 0x1FFFFF;
 constexpr std::uint32_t kDefaultDropLength = 3000;
+constexpr std::uint32_t kScoreDataItemType = 5;
 constexpr std::uint32_t kImageEventType = 0x40008;
 constexpr std::uint32_t kImageTileEventType = 0x40040;
+constexpr std::uint32_t kTextEventType = 0x40002;
+constexpr std::uint32_t kTextBlockEventType = 0x40020;
+constexpr int kSelectTextKinds = 1;
+constexpr int kChoiceText = 0;
+constexpr int kChoiceTextBlock = 1;
+constexpr int kChoiceBitmapText = 2;
 constexpr int kSelectImageKinds = 2;
 constexpr int kSelectBitmapKinds = 3;
 constexpr int kChoiceImage = 3;
@@ -209,31 +236,197 @@ bool KelDataAccessor::DropFile(const std::string& path, std::int64_t time, KelGr
         return true;
     }
     if (IsOneOf(extension, {".txt", ".text"})) {
-        // Text files become events through the text-file reader, which this build does not have yet.
+        DropTextFile(path, extension, time, block, window);
         return true;
     }
     if (extension == ".xvs" && mainWindow && KelGetCurrentEdition() != kKelEditionKorean) {
-        DropScoreFile(kMsgNoEmptyChannelXv, window);
+        DropXvScriptFile(path, extension, time, channel, window);
         return true;
     }
     if (IsOneOf(extension, {".wav", ".aif", ".aiff"}) && mainWindow) {
-        DropScoreFile(kMsgNoEmptyChannelAudio, window);
+        DropAudioFile(path, extension, time, channel, window);
         return true;
     }
-    (void)channel;
     return false;
 }
 
-void KelDataAccessor::DropScoreFile(std::uint32_t noChannelMessage, void* window)
+std::int64_t KelDataAccessor::ScoreExtent() const
 {
-    // Score events need the score track's processor; until the score track class exists the drop
-    // ends at the checks.
+    const KelTrack* score = FindScoreTrack();
+    if (!score) {
+        return 0;
+    }
+    for (const auto& item : KelContentsInfoOf(m_root).dataItems) {
+        if (item->GetType() == kScoreDataItemType) {
+            const std::int64_t base = KelTrackTimeBase(*score).GetTimeBase();
+            return base > 0 ? base * static_cast<std::int64_t>(item->GetSecondWord()) : 0;
+        }
+    }
+    return 0;
+}
+
+int KelDataAccessor::RegisterXvScriptFile(const std::string& path, KelXvEventTable& table, void* owner)
+{
+    OwnerScope ownerScope(Program(), owner);
+    std::unique_ptr<KelXvScript> entry;
+    try {
+        entry = std::make_unique<KelXvScript>();
+    } catch (const std::bad_alloc&) {
+        KelMessageBoxId(kMsgDropMemory, KelMsgIcon::Error);
+        return -1;
+    }
+    if (!entry->LoadFile(path)) {
+        return -1;
+    }
+    if (entry->CountPlayTime() < 0) {
+        KelMessageBoxId(kMsgIllegalEventText, KelMsgIcon::Information);
+        return -1;
+    }
+    const int index = table.Add(entry);
+    if (index < 0) {
+        KelMessageBoxId(kMsgNoMoreXvScripts, KelMsgIcon::Error);
+    }
+    return index;
+}
+
+int KelDataAccessor::RegisterAudioFile(const std::string& path, KelAudioWaveTable& table, void* owner)
+{
+    OwnerScope ownerScope(Program(), owner);
+    std::unique_ptr<KelAudioWave> item;
+    try {
+        item = std::make_unique<KelAudioWave>();
+    } catch (const std::bad_alloc&) {
+        KelMessageBoxId(kMsgDropMemory, KelMsgIcon::Error);
+        return -1;
+    }
+    if (!item->LoadFile(path, IsAudioRangeExtended())) {
+        return -1;
+    }
+    item->SetPanMode(0);
+    item->SetPanValue(64);
+    const int index = table.Add(item);
+    if (index < 0) {
+        KelMessageBoxId(kMsgNoMoreAudio, KelMsgIcon::Error);
+    }
+    return index;
+}
+
+KelTrack* KelDataAccessor::PrepareScoreDrop(bool audio, void* window)
+{
+    if (!HasScoreTrack()) {
+        if (audio) {
+            AddScoreTrackForAudio();
+        } else {
+            AddScoreTrackForXv();
+        }
+    }
     OwnerScope ownerScope(Program(), window);
     if ((!HasScoreTrackFormat6() && !HasScoreTrackFormat7()) || HasAudioTrack()) {
         KelMessageBoxId(kMsgCannotEditScore, KelMsgIcon::Information);
+        return nullptr;
+    }
+    KelTrack* score = FindScoreTrack();
+    if (!score || !(audio ? CanAddAudioEvent() : CanAddXvEvent())) {
+        KelMessageBoxId(audio ? kMsgNoEmptyChannelAudio : kMsgNoEmptyChannelXv, KelMsgIcon::Information);
+        return nullptr;
+    }
+    return score;
+}
+
+std::int64_t KelDataAccessor::CheckScoreDropTime(const KelTrack& score, std::int64_t time,
+                                                 std::int64_t length) const
+{
+    const std::int64_t base = std::max(1, KelTrackTimeBase(score).GetTimeBase());
+    const std::int64_t t = base * (std::max<std::int64_t>(0, time) / base);
+    const KelScoreTrackTiming* timing = KelFindScoreTrackTiming(&score);
+    const std::int64_t delay = timing ? timing->GetStartDelay() : 0;
+    // In 64 bits: a long script or wave far into the track must not wrap below the limit.
+    if (length < 0 || t < delay || ScoreExtent() + length + t > kLatestDropEnd) {
+        return -1;
+    }
+    return t;
+}
+
+bool KelDataAccessor::InsertScoreEvent(KelTrack& score, std::unique_ptr<KelScoreEvent> event)
+{
+    KelUndoScope step(m_root, kMsgDropMemory);
+    {
+        KelAccessGuard guard(&score, &m_root);
+        score.InsertItemSorted(event.get(), true);
+    }
+    KelScoreEvent* placed = event.release();
+    placed->SetSecondFlag(true);
+    if (KelProgramSink* program = Program()) {
+        program->RelayoutLowerPanes();
+    }
+    return true;
+}
+
+void KelDataAccessor::DropXvScriptFile(const std::string& path, const std::string& /*extension*/,
+                                       std::int64_t time, int channel, void* window)
+{
+    DropScoreFile(false, path, time, channel, window);
+}
+
+void KelDataAccessor::DropAudioFile(const std::string& path, const std::string& /*extension*/,
+                                    std::int64_t time, int channel, void* window)
+{
+    DropScoreFile(true, path, time, channel, window);
+}
+
+void KelDataAccessor::DropScoreFile(bool audio, const std::string& path, std::int64_t time, int channel,
+                                    void* window)
+{
+    KelTrack* score = PrepareScoreDrop(audio, window);
+    if (!score) {
         return;
     }
-    KelMessageBoxId(noChannelMessage, KelMsgIcon::Information);
+    BusyScope busy(*score);
+    KelXvEventTable& scripts = KelXvEventTableOf(m_root);
+    KelAudioWaveTable& waves = KelAudioWaveTableOf(m_root);
+    const int index =
+        audio ? RegisterAudioFile(path, waves, window) : RegisterXvScriptFile(path, scripts, window);
+    if (index < 0) {
+        return;
+    }
+    const KelScoreTrackService* service = KelScoreTrackServiceOf(m_root);
+    const std::int64_t length = audio ? std::int64_t{waves.GetAt(index)->GetLengthMs()}
+                                      : std::int64_t{scripts.GetAt(index)->CountPlayTime()};
+    const std::int64_t t = CheckScoreDropTime(*score, time, length);
+    bool placed = false;
+    if (t >= 0 && service) {
+        const KelScoreTrackQuery* query = KelFindScoreTrackQuery(score);
+        const int format = query ? query->GetFormatType() : 0;
+        const int first = audio && format == 3 ? 16 : 0;
+        if (!audio) {
+            if (scripts.GetXvChannel() >= 0) {
+                channel = scripts.GetXvChannel();
+            } else if (channel == -1 || service->HasNormalNotes(*score, channel, true) ||
+                       service->HasWaveNotes(*score, channel)) {
+                channel = service->FindFreeChannel(*score, 0, 15);
+            }
+        } else if (channel != -1) {
+            if (format != 3 && waves.GetAudioChannels().size() >= 2) {
+                channel = -1;
+            } else if (service->HasNormalNotes(*score, channel, false) ||
+                       service->HasXvEvents(*score, channel)) {
+                channel = service->FindFreeChannel(*score, first, first + 15);
+            }
+        }
+        auto event =
+            std::make_unique<KelScoreEvent>(format, audio ? KelScoreEvent::kNote : KelScoreEvent::kXvEvent);
+        const auto at = static_cast<std::uint32_t>(t);
+        const bool ok = audio ? service->EditWaveEvent(*score, *event, at, channel, index, window)
+                              : service->EditXvEvent(*score, *event, at, channel, index, window);
+        placed = ok && InsertScoreEvent(*score, std::move(event));
+    }
+    if (!placed) {
+        if (audio) {
+            waves.SetAt(index, nullptr);
+        } else {
+            scripts.RemoveAt(index);
+        }
+    }
 }
 
 bool KelDataAccessor::GetDropPosition(std::int64_t time, KelGraphicsBlock*& block, std::uint32_t& eventTime,
@@ -246,8 +439,7 @@ bool KelDataAccessor::GetDropPosition(std::int64_t time, KelGraphicsBlock*& bloc
     const std::int64_t unit = std::max(1, TimebaseCodeToMs(track->GetTimebase()));
     const std::int64_t t = unit * (time / unit);
     const std::int64_t length = unit * (kDefaultDropLength / unit);
-    // The score extent needs the score track's time base, which only the score track class gives.
-    const std::int64_t scoreExtent = 0;
+    const std::int64_t scoreExtent = ScoreExtent();
     if (t < track->GetStartDelay() || t + length + scoreExtent > kLatestDropEnd) {
         return false;
     }
@@ -265,26 +457,33 @@ bool KelDataAccessor::GetDropPosition(std::int64_t time, KelGraphicsBlock*& bloc
     return true;
 }
 
-void KelDataAccessor::DropImageFile(const std::string& path, const std::string& extension, std::int64_t time,
-                                    KelGraphicsBlock* block, void* window)
+void KelDataAccessor::AtDropPosition(std::int64_t time, KelGraphicsBlock* block, const DropPlacer& place)
 {
     KelGraphicsTrack* track = FirstGraphicsTrack();
     if (!track) {
         return;
     }
     BusyScope busy(*track);
-    // The new block and the event placed in it are one undo step.
+    // The new block and the events placed in it are one undo step.
     KelUndoScope step(m_root, kMsgDropMemory);
     std::uint32_t eventTime = 0;
     bool newBlock = false;
-    if (!GetDropPosition(time, block, eventTime, newBlock)) {
-        return;
+    if (GetDropPosition(time, block, eventTime, newBlock)) {
+        place(*track, block, eventTime, newBlock);
     }
-    if (IsOneOf(extension, {".png", ".jpg", ".jpeg"})) {
-        PlaceImageFile(path, extension, eventTime, block, window, newBlock);
-    } else {
-        PlaceBitmapFile(path, extension, eventTime, block, window, newBlock);
-    }
+}
+
+void KelDataAccessor::DropImageFile(const std::string& path, const std::string& extension, std::int64_t time,
+                                    KelGraphicsBlock* block, void* window)
+{
+    AtDropPosition(time, block,
+                   [&](KelGraphicsTrack&, KelGraphicsBlock* at, std::uint32_t eventTime, bool newBlock) {
+                       if (IsOneOf(extension, {".png", ".jpg", ".jpeg"})) {
+                           PlaceImageFile(path, extension, eventTime, at, window, newBlock);
+                       } else {
+                           PlaceBitmapFile(path, extension, eventTime, at, window, newBlock);
+                       }
+                   });
 }
 
 void KelDataAccessor::PlaceImageFile(const std::string& path, const std::string& extension,
@@ -357,6 +556,66 @@ void KelDataAccessor::PlaceObjectFile(const std::string& path, const std::string
                 DeleteNewBlock(*track, block, m_root);
             }
         }
+    }
+}
+
+void KelDataAccessor::DropTextFile(const std::string& path, const std::string& /*extension*/,
+                                   std::int64_t time, KelGraphicsBlock* block, void* window)
+{
+    AtDropPosition(time, block,
+                   [&](KelGraphicsTrack& track, KelGraphicsBlock* at, std::uint32_t eventTime,
+                       bool newBlock) { PlaceTextFile(path, track, at, eventTime, newBlock, window); });
+}
+
+void KelDataAccessor::PlaceTextFile(const std::string& path, KelGraphicsTrack& track, KelGraphicsBlock* block,
+                                    std::uint32_t eventTime, bool newBlock, void* window)
+{
+    KelTextLineGroups groups;
+    bool read = false;
+    {
+        OwnerScope ownerScope(Program(), window);
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            KelMessageBoxId(kMsgFileNotFound, KelMsgIcon::Error);
+        } else {
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                                  std::istreambuf_iterator<char>()};
+            read = KelTextFileReader::ReadGroups(bytes, groups);
+            if (!read) {
+                KelMessageBoxId(kMsgIllegalEventText, KelMsgIcon::Information);
+            }
+        }
+    }
+    int placed = 0;
+    if (read) {
+        KelAccessGuard guard(block, &track);
+        KelProgramSink* program = Program();
+        const int choice = program ? program->SelectNewEventKind(window, kSelectTextKinds) : -1;
+        BusyScope blockBusy(*block);
+        const auto place = [&](std::uint32_t type, const std::string& text) {
+            std::unique_ptr<KelEvent> event = block->CreateEvent(type);
+            bool named = false;
+            if (auto* bitmapText = dynamic_cast<KelBitmapTextEvent*>(event.get())) {
+                named = bitmapText->SetText(text);
+            } else if (auto* plain = dynamic_cast<KelTextEvent*>(event.get())) {
+                named = plain->SetText(text);
+            }
+            if (named && InsertNewEvent(*block, std::move(event), eventTime)) {
+                ++placed;
+            }
+        };
+        if (choice == kChoiceText || choice == kChoiceBitmapText) {
+            for (const KelTextLineGroup& group : groups) {
+                for (const std::string& line : group) {
+                    place(choice == kChoiceText ? kTextEventType : kKelTypeBitmapTextEvent, line);
+                }
+            }
+        } else if (choice == kChoiceTextBlock) {
+            place(kTextBlockEventType, KelTextFileReader::JoinGroup(groups));
+        }
+    }
+    if (placed == 0 && newBlock) {
+        DeleteNewBlock(track, block, m_root);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/KelTrack.h"
 #include "core/accessor/KelDataAccessorRegistration.h"
 #include "core/document/KelNativeFile.h"
+#include "core/document/KelScoreTrackServices.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelVisibleEventKinds.h"
@@ -25,6 +26,7 @@ void KelRegisterDocumentContent(KelModelRegistry& registry)
     KelRegisterSoundParts(registry);
     registry.SetNativeFileFormat(&kNativeFile);
     KelRegisterDataAccessor(registry);
+    KelRegisterScoreTrackService(registry);
 
     registry.SetTrackMaker(kKelTrackTypeMaster, [](KelDataRoot* root) -> std::unique_ptr<KelTrack> {
         return std::make_unique<KelMasterTrack>(root);

@@ -25,6 +25,7 @@
 #include "resources/strings/KelStrings.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelScoreTrackService.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelTempoMap.h"
 #include "sound/KelXvEventTable.h"
@@ -485,7 +486,22 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, KelLoadReport& report, std::ui
     accessor.RefreshTextBlockEvents();
     accessor.RebuildTextEventFonts();
     accessor.SyncTempoMap();
+    // Older files kept no voice part or wave-data part of their own: the tables are read again from
+    // the score track.
+    accessor.SyncXvEventTable(root.GetFileVersion() < 6);
+    accessor.SyncAudioWaveTable(root.GetFileVersion() < 8);
+    if (KelTrack* score = accessor.FindTrack(kKelTrackTypeScore)) {
+        if (const KelScoreTrackService* service = KelScoreTrackServiceOf(root)) {
+            service->RescaleByGain(*score);
+            service->StoreMixerSettings(*score);
+        }
+    }
+    accessor.UpdateTrackViewMode();
     accessor.ApplyPlaneMask();
+    if (KelGetCurrentEdition() == kKelEditionKorean) {
+        accessor.RemoveXvEventsFromBlocks();
+        accessor.RemoveUnusedScoreTrack();
+    }
     accessor.RemoveEventsWithMissingObjects();
     accessor.CheckReferredImageLimit(false, &report);
     root.Clear(0);

@@ -1,4 +1,4 @@
-#include "AccessorTestSupport.h"
+#include "ScoreAccessorSupport.h"
 
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
@@ -7,6 +7,7 @@
 #include "sound/KelMasterTrack.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelTempoMap.h"
+#include "sound/KelXvEventTable.h"
 #include "tests/support/KelEditionScope.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,29 @@ TEST(PostLoad, AnOpenedDocumentGetsItsTempoMapContentsTypeAndLosesEventsOfMissin
     // No score or audio track: a type of the 2x family becomes 0x52.
     EXPECT_EQ(KelContentsInfoOf(opened).contentsType, 0x52);
     EXPECT_EQ(opened.GetLimitFlag(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PostLoad, AnOpenedScoreTrackGivesTheXvTableItsChannelAndTheTypeItsXvKind)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelMessageRecorder messages;
+    KelDataRoot root;
+    MakeNewDocument(root);
+    KelScoreTrack* score = AddRealScoreTrack(root, 6, 0x44);
+    AddXvItem(*score, 5, 0);
+    ASSERT_TRUE(score->Encode());
+    ASSERT_EQ(KelXvEventTableOf(root).GetXvChannel(), -1);
+
+    KelArchive archive;
+    root.WriteFile(archive, false);
+    KelDataRoot opened;
+    ASSERT_TRUE(Load(opened, archive.GetBytes()));
+    EXPECT_EQ(KelXvEventTableOf(opened).GetXvChannel(), 5);
+    EXPECT_EQ(KelContentsInfoOf(opened).contentsType, 0x45);
 }
 
 } // namespace
