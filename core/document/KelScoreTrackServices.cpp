@@ -5,6 +5,8 @@
 #include "sound/score/KelScoreTrack.h"
 #include "sound/score/KelScoreTrackProcessor.h"
 
+#include <stdexcept>
+
 namespace {
 
 KelScoreTrack* ScoreTrackOf(const KelTrack& track)
@@ -60,22 +62,64 @@ public:
         }
     }
 
-    // The processor has none of the operations below yet: gain rescaling, the mixer settings, the voice
-    // and wave-data parts and the XV and audio pages come with it. Until then they change nothing, and
-    // the pages answer Cancel.
-    void RescaleByGain(KelTrack&) const override {}
-    void StoreMixerSettings(KelTrack&) const override {}
-    void ReloadVoicePart(KelTrack&, KelXvEventTable&) const override {}
-    void UpdateVoiceContents(KelTrack&, bool) const override {}
-    void ReloadWaveData(KelTrack&, KelAudioWaveTable&) const override {}
-    void RebuildAudioPart(KelTrack&) const override {}
-    bool EditXvEvent(KelTrack&, KelScoreEvent&, std::uint32_t, int, int, void*) const override
+    void RescaleByGain(KelTrack& track) const override
     {
-        return false;
+        if (KelScoreTrack* score = ScoreTrackOf(track)) {
+            KelScoreTrackProcessor(*score).RescaleByGain();
+        }
     }
-    bool EditWaveEvent(KelTrack&, KelScoreEvent&, std::uint32_t, int, int, void*) const override
+    void StoreMixerSettings(KelTrack& track) const override
     {
-        return false;
+        if (KelScoreTrack* score = ScoreTrackOf(track)) {
+            KelScoreTrackProcessor(*score).StoreMixerSettings();
+        }
+    }
+    void ReloadVoicePart(KelTrack& track, KelXvEventTable& table) const override
+    {
+        if (KelScoreTrack* score = ScoreTrackOf(track)) {
+            KelScoreTrackProcessor processor(*score);
+            // A stored slot outside the table was refused when the document was read; the table stays
+            // as the read left it.
+            try {
+                processor.ReadVoiceChunk(&table);
+            } catch (const std::invalid_argument&) {
+                return;
+            }
+            processor.BuildVoiceChunk(&table);
+        }
+    }
+    void UpdateVoiceContents(KelTrack& track, bool hasXvEvent) const override
+    {
+        if (KelScoreTrack* score = ScoreTrackOf(track)) {
+            KelScoreTrackProcessor(*score).UpdateContentsType(hasXvEvent);
+        }
+    }
+    void ReloadWaveData(KelTrack& track, KelAudioWaveTable& table) const override
+    {
+        if (KelScoreTrack* score = ScoreTrackOf(track)) {
+            KelScoreTrackProcessor processor(*score);
+            processor.ReadWaveDataChunk(&table);
+            processor.BuildWaveDataChunk(&table);
+        }
+    }
+    void RebuildAudioPart(KelTrack& track) const override
+    {
+        if (KelScoreTrack* score = ScoreTrackOf(track)) {
+            KelScoreTrackProcessor(*score).RebuildAudioPart(true);
+        }
+    }
+    // The pages come through the registry's score view host; without one they answer Cancel.
+    bool EditXvEvent(KelTrack& track, KelScoreEvent& event, std::uint32_t time, int channel, int tableIndex,
+                     void*) const override
+    {
+        KelScoreTrack* score = ScoreTrackOf(track);
+        return score && KelScoreTrackProcessor(*score).EditXvEvent(&event, time, channel, tableIndex);
+    }
+    bool EditWaveEvent(KelTrack& track, KelScoreEvent& event, std::uint32_t time, int channel, int tableIndex,
+                       void*) const override
+    {
+        KelScoreTrack* score = ScoreTrackOf(track);
+        return score && KelScoreTrackProcessor(*score).EditWaveEvent(&event, time, channel, tableIndex, -1);
     }
 };
 
