@@ -286,6 +286,30 @@ TEST_F(Builder, GraphicsOffLeavesTheTracksOut)
     EXPECT_EQ(chunks.front().body[1] & 0xF0, 0x30);
 }
 
+TEST_F(Builder, OverrideCodeTypeReachesTheGraphicsTracks)
+{
+    KelGraphicsTrackInfo trackInfo = track->GetTrackInfo();
+    trackInfo.characterCode = 0x80;
+    track->SetTrackInfo(trackInfo);
+    KelContentsInfo info;
+    KelGetContentsInfo(root, info);
+    info.codeType = 0x80;
+    KelSetContentsInfo(root, info);
+    options.overrideFlag = 1;
+    options.overrideClass = 32;
+    options.overrideCodeType = 35;
+    const auto chunks = TopChunks(Check());
+    const Chunk* gtr = Find(chunks, "GTR");
+    ASSERT_NE(gtr, nullptr);
+    ASSERT_GE(gtr->body.size(), 6u);
+    EXPECT_EQ(gtr->body[2], 35);
+    // A UTF-8 content carries the language option in the header.
+    const std::string header(gtr->body.begin() + 6, gtr->body.begin() + 6 + gtr->body[5]);
+    EXPECT_NE(header.find("GL"), std::string::npos);
+    EXPECT_EQ(chunks.front().body[0], 32) << "the override class";
+    EXPECT_EQ(track->GetTrackInfo().characterCode, 0x80) << "the document keeps its own";
+}
+
 TEST_F(Builder, UnicodeCodeTypesOtherThanUtf8AreRefused)
 {
     for (const std::int32_t code : {0x20, 0x21, 0x22, 0x24, 0x25}) {
