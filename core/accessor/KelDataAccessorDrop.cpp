@@ -9,7 +9,6 @@
 #include "core/KelProgramSink.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
-#include "core/KelTrackTimeBase.h"
 #include "core/KelUndoScope.h"
 #include "editors/exchange/KelTextFileReader.h"
 #include "graphics/KelBitmapData.h"
@@ -119,6 +118,13 @@ std::string LowerExtension(const std::string& path)
 std::string TitleOf(const std::string& path)
 {
     return std::filesystem::path(path).stem().string();
+}
+
+// The score track's milliseconds per tick; 0 for a track that does not say.
+std::int64_t ScoreTimeBase(const KelTrack& score)
+{
+    const KelScoreTrackQuery* query = KelFindScoreTrackQuery(&score);
+    return query && query->GetDurationTimeBase() > 0 ? query->GetDurationTimeBase() : 0;
 }
 
 bool IsOneOf(const std::string& extension, std::initializer_list<const char*> list)
@@ -258,8 +264,7 @@ std::int64_t KelDataAccessor::ScoreExtent() const
     }
     for (const auto& item : KelContentsInfoOf(m_root).dataItems) {
         if (item->GetType() == kScoreDataItemType) {
-            const std::int64_t base = KelTrackTimeBase(*score).GetTimeBase();
-            return base > 0 ? base * static_cast<std::int64_t>(item->GetSecondWord()) : 0;
+            return ScoreTimeBase(*score) * static_cast<std::int64_t>(item->GetSecondWord());
         }
     }
     return 0;
@@ -336,7 +341,7 @@ KelTrack* KelDataAccessor::PrepareScoreDrop(bool audio, void* window)
 std::int64_t KelDataAccessor::CheckScoreDropTime(const KelTrack& score, std::int64_t time,
                                                  std::int64_t length) const
 {
-    const std::int64_t base = std::max(1, KelTrackTimeBase(score).GetTimeBase());
+    const std::int64_t base = std::max<std::int64_t>(1, ScoreTimeBase(score));
     const std::int64_t t = base * (std::max<std::int64_t>(0, time) / base);
     const KelScoreTrackTiming* timing = KelFindScoreTrackTiming(&score);
     const std::int64_t delay = timing ? timing->GetStartDelay() : 0;

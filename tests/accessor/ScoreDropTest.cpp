@@ -1,7 +1,6 @@
 // Audio and text files dropped on the document.
 #include "ScoreAccessorSupport.h"
 
-#include "core/KelTrackTimeBase.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelTextBlockEvent.h"
@@ -137,7 +136,8 @@ TEST_F(ScoreDropFixture, AnAudioFileOnTheMainWindowBecomesAWaveNoteOfANewScoreTr
     auto* score = dynamic_cast<KelScoreTrack*>(root.FindTrackOfType(kKelTrackTypeScore));
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->GetTrackNumber(), 6);
-    const int base = KelTrackTimeBase(*score).GetTimeBase();
+    const int base = score->GetDurationTimeBase();
+    ASSERT_GT(base, 1);
     ASSERT_EQ(pages.pages.size(), 1u);
     EXPECT_EQ(pages.pages[0],
               (AudioPageStandIn::Page{static_cast<std::uint32_t>(base * (1001 / base)), 2, 0}));
@@ -268,6 +268,37 @@ TEST(ScoreRegistration, AFullXvTableRefusesTheScriptAndStaysAsItWas)
     EXPECT_EQ(accessor.RegisterXvScriptFile(path, table, nullptr), -1);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25058});
     EXPECT_TRUE(table == before);
+}
+
+} // namespace
+
+namespace {
+
+// The score's length (the contents item's second word, in the score track's ticks) counts against the
+// latest end of a graphics drop.
+TEST_F(ScoreDropFixture, AGraphicsDropMustEndWithinTheLatestTimeAfterTheScore)
+{
+    const std::string path = dir / "line.txt";
+    KelTempDir::WriteBytes(path, "line\n");
+    program.choice = 0;
+    KelDataAccessor accessor(root);
+    ASSERT_EQ(accessor.AddScoreTrackForXv(), 0);
+    const int base =
+        dynamic_cast<KelScoreTrack*>(root.FindTrackOfType(kKelTrackTypeScore))->GetDurationTimeBase();
+    ASSERT_GT(base, 0);
+    const std::int64_t room = 0x1FFFFF - 3000 - 10000; // what is left for the score after a drop at 10 s
+    for (const std::int64_t ticks : {room / base, room / base + 1}) {
+        SCOPED_TRACE(ticks);
+        KelContentsInfo info;
+        KelGetContentsInfo(root, info);
+        ASSERT_EQ(info.dataItems.size(), 1u);
+        info.dataItems[0]->GetBytes().Seek(0, 4);
+        info.dataItems[0]->GetBytes().WriteU32BE(static_cast<std::uint32_t>(ticks));
+        KelSetContentsInfo(root, info);
+        const int before = GraphicsTrackOf(root)->GetEntryCount();
+        ASSERT_TRUE(accessor.DropFile(path, 10000, nullptr, -1, program.mainWindow));
+        EXPECT_EQ(GraphicsTrackOf(root)->GetEntryCount() - before, ticks * base <= room ? 1 : 0);
+    }
 }
 
 } // namespace
