@@ -154,7 +154,8 @@ bool KelGenerateChecker::HasSupportedImages() const
         return true;
     }
     const std::int32_t contentsClass = KelContentsInfoOf(*m_root).contentsClass;
-    const bool restricted = contentsClass == 0 || contentsClass == 1 || contentsClass == 2 || contentsClass == 5;
+    const bool restricted =
+        contentsClass == 0 || contentsClass == 1 || contentsClass == 2 || contentsClass == 5;
     return !(restricted && KelDataAccessor(*m_root).HasImageOfFormat2());
 }
 
@@ -187,8 +188,7 @@ int KelGenerateChecker::HasGraphicsEvents() const
 
 bool KelGenerateChecker::CheckOverwork(const std::vector<std::uint8_t>& bytes, std::string& text)
 {
-    const std::string sizeLine =
-        "- " + KelFormatString(kMsgFileSize, static_cast<int>(bytes.size())) + "\n";
+    const std::string sizeLine = "- " + KelFormatString(kMsgFileSize, static_cast<int>(bytes.size())) + "\n";
     KelCheckerRunner runner(bytes.data(), bytes.size(), "current");
     if (m_checker) {
         runner.SetChecker(m_checker);
