@@ -5,7 +5,6 @@
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
-#include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBlock.h"
@@ -120,14 +119,6 @@ std::string KelGenerateReportLines(const std::string& text)
         out.push_back(text[i]);
     }
     return out;
-}
-
-KelGenerateSetting KelGenerateSettingOf(const KelDataRoot& root)
-{
-    KelGenerateSetting setting;
-    setting.edition = KelRegistryOf(&root).GetEdition();
-    setting.playMode = KelRegistryOf(&root).GetPlayMode();
-    return setting;
 }
 
 bool KelGenerateChecker::CheckTq3(std::string& text)
