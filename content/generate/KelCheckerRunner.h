@@ -10,7 +10,8 @@
 
 // What a run calls on its thread: the content stream, the report and error streams and the name; the
 // analyser's result (-1 unreadable, 0 nothing to warn of, 1 warnings).
-using KelCheckerFunction = std::function<int(std::FILE* in, std::FILE* out, std::FILE* err, const char* name)>;
+using KelCheckerFunction =
+    std::function<int(std::FILE* in, std::FILE* out, std::FILE* err, const char* name)>;
 
 class KelCheckerRunner {
 public:

@@ -5,7 +5,6 @@
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
-#include "core/KelDocumentEnvironment.h"
 #include "core/KelModelRegistry.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBlock.h"
@@ -122,14 +121,6 @@ std::string KelGenerateReportLines(const std::string& text)
     return out;
 }
 
-KelGenerateSetting KelGenerateSettingOf(const KelDataRoot& root)
-{
-    KelGenerateSetting setting;
-    setting.edition = KelRegistryOf(&root).GetEdition();
-    setting.playMode = KelRegistryOf(&root).GetPlayMode();
-    return setting;
-}
-
 bool KelGenerateChecker::CheckTq3(std::string& text)
 {
     text.clear();
@@ -154,7 +145,8 @@ bool KelGenerateChecker::HasSupportedImages() const
         return true;
     }
     const std::int32_t contentsClass = KelContentsInfoOf(*m_root).contentsClass;
-    const bool restricted = contentsClass == 0 || contentsClass == 1 || contentsClass == 2 || contentsClass == 5;
+    const bool restricted =
+        contentsClass == 0 || contentsClass == 1 || contentsClass == 2 || contentsClass == 5;
     return !(restricted && KelDataAccessor(*m_root).HasImageOfFormat2());
 }
 
@@ -187,8 +179,7 @@ int KelGenerateChecker::HasGraphicsEvents() const
 
 bool KelGenerateChecker::CheckOverwork(const std::vector<std::uint8_t>& bytes, std::string& text)
 {
-    const std::string sizeLine =
-        "- " + KelFormatString(kMsgFileSize, static_cast<int>(bytes.size())) + "\n";
+    const std::string sizeLine = "- " + KelFormatString(kMsgFileSize, static_cast<int>(bytes.size())) + "\n";
     KelCheckerRunner runner(bytes.data(), bytes.size(), "current");
     if (m_checker) {
         runner.SetChecker(m_checker);

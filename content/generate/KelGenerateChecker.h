@@ -46,14 +46,12 @@ private:
 // Which Generate dialog the checks serve: 4109 in every edition but Pellinor, 4126 in Pellinor.
 enum class KelGenerateDialogKind { Standard, Pellinor };
 
-// The program's values a check reads; KelGenerateSettingOf takes them from the installed registry and
-// the document's environment (developer mode is not known there and stays off).
+// The program's values a check reads: the edition, the play mode and developer mode.
 struct KelGenerateSetting {
     std::int32_t edition = 16;
     std::int32_t playMode = 0;
     bool developerMode = false;
 };
-KelGenerateSetting KelGenerateSettingOf(const KelDataRoot& root);
 
 // What the last build left in the audio table.
 struct KelGenerateAudioFigures {

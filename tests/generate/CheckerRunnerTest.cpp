@@ -47,7 +47,8 @@ TEST_F(CheckerRunner, LineEndsGetACrAndEachTextEndsInOneNul)
 
 TEST_F(CheckerRunner, OutputBeyondThePipeBufferArrivesWhole)
 {
-    for (const std::size_t size : {std::size_t{600}, std::size_t{1023}, std::size_t{1024}, std::size_t{200000}}) {
+    for (const std::size_t size :
+         {std::size_t{600}, std::size_t{1023}, std::size_t{1024}, std::size_t{200000}}) {
         SCOPED_TRACE(size);
         std::string text;
         for (std::size_t i = 0; i < size; ++i) {

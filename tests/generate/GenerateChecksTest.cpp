@@ -42,10 +42,7 @@ protected:
         checks->SetChecker(StandInChecker(0));
     }
 
-    bool Run(int target)
-    {
-        return KelRunGenerateCheck(*checks, target == 3 ? 0 : target == 5 ? 1 : 2, text);
-    }
+    bool Run(int target) { return KelRunGenerateCheck(*checks, target == 3 ? 0 : target == 5 ? 1 : 2, text); }
 
     KelRegistryOverlay registry;
     std::unique_ptr<KelDataRoot> root;
@@ -65,8 +62,12 @@ TEST_F(GenerateChecks, LimitsOfEachTarget)
         const char* says; // what the report holds
     };
     const Case cases[] = {
-        {"256 registered objects", [&](KelDataRoot& r, CodeChecks&) { shown(r); RegisterBitmaps(r, 6, 250);
-                                                             RegisterBitmaps(r, 0, 5); },
+        {"256 registered objects",
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             RegisterBitmaps(r, 6, 250);
+             RegisterBitmaps(r, 0, 5);
+         },
          7, true, "- QUOR file of"},
         {"257 with a bitmap-text event",
          [&](KelDataRoot& r, CodeChecks&) {
@@ -90,34 +91,59 @@ TEST_F(GenerateChecks, LimitsOfEachTarget)
         {"129 referred, TQ-3", [](KelDataRoot& r, CodeChecks&) { AddBitmaps(r, 0, 3000, 0, 129); }, 3, false,
          "  There are more than 50 images and bitmaps referred to from events."},
         {"longest sequence tick 4",
-         [](KelDataRoot& r, CodeChecks&) { AddBitmaps(r, 0, 3000, 5, 1)->GetEventAt(0)->SetLifetime(400); }, 7,
-         false, "  Play time is too short."},
+         [](KelDataRoot& r, CodeChecks&) { AddBitmaps(r, 0, 3000, 5, 1)->GetEventAt(0)->SetLifetime(400); },
+         7, false, "  Play time is too short."},
         {"longest sequence tick 5",
-         [](KelDataRoot& r, CodeChecks&) { AddBitmaps(r, 0, 3000, 5, 1)->GetEventAt(0)->SetLifetime(500); }, 7,
-         true, "- QUOR file of"},
+         [](KelDataRoot& r, CodeChecks&) { AddBitmaps(r, 0, 3000, 5, 1)->GetEventAt(0)->SetLifetime(500); },
+         7, true, "- QUOR file of"},
         {"no graphics at all", [](KelDataRoot&, CodeChecks&) {}, 7, false,
          "  There is no information in graphics track."},
         {"TQ-7 on the ZU-5 emulator",
-         [&](KelDataRoot& r, CodeChecks& c) { shown(r); c.SetSetting({16, 2, false}); }, 7, false,
-         "  Illegal QUOR format."},
+         [&](KelDataRoot& r, CodeChecks& c) {
+             shown(r);
+             c.SetSetting({16, 2, false});
+         },
+         7, false, "  Illegal QUOR format."},
         {"TQ-3 on the ZU-5 emulator",
-         [&](KelDataRoot& r, CodeChecks& c) { shown(r); c.SetSetting({16, 2, false}); }, 3, true, "- QUOR file of"},
+         [&](KelDataRoot& r, CodeChecks& c) {
+             shown(r);
+             c.SetSetting({16, 2, false});
+         },
+         3, true, "- QUOR file of"},
         {"contents type 10 with score track 7",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); AddScore(r, 7); SetContentsType(r, 0x4A); }, 7, true,
-         "- QUOR file of"},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             AddScore(r, 7);
+             SetContentsType(r, 0x4A);
+         },
+         7, true, "- QUOR file of"},
         {"contents type 11 with score track 7",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); AddScore(r, 7); SetContentsType(r, 0x4B); }, 7, false,
-         "  There is unsupported contents type."},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             AddScore(r, 7);
+             SetContentsType(r, 0x4B);
+         },
+         7, false, "  There is unsupported contents type."},
         {"contents type 9 with score track 6",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); AddScore(r, 6); AddProfileItem(r, 5, 12);
-                                  SetContentsType(r, 0x49); },
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             AddScore(r, 6);
+             AddProfileItem(r, 5, 12);
+             SetContentsType(r, 0x49);
+         },
          7, false, "  There is unsupported contents type."},
         {"peak rate 12000",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); KelAudioWaveTableOf(r).SetPeakDataRate(12000); }, 5, true,
-         "- QUOR file of"},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             KelAudioWaveTableOf(r).SetPeakDataRate(12000);
+         },
+         5, true, "- QUOR file of"},
         {"peak rate 12001",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); KelAudioWaveTableOf(r).SetPeakDataRate(12001); }, 5, false,
-         "  The total size of audio data is out of 12(Kbyte/sec). "},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             KelAudioWaveTableOf(r).SetPeakDataRate(12001);
+         },
+         5, false, "  The total size of audio data is out of 12(Kbyte/sec). "},
         {"peak rate 12001 in developer mode",
          [&](KelDataRoot& r, CodeChecks& c) {
              shown(r);
@@ -126,28 +152,55 @@ TEST_F(GenerateChecks, LimitsOfEachTarget)
          },
          5, true, "- QUOR file of"},
         {"peak rate 24001 for TQ-7",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); KelAudioWaveTableOf(r).SetPeakDataRate(24001); }, 7, false,
-         "  The total size of audio data is out of 24(Kbyte/sec). "},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             KelAudioWaveTableOf(r).SetPeakDataRate(24001);
+         },
+         7, false, "  The total size of audio data is out of 24(Kbyte/sec). "},
         {"peak rate 24001 for TQ-3",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); KelAudioWaveTableOf(r).SetPeakDataRate(24001); }, 3, true,
-         "- QUOR file of"},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             KelAudioWaveTableOf(r).SetPeakDataRate(24001);
+         },
+         3, true, "- QUOR file of"},
         {"overlap 3 in ZU-5",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); KelAudioWaveTableOf(r).SetPeakVoiceCount(3); }, 5, false,
-         "  Number of overlapped Audio data exceeds 2. "},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             KelAudioWaveTableOf(r).SetPeakVoiceCount(3);
+         },
+         5, false, "  Number of overlapped Audio data exceeds 2. "},
         {"overlap 3 in TQ-7",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); KelAudioWaveTableOf(r).SetPeakVoiceCount(3); }, 7, true,
-         "- QUOR file of"},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             KelAudioWaveTableOf(r).SetPeakVoiceCount(3);
+         },
+         7, true, "- QUOR file of"},
         {"score track 6 without profile item",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); AddScore(r, 6); }, 5, false,
-         "  There is no information in Profile Data Chunk."},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             AddScore(r, 6);
+         },
+         5, false, "  There is no information in Profile Data Chunk."},
         {"score track 6 with a short profile item",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); AddScore(r, 6); AddProfileItem(r, 5, 4); }, 5, false,
-         "  There is no information in Profile Data Chunk."},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             AddScore(r, 6);
+             AddProfileItem(r, 5, 4);
+         },
+         5, false, "  There is no information in Profile Data Chunk."},
         {"score track 6 with a profile item",
-         [&](KelDataRoot& r, CodeChecks&) { shown(r); AddScore(r, 6); AddProfileItem(r, 5, 12); }, 5, true,
-         "- QUOR file of"},
-        {"TQ-3 over a score track 6", [&](KelDataRoot& r, CodeChecks&) { shown(r); AddScore(r, 6); }, 3, true,
-         "- There are no Note Events."},
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             AddScore(r, 6);
+             AddProfileItem(r, 5, 12);
+         },
+         5, true, "- QUOR file of"},
+        {"TQ-3 over a score track 6",
+         [&](KelDataRoot& r, CodeChecks&) {
+             shown(r);
+             AddScore(r, 6);
+         },
+         3, true, "- There are no Note Events."},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -187,7 +240,9 @@ TEST_F(GenerateChecks, BoardModeWritesSoundOnlyContentWhenThereAreNoGraphics)
         EXPECT_EQ(Run(k.score ? 5 : 3), k.passes) << text;
         EXPECT_EQ(checks->GetGraphicsOff(), k.graphicsOff);
         if (!k.passes) {
-            EXPECT_EQ(text, "- ERROR.\r\n  There is no information to generate QUOR.\r\n  QUOR cannot be generated.\r\n");
+            EXPECT_EQ(
+                text,
+                "- ERROR.\r\n  There is no information to generate QUOR.\r\n  QUOR cannot be generated.\r\n");
         }
     }
 }
@@ -201,13 +256,16 @@ TEST_F(GenerateChecks, ReportPutsNotesErrorsAndTheAnalysersTextInOrder)
 
     // An error block after the notes.
     EXPECT_FALSE(Run(5));
-    EXPECT_EQ(text, "- There is no font size designation of the event.\r\n"
-                    "- ERROR.\r\n  There is no information in Profile Data Chunk.\r\n  QUOR cannot be generated.\r\n");
+    EXPECT_EQ(
+        text,
+        "- There is no font size designation of the event.\r\n"
+        "- ERROR.\r\n  There is no information in Profile Data Chunk.\r\n  QUOR cannot be generated.\r\n");
 
     // The note with its own empty line, then the size line.
     EXPECT_TRUE(Run(3));
-    EXPECT_EQ(text.substr(0, text.find(size)), "- There is no font size designation of the event.\r\n"
-                                               "- There are no Note Events.\r\n  Score Track is deleted.\r\n\r\n");
+    EXPECT_EQ(text.substr(0, text.find(size)),
+              "- There is no font size designation of the event.\r\n"
+              "- There are no Note Events.\r\n  Score Track is deleted.\r\n\r\n");
 
     // A warning of the analyser: its text indented under the notes.
     checks->SetChecker(StandInChecker(1, "line one\nline two\n"));
@@ -221,7 +279,8 @@ TEST_F(GenerateChecks, ReportPutsNotesErrorsAndTheAnalysersTextInOrder)
     AddProfileItem(*root, 5, 12);
     checks->audio = KelGenerateAudioFigures{0, 0, false};
     EXPECT_TRUE(Run(5));
-    const std::size_t note = text.find("- Audio events playing at same time are located on same channel.\r\n\r\n- QUOR");
+    const std::size_t note =
+        text.find("- Audio events playing at same time are located on same channel.\r\n\r\n- QUOR");
     EXPECT_NE(note, std::string::npos) << text;
 }
 
@@ -239,7 +298,8 @@ TEST_F(GenerateChecks, CompressedScoreNoteComesLastInTq3OfTheStandardDialog)
         Fresh();
         checks->SetSetting({k.edition, 0, false});
         AddBitmaps(*root, 1000, 4000, 5, 1);
-        AddScoreTrack(*root, 5, ScoreBody(k.format, {SubChunk("Mtsq", k.format == 1 ? Compress(kNotes) : kNotes)}));
+        AddScoreTrack(*root, 5,
+                      ScoreBody(k.format, {SubChunk("Mtsq", k.format == 1 ? Compress(kNotes) : kNotes)}));
         EXPECT_TRUE(Run(3)) << text;
         const std::size_t at = text.find(note);
         EXPECT_EQ(at != std::string::npos, k.noted) << text;
@@ -305,7 +365,9 @@ TEST_F(GenerateChecks, AnalyserThatCannotStartDoesNotBlock)
     KelGenerateChecker checker;
     std::string out;
     EXPECT_TRUE(checker.CheckOverwork(std::vector<std::uint8_t>(10, 0), out));
-    EXPECT_EQ(out, "- QUOR file of 10 byte will be generated.\n\n- Overwork contents check.\n\n    Unknown Error.\n\n");
+    EXPECT_EQ(
+        out,
+        "- QUOR file of 10 byte will be generated.\n\n- Overwork contents check.\n\n    Unknown Error.\n\n");
 }
 
 TEST_F(GenerateChecks, RealAnalyserPassesTheBuiltDocument)

@@ -24,17 +24,31 @@ TEST(GenerateRules, TerminalComesFromTheDocument)
         {"score 7 with notes", [](KelDataRoot& r) { AddScore(r, 7); }, 2, 2},
         {"score 6 with notes", [](KelDataRoot& r) { AddScore(r, 6); }, 1, 1},
         {"score 5 with notes", [](KelDataRoot& r) { AddScore(r, 5); }, 0, 0},
-        {"score 6 without notes, flag set", [](KelDataRoot& r) { AddScore(r, 6, false); r.SetTq7Flag(1); }, 0, 0},
-        {"score 7 without notes, flag set", [](KelDataRoot& r) { AddScore(r, 7, false); r.SetTq7Flag(1); }, 2, 0},
+        {"score 6 without notes, flag set",
+         [](KelDataRoot& r) {
+             AddScore(r, 6, false);
+             r.SetTq7Flag(1);
+         },
+         0, 0},
+        {"score 7 without notes, flag set",
+         [](KelDataRoot& r) {
+             AddScore(r, 7, false);
+             r.SetTq7Flag(1);
+         },
+         2, 0},
         {"score 7 without notes", [](KelDataRoot& r) { AddScore(r, 7, false); }, 0, 0},
-        {"more than 50 referred, no score", [](KelDataRoot& r) {
+        {"more than 50 referred, no score",
+         [](KelDataRoot& r) {
              AddBitmaps(r, 0, 3000, 0, 51);
              KelDataAccessor(r).CheckReferredImageLimit(true);
-         }, 2, 0},
-        {"50 referred, no score", [](KelDataRoot& r) {
+         },
+         2, 0},
+        {"50 referred, no score",
+         [](KelDataRoot& r) {
              AddBitmaps(r, 0, 3000, 0, 50);
              KelDataAccessor(r).CheckReferredImageLimit(true);
-         }, 0, 0},
+         },
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +130,7 @@ TEST(GenerateRules, FinalOptionsAndThePellinorCodeType)
         int overrideFlag, overrideClass, overrideCode;
     };
     const Case cases[] = {
-        {0, false, 0, 3, 0, 0, 0}, {1, false, 1, 5, 0, 0, 0}, {3, false, 0, 7, 0, 0, 0},
+        {0, false, 0, 3, 0, 0, 0},  {1, false, 1, 5, 0, 0, 0},  {3, false, 0, 7, 0, 0, 0},
         {0, true, 0, 3, 1, 1, 128}, {4, true, 1, 7, 1, 32, 35},
     };
     for (const Case& c : cases) {

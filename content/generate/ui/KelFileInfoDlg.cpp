@@ -117,7 +117,8 @@ void KelFileInfoDlg::ApplyPlacement()
         !placement.FromBytes(bytes, sizeof bytes)) {
         return;
     }
-    SetSize(placement.left, placement.top, placement.right - placement.left, placement.bottom - placement.top);
+    SetSize(placement.left, placement.top, placement.right - placement.left,
+            placement.bottom - placement.top);
     if (placement.showCmd == KelWindowPlacement::kShowMaximized) {
         Maximize();
     }

@@ -56,7 +56,8 @@ wxString Shown(const std::string& report)
 
 wxBitmap IconBitmap(bool error)
 {
-    return wxArtProvider::GetBitmap(error ? wxART_ERROR : wxART_INFORMATION, wxART_MESSAGE_BOX, wxSize(32, 32));
+    return wxArtProvider::GetBitmap(error ? wxART_ERROR : wxART_INFORMATION, wxART_MESSAGE_BOX,
+                                    wxSize(32, 32));
 }
 
 // The first pixel size of a Q-VGA area that is not the built-in 120 x 130.
@@ -93,17 +94,26 @@ KelQuorGenerateDlg::KelQuorGenerateDlg(wxWindow* parent, const KelGenerateEnviro
         event.Skip();
         InitializeDialog();
     });
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTerminalClicked(); }, kTq3);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTerminalClicked(); }, kZu5);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTerminalClicked(); }, kTq7);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnBoardTerminalClicked(); }, kTw53);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnBoardTerminalClicked(); }, kTw73);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, kBrowse);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (TryOk()) {
-            EndModal(wxID_OK);
-        }
-    }, wxID_OK);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTerminalClicked(); }, kTq3);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTerminalClicked(); }, kZu5);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTerminalClicked(); }, kTq7);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnBoardTerminalClicked(); }, kTw53);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnBoardTerminalClicked(); }, kTw73);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); }, kBrowse);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (TryOk()) {
+                EndModal(wxID_OK);
+            }
+        },
+        wxID_OK);
 }
 
 KelQuorGenerateDlg::~KelQuorGenerateDlg()
@@ -150,7 +160,8 @@ void KelQuorGenerateDlg::BuildControls()
     m_message = new wxTextCtrl(this, kMessage, wxEmptyString, wxDefaultPosition, wxSize(-1, 120),
                                wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL);
     const wxFont base = m_message->GetFont();
-    m_messageFont = wxFont(wxFontInfo(base.GetPointSize()).Family(wxFONTFAMILY_TELETYPE).Weight(base.GetNumericWeight()));
+    m_messageFont =
+        wxFont(wxFontInfo(base.GetPointSize()).Family(wxFONTFAMILY_TELETYPE).Weight(base.GetNumericWeight()));
     m_message->SetFont(m_messageFont);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -276,9 +287,10 @@ void KelQuorGenerateDlg::RunTerminalCheck(int index)
 
 void KelQuorGenerateDlg::ApplyBoardMarks()
 {
-    wxRadioButton* marked = m_terminalIndex == 0 ? m_tq3 : m_terminalIndex == 1 ? m_tw53
-                            : m_terminalIndex == 2                             ? m_tw73
-                                                                               : nullptr;
+    wxRadioButton* marked = m_terminalIndex == 0   ? m_tq3
+                            : m_terminalIndex == 1 ? m_tw53
+                            : m_terminalIndex == 2 ? m_tw73
+                                                   : nullptr;
     for (wxRadioButton* radio : {m_tq3, m_zu5, m_tq7, m_tw53, m_tw73}) {
         radio->SetValue(radio == marked);
     }
@@ -386,8 +398,10 @@ bool KelQuorGenerateDlg::TryOk()
 KelQuorGenerateDlgV5::KelQuorGenerateDlgV5(wxWindow* parent, const KelGenerateEnvironment& environment)
     : KelQuorGenerateDlg(parent, environment, kDialogId, KelGenerateDialogKind::Pellinor)
 {
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnCharacterCode(); }, kPdc);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnCharacterCode(); }, kUnicode);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnCharacterCode(); }, kPdc);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnCharacterCode(); }, kUnicode);
 }
 
 int KelQuorGenerateDlgV5::GetCheckedCharacterCode() const
@@ -423,7 +437,8 @@ void KelQuorGenerateDlgV5::OnBoardTerminalClicked()
 void KelQuorGenerateDlgV5::OnBrowse()
 {
     ReadControls();
-    const std::string folder = m_environment.settings != nullptr ? m_environment.settings->GetQuorFolder() : "";
+    const std::string folder =
+        m_environment.settings != nullptr ? m_environment.settings->GetQuorFolder() : "";
     wxFileDialog dialog(this, wxFileSelectorPromptStr, Wx(folder), Wx(m_outputPath), kQuorFilter,
                         wxFD_SAVE | wxRESIZE_BORDER);
     if (dialog.ShowModal() == wxID_OK) {

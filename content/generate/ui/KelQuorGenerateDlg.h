@@ -137,7 +137,6 @@ protected:
     bool ConfirmBeforeOk() override;
     // The RS-tag question: -1 cancelled, else the chosen index (1 "Output RS tag.").
     virtual int AskRsTag();
-
 };
 
 // "Warninig": whether a Q-VGA area size goes into the RS tag.

@@ -155,7 +155,10 @@ TEST_F(GenerateCommand, RsTagQuestionOnlyForAnotherAreaInTq3)
         bool ends;
     };
     const Case cases[] = {
-        {120, 130, 1, 0, true}, {240, 320, 1, 1, true}, {240, 320, 0, 1, false}, {240, 320, -1, 1, false},
+        {120, 130, 1, 0, true},
+        {240, 320, 1, 1, true},
+        {240, 320, 0, 1, false},
+        {240, 320, -1, 1, false},
     };
     settings.SetEdition(kKelEditionPellinor);
     settings.SetQuorFolder(folder.out);

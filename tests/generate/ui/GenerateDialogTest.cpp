@@ -64,18 +64,24 @@ TEST_F(GenerateDialog, OpensOnTheTerminalTheDocumentAsksFor)
         bool passes;
     };
     const Case cases[] = {
-        {"51 referred, no score track", [](KelDataRoot& r) {
+        {"51 referred, no score track",
+         [](KelDataRoot& r) {
              AddBitmaps(r, 0, 3000, 0, 51);
              KelDataAccessor(r).CheckReferredImageLimit(true);
-         }, D::kTq7, true},
-        {"50 referred, no score track", [](KelDataRoot& r) {
+         },
+         D::kTq7, true},
+        {"50 referred, no score track",
+         [](KelDataRoot& r) {
              AddBitmaps(r, 0, 3000, 0, 50);
              KelDataAccessor(r).CheckReferredImageLimit(true);
-         }, D::kTq3, true},
-        {"score track 6 with notes", [](KelDataRoot& r) {
+         },
+         D::kTq3, true},
+        {"score track 6 with notes",
+         [](KelDataRoot& r) {
              AddBitmaps(r, 0, 3000, 5, 1);
              AddScore(r, 6);
-         }, D::kZu5, false},
+         },
+         D::kZu5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +194,8 @@ TEST_F(GenerateDialog, OkChecksTheOutputPath)
         }
         if (!c.boxes.empty() && c.boxes[0] == 25056) {
             EXPECT_EQ(boxes.shown[0].caption, "Save As");
-            EXPECT_EQ(boxes.shown[0].text.utf8_string(), c.path + " already exists.\nDo you want to replace it?");
+            EXPECT_EQ(boxes.shown[0].text.utf8_string(),
+                      c.path + " already exists.\nDo you want to replace it?");
         }
         if (!c.path.empty()) {
             EXPECT_EQ(ControlOf<wxTextCtrl>(*dialog, D::kOutputPath)->GetValue().utf8_string(), c.path);

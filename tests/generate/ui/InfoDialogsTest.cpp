@@ -99,8 +99,10 @@ TEST_F(FileInfo, UnsavedDocumentShowsItsTitleAndTheGraphicsSizes)
     EXPECT_EQ(rows[3], (std::pair<std::string, std::string>{"", ""}));
     EXPECT_EQ(rows[4].first, "Contents information");
     EXPECT_EQ(rows[5].first, "    Song title");
-    EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"    Screen rendering size", "Width 120, Height 130"}));
-    EXPECT_EQ(rows[7], (std::pair<std::string, std::string>{"    File output RS tag", "Width 120, Height 130"}));
+    EXPECT_EQ(rows[6],
+              (std::pair<std::string, std::string>{"    Screen rendering size", "Width 120, Height 130"}));
+    EXPECT_EQ(rows[7],
+              (std::pair<std::string, std::string>{"    File output RS tag", "Width 120, Height 130"}));
 
     source.path = folder.dir / "docs/tune.kel";
     window->RefreshInfo();
