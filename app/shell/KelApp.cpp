@@ -13,6 +13,7 @@
 #include "app/settings/KelProgramFolder.h"
 #include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/shell/KelAppGenerate.h"
+#include "app/shell/KelAppTerminalOpeners.h"
 #include "app/shell/KelRuntimeLoaders.h"
 #include "app/shell/KelSessionSettings.h"
 #include "app/shell/KelTestAutomation.h"
@@ -205,6 +206,7 @@ bool KelApp::OnInit()
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     m_docManager = std::make_unique<KelDocManager>();
     KelRegisterGenerateOpeners(*this);
+    KelRegisterTerminalOpeners(*this);
     KelDocument::SetChangeListener([] { KelAppRefreshFileInfo(); });
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
                       "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartView));
