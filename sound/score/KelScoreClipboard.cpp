@@ -283,7 +283,10 @@ int KelScoreTrackProcessor::PasteBlob(std::span<const std::uint8_t> blob, bool a
                 KelAccessGuard guard(event.get(), &m_track);
                 event->Read(archive);
             }
-            if (event->GetType() != type) {
+            // An event of another type, format type or group than the track's cannot be placed in it
+            // (nor read back from the document).
+            if (event->GetType() != type || event->GetFormatType() != format ||
+                event->GetFlagWords() != KelScoreEvent(format, type).GetFlagWords()) {
                 return 0;
             }
             const std::uint32_t size = archive.ReadU32();
@@ -327,8 +330,10 @@ int KelScoreTrackProcessor::PasteBlob(std::span<const std::uint8_t> blob, bool a
                 if ((time + xvLength) / d > kLimit / d) {
                     time = std::max(FloorTo(kLimit - xvLength, d), earliest);
                 }
-                event->SetXvEvent(ToTime(time), static_cast<std::int32_t>(event->GetValue()), channel,
-                                  event->GetXvIndex(), true);
+                if (!event->SetXvEvent(ToTime(time), static_cast<std::int32_t>(event->GetValue()), channel,
+                                       event->GetXvIndex(), true)) {
+                    return 0;
+                }
             } else {
                 const std::int64_t length = std::int64_t{event->GetValue()} * g;
                 if ((time + length) / d > kLimit / d) {
@@ -336,8 +341,11 @@ int KelScoreTrackProcessor::PasteBlob(std::span<const std::uint8_t> blob, bool a
                 }
                 const int velocity = type == KelScoreEvent::kVelocityNote ? event->GetVelocity() : -1;
                 const bool wave = event->IsWaveNote();
-                event->SetAudioNote(ToTime(time), static_cast<std::int32_t>(std::min<std::int64_t>(length, INT32_MAX)),
-                                    channel, event->GetWaveIndex(), g, velocity, true);
+                if (!event->SetAudioNote(ToTime(time),
+                                         static_cast<std::int32_t>(std::min<std::int64_t>(length, INT32_MAX)),
+                                         channel, event->GetWaveIndex(), g, velocity, true)) {
+                    return 0;
+                }
                 event->SetWaveNote(wave);
             }
             KelScoreEvent* placed = event.get();
