@@ -147,6 +147,7 @@ bool KelApp::OnInit()
     }
     m_modelRegistry.SetEdition(m_editionCode);
     m_modelRegistry.SetPlayMode(m_playMode);
+    m_modelRegistry.SetDeveloperMode(m_developerMode != 0);
     // Linux has no system code page of its own; our own key may name one (0 or an unsupported one
     // leaves the edition's).
     m_modelRegistry.SetCodePageOverride(

@@ -81,10 +81,16 @@ void SetLowNibble(KelContentsInfo& info, std::int32_t nibble)
     }
 }
 
-// Seam for the score-track processor's stream-audio rebuild, not there yet: it makes the audio table's
-// overlap count, peak data rate and same-channel flag that the Generate checks read after a build, and
-// puts the wave channels' bank and program events in place before the sequence is encoded.
-void RebuildStreamAudioPart(KelScoreTrack& /*track*/) {}
+// The processor's stream-audio rebuild makes the audio table's overlap count, peak data rate and
+// same-channel flag that the Generate checks read after a build, and puts the wave channels' bank and
+// program events in place before the sequence is encoded.
+void RebuildStreamAudioPart(KelScoreTrack& track)
+{
+    // Only the tracks numbered 6 and 7 carry stream audio.
+    if (track.GetTrackNumber() == 6 || track.GetTrackNumber() == 7) {
+        KelScoreTrackProcessor(track).RebuildAudioPart(false);
+    }
+}
 
 bool Allows(std::uint32_t filter, int bit)
 {

@@ -210,6 +210,7 @@ KelGenerateAudioFigures KelGenerateChecks::GetAudioFigures() const
         const KelAudioWaveTable& table = KelAudioWaveTableOf(*m_root);
         figures.overlapCount = table.GetPeakVoiceCount();
         figures.peakDataRate = table.GetPeakDataRate();
+        figures.sameChannel = table.GetSameChannelFlag();
     }
     return figures;
 }

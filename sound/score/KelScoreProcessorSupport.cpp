@@ -12,24 +12,6 @@
 #include "core/accessor/KelDataAccessor.h"
 #include "sound/score/KelScoreChunkBytes.h"
 
-namespace {
-
-template <class Test> bool AnyScoreEvent(const KelDataRoot& root, Test test)
-{
-    KelTrackIterator it(root, kKelTrackTypeScore);
-    for (KelTrack* track = it.GetFirst(); track; track = it.GetNext()) {
-        for (const KelTrackItem* item : track->GetItems()) {
-            const auto* event = dynamic_cast<const KelScoreEvent*>(item);
-            if (event != nullptr && test(*event)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 bool KelSplitEntries(std::span<const std::uint8_t> body, std::vector<std::span<const std::uint8_t>>& out)
 {
     out.clear();
@@ -65,39 +47,20 @@ bool KelLoadSubChunks(std::span<const std::uint8_t> body, KelScoreTrack::SubChun
     return true;
 }
 
+// The document-wide answers are the data accessor's.
 bool KelIsAudioSlotUsed(const KelDataRoot& root, int slot)
 {
-    return AnyScoreEvent(root, [slot](const KelScoreEvent& e) {
-        return KelIsWaveNoteEvent(e) && e.GetSecondFlag() && e.GetWaveIndex() == slot;
-    });
+    return KelDataAccessor(const_cast<KelDataRoot&>(root)).IsAudioDataUsed(slot);
 }
 
 bool KelIsXvSlotUsed(const KelDataRoot& root, int slot)
 {
-    return AnyScoreEvent(root, [slot](const KelScoreEvent& e) {
-        return e.GetType() == KelScoreEvent::kXvEvent && e.GetByteCount() >= 2 && (e.ByteAt(1) & 0x3F) == slot;
-    });
+    return KelDataAccessor(const_cast<KelDataRoot&>(root)).IsXvScriptUsed(slot);
 }
 
 bool KelHasScoreTrackForNewXvEvent(const KelDataRoot& root)
 {
-    KelTrackIterator it(root, kKelTrackTypeScore);
-    for (KelTrack* track = it.GetFirst(); track; track = it.GetNext()) {
-        auto* score = dynamic_cast<KelScoreTrack*>(track);
-        if (score == nullptr || score->GetFormatType() < 1 || score->GetFormatType() > 3) {
-            continue;
-        }
-        KelScoreTrackProcessor processor(*score);
-        for (int channel = 0; channel < 16; ++channel) {
-            if (processor.HasXvEvents(channel)) {
-                return true;
-            }
-        }
-        if (processor.FindFreeChannel(0, 15) != -1) {
-            return true;
-        }
-    }
-    return false;
+    return KelDataAccessor(const_cast<KelDataRoot&>(root)).GetScoreTrackForNewXvEvent() != nullptr;
 }
 
 KelDataRoot* KelScoreTrackProcessor::Root() const

@@ -328,6 +328,9 @@ bool KelScoreTrackProcessor::RebuildAudioPart(bool redraw)
         previous[c] = event;
     }
     root->SetWaveOverlapFlag(shortened ? 1 : 0);
+    // Wave notes sounding at once on one channel are what the cut above shortened; the Generate checks
+    // and the player read the table's flag for them.
+    table.SetSameChannelFlag(!shortened);
 
     // 3: everything up to the wave end plays.
     for (KelScoreEvent* event : events) {
