@@ -3,6 +3,7 @@
 #include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrackTimeBase.h"
+#include "sound/KelScoreTrackQuery.h"
 #include "sound/KelMidiSeqIterator.h"
 #include "sound/KelScoreTrackTiming.h"
 
@@ -416,7 +417,13 @@ bool KelScoreEvent::SetAudioNote(std::uint32_t time, std::int32_t lengthMs, std:
 
 bool KelScoreEvent::SetAudioNoteLength(std::int32_t lengthMs)
 {
-    const int base = GetTrack() != nullptr ? KelTrackTimeBase(*GetTrack()).GetTimeBase() : 0;
+    // A score track's gate time base; a track of another kind has only its general one.
+    int base = 0;
+    if (const auto* score = dynamic_cast<const KelScoreTrackQuery*>(GetTrack())) {
+        base = score->GetGateTimeBase();
+    } else if (GetTrack() != nullptr) {
+        base = KelTrackTimeBase(*GetTrack()).GetTimeBase();
+    }
     return SetAudioNote(GetTime(), lengthMs, GetChannel(), GetWaveIndex(), base,
                         m_type == kVelocityNote ? GetVelocity() : -1, false);
 }

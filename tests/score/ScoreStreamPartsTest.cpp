@@ -7,6 +7,7 @@
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelXvEventTable.h"
+#include "sound/score/KelScoreProcessorSupport.h"
 #include "sound/score/KelScoreTrackProcessor.h"
 #include "tests/sound/XvScriptHostStandIn.h"
 #include "tests/support/KelEditionScope.h"
@@ -188,6 +189,24 @@ TEST(ScoreWavePart, RebuildPutsBankEventsOnTheWaveChannelAndCutsOverlaps)
     EXPECT_EQ(notes[0]->GetValue() * 4, 400u) << "cut at the next note's start";
     EXPECT_EQ(notes[1]->GetValue() * 4, 1000u) << "the item's length";
     EXPECT_EQ(root.GetWaveOverlapFlag(), 1);
+    EXPECT_FALSE(waves.GetSameChannelFlag()) << "two wave notes sounded at once on channel 2";
+}
+
+TEST(ScoreWavePart, AudioNoteLengthCountsInTheTracksGateTimeBase)
+{
+    ScoreTestRoot root;
+    const Bytes seq = Join({WaveBank(2), Note(0, 2, 0, 10), kEnd});
+    KelScoreTrack* track = AddWaveTrack(root, 6, seq);
+    KelScoreEvent* note = nullptr;
+    for (KelTrackItem* item : track->GetItems()) {
+        auto* e = dynamic_cast<KelScoreEvent*>(item);
+        if (e != nullptr && KelIsNoteType(e->GetType())) {
+            note = e;
+        }
+    }
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->SetAudioNoteLength(400));
+    EXPECT_EQ(note->GetValue() * 4, 400u);
 }
 
 TEST(ScoreWavePart, StreamVoicesOfATrackNumbered6StopAtTwo)
