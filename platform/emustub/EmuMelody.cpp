@@ -362,6 +362,10 @@ void EmuMelody::EngineEvent(void* user, std::int32_t event, std::int32_t)
 
 void EmuMelody::OnEngineEvent(std::int32_t event)
 {
+    // A new pass of a repeated melody plays its sound from the start again.
+    if (event == 3 && m_sound) {
+        m_sound->Start(0);
+    }
     TqpiEventCallback callback = nullptr;
     void* context = nullptr;
     {
