@@ -14,7 +14,7 @@ const KelStringRow kRows[] = {
     {2018, "Delete <play tracks>, except for graphics track. \nDelete OK? ",
      "グラフィックトラック以外の <演奏トラック> を削除します。\n削除しますか? "},
     {2119, "Contents Information", "コンテンツ情報"},
-    {2120, "(No recent files)", "(最近使ったファイルはありません)"},
+    {25210, "(No recent files)", "(最近使ったファイルはありません)"},
     {20016, "Can not import AAC file.\nScore track is not suitable for AAC.",
      "AAC ファイルをインポートできません。\nスコアトラックが AAC に適していません。"},
     {25004,

@@ -28,8 +28,6 @@ const KelStringRow kRows[] = {
     {20115, "Play time is too short.\nQUOR cannot be generated.", "再生時間が短すぎます。\nQUOR を生成できません。"},
     {20118, "The total size of audio data is out of %d(Kbyte/sec). \nCan not generate QUOR.",
      "オーディオデータの合計サイズが %d(Kbyte/sec) を超えています。 \nQUOR を生成できません。"},
-    {20119, "Audio events playing at same time are located on same channel.",
-     "同時に再生されるオーディオイベントが同じチャンネルにあります。"},
     {20120, "Illegal QUOR format.\nQUOR cannot be generated.", "不正な QUOR 形式です。\nQUOR を生成できません。"},
     {25024, "There are unsupported image data. \nQUOR cannot be generated.",
      "サポートされていない画像データがあります。 \nQUOR を生成できません。"},

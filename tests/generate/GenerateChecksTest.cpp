@@ -117,13 +117,14 @@ TEST_F(GenerateChecks, LimitsOfEachTarget)
              SetContentsType(r, 0x4A);
          },
          7, true, "- QUOR file of"},
+        // The build brings the contents type in line with the score track first: 11 becomes 9.
         {"contents type 11 with score track 7",
          [&](KelDataRoot& r, CodeChecks&) {
              shown(r);
              AddScore(r, 7);
              SetContentsType(r, 0x4B);
          },
-         7, false, "  There is unsupported contents type."},
+         7, true, "- QUOR file of"},
         {"contents type 9 with score track 6",
          [&](KelDataRoot& r, CodeChecks&) {
              shown(r);
