@@ -173,6 +173,7 @@ public:
     bool ImportQuorFile(const wxString& name, const wxString& path);
     bool ImportAacFile(const wxString& name, const wxString& path);
     void OnContentsInformation();
+    void OnImportText();
 
     // The transport (the commands' work, also reached by the private messages).
     KelTransportDriver* GetTransport() const { return m_transport; }

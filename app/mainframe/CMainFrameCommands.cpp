@@ -174,6 +174,9 @@ void CMainFrame::RunFrameCommand(int commandId)
     case kCmdContentsInformation:
         OnContentsInformation();
         break;
+    case kCmdImportText:
+        OnImportText();
+        break;
     default:
         break;
     }
