@@ -162,6 +162,8 @@ public:
     int GetDisplayRebuildCount() const { return m_displayRebuilds; }
     // Writes the text export of the selected graphics track; false when the file cannot be written.
     bool WriteTextExport(const std::string& path) const;
+    // The export after its file dialog: 25048 when the file cannot be written.
+    bool ExportTextTo(const std::string& path);
     void DeletePlayInformation();
     void DeleteAac();
     void ResetTimeMarks(bool redraw);
