@@ -36,6 +36,7 @@ struct FileRecent final : KelCommand {
 const KelCommandInfo kBuilt[] = {
     KelMenuCommand(kCmdExportText, "file/export/text"),
     KelMenuCommand(kCmdImportAac, "file/import/aac"),
+    KelMenuCommand(kCmdImportText, "file/import/text"),
     // Grey until the contents sheet's pages are registered.
     KelMenuCommand(kCmdContentsInformation, "file/contents_information"),
 };
@@ -47,11 +48,6 @@ const KelCommandInfo kOpeners[] = {
     KelMenuCommand(kCmdImportQf, "file/import/qf"),
     KelMenuCommand(kCmdGenerateQuor, "file/generate/quor"),
     KelMenuCommand(kCmdFileInformation, "file/information"),
-};
-
-// The text import comes with the text-file reader.
-const KelCommandInfo kNotBuilt[] = {
-    KelMenuCommand(kCmdImportText, "file/import/text"),
 };
 
 } // namespace
@@ -70,5 +66,4 @@ void KelRegisterFileCommands(KelCommandTable& table)
     add(KelMenuCommand(kCmdAppExit, "app/exit"), &KelCommandContext::ExitProgram);
     KelAddRuleCommands(table, kBuilt);
     KelAddOpenerCommands(table, kOpeners);
-    table.AddPending(kNotBuilt);
 }

@@ -45,7 +45,7 @@ constexpr int kPaneStatusWidth1 = 150;
 constexpr int kPaneStatusWidth2 = 500;
 constexpr int kPaneStatusMax0 = 200;
 constexpr const char* kPerspectiveValue = "Perspective";
-constexpr std::uint32_t kTextNoRecentFiles = 25210;
+constexpr std::uint32_t kTextNoRecentFiles = 199100;
 
 KelAppSettings& SettingsOf(const KelMainFrameContext& context)
 {

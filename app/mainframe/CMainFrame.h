@@ -162,6 +162,8 @@ public:
     int GetDisplayRebuildCount() const { return m_displayRebuilds; }
     // Writes the text export of the selected graphics track; false when the file cannot be written.
     bool WriteTextExport(const std::string& path) const;
+    // The export after its file dialog: 25048 when the file cannot be written.
+    bool ExportTextTo(const std::string& path);
     void DeletePlayInformation();
     void DeleteAac();
     void ResetTimeMarks(bool redraw);
@@ -173,6 +175,7 @@ public:
     bool ImportQuorFile(const wxString& name, const wxString& path);
     bool ImportAacFile(const wxString& name, const wxString& path);
     void OnContentsInformation();
+    void OnImportText();
 
     // The transport (the commands' work, also reached by the private messages).
     KelTransportDriver* GetTransport() const { return m_transport; }

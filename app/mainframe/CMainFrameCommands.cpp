@@ -174,6 +174,9 @@ void CMainFrame::RunFrameCommand(int commandId)
     case kCmdContentsInformation:
         OnContentsInformation();
         break;
+    case kCmdImportText:
+        OnImportText();
+        break;
     default:
         break;
     }
@@ -374,10 +377,17 @@ void CMainFrame::ExportText()
         path += ".txt";
     }
     m_settings.SetLastFolder(wxFileName(path).GetPath().utf8_string());
+    ExportTextTo(path.utf8_string());
+}
+
+bool CMainFrame::ExportTextTo(const std::string& path)
+{
     // Not a silent skip: a file that cannot be written is said so.
-    if (!WriteTextExport(path.utf8_string())) {
+    if (!WriteTextExport(path)) {
         KelMessageBox::ShowId(kMsgCannotSave, KelMsgIcon::Error);
+        return false;
     }
+    return true;
 }
 
 void CMainFrame::OpenHelpFile(const char* tail, std::uint32_t missingMessage)

@@ -16,6 +16,7 @@
 #include "core/KelViewHint.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "editors/exchange/KelTextFileImport.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 #include "sound/KelAacData.h"
@@ -37,6 +38,7 @@ constexpr std::uint32_t kMsgAacUnsuitable = 20016;
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kMsgReadingFailed = 25014;
 constexpr std::uint32_t kMsgImportAac = 25052;
+constexpr std::uint32_t kMsgImportText = 25059;
 constexpr std::uint32_t kTextContentsSheet = 2119;
 
 std::string LowerName(const wxString& path)
@@ -340,4 +342,42 @@ void CMainFrame::OnContentsInformation()
     }
     root->UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, root));
     UpdatePlayInfoBar();
+}
+
+void CMainFrame::OnImportText()
+{
+    Stop();
+    Stop();
+    if (IsAnyTrackBusy()) {
+        KelMessageBox::ShowId(kMsgEditing, KelMsgIcon::Error);
+        return;
+    }
+    KelDataRoot* root = GetDataRoot();
+    if (!root) {
+        return;
+    }
+    const wxString path = m_chooseFile("Text Files (*.txt)|*.txt|All Files (*.*)|*.*", "txt");
+    if (path.empty()) {
+        return;
+    }
+    KelImportConfirmDlg confirm(this);
+    confirm.SetCaptionArgument("Import Text file");
+    confirm.SetMessageId(kMsgImportText);
+    confirm.SetCheck(KelImportConfirmDlg::kContents, false);
+    confirm.SetCheck(KelImportConfirmDlg::kClearPlay, false);
+    confirm.SetCheck(KelImportConfirmDlg::kClearGraphics, true);
+    confirm.SetEnabled(KelImportConfirmDlg::kContents, false);
+    confirm.SetEnabled(KelImportConfirmDlg::kClearPlay, false);
+    if (RunImportConfirm(confirm) != wxID_OK) {
+        return;
+    }
+    m_settings.SetLastFolder(wxFileName(path).GetPath().utf8_string());
+    if (m_transport && m_transport->GetPlayState() != 0) {
+        Stop();
+    }
+    // An import cannot be undone: the history goes first.
+    root->Clear(0);
+    KelTextFileImport::ImportFile(path.utf8_string(), *root, confirm.GetCheck(KelImportConfirmDlg::kClearGraphics));
+    ClearSoundWindows();
+    RefreshAfterImport(*root);
 }

@@ -14,7 +14,6 @@ const KelStringRow kRows[] = {
     {2018, "Delete <play tracks>, except for graphics track. \nDelete OK? ",
      "グラフィックトラック以外の <演奏トラック> を削除します。\n削除しますか? "},
     {2119, "Contents Information", "コンテンツ情報"},
-    {25210, "(No recent files)", "(最近使ったファイルはありません)"},
     {20016, "Can not import AAC file.\nScore track is not suitable for AAC.",
      "AAC ファイルをインポートできません。\nスコアトラックが AAC に適していません。"},
     {25004,
@@ -29,6 +28,8 @@ const KelStringRow kRows[] = {
     {25059, "Import text file?", "テキストファイルをインポートしますか?"},
     {25062, "Delete AAC data. \nDelete OK?", "AAC データを削除します。\n削除しますか?"},
     {25067, "Can not play.\n- As board is not found.", "再生できません。\n- ボードが見つかりません。"},
+    // The grey line of an empty Recent Files list (our own text, beside the menu captions).
+    {199100, "(No recent files)", "(最近使ったファイルはありません)"},
 };
 
 } // namespace

@@ -159,7 +159,9 @@ TEST_F(FrameMenuTest, TextExportWritesEachBlocksTextsAndSaysWhenItCannotWrite)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "one\ntwo\n\nthree\n\n");
-    EXPECT_FALSE(frame->WriteTextExport(m_home / "no-such-folder/out.txt"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(frame->ExportTextTo(m_home / "no-such-folder/out.txt"));
+    EXPECT_EQ(messages, std::vector<std::uint32_t>{25048});
 }
 
 TEST_F(FrameMenuTest, HelpAndLinksLookAtTheFileFirst)

@@ -1,0 +1,205 @@
+#include "editors/exchange/KelTextFileImport.h"
+
+#include "core/KelAccessGuard.h"
+#include "core/KelDataRoot.h"
+#include "core/accessor/KelDataAccessor.h"
+#include "graphics/KelBlock.h"
+#include "graphics/KelEventAccessor.h"
+#include "graphics/KelEventGroupAccessor.h"
+#include "graphics/KelEventIterators.h"
+#include "graphics/KelGraphicsTrack.h"
+#include "graphics/KelTextEvent.h"
+#include "platform/KelCodePage.h"
+#include "resources/strings/KelMessages.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr std::uint32_t kImportFileNotFound = 25012;
+constexpr std::uint32_t kImportEmptyFile = 25010;
+constexpr std::uint32_t kImportClearedKinds = 0x4FF;
+constexpr std::uint32_t kImportTextType = 0x40002;
+constexpr std::uint32_t kImportBlockKind = 0x40000;
+
+} // namespace
+
+int KelTextFileImport::MeasureWidth(const std::string& line)
+{
+    int width = 0;
+    bool pictogram = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(line[i]);
+        if (byte == 0x1B) {
+            if (i + 2 < line.size()) {
+                pictogram = line[i + 1] != 0 || line[i + 2] != 0;
+            }
+            i += 2;
+        } else if (byte == 0x0E) {
+            pictogram = true;
+        } else if (byte == 0x0F) {
+            pictogram = false;
+        } else {
+            width += pictogram ? 2 : 1;
+        }
+    }
+    return width;
+}
+
+bool KelTextFileImport::ReadGroups(std::span<const std::uint8_t> bytes, KelTextImportGroups& groups)
+{
+    if (bytes.empty()) {
+        KelMessageBoxId(kImportEmptyFile, KelMsgIcon::Information);
+        return false;
+    }
+    std::string line;
+    std::vector<std::string> group;
+    bool haveGroup = false;
+    std::uint8_t previous = 0;
+    bool dropping = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t byte = bytes[i];
+        // As a file read in text mode gives it: CR LF is one line end.
+        if (byte == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) {
+            continue;
+        }
+        if (!haveGroup) {
+            group.clear();
+            haveGroup = true;
+        }
+        if (byte == 0x0A) {
+            dropping = false;
+            if (!line.empty()) {
+                group.push_back(line);
+            }
+            line.clear();
+            if (previous == 0x0A && !group.empty()) {
+                groups.push_back(group);
+                haveGroup = false;
+            }
+            previous = byte;
+            continue;
+        }
+        if (byte == 0x09 || dropping) {
+            continue;
+        }
+        const int width = MeasureWidth(line);
+        if (width <= (KelIsSystemLeadByte(byte) ? 126 : 127)) {
+            line.push_back(static_cast<char>(byte));
+            previous = byte;
+        } else {
+            dropping = true;
+        }
+    }
+    if (haveGroup) {
+        if (!line.empty()) {
+            group.push_back(line);
+        }
+        if (!group.empty()) {
+            groups.push_back(group);
+        }
+    }
+    return true;
+}
+
+bool KelTextFileImport::ImportFile(const std::string& path, KelDataRoot& root, bool clear)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        KelMessageBoxId(kImportFileNotFound, KelMsgIcon::Error);
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    KelTextImportGroups groups;
+    if (!ReadGroups(bytes, groups)) {
+        return false;
+    }
+    BuildEvents(groups, root, clear);
+    return true;
+}
+
+bool KelTextFileImport::BuildEvents(const KelTextImportGroups& groups, KelDataRoot& root, bool clear)
+{
+    auto* track = dynamic_cast<KelGraphicsTrack*>(KelDataAccessor(root).FindTrack(kKelTrackTypeGraphics));
+    if (track) {
+        KelAccessGuard guard(track, &root);
+        if (clear) {
+            std::vector<std::pair<KelEvent*, KelBlock*>> events;
+            KelBlockEventIterator it(*track, kImportClearedKinds);
+            for (KelEvent* event = it.Next(); event; event = it.Next()) {
+                events.emplace_back(event, it.GetBlock());
+            }
+            for (auto& [event, block] : events) {
+                KelAccessGuard blockGuard(block, &root);
+                block->DeleteEvent(event, true);
+            }
+        }
+        std::vector<KelTrackEntry*> empty;
+        for (KelTrackEntry* entry : track->GetEntries()) {
+            if (auto* block = dynamic_cast<KelBlock*>(entry); block && block->GetEventCount() == 0) {
+                empty.push_back(entry);
+            }
+        }
+        for (KelTrackEntry* entry : empty) {
+            track->DeleteEntryByPointer(entry, true);
+        }
+        track->SetStartDelay(0);
+    } else {
+        KelTrack* made = nullptr;
+        try {
+            made = root.CreateTrack(kKelTrackTypeGraphics, true);
+            root.AddTrackTail(made, true);
+        } catch (...) {
+            if (made) {
+                root.ReleaseTrackNumber(kKelTrackTypeGraphics, made->GetTrackNumber());
+                delete made;
+            }
+            return false;
+        }
+        made->SetTypeCode(kKelTrackTypeGraphics);
+        made->SetTrackNumber(0);
+        track = dynamic_cast<KelGraphicsTrack*>(made);
+        if (!track) {
+            return false;
+        }
+    }
+
+    KelAccessGuard trackGuard(track, &root);
+    std::uint32_t start = 0;
+    for (const std::vector<std::string>& group : groups) {
+        std::unique_ptr<KelTrackEntry> entry = track->CreateEntry(kImportBlockKind, start, 3000);
+        auto* block = dynamic_cast<KelBlock*>(entry.get());
+        if (!block) {
+            return false;
+        }
+        track->InsertEntrySorted(entry.release(), true);
+        KelAccessGuard blockGuard(block, &root);
+        std::int32_t x = 0;
+        std::int32_t y = 67;
+        int n = 0;
+        for (const std::string& line : group) {
+            std::unique_ptr<KelEvent> made = block->CreateEvent(kImportTextType);
+            auto* text = dynamic_cast<KelTextEvent*>(made.get());
+            if (!text) {
+                return false;
+            }
+            text->SetParameter(64);
+            text->SetTrackViewRow(KelEventGroupAccessor(*block).GetNextTrackViewRow(), true);
+            block->InsertEventSorted(made.release(), true, true);
+            KelAccessGuard eventGuard(text, &root);
+            text->SetDisplayPlane(32);
+            text->SetCoordinateFlags(10);
+            text->SetCoordinates(x, y);
+            text->SetText(line);
+            text->SetTimeEditPos(KelEventGroupAccessor(*block).GetNextTimeEditPos(), true);
+            KelEventAccessor(*text).ApplyEditablePlanes(root.GetPlaneMask());
+            ++n;
+            x = n % 3 == 0 ? 0 : n % 3 == 1 ? 127 : 63;
+            y = std::min(y + 20, 127);
+        }
+        start += 4000;
+    }
+    return true;
+}
