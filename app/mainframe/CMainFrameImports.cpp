@@ -16,7 +16,7 @@
 #include "core/KelViewHint.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/accessor/KelDataAccessor.h"
-#include "editors/exchange/KelTextFileImport.h"
+#include "editors/exchange/textimport/KelTextFileImport.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 #include "sound/KelAacData.h"

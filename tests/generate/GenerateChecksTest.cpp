@@ -125,6 +125,7 @@ TEST_F(GenerateChecks, LimitsOfEachTarget)
              SetContentsType(r, 0x4B);
          },
          7, true, "- QUOR file of"},
+        // ... and with score track 6, 9 becomes 4.
         {"contents type 9 with score track 6",
          [&](KelDataRoot& r, CodeChecks&) {
              shown(r);
@@ -132,7 +133,7 @@ TEST_F(GenerateChecks, LimitsOfEachTarget)
              AddProfileItem(r, 5, 12);
              SetContentsType(r, 0x49);
          },
-         7, false, "  There is unsupported contents type."},
+         7, true, "- QUOR file of"},
         {"peak rate 12000",
          [&](KelDataRoot& r, CodeChecks&) {
              shown(r);

@@ -4,7 +4,7 @@
 
 #include "app/dialogs/KelConfirmDialogs.h"
 #include "core/accessor/KelDataAccessor.h"
-#include "editors/exchange/KelTextFileImport.h"
+#include "editors/exchange/textimport/KelTextFileImport.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelTextEvent.h"
@@ -49,7 +49,7 @@ protected:
 TEST_F(TextImportTest, TwoParagraphsBecomeTwoBlocksOnANewGraphicsTrack)
 {
     KelTextImportGroups groups;
-    ASSERT_TRUE(KelTextFileImport::ReadGroups(Bytes("a\r\nb\r\n\r\nc"), groups));
+    ASSERT_TRUE(KelTextFileReader::ReadGroups(Bytes("a\r\nb\r\n\r\nc"), groups));
     ASSERT_TRUE(KelTextFileImport::BuildEvents(groups, root, true));
     KelTrack* track = root.FindTrackOfType(kKelTrackTypeGraphics);
     ASSERT_NE(track, nullptr);
@@ -75,11 +75,11 @@ TEST_F(TextImportTest, LinesAreReadWithoutTabsAndCutAtTheirWidth)
     };
     for (const Case& c : cases) {
         KelTextImportGroups groups;
-        EXPECT_TRUE(KelTextFileImport::ReadGroups(Bytes(c.text), groups)) << c.name;
+        EXPECT_TRUE(KelTextFileReader::ReadGroups(Bytes(c.text), groups)) << c.name;
         EXPECT_EQ(groups, c.groups) << c.name;
     }
-    EXPECT_EQ(KelTextFileImport::MeasureWidth("\x0e" "A\x0f" "B"), 3);
-    // The later lines of a paragraph stand as the Part lays them out.
+    EXPECT_EQ(KelTextFileReader::MeasureWidth("\x0e" "A\x0f" "B"), 3);
+    // The later lines of a paragraph stand as the import lays them out.
     KelTextImportGroups six = {{"1", "2", "3", "4", "5", "6"}};
     ASSERT_TRUE(KelTextFileImport::BuildEvents(six, root, true));
     const std::vector<Placed> expected = {

@@ -4,23 +4,18 @@
 // The file's bytes stay in the system code page; a line loses its tabs and stops at 128 half-width
 // units (the rest of that line is dropped).
 
-#include <cstdint>
-#include <span>
+#include "editors/exchange/KelTextFileReader.h"
+
 #include <string>
-#include <vector>
 
 class KelDataRoot;
 
-using KelTextImportGroups = std::vector<std::vector<std::string>>;
+using KelTextImportGroups = KelTextLineGroups;
 
 namespace KelTextFileImport {
 
-// Appends each paragraph of the bytes; a carriage return before a line feed belongs to the line end.
-// False (and 25010) for no bytes.
-bool ReadGroups(std::span<const std::uint8_t> bytes, KelTextImportGroups& groups);
-// Half-width units: bytes after SO (until SI) or after an ESC with a non-zero code count 2.
-int MeasureWidth(const std::string& line);
-// 25012 when the file cannot be opened; true once the file was read, whatever the build gave.
+// The file's groups as KelTextFileReader reads them: 25012 when the file cannot be opened, 25010 when it
+// is empty; true once the file was read, whatever the build gave.
 bool ImportFile(const std::string& path, KelDataRoot& root, bool clear);
 // With `clear` the graphics events (kinds 0x4FF) go first; empty blocks always go and the start delay
 // becomes 0. False when the track, a block or an event could not be made.

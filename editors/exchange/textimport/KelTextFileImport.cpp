@@ -1,4 +1,4 @@
-#include "editors/exchange/KelTextFileImport.h"
+#include "editors/exchange/textimport/KelTextFileImport.h"
 
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
@@ -26,84 +26,6 @@ constexpr std::uint32_t kImportBlockKind = 0x40000;
 
 } // namespace
 
-int KelTextFileImport::MeasureWidth(const std::string& line)
-{
-    int width = 0;
-    bool pictogram = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(line[i]);
-        if (byte == 0x1B) {
-            if (i + 2 < line.size()) {
-                pictogram = line[i + 1] != 0 || line[i + 2] != 0;
-            }
-            i += 2;
-        } else if (byte == 0x0E) {
-            pictogram = true;
-        } else if (byte == 0x0F) {
-            pictogram = false;
-        } else {
-            width += pictogram ? 2 : 1;
-        }
-    }
-    return width;
-}
-
-bool KelTextFileImport::ReadGroups(std::span<const std::uint8_t> bytes, KelTextImportGroups& groups)
-{
-    if (bytes.empty()) {
-        KelMessageBoxId(kImportEmptyFile, KelMsgIcon::Information);
-        return false;
-    }
-    std::string line;
-    std::vector<std::string> group;
-    bool haveGroup = false;
-    std::uint8_t previous = 0;
-    bool dropping = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t byte = bytes[i];
-        // As a file read in text mode gives it: CR LF is one line end.
-        if (byte == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) {
-            continue;
-        }
-        if (!haveGroup) {
-            group.clear();
-            haveGroup = true;
-        }
-        if (byte == 0x0A) {
-            dropping = false;
-            if (!line.empty()) {
-                group.push_back(line);
-            }
-            line.clear();
-            if (previous == 0x0A && !group.empty()) {
-                groups.push_back(group);
-                haveGroup = false;
-            }
-            previous = byte;
-            continue;
-        }
-        if (byte == 0x09 || dropping) {
-            continue;
-        }
-        const int width = MeasureWidth(line);
-        if (width <= (KelIsSystemLeadByte(byte) ? 126 : 127)) {
-            line.push_back(static_cast<char>(byte));
-            previous = byte;
-        } else {
-            dropping = true;
-        }
-    }
-    if (haveGroup) {
-        if (!line.empty()) {
-            group.push_back(line);
-        }
-        if (!group.empty()) {
-            groups.push_back(group);
-        }
-    }
-    return true;
-}
-
 bool KelTextFileImport::ImportFile(const std::string& path, KelDataRoot& root, bool clear)
 {
     std::ifstream in(path, std::ios::binary);
@@ -113,7 +35,8 @@ bool KelTextFileImport::ImportFile(const std::string& path, KelDataRoot& root, b
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     KelTextImportGroups groups;
-    if (!ReadGroups(bytes, groups)) {
+    if (!KelTextFileReader::ReadGroups(bytes, groups)) {
+        KelMessageBoxId(kImportEmptyFile, KelMsgIcon::Information);
         return false;
     }
     BuildEvents(groups, root, clear);
