@@ -91,6 +91,8 @@ KelFrameState CMainFrame::GetFrameState() const
     s.audioTrack = accessor.HasAudioTrack();
     s.scoreTrack = accessor.HasScoreTrack();
     s.scoreFormat67 = accessor.HasScoreTrackFormat6() || accessor.HasScoreTrackFormat7();
+    s.canAddXv = accessor.CanAddXvEvent();
+    s.canAddAudio = accessor.CanAddAudioEvent();
     if (const KelTrack* graphics = root->FindTrackOfType(kKelTrackTypeGraphics)) {
         s.graphicsTrack = true;
         s.graphicsSelected = graphics->IsSelected();
@@ -500,9 +502,9 @@ void CMainFrame::RefreshChartPanes()
     }
 }
 
-void CMainFrame::AddScoreTrackForAac(KelDataRoot&)
+void CMainFrame::AddScoreTrackForAac(KelDataRoot& root)
 {
-    // The score track an AAC track needs is the accessor's to make.
+    KelDataAccessor(root).AddScoreTrackAndNotify();
 }
 
 void CMainFrame::ResetTimeMarks(bool redraw)

@@ -49,7 +49,6 @@ public:
     virtual void PrepareContent(int flag) = 0;
 };
 
-// Over the application's controller. What the controller does not offer yet (positions, seeking,
-// building content, terminal entries) answers as a player with nothing loaded: stopped at 0, no
-// terminal, nothing reloads.
+// Over the application's controller. The terminal entries and their emulator windows are not there yet:
+// they answer as no terminal and no window.
 std::unique_ptr<KelTransportDriver> KelMakeControllerTransport(KelEmulatorController& controller);
