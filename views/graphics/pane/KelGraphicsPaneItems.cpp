@@ -21,19 +21,6 @@ bool KelRectsIntersect(const KelRowRect& a, const KelRowRect& b)
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-namespace {
-
-KelRowRect Normalised(KelRowRect r)
-{
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
-}
-
-} // namespace
-
 // Event items.
 
 std::uint32_t KelEventItem::GetStartTime() const
