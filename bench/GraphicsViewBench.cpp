@@ -11,6 +11,8 @@
 #include "graphics/KelGraphicsBlock.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
+#include "BenchWxMain.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -133,25 +135,9 @@ void BM_GraphicsZoomStep(benchmark::State& state)
 BENCHMARK(BM_GraphicsScroll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphicsZoomStep)->Unit(benchmark::kMicrosecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (is there a display? run under xvfb-run)\n");
-        return 1;
-    }
-    g_fixture = new Fixture;
-    benchmark::RunSpecifiedBenchmarks();
-    delete g_fixture;
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return KelRunWxBenchmarks(argc, argv, g_fixture);
 }
