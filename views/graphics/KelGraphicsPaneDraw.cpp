@@ -185,8 +185,12 @@ void DrawRow(wxDC& dc, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts
     }
     const int itemTop = r.top + row.GetOrigin().y + yo;
     KelForEach(row.GetItems(), [&](const KelEventItem& item) { DrawItem(dc, item, fonts, xo, itemTop); });
-    dc.DrawBitmap(GripBitmap(true, fill), right - 1 - 8, bottom - 1 - 8);
-    dc.DrawBitmap(GripBitmap(false, fill), left + 1, bottom - 1 - 8);
+    // Two fills only: the grips are made once for each.
+    static const wxBitmap grips[2][2] = {
+        {GripBitmap(false, wxColour(0x40, 0x40, 0x40)), GripBitmap(true, wxColour(0x40, 0x40, 0x40))},
+        {GripBitmap(false, wxColour(0xA0, 0xA0, 0xA0)), GripBitmap(true, wxColour(0xA0, 0xA0, 0xA0))}};
+    dc.DrawBitmap(grips[highlight][1], right - 1 - 8, bottom - 1 - 8);
+    dc.DrawBitmap(grips[highlight][0], left + 1, bottom - 1 - 8);
 }
 
 void DrawBackdropBands(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& clip, int ox, int oy)

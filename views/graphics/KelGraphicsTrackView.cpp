@@ -35,9 +35,9 @@ KelWxPaneTextMeasure::KelWxPaneTextMeasure()
 
 KelTextExtent KelWxPaneTextMeasure::Measure(const std::string& text, int fontHeight) const
 {
-    wxMemoryDC dc;
-    dc.SetFont(GetFont(fontHeight));
-    const wxSize size = dc.GetTextExtent(KelPaneDisplayText(text));
+    // One context for every measure: a layout measures a name per block.
+    m_dc.SetFont(GetFont(fontHeight));
+    const wxSize size = m_dc.GetTextExtent(KelPaneDisplayText(text));
     return {size.x, size.y};
 }
 

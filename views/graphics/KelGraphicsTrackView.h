@@ -8,6 +8,7 @@
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
 #include "views/graphics/pane/KelGraphicsPaneHost.h"
 
+#include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/timer.h>
 
@@ -39,6 +40,7 @@ public:
 private:
     wxFont m_small;
     wxFont m_large;
+    mutable wxMemoryDC m_dc;
 };
 
 // The least time ruler: its strip, labels and current-time marker; marks come later.
