@@ -6,6 +6,8 @@
 //   xvfb-run -a build/release/bench/bench_chart_scroll
 #include "app/views/KelChartView.h"
 
+#include "BenchWxMain.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -303,29 +305,9 @@ BENCHMARK(BM_ChartScrollRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChartScrollTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChartScrollPage)->Unit(benchmark::kMicrosecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit (is there a display? run under xvfb-run)\n");
-        return 1;
-    }
-    {
-        Fixture fixture;
-        g_fixture = &fixture;
-        benchmark::RunSpecifiedBenchmarks();
-        g_fixture = nullptr;
-    }
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return KelRunWxBenchmarks(argc, argv, g_fixture);
 }

@@ -10,6 +10,7 @@
 #include "app/commands/KelMenuBuilder.h"
 #include "app/document/KelDocument.h"
 #include "app/mainframe/KelFrameRouteContext.h"
+#include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
@@ -275,8 +276,7 @@ bool CMainFrame::OnCreateClient()
     const int lowerKind = pianoRoll ? KelPanePlaceholder::kKindPianoRoll : KelPanePlaceholder::kKindChart;
     auto* page = new KelPanePlaceholder(m_splitter->GetRow(0), KelPaneId(0, 0), "KelPageEditViewAtTime",
                                         KelPanePlaceholder::kKindNone, wxSize(480, 400));
-    auto* graphics = new KelPanePlaceholder(m_splitter->GetRow(0), KelPaneId(0, 1), "KelGraphicsTrackView",
-                                            KelPanePlaceholder::kKindNone, wxSize(480, 400));
+    auto* graphics = KelCreateGraphicsTrackSlot(m_splitter->GetRow(0), KelPaneId(0, 1), wxSize(480, 400));
     auto* info = new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 0),
                                         pianoRoll ? "KelTrackPianoRollInfoView" : "KelTrackChartInfoView",
                                         lowerKind, wxSize(160, 400));

@@ -1,0 +1,207 @@
+// The graphics track view in a window under Xvfb, over the graphics tests' stand-in document: what it
+// paints, scrolling and its range, zoom, the ruler's right click, and its hints.
+#include "GfxTestObjects.h"
+
+#include "core/KelOwnerLink.h"
+#include "core/KelViewHint.h"
+#include "graphics/KelBackdropColorEvent.h"
+#include "graphics/KelGraphicsBlock.h"
+#include "views/graphics/KelGraphicsTrackView.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+void Pump(int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class GraphicsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.block->SetName("Opening");
+        auto* second = new KelGraphicsBlock(&doc.root, doc.track, 1500, 4000);
+        second->SetName("Titles");
+        doc.track->AddEntryTail(second, false);
+        Add(doc.block, 200, 1500, 0x40002, "Hello")->SetTextColor(KelColor(0x40C0FF));
+        StandInEvent* wiped = Add(doc.block, 900, 1800, 0x40002, "Wiped text");
+        KelWipeRecord wipe;
+        wipe.designation = 1;
+        wipe.time = 900;
+        wipe.textColorAfter = KelColor(0x2020FF);
+        wiped->SetWipeRecord(wipe);
+        wiped->SetTextColor(KelColor(0xFFFFFF));
+        wiped->SetTrackViewRow(25, false);
+        StandInEvent* hidden = Add(second, 0, 2500, 0x40010, "Hidden plane");
+        hidden->SetSecondFlag(false);
+        StandInEvent* sequence = Add(second, 1000, 2500, 0x40002, "Sequence");
+        sequence->SetWipeSequenceList({400, 600, 500});
+        sequence->SetWipeSequenceDesignation(1);
+        sequence->SetTrackViewRow(25, false);
+        for (auto [time, colour] : {std::pair{0u, 0x303060u}, {2500u, 0x306030u}, {4200u, 0x603030u}}) {
+            auto* entry = new KelBackdropColorEvent(KelColor(colour));
+            entry->MoveTo(time, true);
+            doc.track->InsertItemSorted(entry, false);
+        }
+        frame = new wxFrame(nullptr, wxID_ANY, "graphics view", wxDefaultPosition, wxSize(900, 420));
+        view = new KelGraphicsTrackView(frame, wxID_ANY);
+        frame->Show();
+        view->InitialUpdate(&doc.root);
+        view->SetZoom(10);
+        Pump(50);
+    }
+    void TearDown() override
+    {
+        KelOwnerLink().SetCurrentContext(0);
+        frame->Destroy();
+        Pump(10);
+    }
+    StandInEvent* Add(KelBlock* block, std::uint32_t time, std::uint32_t life, std::uint32_t type,
+                      const char* text)
+    {
+        auto* event = new StandInEvent(&doc.root, block, type);
+        event->SetDisplayTime(time, false, nullptr);
+        event->SetLifetime(life);
+        event->m_description = text;
+        block->InsertEventSorted(event, false, true);
+        return event;
+    }
+    wxImage Shown()
+    {
+        view->Refresh();
+        view->Update();
+        view->FlushBuffer();
+        return view->GetBuffer().ConvertToImage();
+    }
+
+    GfxDocumentFixture doc;
+    wxFrame* frame = nullptr;
+    KelGraphicsTrackView* view = nullptr;
+};
+
+TEST_F(GraphicsViewTest, PaintsRulerBandsRowsAndBars)
+{
+    const wxImage image = Shown();
+    ASSERT_TRUE(image.IsOk());
+    if (const char* dir = std::getenv("VOSK_SHOT_DIR")) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        image.SaveFile(wxString(dir) + "/graphics_view.png", wxBITMAP_TYPE_PNG);
+    }
+    KelGraphicsTrackPane& pane = *view->GetTrackPane();
+    ASSERT_EQ(pane.GetBlockRowCount(), 2);
+    ASSERT_EQ(pane.GetEventItemCount(), 4);
+    // The ruler band at the top is the button face, not a backdrop colour.
+    EXPECT_NE(wxColour(image.GetRed(400, 5), image.GetGreen(400, 5), image.GetBlue(400, 5)),
+              wxColour(0x30, 0x30, 0x60));
+    // Below the rows the first backdrop colour (red over blue: 0x303060 holds red in its low byte) shows,
+    // as near as the entry's 8-bit colour keeps it.
+    const int y = 27 + pane.GetHeight() + 20;
+    ASSERT_LT(y, image.GetHeight());
+    EXPECT_NEAR(image.GetRed(25 + 5 + 3, y), 0x60, 8);
+    EXPECT_NEAR(image.GetBlue(25 + 5 + 3, y), 0x30, 8);
+    // The row body's dark fill inside the first block's frame.
+    const KelRowRect row = pane.FindBlockRow(doc.block)->GetRect();
+    const int rx = 25 + row.right - 4;
+    const int ry = 27 + row.bottom - 12;
+    EXPECT_EQ(image.GetRed(rx, ry), 0x40);
+}
+
+TEST_F(GraphicsViewTest, ScrollingRightGrowsTheRangeAndLeftShrinksIt)
+{
+    const std::int64_t start = view->GetHorizontalExtent();
+    EXPECT_EQ(start, 25 + 30001);
+    const int client = view->GetClientSize().x;
+    const int limit = static_cast<int>(start - client);
+    view->OnScrollBy(wxSize(limit + 500, 0));
+    EXPECT_EQ(view->GetHorizontalExtent(), start + 500);
+    EXPECT_EQ(view->GetScrollPosition().x, limit + 500);
+    view->OnScrollBy(wxSize(-(limit + 500) - 100, 0));
+    EXPECT_EQ(view->GetHorizontalExtent(), start);
+    EXPECT_EQ(view->GetScrollPosition().x, 0);
+}
+
+TEST_F(GraphicsViewTest, ScrolledDownTheRulerStaysOnTop)
+{
+    view->SetZoom(1);
+    view->GetTrackPane()->CalcLayout();
+    view->OnScrollBy(wxSize(0, 40));
+    const wxImage image = Shown();
+    // Ruler face (light) at the top whatever lies under it.
+    EXPECT_GT(image.GetRed(300, 3), 0xA0);
+    EXPECT_GT(image.GetGreen(300, 3), 0xA0);
+}
+
+TEST_F(GraphicsViewTest, ZoomRelaysTheRowsOut)
+{
+    const int before = view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right;
+    view->SetZoom(20);
+    EXPECT_EQ(view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right, before / 2);
+}
+
+TEST_F(GraphicsViewTest, RightClickOnTheRulerMovesTheTimeCursor)
+{
+    view->RightClickRuler(wxPoint(25 + 150, 10));
+    EXPECT_EQ(view->GetCurrentTime(), 1500);
+    std::unique_ptr<wxMenu> menu(view->CreateContextMenu());
+    EXPECT_NE(menu->FindItem("Zoom In"), wxNOT_FOUND);
+}
+
+TEST_F(GraphicsViewTest, ForeignChangesInAnEditorRebuildOnceAtTheTick)
+{
+    StandInEvent* event = static_cast<StandInEvent*>(doc.block->GetEventAt(0));
+    const int rebuilds = view->GetRebuildCount();
+    // The view's own change does nothing.
+    event->ExchangeLink(view->GetOwnerLink());
+    const KelEventHint changed(kKelHintEventChanged, event, 0);
+    view->HandleHint(&changed);
+    EXPECT_FALSE(view->IsRefreshPending());
+    EXPECT_EQ(view->GetRebuildCount(), rebuilds);
+
+    // Another editor's, while it is busy: items go at once, one rebuild follows.
+    event->ExchangeLink(12345);
+    KelOwnerLink().SetCurrentContext(7);
+    for (int i = 0; i < 5; ++i)
+        view->HandleHint(&changed);
+    EXPECT_TRUE(view->IsRefreshPending());
+    EXPECT_EQ(view->GetTrackPane()->GetBlockRowCount(), 0);
+    KelOwnerLink().SetCurrentContext(0);
+    Pump(400);
+    EXPECT_FALSE(view->IsRefreshPending());
+    EXPECT_EQ(view->GetRebuildCount(), rebuilds + 1);
+    EXPECT_EQ(view->GetTrackPane()->GetBlockRowCount(), 2);
+
+    const KelViewHint replaced(kKelHintContentsReplaced);
+    view->HandleHint(&replaced);
+    EXPECT_EQ(view->GetTrackPane()->GetBlockRowCount(), 0);
+}
+
+TEST_F(GraphicsViewTest, RepeatCountStopsAtHundredAndResetsOnKeyUp)
+{
+    for (int i = 0; i < 120; ++i)
+        view->HandleKeyDown(WXK_LEFT);
+    EXPECT_EQ(view->GetTrackPane()->GetKeyRepeat(), 100);
+    view->HandleKeyUp();
+    EXPECT_EQ(view->GetTrackPane()->GetKeyRepeat(), 1);
+    // Without a selection the arrows are left to the play keys.
+    EXPECT_FALSE(view->HandleKeyDown(WXK_LEFT));
+}
+
+} // namespace

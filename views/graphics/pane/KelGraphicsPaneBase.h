@@ -1,0 +1,152 @@
+#pragma once
+// The graphics track as the pane shows it: a row per block stacked by start time, a bar per event, a
+// marker per backdrop-colour entry, on the pane's time scale. It owns the items and the state of a press
+// or drag; the selection stays in the objects' own flags. A window draws it (views/graphics); the lists,
+// layout, lookups and queries here need no display.
+
+#include "core/KelOwnerLink.h"
+#include "core/timescale/KelTrackChartRow.h"
+#include "views/graphics/pane/KelGraphicsPaneItems.h"
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+class KelBlock;
+class KelDataRoot;
+class KelEvent;
+class KelGraphicsPaneHost;
+class KelTrack;
+
+// One outline of a drag: where the thing is now and where it started.
+struct KelDragOutline {
+    KelRowRect current;
+    KelRowRect start;
+};
+
+// A drag in progress. Everything here points into the current items and is cleared with them.
+struct KelPaneDragState {
+    KelBlockRow* draggedRow = nullptr;
+    KelBlockRow* targetRow = nullptr;
+    KelEventItem* draggedItem = nullptr;
+    KelBackdropItem* draggedBackdrop = nullptr;
+    int draggedWipeEntry = -1;
+    int mode = 0; // 0 none, 1 colour time, 2 gate, 3 move events, 4 move block, 5/9 scale, 6 backdrop, 7, 8
+    std::int32_t statusTime = 0;
+    int dragX = 0;
+    int dragY = 0;
+    int gripX = 0;
+    int gripY = 0;
+    std::int32_t snapOffset = 0;
+    int pressX = 0;
+    int pressY = 0;
+    bool nearPressX = false;
+    bool nearPressY = false;
+};
+
+class KelGraphicsPaneBase : public KelTrackChartRow, public KelOwnerLink {
+public:
+    static constexpr int kMaxKeyRepeat = 100;
+
+    KelGraphicsPaneBase(KelDataRoot* root, KelGraphicsPaneHost* view, const KelPaneTextMeasure& measure);
+    ~KelGraphicsPaneBase() override;
+    KelGraphicsPaneBase(const KelGraphicsPaneBase&) = delete;
+    KelGraphicsPaneBase& operator=(const KelGraphicsPaneBase&) = delete;
+
+    void ClearOutlines() { m_outlines.clear(); }
+    // Also ends a press or drag: no drag state may point at the items it frees.
+    void ClearItems();
+    void BuildBlockRows();
+    void BuildBackdropItems();
+    void Rebuild();
+    KelRowRect LayoutRows();
+
+    KelTrack* GetGraphicsTrack() const;
+    KelDataRoot* GetDataRoot() const { return m_root; }
+    KelGraphicsPaneHost* GetHost() const { return m_view; }
+    // The block whose span holds the time, else a new block made there (null when that failed).
+    KelBlock* FindOrCreateBlockAt(std::uint32_t time);
+    bool WasBlockCreated() const { return m_blockCreated; }
+    int GetNudgeStep() const;
+
+    // Key repeat: the same key again raises the count (to 100), any other key or a release resets it.
+    void CountKeyDown(int key);
+    void ResetKeyRepeat() { m_keyRepeat = 1; }
+    int GetKeyRepeat() const { return m_keyRepeat; }
+
+    const KelBlockRowList& GetBlockRows() const { return m_rows; }
+    const KelEventItemList& GetEventItems() const { return m_items; }
+    const KelBackdropItemList& GetBackdropItems() const { return m_backdrops; }
+    int GetBlockRowCount() const { return m_rows.GetCount(); }
+    int GetEventItemCount() const;
+
+    KelBlockRow* GetFirstSelectedBlockRow() const;
+    KelEventItem* GetFirstSelectedEventItem(std::uint32_t kindMask) const;
+    KelEventItem* FindEventItem(const KelEvent* event) const;
+    KelBlockRow* FindBlockRow(const KelBlock* block) const;
+    KelBlockRow* GetBlockRowAt(int x, int y) const;
+    KelBlock* GetBlockAt(int x, int y) const;
+    KelEventItem* GetEventItemAt(int x, int y) const;
+    bool HasEventItemAt(int x, int y) const { return GetEventItemAt(x, y) != nullptr; }
+    KelEventItem* GetEventItemAtColorMark(int x, int y) const;
+    KelEventItem* GetEventItemAtWipeEntry(int x, int y) const;
+    KelBackdropItem* GetBackdropItemAtX(int x) const;
+    struct BackdropAt {
+        KelBackdropItem* item = nullptr;
+        std::int64_t nextTime = INT_MAX;
+    };
+    BackdropAt FindBackdropItemAt(std::int64_t time) const;
+    KelColor GetBackdropColorAt(std::int64_t time) const;
+    bool HasDefaultBackdrop() const;
+
+    int HitTest(int x, int y) const;
+
+    int GetSelectionMode() const;
+    bool IsWholeBlockSelected() const;
+    bool AreBlocksSelected() const;
+    bool AreEventsSelected() const;
+    bool HasSelection() const;
+    bool IsSingleBlockTouched() const;
+    bool IsEventKindSelected(std::uint32_t mask) const;
+    bool SelectedBlocksHoldKind(std::uint32_t mask, std::uint32_t planeFlags) const;
+    bool IsAnyObjectBusy() const;
+
+    void UpdateEventStatus();
+    void UpdateBlockStatus();
+    void UpdateSelectionStatus();
+
+    void ClearSelection();
+
+    std::int32_t LimitEventRowOffset(std::int32_t offset, const KelBlockRow* row) const;
+    bool CanGrowBlockRow(const KelRowRect& rect, const KelBlockRow* row) const;
+
+    int SetZoom(int zoom) override;
+    void SetTimeMode(int mode) override;
+    int SetSnap(int value) override;
+    int SetGridStep(int step) override;
+
+    KelPaneDragState& GetDrag() { return m_drag; }
+    const KelPaneDragState& GetDrag() const { return m_drag; }
+    std::vector<KelDragOutline>& GetOutlines() { return m_outlines; }
+    // Hook for the window side: a press or drag must end (capture, outlines) before items go.
+    virtual void EndPress() {}
+
+protected:
+    void CopyScaleTo(KelTrackChartRow& row, bool linkToView);
+    void SortRows();
+    void SortBackdrops();
+
+private:
+    void ResetDrag() { m_drag = KelPaneDragState{}; }
+
+    KelBlockRowList m_rows;
+    KelEventItemList m_items;
+    KelBackdropItemList m_backdrops;
+    KelDataRoot* m_root;
+    KelGraphicsPaneHost* m_view;
+    const KelPaneTextMeasure& m_measure;
+    KelPaneDragState m_drag;
+    std::vector<KelDragOutline> m_outlines;
+    bool m_blockCreated = false;
+    int m_keyRepeat = 1;
+};
