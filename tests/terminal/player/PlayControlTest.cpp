@@ -62,7 +62,8 @@ TEST_F(PlayerFixture, PositionFollowsTheClockPauseKeepsItAndStopResetsIt)
     player->StopPlaying();
     EXPECT_EQ(player->GetPlayState(), 0);
     const std::int32_t stoppedAt = player->GetKeptPosition();
-    EXPECT_GE(stoppedAt, resumed) << "a successful StopPlaying keeps the last position";
+    // The library reports the shown frame's time, which may trail the clock read just after the resume.
+    EXPECT_GE(stoppedAt, paused) << "a successful StopPlaying keeps the last position";
 
     player->Stop();
     EXPECT_EQ(player->GetKeptPosition(), 0);
