@@ -162,6 +162,14 @@ bool KelApp::OnInit()
                              Text(kMsgFileNotFound),
                          kMsgFileNotFound);
     }
+    // Once per run, in the status bar when the window is there: the emulator plays without a sound device.
+    m_emulatorController.GetPlayer().SetSoundNoteHandler([this](std::uint32_t id) {
+        CallAfter([this, id] {
+            if (m_mainFrame != nullptr) {
+                m_mainFrame->SetStatusText(Text(id), 0);
+            }
+        });
+    });
     m_emulatorController.GetPlayer().QueryDeviceType();
 
     SetEdition(m_editionCode);

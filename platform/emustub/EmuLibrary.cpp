@@ -125,6 +125,12 @@ std::int32_t EmuLibrary::Terminate()
     return 0;
 }
 
+bool EmuLibrary::IsInitialized()
+{
+    std::lock_guard guard(m_lock);
+    return m_initialized;
+}
+
 std::int32_t EmuLibrary::DeviceControlEx(std::int32_t code, std::int32_t index, void* data)
 {
     std::lock_guard guard(m_lock);

@@ -39,6 +39,8 @@ public:
     std::int32_t Initialize();
     std::int32_t Terminate();
     std::int32_t DeviceControlEx(std::int32_t code, std::int32_t index, void* data);
+    // Between Tqpi_Initialize and Tqpi_Terminate.
+    bool IsInitialized();
 
     std::int32_t MelodyLoad(const void* data, std::int32_t size, std::int32_t kind);
     std::int32_t MelodyUnload(std::int32_t handle);

@@ -4,6 +4,7 @@
 // unless VOSK_EMU_BOARD_TYPE names one of the two board types, so that board mode can be tried.
 #include "platform/emustub/EmuLibrary.h"
 #include "platform/emustub/TqpiApi.h"
+#include "platform/emustub/TqpiSoundControl.h"
 
 #define KEL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -37,6 +38,11 @@ KEL_EXPORT std::int32_t Tqpi_Terminate()
 }
 KEL_EXPORT std::int32_t Tqpi_DeviceControlEx(std::int32_t code, std::int32_t index, void* data)
 {
+    // The codes of our own are the sound engine's.
+    std::int32_t answer = 0;
+    if (Library().IsInitialized() && TqpiSoundDeviceControl(code, data, answer)) {
+        return answer;
+    }
     return Library().DeviceControlEx(code, index, data);
 }
 

@@ -34,6 +34,8 @@ const KelStringRow kRows[] = {
      "\n\t- 再生時間が短すぎないこと。"},
     {20117, "The total number of image, bitmap objects and bitmap text events exceeds %d.",
      "イメージ、ビットマップオブジェクトとビットマップテキストイベントの合計が %d を超えています。"},
+    {25211, "No sound device: the emulator plays on time without sound.",
+     "サウンドデバイスがありません。エミュレータは音を出さずに再生します。"},
     {20119, "Audio events playing at same time are located on same channel.",
      "同時に再生されるオーディオイベントが同じチャンネルにあります。"},
     {25008, "Terminal information not readable.  Impossible to start",

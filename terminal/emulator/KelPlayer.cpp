@@ -20,6 +20,8 @@
 namespace {
 
 constexpr std::uint32_t kMsgEmulatorMissing = 33074;
+// Our own: the stand-in's sound goes to the null sink.
+constexpr std::uint32_t kMsgNoSoundDevice = 25211;
 constexpr std::uint32_t kMsgEmulatorFailed = 5010;
 constexpr std::uint32_t kMsgContentFailed = 5011;
 constexpr std::uint32_t kMsgTooManyImages = 20117;
@@ -207,10 +209,25 @@ bool KelPlayer::Initialize()
         m_library.DeviceControlEx(kTqpiDeviceMode18, index, &two);
         m_library.DeviceControlEx(kTqpiDeviceMode1A, index, &zero);
     }
+    NoteSoundOutput();
     m_contentBuilt = false;
     m_started = false;
     m_paused = false;
     return true;
+}
+
+void KelPlayer::NoteSoundOutput()
+{
+    if (m_soundNoted || !m_soundNote) {
+        return;
+    }
+    // Bit 0: a device plays the sound; without it the null sink keeps the clock. A library that does not
+    // know the code answers negative and says nothing.
+    const std::int32_t output = m_library.DeviceControlEx(kTqpiDeviceSoundOutput, 0, nullptr);
+    if (output >= 0 && (output & 1) == 0) {
+        m_soundNoted = true;
+        m_soundNote(kMsgNoSoundDevice);
+    }
 }
 
 void KelPlayer::Terminate()

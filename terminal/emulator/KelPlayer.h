@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -103,6 +104,9 @@ public:
 
     // Where the play events go (the main frame's monitor thread); null drops them.
     void SetEventSink(KelPlayerEventSink* sink) { m_eventSink = sink; }
+    // Told once per run, with the message id, when the library's sound goes to no device (it plays on
+    // time, silent): a note for the status bar, never a box.
+    void SetSoundNoteHandler(std::function<void(std::uint32_t)> handler) { m_soundNote = std::move(handler); }
     static void PlayerEventCallback(void* context, std::int32_t event, std::int32_t data);
 
     bool IsBusy() const { return m_messageBox; }
@@ -125,6 +129,7 @@ public:
     bool NeedsReinitialize();
 
 private:
+    void NoteSoundOutput();
     // Another running copy plays: the lock is not ours and it exists.
     bool AnotherCopyPlays() const;
     void UnloadContent();
@@ -152,6 +157,8 @@ private:
     bool m_showErrors = true;
     bool m_display = true;
     std::int32_t m_deviceType = -1;
+    std::function<void(std::uint32_t)> m_soundNote;
+    bool m_soundNoted = false;
     int m_intervalMenu = kDefaultRefreshMenu;
     int m_rateMenu = kDefaultSamplingMenu;
     int m_repeatMenu = kDefaultRepeatMenu;

@@ -263,3 +263,19 @@ TEST_F(PlayerFixture, AnotherProcessHoldingTheLockMakesTheStateThreeUntilItGoes)
     EXPECT_TRUE(player->HoldsPlayMutex()) << "held while playing";
     player->StopPlaying();
 }
+
+TEST_F(PlayerFixture, WithoutASoundDeviceTheStatusNoteComesOncePerRun)
+{
+    // The null sink stands for a machine without a sound device.
+    ::setenv("VOSK_EMU_SOUND_OUTPUT", "null", 1);
+    std::vector<std::uint32_t> notes;
+    player->SetSoundNoteHandler([&notes](std::uint32_t id) { notes.push_back(id); });
+    const bool first = player->Initialize();
+    player->Terminate();
+    const bool second = player->Initialize();
+    player->Terminate();
+    ::unsetenv("VOSK_EMU_SOUND_OUTPUT");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(notes, std::vector<std::uint32_t>{25211});
+}
