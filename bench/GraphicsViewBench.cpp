@@ -1,10 +1,11 @@
 // The graphics track view over 300 blocks, 1,000 events and 50 backdrop entries. A scrolling frame moves
 // the view by a step, draws the exposed strip and the time cursor and shows the client area; every
-// iteration also blits a plain bitmap of the client size, timed on its own: "ratio_to_blit" is frame
+// iteration also blits a plain bitmap of the client size, timed on its own: "ratio" is frame
 // time / blit time and "fps" the frames a second. A zoom step lays the rows out again and paints the whole
 // client area ("zooms_per_s").
 //
 //   xvfb-run -a build/release/bench/bench_graphics_view
+#include "BenchVersus.h"
 #include "GfxTestObjects.h"
 
 #include "graphics/KelBackdropColorEvent.h"
@@ -83,30 +84,22 @@ void BM_GraphicsScroll(benchmark::State& state)
     wxMemoryDC plain;
     plain.SelectObjectAsSource(g_fixture->plain);
     int direction = 1;
-    long frames = 0;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration frameTime{}, blitTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        out.Blit(0, 0, client.x, client.y, &plain, 0, 0);
-        const auto t1 = Clock::now();
-        const int before = view.GetScrollPosition().x;
-        view.OnScrollBy(wxSize(40 * direction, 0), true);
-        if (view.GetScrollPosition().x == before || view.GetScrollPosition().x > 60000) {
-            direction = -direction;
+    const BenchTimes times = BenchVersus(
+        state, [&] { out.Blit(0, 0, client.x, client.y, &plain, 0, 0); },
+        [&] {
+            const int before = view.GetScrollPosition().x;
             view.OnScrollBy(wxSize(40 * direction, 0), true);
-        }
-        view.SetCursorTime(view.GetCurrentTime() + 10);
-        view.PaintTo(out, all);
-        const auto t2 = Clock::now();
-        blitTime += t1 - t0;
-        frameTime += t2 - t1;
-        ++frames;
-    }
-    const double count = static_cast<double>(std::max(frames, 1L));
-    const double blit = std::chrono::duration<double>(blitTime).count() / count;
-    const double frame = std::chrono::duration<double>(frameTime).count() / count;
-    state.counters["ratio_to_blit"] = blit > 0 ? frame / blit : 0;
+            if (view.GetScrollPosition().x == before || view.GetScrollPosition().x > 60000) {
+                direction = -direction;
+                view.OnScrollBy(wxSize(40 * direction, 0), true);
+            }
+            view.SetCursorTime(view.GetCurrentTime() + 10);
+            view.PaintTo(out, all);
+            return true;
+        },
+        "a scrolling frame failed");
+    const auto iterations = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    const double frame = times.stepSeconds / static_cast<double>(iterations);
     state.counters["fps"] = frame > 0 ? 1.0 / frame : 0;
 }
 
