@@ -4,6 +4,7 @@
 // transparency and effects; the bitmap tile event repeats it over the whole drawing area as a tiled
 // background. Stored as "BMPE" (and "BMTE" behind it for the tile) after the display object's record.
 
+#include "graphics/KelObjectNumberHolder.h"
 #include "graphics/KelDisplayObject.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class KelBitmapTextEvent;
 constexpr std::uint32_t kKelTypeBitmapEvent = 0x40004;
 constexpr std::uint32_t kKelTypeBitmapTileEvent = 0x40080;
 
-class KelBitmapEvent : public KelDisplayObject {
+class KelBitmapEvent : public KelDisplayObject, public KelObjectNumberHolder {
 public:
     KelBitmapEvent(KelDataRoot* root, KelBlock* block);
     KelBitmapEvent(const KelBitmapEvent& other);
@@ -51,6 +52,8 @@ public:
     virtual void SetBackdropColorValue(KelColorRef value) { SetBackdropColor(KelColor(value)); }
     virtual void SetThirdColorValue(KelColorRef value) { SetThirdColor(KelColor(value)); }
 
+    int GetObjectNumber() const override { return GetBitmapNumber(); }
+    bool RefersToImage() const override { return false; }
     std::int32_t GetBitmapNumber() const { return m_bitmapNumber; }
     // With `recordUndo` the change is recorded first; announced before and after; the document is not
     // marked modified here (the object registration dialog renumbers events of its copy with it).

@@ -152,13 +152,15 @@ bool KelEventGroupAccessor::PasteText(KelWindowRef)
     return line.empty() || AddTextEvent(x, y, line);
 }
 
-bool KelEventGroupAccessor::PasteAt(KelWindowRef, const std::vector<std::uint32_t>& times)
+namespace {
+
+// The clipboard's event data through one of the operator's pastes into the block, with the messages of
+// its results: false when there was nothing to paste or the paste failed.
+template <class Run> bool PasteClipboardEvents(KelBlock& block, Run run)
 {
-    KelModelClipboard* clipboard = KelRegistryOf(m_block.GetDataRoot()).GetClipboard();
-    KelTrack* track = m_block.GetTrack();
-    // The in-memory and the GUI's clipboard name the program's event data by either flag.
-    constexpr std::uint32_t kEventData = KelModelClipboard::kEvent | KelModelClipboard::kNative;
-    if (!clipboard || !track || (clipboard->GetAvailableFormats() & kEventData) == 0) {
+    KelModelClipboard* clipboard = KelRegistryOf(block.GetDataRoot()).GetClipboard();
+    KelTrack* track = block.GetTrack();
+    if (!clipboard || !track || (clipboard->GetAvailableFormats() & KelModelClipboard::kEvent) == 0) {
         return false;
     }
     std::vector<std::uint8_t> data;
@@ -166,17 +168,42 @@ bool KelEventGroupAccessor::PasteAt(KelWindowRef, const std::vector<std::uint32_
         KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
         data.clear();
     }
-    const int result = KelGraphicsEventOperator(*track, &m_block).DropEvents(times, &m_block, nullptr, data, nullptr);
-    if (result == 1) {
+    KelGraphicsEventOperator paste(*track, &block);
+    switch (run(paste, data)) {
+    case KelGraphicsEventOperator::kPasteMemory:
         KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
         return false;
-    }
-    if (result == 2) {
+    case KelGraphicsEventOperator::kPasteNoXvScript:
         KelMessageBoxId(25058, KelMsgIcon::Error);
         return false;
+    case KelGraphicsEventOperator::kPasteDamaged:
+        // What came before the damaged record stays pasted in its step.
+        KelMessageBoxId(25010, KelMsgIcon::Error);
+        return false;
+    default:
+        break;
     }
-    // A banner time the paste lifted was shown by the drop.
+    if (paste.WasBannerLifted()) {
+        KelMessageBoxId(25049, KelMsgIcon::Warning);
+    }
     return true;
+}
+
+} // namespace
+
+bool KelEventGroupAccessor::Paste(KelWindowRef)
+{
+    return PasteClipboardEvents(m_block, [&](KelGraphicsEventOperator& paste, const std::vector<std::uint8_t>& data) {
+        return paste.PasteEvents(m_block, data, nullptr);
+    });
+}
+
+bool KelEventGroupAccessor::PasteAt(KelWindowRef, const std::vector<std::uint32_t>& times)
+{
+    // A banner time the drop lifted was shown by the drop itself.
+    return PasteClipboardEvents(m_block, [&](KelGraphicsEventOperator& paste, const std::vector<std::uint8_t>& data) {
+        return paste.DropEvents(times, &m_block, nullptr, data, nullptr);
+    });
 }
 
 bool KelEventGroupAccessor::MergeTexts(KelEvent& first, KelEvent& second)

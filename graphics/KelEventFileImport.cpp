@@ -9,6 +9,7 @@
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelBlock.h"
+#include "graphics/KelCarriedRecords.h"
 #include "graphics/KelEditFailure.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelEventGroupAccessor.h"
@@ -31,9 +32,6 @@ constexpr std::uint32_t kFileNotFoundMessage = 25012;
 constexpr std::uint32_t kRegistrationOpenMessage = 25021;
 constexpr std::uint32_t kNoImageNumberMessage = 25031;
 constexpr std::uint32_t kNoBitmapNumberMessage = 25051;
-// The least bytes one stored event, image or bitmap takes: a type code, or a tag and an item count.
-constexpr std::size_t kLeastEventBytes = 4;
-constexpr std::size_t kLeastObjectBytes = 8;
 
 // What one import holds until it hands it over; whatever is left is deleted with it, and every number
 // taken for an object the track has not received is given back.
@@ -56,16 +54,6 @@ struct ImportLists {
     std::vector<int> numbers;
 };
 
-// A count that the bytes left cannot hold ends the import as a file that ends early.
-std::uint32_t ReadCount(KelArchive& archive, std::size_t leastEach)
-{
-    const std::uint32_t count = archive.ReadU32();
-    if (count > archive.GetBytesLeft() / leastEach) {
-        throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "count beyond the data");
-    }
-    return count;
-}
-
 bool WaitsForObject(std::uint32_t kind)
 {
     return (kind & (kKelEventKindBitmap | kKelEventKindImage | kKelEventKindImageTile | kKelEventKindBitmapTile)) != 0;
@@ -83,7 +71,7 @@ int TakeNumber(ImportLists& lists, std::uint32_t message)
 
 void ReadEvents(KelArchive& archive, KelBlock& block, KelGraphicsTrack& track, ImportLists& lists, bool& metOther)
 {
-    const std::uint32_t count = ReadCount(archive, kLeastEventBytes);
+    const std::uint32_t count = KelReadCountWithin(archive, kKelLeastEventBytes);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t type = archive.ReadU32();
         if ((type & kKelEventClassScore) != 0) {
@@ -120,7 +108,7 @@ template <class Object, class Event, class GetNumber, class SetNumber>
 void ReadObjects(KelArchive& archive, ImportLists& lists, std::vector<std::unique_ptr<Object>>& out,
                  std::uint32_t noNumberMessage, GetNumber numberOf, SetNumber renumber)
 {
-    const std::uint32_t count = ReadCount(archive, kLeastObjectBytes);
+    const std::uint32_t count = KelReadCountWithin(archive, kKelLeastObjectBytes);
     for (std::uint32_t i = 0; i < count; ++i) {
         const int number = TakeNumber(lists, noNumberMessage);
         auto object = std::make_unique<Object>(-1);

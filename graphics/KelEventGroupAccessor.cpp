@@ -264,7 +264,7 @@ bool KelEventGroupAccessor::Align(int mode, KelEvent& event)
     if (!event.GetParent() || !object || !root) {
         return true;
     }
-    if (mode != kKelAlignCenter && mode != kKelAlignLeft && mode != kKelAlignRight) {
+    if (mode != kKelAlignModeCenter && mode != kKelAlignModeLeft && mode != kKelAlignModeRight) {
         return true;
     }
     return KelRunStep(*root, [&] {
@@ -272,7 +272,7 @@ bool KelEventGroupAccessor::Align(int mode, KelEvent& event)
         KelPoint shown = ToDisplayPosition(event, coordinates.x, coordinates.y, kKelOwnCoordinateFlags);
         const Placement p = GetPlacement(event);
         const int free = p.area.Width() - p.event.Width();
-        shown.x = mode == kKelAlignLeft ? 0 : mode == kKelAlignRight ? free : free / 2;
+        shown.x = mode == kKelAlignModeLeft ? 0 : mode == kKelAlignModeRight ? free : free / 2;
         const KelPoint stored = FromDisplayPosition(event, shown.x, shown.y, kKelOwnCoordinateFlags);
         KelAccessGuard guard(object, &m_block);
         object->SetCoordinatesPoint(stored);

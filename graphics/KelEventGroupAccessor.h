@@ -20,9 +20,9 @@ class KelEvent;
 class KelGraphicsEventBase;
 
 // Align modes: Centering (command 32841), Align Left (32846), Align Right (32842).
-constexpr int kKelAlignCenter = 0;
-constexpr int kKelAlignLeft = 1;
-constexpr int kKelAlignRight = 2;
+constexpr int kKelAlignModeCenter = 0;
+constexpr int kKelAlignModeLeft = 1;
+constexpr int kKelAlignModeRight = 2;
 // Coordinate flags -1: the event's own.
 constexpr std::int32_t kKelOwnCoordinateFlags = -1;
 
@@ -62,6 +62,8 @@ public:
     // Text and clipboard edits.
     bool AddTextEvent(std::int32_t x, std::int32_t y, const std::string& text);
     bool PasteText(KelWindowRef parent);
+    // The events of the clipboard's event data into this block at their own times.
+    bool Paste(KelWindowRef parent);
     // The events of the clipboard's event data into this block, event i at time i of the list.
     bool PasteAt(KelWindowRef parent, const std::vector<std::uint32_t>& times);
     bool MergeTexts(KelEvent& first, KelEvent& second);

@@ -71,6 +71,16 @@ public:
     // The open-file dialog of an event file import ("Event Files (*.evt)|*.evt|All Files (*.*)|*.*||",
     // starting in the last used folder, which the choice then becomes); true with the path chosen.
     virtual bool ChooseEventFile(KelWindowRef /*parent*/, std::string& /*path*/) { return false; }
+    // The Save dialog of an event file export (same filter, asking before it overwrites a file, starting
+    // in the last used folder, which the choice then becomes); true with the path chosen.
+    virtual bool ChooseEventFileToSave(KelWindowRef /*parent*/, std::string& /*path*/) { return false; }
+    // The Save and Open dialogs of event CSV files ("Event Csv Files (*.csv)|*.csv|All Files (*.*)|*.*||",
+    // the last used folder); true with the path chosen.
+    virtual bool ChooseCsvFileToSave(KelWindowRef /*parent*/, std::string& /*path*/) { return false; }
+    virtual bool ChooseCsvFileToOpen(KelWindowRef /*parent*/, std::string& /*path*/) { return false; }
+    // The Open dialog for an image (or bitmap) file that a CSV import misses, filtered by edition; true
+    // with the path chosen.
+    virtual bool ChooseObjectFile(KelWindowRef /*parent*/, bool /*image*/, std::string& /*path*/) { return false; }
 
     // The attribute sheet "Multiple Events" over the pages of the request, each loaded from the events
     // or items, shown modally; true on OK. Apply has the pages write what the user left unmixed, in the

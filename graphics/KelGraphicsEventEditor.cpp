@@ -1,6 +1,8 @@
 #include "graphics/KelGraphicsEventEditor.h"
 
+#include "core/KelDataAccessorHooks.h"
 #include "core/KelDataRoot.h"
+#include "core/KelModelClipboard.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTextString.h"
 #include "core/KelTrack.h"
@@ -12,6 +14,7 @@
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelEventGroupAccessor.h"
 #include "graphics/KelGraphicsEventBase.h"
+#include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelGraphicsTrackParams.h"
 #include "graphics/KelImageEvent.h"
 #include "graphics/KelTextEvent.h"
@@ -211,11 +214,26 @@ KelEvent* KelGraphicsEventEditor::NewEvent(std::uint32_t typeCode, KelWindowRef 
     return made;
 }
 
-bool KelGraphicsEventEditor::InsertScoreEvent(KelEvent&)
+bool KelGraphicsEventEditor::InsertScoreEvent(KelEvent& event)
 {
-    // A score track takes voice and audio events; the sound model is no part of this target, so such an
-    // event is neither inserted nor deleted here (the caller keeps it).
-    return false;
+    constexpr std::uint32_t kVoiceKind = 256;
+    constexpr std::uint32_t kAudioKind = 512;
+    KelDataRoot* root = GetDataRoot();
+    KelDataAccessorHooks* accessor = root ? root->GetAccessorHooks() : nullptr;
+    if (!accessor || (event.GetKind() != kVoiceKind && event.GetKind() != kAudioKind)) {
+        return false;
+    }
+    KelAccessGuard guard(root, this);
+    if (!accessor->PrepareScoreTrackFor(*root, event.GetKind())) {
+        // No score track takes it: the event is neither kept nor inserted.
+        return false;
+    }
+    bool inserted = false;
+    KelRunStep(*root, [&] {
+        GetBlock()->InsertEventSorted(&event, true, true);
+        inserted = true;
+    });
+    return inserted;
 }
 
 KelEvent* KelGraphicsEventEditor::AddEventOfType(std::uint32_t typeCode, KelWindowRef parent,
@@ -383,8 +401,30 @@ bool KelGraphicsEventEditor::DeleteSelectedEvents()
 
 bool KelGraphicsEventEditor::CopySelection(KelWindowRef)
 {
-    // The event clipboard's writer is not built yet: nothing is put on the clipboard.
-    return false;
+    constexpr std::uint32_t kEveryClassAndKind = 0xF07FF;
+    KelBlock* block = GetBlock();
+    KelTrack* track = GetOwnerTrack();
+    if (!block || !track) {
+        return false;
+    }
+    std::vector<KelEvent*> selected;
+    for (KelEvent* event : block->GetEvents()) {
+        const std::uint32_t type = event->GetTypeCode();
+        if (event->IsSelected() && (type & kEveryClassAndKind & kKelEventClassMask) != 0 &&
+            (type & kEveryClassAndKind & kKelEventKindMask) != 0) {
+            selected.push_back(event);
+        }
+    }
+    if (selected.empty()) {
+        return false;
+    }
+    const std::vector<std::uint8_t> blob = KelGraphicsEventOperator(*track, this).CopyEventsToGlobal(selected);
+    if (blob.empty()) {
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+        return false;
+    }
+    KelModelClipboard* clipboard = KelRegistryOf(GetDataRoot()).GetClipboard();
+    return clipboard && clipboard->WriteEventData(blob);
 }
 
 bool KelGraphicsEventEditor::JoinTexts(KelEvent& first, KelEvent& second)

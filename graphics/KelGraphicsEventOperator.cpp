@@ -37,20 +37,6 @@ std::vector<KelBackdropColorEvent*> Backdrops(KelTrack& track)
     return entries;
 }
 
-// A bitmap or image event is kept only while its object is registered on the track.
-bool RefersToRegisteredObject(const KelEvent& event, const KelGraphicsTrackParams* params)
-{
-    const auto* holder = dynamic_cast<const KelObjectNumberHolder*>(&event);
-    if (!holder) {
-        return true;
-    }
-    const int number = holder->GetObjectNumber();
-    if (!params || !params->IsObjectNumberUsed(number)) {
-        return false;
-    }
-    return holder->RefersToImage() ? params->HasRegisteredImage(number) : params->HasRegisteredBitmap(number);
-}
-
 // The loop start of the document's first contents chunk, in ticks of the graphics time base.
 std::uint32_t ContentsLoopStart(const KelDataRoot& root)
 {
@@ -298,7 +284,7 @@ bool KelGraphicsEventOperator::DropOne(KelArchive& archive, std::size_t index,
     if (event->GetTypeCode() != typeCode) {
         KelFailIllegalFormat();
     }
-    if (!RefersToRegisteredObject(*event, m_params)) {
+    if (!IsObjectRegisteredHere(*event)) {
         return true;
     }
     auto* graphics = dynamic_cast<KelGraphicsEventBase*>(event.get());

@@ -4,6 +4,7 @@
 // coordinates. They hold the number only; the image belongs to the track. Stored as "IMGE" (and "IMTE"
 // behind it for the tile).
 
+#include "graphics/KelObjectNumberHolder.h"
 #include "graphics/KelDisplayObject.h"
 
 class KelDisplayConfig;
@@ -12,7 +13,7 @@ class KelImageData;
 constexpr std::uint32_t kKelImageEventType = 0x40008;
 constexpr std::uint32_t kKelImageTileEventType = 0x40040;
 
-class KelImageEvent : public KelDisplayObject {
+class KelImageEvent : public KelDisplayObject, public KelObjectNumberHolder {
 public:
     // Without a configuration the data root's is used.
     KelImageEvent(KelDataRoot* root, KelBlock* block, const KelDisplayConfig* config = nullptr);
@@ -37,6 +38,8 @@ public:
     void Draw(KelPixelCanvas& canvas, int scale, const KelSize& displaySize, const KelRect& area,
               int solid) const override;
 
+    int GetObjectNumber() const override { return GetImageNumber(); }
+    bool RefersToImage() const override { return true; }
     std::int32_t GetImageNumber() const { return m_imageNumber; }
     // With `record` the before-change state is taken first; announced before and after, and the
     // document marked modified.

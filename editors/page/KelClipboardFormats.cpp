@@ -12,14 +12,14 @@ bool KelClipboardFormats::Register()
     return m_registered;
 }
 
-std::vector<std::uint8_t> KelClipboardFormats::ReadEventData() const
+std::vector<std::uint8_t> KelClipboardFormats::ReadFormat(const wxDataFormat& format) const
 {
     std::vector<std::uint8_t> bytes;
     if (!m_registered || !wxTheClipboard->Open()) {
         return bytes;
     }
-    if (wxTheClipboard->IsSupported(m_event)) {
-        wxCustomDataObject data(m_event);
+    if (wxTheClipboard->IsSupported(format)) {
+        wxCustomDataObject data(format);
         if (wxTheClipboard->GetData(data)) {
             const auto* p = static_cast<const std::uint8_t*>(data.GetData());
             bytes.assign(p, p + data.GetSize());
@@ -27,6 +27,23 @@ std::vector<std::uint8_t> KelClipboardFormats::ReadEventData() const
     }
     wxTheClipboard->Close();
     return bytes;
+}
+
+bool KelClipboardFormats::WriteFormat(const wxDataFormat& format, const std::uint8_t* data, std::size_t size) const
+{
+    if (!m_registered || !wxTheClipboard->Open()) {
+        return false;
+    }
+    wxTheClipboard->Clear();
+    auto* object = new wxCustomDataObject(format);
+    object->SetData(size, data);
+    // The clipboard owns the object once it takes it.
+    const bool taken = wxTheClipboard->SetData(object);
+    if (!taken) {
+        delete object;
+    }
+    wxTheClipboard->Close();
+    return taken;
 }
 
 bool KelEventClipCarriesPictures(const std::vector<std::uint8_t>& data)

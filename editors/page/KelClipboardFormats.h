@@ -21,10 +21,15 @@ public:
     const wxDataFormat& Event() const { return m_event; }
     const wxDataFormat& Block() const { return m_block; }
 
-    // The bytes of the event format on the clipboard; empty when it holds none.
-    std::vector<std::uint8_t> ReadEventData() const;
+    // The bytes of the event (block) format on the clipboard; empty when it holds none.
+    std::vector<std::uint8_t> ReadEventData() const { return ReadFormat(m_event); }
+    std::vector<std::uint8_t> ReadBlockData() const { return ReadFormat(m_block); }
+    // Replaces the whole clipboard with the bytes under the format; false when it refuses them.
+    bool WriteFormat(const wxDataFormat& format, const std::uint8_t* data, std::size_t size) const;
 
 private:
+    std::vector<std::uint8_t> ReadFormat(const wxDataFormat& format) const;
+
     bool m_registered = false;
     wxDataFormat m_native;
     wxDataFormat m_event;

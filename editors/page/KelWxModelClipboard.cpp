@@ -28,19 +28,18 @@ bool KelWxModelClipboard::ReadEventData(std::vector<std::uint8_t>& out) const
 
 bool KelWxModelClipboard::WriteEventData(std::span<const std::uint8_t> data)
 {
-    if (!m_formats.IsRegistered() || !wxTheClipboard->Open()) {
-        return false;
-    }
-    wxTheClipboard->Clear();
-    auto* object = new wxCustomDataObject(m_formats.Event());
-    object->SetData(data.size(), data.data());
-    // The clipboard owns the object once it takes it.
-    const bool taken = wxTheClipboard->SetData(object);
-    if (!taken) {
-        delete object;
-    }
-    wxTheClipboard->Close();
-    return taken;
+    return m_formats.WriteFormat(m_formats.Event(), data.data(), data.size());
+}
+
+bool KelWxModelClipboard::ReadBlockData(std::vector<std::uint8_t>& out) const
+{
+    out = m_formats.ReadBlockData();
+    return !out.empty();
+}
+
+bool KelWxModelClipboard::WriteBlockData(std::span<const std::uint8_t> data)
+{
+    return m_formats.WriteFormat(m_formats.Block(), data.data(), data.size());
 }
 
 bool KelWxModelClipboard::ReadText(std::string& out) const

@@ -13,6 +13,8 @@ public:
     std::uint32_t GetAvailableFormats() const override;
     bool ReadEventData(std::vector<std::uint8_t>& out) const override;
     bool WriteEventData(std::span<const std::uint8_t> data) override;
+    bool ReadBlockData(std::vector<std::uint8_t>& out) const override;
+    bool WriteBlockData(std::span<const std::uint8_t> data) override;
     bool ReadText(std::string& out) const override;
     bool Empty() override;
 

@@ -4,11 +4,19 @@
 namespace {
 
 const KelStringRow kRows[] = {
+    {19, "Can not output \"User Font\" into Event Csv File.",
+     "ユーザーフォントはイベント CSV ファイルに出力できません。"},
     {2113, "NOP Event", "NOP イベント"},
     {2114, "Backdrop Color Event", "背景色イベント"},
     {2115, "Reset Origin Event", "原点リセットイベント"},
     {2116, "Offset Origin Event", "原点オフセットイベント"},
     {2117, "User Event", "ユーザーイベント"},
+    {9005, "Paste color attribute", "色属性を貼り付け"},
+    {9006, "Paste event with image or bitmap", "イメージ・ビットマップ付きでイベントを貼り付け"},
+    {9007, "Paste event", "イベントを貼り付け"},
+    {9008, "Paste block with image and bitmap", "イメージ・ビットマップ付きでブロックを貼り付け"},
+    {9009, "Paste block", "ブロックを貼り付け"},
+    {9010, "Paste color attribute to all events in block", "ブロック内の全イベントに色属性を貼り付け"},
     {20002, "Text is too long.  It should be within 128 by half witdh (or 64 by full width) characters. ",
      "テキストが長すぎます。半角 128 文字（全角 64 文字）以内にしてください。"},
     {25021, "Image registration is underway. ", "イメージの登録中です。"},
@@ -24,6 +32,13 @@ const KelStringRow kRows[] = {
      "変わりますので、エミュレータで動作を確認し、必要に応じて値を修正してください。"},
     {25051, "No more bitmaps can be registered. ", "これ以上ビットマップを登録できません。"},
     {25058, "No more XV-Script files can be registered. ", "これ以上 XV-Script ファイルを登録できません。"},
+    {25060, "Can not export event text file.", "イベントテキストファイルをエクスポートできません。"},
+    {25061, "The designate CSV file or directory already exists.\n - Replace existing file?",
+     "指定した CSV ファイルまたはディレクトリは既に存在します。\n - 既存のファイルを置き換えますか?"},
+    {25063, "There are no object files indicated by event.\n  Select file.",
+     "イベントが示すオブジェクトファイルがありません。\n  ファイルを選択してください。"},
+    {25070, "Object number or file name of event is missing.\n  Select file.",
+     "イベントのオブジェクト番号またはファイル名がありません。\n  ファイルを選択してください。"},
 };
 
 } // namespace

@@ -61,6 +61,26 @@ public:
         }
     }
     void CloseAttributeSheet(const KelAttributeSheetRequest&) override { ++sheetsClosed; }
+    bool ChooseCsvFileToSave(KelWindowRef, std::string& path) override
+    {
+        ++csvSaveDialogs;
+        return Answer(csvSavePath, path);
+    }
+    bool ChooseCsvFileToOpen(KelWindowRef, std::string& path) override { return Answer(csvOpenPath, path); }
+    bool ChooseObjectFile(KelWindowRef, bool, std::string& path) override
+    {
+        ++objectDialogs;
+        return Answer(objectPath, path);
+    }
+    bool ChooseEventFileToSave(KelWindowRef, std::string& path) override
+    {
+        ++saveDialogs;
+        if (!savePath) {
+            return false;
+        }
+        path = *savePath;
+        return true;
+    }
 
     bool sheetAnswer = true;
     int sheets = 0;
@@ -76,7 +96,22 @@ public:
     std::function<void(const KelAttributeSheetRequest&)> onApply;
     int busyWhileShown = 0;
     int sheetsClosed = 0;
+    std::optional<std::string> savePath;
+    int saveDialogs = 0;
+    std::optional<std::string> csvSavePath;
+    int csvSaveDialogs = 0;
+    std::optional<std::string> csvOpenPath;
+    std::optional<std::string> objectPath;
+    int objectDialogs = 0;
 
 private:
+    static bool Answer(const std::optional<std::string>& chosen, std::string& path)
+    {
+        if (chosen) {
+            path = *chosen;
+        }
+        return chosen.has_value();
+    }
+
     KelRegistryOverlay m_registry;
 };

@@ -126,7 +126,7 @@ TEST_F(AccessorPlacement, AlignPutsTheEventAtTheSideOrCentreInOneStep)
         int mode;
         int width; // 0: as wide as the area
         int x;     // -1: the centre of the free width
-    } cases[] = {{kKelAlignLeft, 40, 0}, {kKelAlignRight, 0, 0}, {kKelAlignRight, 40, -2}, {kKelAlignCenter, 41, -1}};
+    } cases[] = {{kKelAlignModeLeft, 40, 0}, {kKelAlignModeRight, 0, 0}, {kKelAlignModeRight, 40, -2}, {kKelAlignModeCenter, 41, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         StandInEvent* event = doc.AddEvent(0);
@@ -169,7 +169,7 @@ TEST(EventGroupAccessor, WithoutAGraphicsTrackAlignRefusesAndPositionsAreZero)
     StandInEvent* event = doc.AddEvent(0);
     KelGraphicsBlock loose(&doc.root, nullptr, 0, 3000);
     KelEventGroupAccessor group(loose);
-    EXPECT_FALSE(group.Align(kKelAlignLeft, *event));
+    EXPECT_FALSE(group.Align(kKelAlignModeLeft, *event));
     EXPECT_EQ(group.ToDisplayPosition(*event, 5, 5, 0), (KelPoint{0, 0}));
 }
 

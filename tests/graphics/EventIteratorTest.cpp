@@ -27,7 +27,7 @@ private:
     std::uint32_t m_type;
 };
 
-KelGraphicsBlock* AddBlock(GfxDocumentFixture& doc, std::uint32_t start)
+KelGraphicsBlock* AddIteratedBlock(GfxDocumentFixture& doc, std::uint32_t start)
 {
     auto block = std::make_unique<KelGraphicsBlock>(&doc.root, doc.track, start, 3000);
     KelGraphicsBlock* raw = block.get();
@@ -75,10 +75,10 @@ TEST(BlockEventIterator, WalksEveryBlockInOrderByKind)
 {
     GfxDocumentFixture doc;
     doc.AddEvent(0, 1000, 0x40002);
-    KelGraphicsBlock* second = AddBlock(doc, 4000);
+    KelGraphicsBlock* second = AddIteratedBlock(doc, 4000);
     StandInEvent* r1 = AddEventTo(doc, second, 0x40010);
-    AddBlock(doc, 8000);
-    KelGraphicsBlock* fourth = AddBlock(doc, 12000);
+    AddIteratedBlock(doc, 8000);
+    KelGraphicsBlock* fourth = AddIteratedBlock(doc, 12000);
     AddEventTo(doc, fourth, 0x40002);
     StandInEvent* r2 = AddEventTo(doc, fourth, 0x40010);
 

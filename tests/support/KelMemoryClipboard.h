@@ -1,5 +1,5 @@
 #pragma once
-// A clipboard in memory for the model's tests: native event data and text, as the GUI's would hold them.
+// A clipboard in memory for the model's tests: event and block data and text, as the GUI's would hold them.
 
 #include "core/KelModelClipboard.h"
 
@@ -7,7 +7,7 @@ class KelMemoryClipboard : public KelModelClipboard {
 public:
     std::uint32_t GetAvailableFormats() const override
     {
-        return (hasEventData ? kNative : 0u) | (hasText ? kText : 0u);
+        return (hasEventData ? kEvent : 0u) | (hasBlockData ? kBlock : 0u) | (hasText ? kText : 0u);
     }
     bool ReadEventData(std::vector<std::uint8_t>& out) const override
     {
@@ -21,6 +21,18 @@ public:
         hasEventData = true;
         return true;
     }
+    bool ReadBlockData(std::vector<std::uint8_t>& out) const override
+    {
+        out = blockData;
+        return hasBlockData;
+    }
+    bool WriteBlockData(std::span<const std::uint8_t> data) override
+    {
+        Empty();
+        blockData.assign(data.begin(), data.end());
+        hasBlockData = true;
+        return true;
+    }
     bool ReadText(std::string& out) const override
     {
         out = text;
@@ -29,14 +41,17 @@ public:
     bool Empty() override
     {
         eventData.clear();
+        blockData.clear();
         text.clear();
-        hasEventData = hasText = false;
+        hasEventData = hasBlockData = hasText = false;
         ++emptied;
         return true;
     }
 
     std::vector<std::uint8_t> eventData;
     bool hasEventData = false;
+    std::vector<std::uint8_t> blockData;
+    bool hasBlockData = false;
     std::string text;
     bool hasText = false;
     int emptied = 0;
