@@ -94,9 +94,7 @@ wxDocument* KelDocManager::CreateDocument(const wxString& path, long flags)
     }
     document->Modify(false);
     if (!document->OnOpenDocument(file)) {
-        // What a failed read left behind goes: the document of the run is a new one again.
-        document->DeleteContents();
-        document->OnNewDocument();
+        // The document gives itself back as it was before the open.
         return nullptr;
     }
     AddFileToHistory(file);

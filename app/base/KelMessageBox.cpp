@@ -5,6 +5,8 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
 #include <wx/window.h>
 #include <wx/weakref.h>
 
@@ -73,7 +75,10 @@ int AnswerOf(int wxAnswer, KelMsgButtons buttons)
 
 int ShowDialog(const KelMessageBoxRequest& request)
 {
-    wxMessageDialog box(request.parent, request.text, request.caption, StyleOf(request.icon, request.buttons));
+    // The toolkit's own message dialog of GTK shows no icon any more; the generic one draws the icon of
+    // the message's kind.
+    wxGenericMessageDialog box(request.parent, request.text, request.caption,
+                               StyleOf(request.icon, request.buttons));
     if (request.buttons == KelMsgButtons::RetryCancel) {
         box.SetOKCancelLabels(wxString::FromUTF8("Retry"), wxString::FromUTF8("Cancel"));
     }

@@ -49,6 +49,7 @@ struct KelFrameState {
     int zoom = 0;
     int maxZoom = 0;
     int displayKind = 1; // 1 track chart, 2 piano roll
+    int pageMagnification = 0; // the page pane's, 1 to 4; 0 without the pane
     std::uint32_t planeMask = 0;
     bool drawRs = false;
     bool drawOd = false;

@@ -100,6 +100,11 @@ bool KelFrameRuleChecked(int commandId, const KelFrameState& s)
         return s.displayKind == 2;
     case kCmdChartDisplay:
         return s.displayKind == 1;
+    case kCmdPageZoom1:
+    case kCmdPageZoom2:
+    case kCmdPageZoom3:
+    case kCmdPageZoom4:
+        return s.pageMagnification == commandId - kCmdPageZoom1 + 1;
     default:
         return false;
     }

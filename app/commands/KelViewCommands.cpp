@@ -20,6 +20,11 @@ const KelCommandInfo kBuilt[] = {
     KelMenuCommand(kCmdPlane2, "view/plane/2", kCheck),
     KelMenuCommand(kCmdPianoRollDisplay, "view/display/piano_roll", kCheck),
     KelMenuCommand(kCmdChartDisplay, "view/display/chart", kCheck),
+    // The page pane keeps the magnification for its view.
+    KelMenuCommand(kCmdPageZoom1, "view/page_zoom/1", kCheck),
+    KelMenuCommand(kCmdPageZoom2, "view/page_zoom/2", kCheck),
+    KelMenuCommand(kCmdPageZoom3, "view/page_zoom/3", kCheck),
+    KelMenuCommand(kCmdPageZoom4, "view/page_zoom/4", kCheck),
     // The bar shows the tick itself, from the stored value of the time mode.
     KelBarCommand(kCmdQuantizeSwitch, "view/quantize/switch"),
 };
@@ -30,19 +35,10 @@ const KelCommandInfo kOpeners[] = {
     KelBarCommand(kCmdQuantizeValue, "view/quantize/value"),
 };
 
-// The page's magnification needs the page view.
-const KelCommandInfo kNotBuilt[] = {
-    KelMenuCommand(kCmdPageZoom1, "view/page_zoom/1", kCheck),
-    KelMenuCommand(kCmdPageZoom2, "view/page_zoom/2", kCheck),
-    KelMenuCommand(kCmdPageZoom3, "view/page_zoom/3", kCheck),
-    KelMenuCommand(kCmdPageZoom4, "view/page_zoom/4", kCheck),
-};
-
 } // namespace
 
 void KelRegisterViewCommands(KelCommandTable& table)
 {
     KelAddRuleCommands(table, kBuilt);
     KelAddOpenerCommands(table, kOpeners);
-    table.AddPending(kNotBuilt);
 }

@@ -2,6 +2,8 @@
 
 #include "app/base/KelMessageBox.h"
 #include "app/document/KelViewHintObject.h"
+#include "app/settings/KelAppSettings.h"
+#include "core/KelArchive.h"
 #include "core/KelAccessGuard.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
@@ -22,6 +24,15 @@ constexpr std::uint32_t kFilterKel = 25204;
 constexpr std::uint32_t kFilterKelVer2 = 25205;
 
 std::atomic<KelDocumentEnvironment*> g_environment{nullptr};
+KelAppSettings* g_folderSettings = nullptr;
+std::function<wxString(const KelSaveDialogSpec&)> g_saveDialogRunner;
+
+wxString RunSaveDialog(wxWindow* parent, const KelSaveDialogSpec& spec)
+{
+    wxFileDialog dialog(parent, spec.title, spec.folder, spec.name, spec.filter,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
 
 wxString FromModel(const std::string& text)
 {
@@ -33,6 +44,22 @@ wxString FromModel(const std::string& text)
 void KelDocument::SetEnvironment(KelDocumentEnvironment* environment)
 {
     g_environment = environment;
+}
+
+void KelDocument::SetFolderSettings(KelAppSettings* settings)
+{
+    g_folderSettings = settings;
+}
+
+void KelDocument::SetSaveDialogRunner(std::function<wxString(const KelSaveDialogSpec&)> runner)
+{
+    g_saveDialogRunner = std::move(runner);
+}
+
+wxString KelDocument::GetFileFilter(bool ver2)
+{
+    // "*" rather than "*.*" for all files: names without a dot are files too.
+    return FromModel(KelLoadString(ver2 ? kFilterKelVer2 : kFilterKel)) + "|*.kel|All Files (*.*)|*";
 }
 
 KelDocument::KelDocument() : m_root(g_environment.load())
@@ -72,11 +99,26 @@ void KelDocument::SendContentsReplaced()
 
 wxString KelDocument::GetProposedSaveName() const
 {
+    // A new document carries the framework's default name as its file name until it is saved.
     const wxString path = GetFilename();
-    if (!path.empty()) {
+    if (!path.empty() && GetDocumentSaved()) {
         return path;
     }
     return FromModel(KelProposeSaveName(std::string(GetTitle().utf8_str())));
+}
+
+KelSaveDialogSpec KelDocument::BuildSaveDialog() const
+{
+    KelSaveDialogSpec spec;
+    spec.title = "Save As";
+    const wxFileName proposed(GetProposedSaveName());
+    spec.name = proposed.GetFullName();
+    spec.folder = proposed.GetPath();
+    if (spec.folder.empty() && g_folderSettings) {
+        spec.folder = wxString::FromUTF8(g_folderSettings->GetLastFolder());
+    }
+    spec.filter = GetFileFilter(m_ver2);
+    return spec;
 }
 
 bool KelDocument::OnNewDocument()
@@ -98,6 +140,10 @@ bool KelDocument::OnNewDocument()
 
 bool KelDocument::OnOpenDocument(const wxString& path)
 {
+    // A failed open gives the document back as it was, its name and title included (the path is taken
+    // only by an open that succeeded), so that a Save cannot put an empty document over the old file.
+    const std::vector<std::uint8_t> snapshot = TakeSnapshot();
+    const bool wasModified = IsModified();
     SendContentsReplaced();
     m_openEnd = KelLoadReport();
     const std::uint32_t savedContext = m_link.SetCurrentContext(kKelContextOpening);
@@ -105,8 +151,10 @@ bool KelDocument::OnOpenDocument(const wxString& path)
     {
         KelAccessGuard guard(&m_root, &m_link);
         opened = wxDocument::OnOpenDocument(path);
+        if (!opened) {
+            RestoreSnapshot(snapshot);
+        }
     }
-    // A failed open leaves an empty document behind, which still has its graphics track.
     KelDataAccessor(m_root).EnsureGraphicsTrack();
     m_link.SetCurrentContext(kKelContextNone);
     UpdateAllViews(KelDataRootHint(kKelHintRefreshAll, &m_root));
@@ -117,8 +165,30 @@ bool KelDocument::OnOpenDocument(const wxString& path)
     }
     m_link.SetCurrentContext(savedContext);
     // What the load itself changed is the file's content, not an edit.
-    Modify(false);
+    Modify(opened ? false : wasModified);
     return opened;
+}
+
+std::vector<std::uint8_t> KelDocument::TakeSnapshot() const
+{
+    try {
+        KelArchive archive;
+        archive.Reserve(m_root.GetFileSize(false));
+        m_root.WriteFile(archive, false);
+        return archive.GetBytes();
+    } catch (...) {
+        // Without a snapshot a failed open leaves an empty document, as a new one.
+        return {};
+    }
+}
+
+void KelDocument::RestoreSnapshot(const std::vector<std::uint8_t>& bytes)
+{
+    DeleteContents();
+    if (!bytes.empty()) {
+        // Quiet: what this reading could say was said when the document was opened or made.
+        KelReadDocumentBytes(m_root, bytes.data(), bytes.size());
+    }
 }
 
 bool KelDocument::DoOpenDocument(const wxString& path)
@@ -164,23 +234,24 @@ bool KelDocument::SaveAs()
     if (m_ver2 && !KelCheckVer2Limit(m_root)) {
         return false;
     }
-    const wxString filter = FromModel(KelLoadString(m_ver2 ? kFilterKelVer2 : kFilterKel)) + "|*.kel|" +
-                            wxString(wxFileSelectorDefaultWildcardStr) + "|" +
-                            wxFileSelectorDefaultWildcardStr;
-    const wxFileName proposed(GetProposedSaveName());
-    wxFileDialog dialog(GetDocumentWindow(), wxFileSelectorPromptStr, proposed.GetPath(),
-                        proposed.GetFullName(), filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) {
+    const KelSaveDialogSpec spec = BuildSaveDialog();
+    const wxString answer = g_saveDialogRunner ? g_saveDialogRunner(spec) : RunSaveDialog(GetDocumentWindow(), spec);
+    if (answer.empty()) {
         return false;
     }
-    wxFileName chosen(dialog.GetPath());
+    wxFileName chosen(answer);
     if (!chosen.HasExt()) {
         chosen.SetExt("kel");
+    }
+    if (g_folderSettings) {
+        g_folderSettings->SetLastFolder(chosen.GetPath().utf8_string());
     }
     if (!OnSaveDocument(chosen.GetFullPath())) {
         return false;
     }
+    // The title names the saved file, and the windows that show it are told.
     SetTitle(chosen.GetFullName());
+    SetFilename(chosen.GetFullPath(), true);
     if (wxDocManager* manager = GetDocumentManager()) {
         manager->AddFileToHistory(chosen.GetFullPath());
     }

@@ -10,10 +10,21 @@
 #include "core/KelOwnerLink.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <wx/docview.h>
 
+class KelAppSettings;
 class KelDocumentEnvironment;
+
+// The Save As dialog as it opens: its title, starting folder, proposed name and filter.
+struct KelSaveDialogSpec {
+    wxString title;
+    wxString folder;
+    wxString name;
+    wxString filter;
+};
 
 class KelDocument : public wxDocument, public KelDocumentHost {
 public:
@@ -25,6 +36,12 @@ public:
     static void SetEnvironment(KelDocumentEnvironment* environment);
     // Told after every change the views are told of (windows that follow the document but are no view).
     static void SetChangeListener(std::function<void()> listener);
+    // Where the file dialogs start when the document has no folder of its own ([Setting] "file path").
+    static void SetFolderSettings(KelAppSettings* settings);
+    // Runs the Save As dialog: the chosen path, empty for Cancel. By default a wxFileDialog.
+    static void SetSaveDialogRunner(std::function<wxString(const KelSaveDialogSpec&)> runner);
+    // The document files' filter of the Open and Save As dialogs.
+    static wxString GetFileFilter(bool ver2);
 
     KelDataRoot& GetDataRoot() { return m_root; }
 
@@ -40,6 +57,7 @@ public:
     // The name Save As proposes: the file's, or the title cut at its first space (and the like) with
     // ".kel".
     wxString GetProposedSaveName() const;
+    KelSaveDialogSpec BuildSaveDialog() const;
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
@@ -54,6 +72,9 @@ protected:
 
 private:
     void SendContentsReplaced();
+    // The contents as a saved file would hold them, for a failed open to give back.
+    std::vector<std::uint8_t> TakeSnapshot() const;
+    void RestoreSnapshot(const std::vector<std::uint8_t>& bytes);
 
     KelDataRoot m_root;
     KelOwnerLink m_link;

@@ -147,6 +147,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const KelMainFrameContext& context
                                               }
                                               return path;
                                           };
+    m_ownerLink.ExchangeLink(reinterpret_cast<KelLinkValue>(this));
     m_transport = m_context.transport;
     if (!m_transport && m_context.controller) {
         m_ownTransport = KelMakeControllerTransport(*m_context.controller);

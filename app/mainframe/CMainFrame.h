@@ -13,6 +13,7 @@
 #include "app/mainframe/KelPlayMonitorThread.h"
 #include "app/mainframe/KelTransportDriver.h"
 #include "app/mainframe/KelWindowPlacement.h"
+#include "core/KelOwnerLink.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/docview.h>
@@ -89,6 +90,8 @@ public:
     static constexpr int kMsgRefreshClose = 0x400 + 100;
     static constexpr int kMsgCheckImageLimit = 0x400 + 101;
     static constexpr int kDefaultZoom = 50;
+    // The current context of the imports' edits.
+    static constexpr std::uint32_t kImportContext = 5;
 
     CMainFrame(wxDocManager* manager, const KelMainFrameContext& context);
     ~CMainFrame() override;
@@ -200,6 +203,9 @@ public:
     bool CanCloseNow() const;
     void UpdateMixerState();
     bool IsImporting() const { return m_importing; }
+    // What the frame's edits give the data root for their time (KelAccessGuard): the frame's own link,
+    // by which views tell the frame's changes from their own.
+    const KelOwnerLink& GetOwnerLink() const { return m_ownerLink; }
 
     // The saving of OnClose, without closing.
     void SaveLayoutAndSettings();
@@ -269,6 +275,7 @@ private:
 
     KelMainFrameContext m_context;
     KelAppSettings& m_settings;
+    KelOwnerLink m_ownerLink;
     wxAuiManager m_aui;
     KelMainSplitter* m_splitter = nullptr;
     std::unique_ptr<KelPlayMonitorThread> m_monitorThread;

@@ -15,6 +15,7 @@
 #include "app/settings/KelAppSettings.h"
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
+#include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
 #include "core/accessor/KelDataAccessor.h"
@@ -71,6 +72,9 @@ KelFrameState CMainFrame::GetFrameState() const
     s.zoom = m_zoom;
     if (const KelPanePlaceholder* chart = GetPane11()) {
         s.displayKind = chart->GetDisplayKind();
+    }
+    if (const KelPanePlaceholder* page = GetPane00()) {
+        s.pageMagnification = page->GetMagnification();
     }
     s.drawRs = m_drawRsGuideline;
     s.drawOd = m_drawOdGuideline;
@@ -145,6 +149,15 @@ void CMainFrame::RunFrameCommand(int commandId)
     case kCmdPlane1:
     case kCmdPlane2:
         TogglePlane(commandId == kCmdPlane0 ? 1u : commandId == kCmdPlane1 ? 2u : 4u);
+        break;
+    case kCmdPageZoom1:
+    case kCmdPageZoom2:
+    case kCmdPageZoom3:
+    case kCmdPageZoom4:
+        if (KelPanePlaceholder* page = GetPane00()) {
+            page->SetMagnification(commandId - kCmdPageZoom1 + 1);
+            page->Refresh();
+        }
         break;
     case kCmdPianoRollDisplay:
         SetDisplayKind(KelPanePlaceholder::kKindPianoRoll);
@@ -281,6 +294,7 @@ void CMainFrame::TogglePlane(std::uint32_t bit)
     if (!root) {
         return;
     }
+    KelAccessGuard guard(root, &m_ownerLink);
     root->SetPlaneMask(root->GetPlaneMask() ^ bit);
     KelDataAccessor(*root).ApplyPlaneMask();
 }
@@ -326,6 +340,7 @@ void CMainFrame::QuantizeFromCheckBox()
         return;
     }
     const bool on = box->GetValue();
+    KelAccessGuard guard(root, &m_ownerLink);
     const KelPanePlaceholder* graphics = GetPane01();
     const int mode = graphics ? graphics->GetTimeScale().GetTimeMode() : KelTimeScale::kTickMode;
     if (mode == KelTimeScale::kTickMode) {
@@ -443,6 +458,7 @@ void CMainFrame::DeletePlayInformation()
     ResetTimeMarks(true);
     SeekToStart();
     ClearSoundWindows();
+    KelAccessGuard guard(root, &m_ownerLink);
     KelDataAccessor accessor(*root);
     accessor.RemoveXvEventsFromBlocks();
     accessor.RemoveAudioEventsFromBlocks();
@@ -477,6 +493,7 @@ void CMainFrame::DeleteAac()
     ClearSoundWindows();
     ResetTimeMarks(true);
     SeekToStart();
+    KelAccessGuard guard(root, &m_ownerLink);
     if (KelTrack* aac = root->FindTrackOfType(kKelTrackTypeAac)) {
         root->RemoveTrack(aac, false);
     }

@@ -10,6 +10,7 @@
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/settings/KelAppSettings.h"
+#include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
 #include "resources/strings/KelStrings.h"
@@ -116,19 +117,34 @@ void CMainFrame::DropFile(const wxString& path, const wxPoint& point)
     const std::string name = LowerName(path);
     OwnedMessages owned(this);
 
-    // The panes answer where a drop lands once their views exist; while they stand in, none gives a
-    // time, an event or a row.
-    std::int64_t time = -1;
-    int row = -1;
-    const bool inClient = m_splitter && m_splitter->GetScreenRect().Contains(ClientToScreen(point));
-    if (inClient && time == -1) {
+    // The graphics track view answers first, then the track view; a pane that stands in answers none.
+    const wxPoint screen = ClientToScreen(point);
+    const bool inClient = m_splitter && m_splitter->GetScreenRect().Contains(screen);
+    KelPaneDrop drop;
+    KelPanePlaceholder* timePane = nullptr;
+    if (inClient) {
+        for (KelPanePlaceholder* pane : {GetPane01(), GetPane11()}) {
+            if (!pane || !pane->GetScreenRect().Contains(screen)) {
+                continue;
+            }
+            drop = pane->AnswerDrop(screen);
+            if (drop.time != -1) {
+                timePane = pane;
+                break;
+            }
+        }
+    }
+    if (inClient && drop.time == -1) {
         const bool known = IsQuorName(name) || IsAacName(name) || EndsWithAny(name, {".kel"});
         if (!known || !IsReadableAndNotEmpty(path)) {
             KelMessageBox::ShowId(kMsgReadingFailed, KelMsgIcon::Error);
             return;
         }
     }
-    if (root && KelDataAccessor(*root).DropFile(path.utf8_string(), time, nullptr, row, this)) {
+    if (root && KelDataAccessor(*root).DropFile(path.utf8_string(), drop.time, drop.block, drop.row, this)) {
+        if (timePane && timePane == GetPane01()) {
+            timePane->ShowDropTime(drop.time);
+        }
         return;
     }
     Stop();
@@ -257,6 +273,7 @@ bool CMainFrame::ImportAacFile(const wxString&, const wxString& path)
     }
     ClearSoundWindows();
     root->Clear(0);
+    KelAccessGuard guard(root, &m_ownerLink, kImportContext);
     // The old data goes with the slot's previous holder.
     KelAacDataListOf(*root).SetAt(0, std::move(data));
     if (KelTrack* track = root->FindTrackOfType(kKelTrackTypeAac)) {
@@ -273,6 +290,7 @@ bool CMainFrame::ImportAacFile(const wxString&, const wxString& path)
         root->AddTrackTail(made, false);
     }
     AddScoreTrackForAac(*root);
+    guard.SetCurrentContext(kKelContextNone);
     RefreshAfterImport(*root);
     return true;
 }
@@ -313,6 +331,7 @@ void CMainFrame::OnContentsInformation()
     }
     // In this order: the QUOR information, the sizes, the origin designation, the terminal.
     pages[0]->Save(data);
+    KelAccessGuard guard(root, &m_ownerLink);
     KelSetContentsInfo(*root, data.info);
     pages[1]->Save(data);
     if (graphics) {
@@ -377,7 +396,9 @@ void CMainFrame::OnImportText()
     }
     // An import cannot be undone: the history goes first.
     root->Clear(0);
+    KelAccessGuard guard(root, &m_ownerLink, kImportContext);
     KelTextFileImport::ImportFile(path.utf8_string(), *root, confirm.GetCheck(KelImportConfirmDlg::kClearGraphics));
     ClearSoundWindows();
+    guard.SetCurrentContext(kKelContextNone);
     RefreshAfterImport(*root);
 }

@@ -53,6 +53,23 @@ public:
     }
 
     KelGraphicsTrackView* GetView() const { return m_view; }
+
+    // A drop lands at the view's current time; the block under the point is not looked up yet.
+    KelPaneDrop AnswerDrop(const wxPoint&) const override
+    {
+        KelPaneDrop drop;
+        if (m_document) {
+            drop.time = m_view->GetCurrentTime();
+        }
+        return drop;
+    }
+    void ShowDropTime(std::int64_t time) override
+    {
+        m_view->SetCursorTime(time);
+        m_view->Refresh();
+        m_view->Update();
+    }
+
     void LinkGone(KelGraphicsDocLink* link)
     {
         if (link != m_link)

@@ -7,6 +7,17 @@
 
 #include <wx/window.h>
 
+#include <cstdint>
+
+class KelGraphicsBlock;
+
+// Where a file dropped on a pane lands: the time (-1 for none), the block under the point and the row.
+struct KelPaneDrop {
+    std::int64_t time = -1;
+    KelGraphicsBlock* block = nullptr;
+    int row = -1;
+};
+
 class KelPanePlaceholder : public wxWindow {
 public:
     // Display kinds of the lower row's views.
@@ -22,6 +33,14 @@ public:
     int GetDisplayKind() const { return m_kind; }
     const wxString& GetViewName() const { return m_viewName; }
     const wxSize& GetInitialSize() const { return m_initialSize; }
+    // The page view's magnification (1 to 4), kept for the view that takes the pane.
+    int GetMagnification() const { return m_magnification; }
+    void SetMagnification(int magnification) { m_magnification = magnification; }
+
+    // A pane whose view takes drops answers for a point on the screen; a stand-in answers none.
+    virtual KelPaneDrop AnswerDrop(const wxPoint& /*screenPoint*/) const { return {}; }
+    // After a file dropped at that time became events: the view's cursor goes there, drawn at once.
+    virtual void ShowDropTime(std::int64_t /*time*/) {}
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -30,4 +49,5 @@ private:
     wxString m_viewName;
     int m_kind;
     wxSize m_initialSize;
+    int m_magnification = 1;
 };

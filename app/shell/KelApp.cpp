@@ -213,6 +213,7 @@ bool KelApp::OnInit()
     m_graphicsEnvironment.Register(m_modelRegistry);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
+    KelDocument::SetFolderSettings(this);
     m_docManager = std::make_unique<KelDocManager>();
     KelRegisterGenerateOpeners(*this);
     KelRegisterTerminalOpeners(*this);
@@ -433,6 +434,7 @@ void KelApp::Shutdown()
     }
     m_docManager.reset();
     KelDocument::SetEnvironment(nullptr);
+    KelDocument::SetFolderSettings(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     m_modelRegistry.SetClipboard(nullptr);
     m_modelRegistry.SetGraphicsEnvironment(nullptr);
@@ -558,7 +560,8 @@ void KelApp::OpenDocument()
         folder += "/";
     }
     wxFileDialog dialog(m_mainFrame, Text(kOpenTitle), folder, "*.kel",
-                        "VOSK files (*.kel)|*.kel|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                        KelDocument::GetFileFilter(false),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) {
         OpenFile(dialog.GetPath());
     }

@@ -1,6 +1,6 @@
 #include "app/views/KelChartView.h"
 
-#include "app/views/KelChartDocument.h"
+#include "app/document/KelChartDocument.h"
 #include "core/KelEdition.h"
 
 #include <wx/dc.h>

@@ -354,8 +354,10 @@ std::int64_t KelDataAccessor::CheckScoreDropTime(const KelTrack& score, std::int
 
 bool KelDataAccessor::InsertScoreEvent(KelTrack& score, std::unique_ptr<KelScoreEvent> event)
 {
-    KelUndoScope step(m_root, kMsgDropMemory);
-    {
+    // The score track's pages put a new event into the track themselves, in their own undo step; a
+    // second insertion would list it twice.
+    if (!score.HasItem(event.get())) {
+        KelUndoScope step(m_root, kMsgDropMemory);
         KelAccessGuard guard(&score, &m_root);
         score.InsertItemSorted(event.get(), true);
     }

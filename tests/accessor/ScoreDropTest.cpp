@@ -1,4 +1,4 @@
-// Audio and text files dropped on the document.
+// Audio, XV-Script and text files dropped on the document.
 #include "ScoreAccessorSupport.h"
 
 #include "core/accessor/KelDataAccessor.h"
@@ -10,10 +10,13 @@
 #include "sound/KelScoreTrackService.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelXvEventTable.h"
+#include "sound/score/KelScoreViewHost.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -299,6 +302,112 @@ TEST_F(ScoreDropFixture, AGraphicsDropMustEndWithinTheLatestTimeAfterTheScore)
         ASSERT_TRUE(accessor.DropFile(path, 10000, nullptr, -1, program.mainWindow));
         EXPECT_EQ(GraphicsTrackOf(root)->GetEntryCount() - before, ticks * base <= room ? 1 : 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The XV page of the sound views, answered as a user would: OK takes the time, the highest channel
+// offered and the script the drop registered.
+class XvSheetStandIn : public KelScoreViewHost {
+public:
+    XvSheetStandIn() { m_registry->SetScoreViewHost(this); }
+
+    bool ShowXvSheet(const KelScoreSheetContext& context, KelScoreSheetChoice& choice) override
+    {
+        shown.push_back(context);
+        choice.time = context.time;
+        choice.channel = context.channels.empty() ? context.channel : context.channels.back();
+        choice.index = context.index;
+        return ok;
+    }
+    bool ShowWaveSheet(const KelScoreSheetContext&, KelScoreSheetChoice&) override { return false; }
+    int GetChartMode() const override { return 0; }
+    int GetChartTimeMode() const override { return 0; }
+    std::uint32_t GetCursorTime() const override { return 0; }
+    void RestartNewEventTimer() override {}
+    void UpdateMixerWindow() override {}
+    void RepaintLowerPanes() override {}
+
+    bool ok = true;
+    std::vector<KelScoreSheetContext> shown;
+
+private:
+    KelRegistryOverlay m_registry;
+};
+
+std::vector<const KelScoreEvent*> XvEventsOf(const KelTrack& track)
+{
+    std::vector<const KelScoreEvent*> events;
+    for (const KelTrackItem* item : track.GetItems()) {
+        const auto* event = dynamic_cast<const KelScoreEvent*>(item);
+        if (event && event->GetType() == KelScoreEvent::kXvEvent) {
+            events.push_back(event);
+        }
+    }
+    return events;
+}
+
+class XvDropFixture : public testing::Test {
+protected:
+    XvDropFixture() { MakeNewDocument(root); }
+
+    std::string WriteScript(const char* name)
+    {
+        const std::string path = dir / name;
+        KelTempDir::WriteBytes(path, "XV#J\r\nkonnichiwa");
+        return path;
+    }
+
+    ProgramStandIn program;
+    XvSheetStandIn sheet;
+    KelMessageRecorder messages;
+    KelTempDir dir;
+    KelDataRoot root;
+};
+
+TEST_F(XvDropFixture, AScriptOnTheMainWindowBecomesAnXvEventOfANewScoreTrackInOneUndoStep)
+{
+    const std::string path = WriteScript("hello.XVS");
+    KelDataAccessor accessor(root);
+    EXPECT_FALSE(accessor.DropFile(path, 1234, nullptr, -1, &messages)) << "not the main window";
+    ASSERT_TRUE(accessor.DropFile(path, 1234, nullptr, -1, program.mainWindow));
+
+    auto* score = dynamic_cast<KelScoreTrack*>(root.FindTrackOfType(kKelTrackTypeScore));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->GetTrackNumber(), 6);
+    const KelXvEventTable& table = KelXvEventTableOf(root);
+    ASSERT_EQ(table.GetCount(), 1);
+    EXPECT_EQ(table.GetAt(0)->GetName(), "hello");
+
+    ASSERT_EQ(sheet.shown.size(), 1u);
+    const int base = std::max(1, score->GetDurationTimeBase());
+    EXPECT_EQ(sheet.shown[0].time, static_cast<std::uint32_t>(base * (1234 / base))) << "rounded down";
+    EXPECT_EQ(sheet.shown[0].channel, 15) << "no channel given: the highest free one";
+    EXPECT_EQ(sheet.shown[0].index, 0);
+
+    const std::vector<const KelScoreEvent*> events = XvEventsOf(*score);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->GetChannel(), 15);
+    EXPECT_TRUE(events[0]->GetSecondFlag()) << "shown";
+    EXPECT_GT(program.relayouts, 0) << "the lower panes follow";
+    EXPECT_TRUE(messages.Ids().empty());
+
+    root.Undo();
+    EXPECT_TRUE(XvEventsOf(*score).empty()) << "the event is one undo step";
+}
+
+TEST_F(XvDropFixture, ACancelledXvPageRemovesTheScriptAgain)
+{
+    sheet.ok = false;
+    ASSERT_TRUE(KelDataAccessor(root).DropFile(WriteScript("hello.xvs"), 0, nullptr, 3, program.mainWindow));
+    ASSERT_EQ(sheet.shown.size(), 1u);
+    EXPECT_EQ(sheet.shown[0].channel, 3) << "a free channel given is kept";
+    EXPECT_EQ(KelXvEventTableOf(root).GetCount(), 0);
+    const KelTrack* score = root.FindTrackOfType(kKelTrackTypeScore);
+    ASSERT_NE(score, nullptr);
+    EXPECT_TRUE(XvEventsOf(*score).empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/document/KelDocument.h"
 #include "app/document/KelViewHintObject.h"
+#include "app/settings/KelAppSettings.h"
 
 #include "core/KelTrack.h"
 #include "graphics/KelBitmapEvent.h"
@@ -9,9 +10,11 @@
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTempDir.h"
 #include "tests/support/KelTestRegistry.h"
+#include "tests/settings/KelTestHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
+#include <wx/frame.h>
 
 #include <memory>
 #include <sys/stat.h>
@@ -175,19 +178,85 @@ TEST_F(DocumentFixture, ReadOnlyDocumentIsNotReplacedAndStaysModified)
     EXPECT_EQ(KelTempDir::Names(dir.Path()), std::vector<std::string>{"song.kel"});
 }
 
-TEST_F(DocumentFixture, FailedOpenLeavesAnEmptyDocumentWithAGraphicsTrack)
+TEST_F(DocumentFixture, FailedOpenKeepsTheDocumentAndItsName)
 {
     KelTempDir dir;
+    const std::string kept = dir / "kept.kel";
     const std::string path = dir / "broken.kel";
     KelTempDir::WriteBytes(path, "VOSX\x11");
     ASSERT_TRUE(m_document->OnNewDocument());
     m_document->GetDataRoot().InsertUIntValue(5);
+    ASSERT_TRUE(m_document->OnSaveDocument(kept));
+    m_document->SetTitle("kept.kel");
+    m_document->GetDataRoot().InsertUIntValue(7);
+    m_document->Modify(true);
+
     EXPECT_FALSE(m_document->OnOpenDocument(path));
     EXPECT_EQ(m_messages.Ids(), std::vector<std::uint32_t>{25010});
     KelDataRoot& root = m_document->GetDataRoot();
-    EXPECT_TRUE(root.GetTimeMarks().empty());
+    EXPECT_EQ(root.GetTimeMarks(), (std::vector<std::uint32_t>{5, 7})) << "the contents as they were";
     ASSERT_EQ(root.GetTrackCount(), 1);
     EXPECT_EQ(root.GetTrack(0)->GetTypeCode(), 0x40000u);
+    EXPECT_EQ(m_document->GetFilename(), kept);
+    EXPECT_EQ(m_document->GetUserReadableName(), "kept.kel");
+    EXPECT_TRUE(m_document->IsModified()) << "the unsaved change is still unsaved";
+}
+
+TEST_F(DocumentFixture, SaveAsStartsInTheDocumentsFolderElseTheLastOneAndNamesTheSavedFile)
+{
+    KelTestHome home;
+    KelTempDir::WriteBytes(home / "program/EN/Vosk.ini", "[Setting]\r\n");
+    KelAppSettings settings(home / "data-in", home / "program");
+    settings.SetEdition(16);
+    KelTempDir dir;
+    settings.SetLastFolder(dir.Path());
+    KelDocument::SetFolderSettings(&settings);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame");
+    m_view->SetFrame(frame);
+    std::vector<KelSaveDialogSpec> shown;
+    wxString answer = wxString::FromUTF8(dir / "first");
+    KelDocument::SetSaveDialogRunner([&](const KelSaveDialogSpec& spec) {
+        shown.push_back(spec);
+        return answer;
+    });
+
+    ASSERT_TRUE(m_document->OnNewDocument());
+    m_document->SetTitle("Untitled song");
+    ASSERT_TRUE(m_document->SaveAs());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Save As");
+    EXPECT_EQ(shown[0].folder, wxString::FromUTF8(dir.Path())) << "no folder of its own: the last one";
+    EXPECT_EQ(shown[0].name, "Untitled.kel");
+    EXPECT_EQ(shown[0].filter, KelDocument::GetFileFilter(false));
+    EXPECT_EQ(shown[0].filter, "VOSK Files (*.kel)|*.kel|All Files (*.*)|*");
+    EXPECT_EQ(m_document->GetFilename(), wxString::FromUTF8(dir / "first.kel")) << "the extension added";
+    EXPECT_EQ(m_document->GetUserReadableName(), "first.kel");
+    EXPECT_TRUE(frame->GetTitle().StartsWith("first.kel")) << frame->GetTitle();
+
+    // The second Save As starts where the document is now, with its name.
+    KelTempDir other;
+    settings.SetLastFolder(other.Path());
+    answer = wxString::FromUTF8(other / "second.kel");
+    ASSERT_TRUE(m_document->SaveAs());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].folder, wxString::FromUTF8(dir.Path()));
+    EXPECT_EQ(shown[1].name, "first.kel");
+    EXPECT_TRUE(frame->GetTitle().StartsWith("second.kel")) << frame->GetTitle();
+    EXPECT_EQ(settings.GetLastFolder(), other.Path()) << "the chosen folder is the last one";
+
+    m_document->SetVer2Format(true);
+    EXPECT_EQ(m_document->BuildSaveDialog().filter, "VOSK Ver.2 Files (*.kel)|*.kel|All Files (*.*)|*");
+    m_document->SetVer2Format(false);
+
+    // Cancel saves nothing and keeps the name.
+    answer.clear();
+    EXPECT_FALSE(m_document->SaveAs());
+    EXPECT_EQ(m_document->GetUserReadableName(), "second.kel");
+
+    KelDocument::SetSaveDialogRunner(nullptr);
+    KelDocument::SetFolderSettings(nullptr);
+    m_view->SetFrame(nullptr);
+    frame->Destroy();
 }
 
 } // namespace

@@ -3,7 +3,12 @@
 #include "tests/mainframe/FrameTestSupport.h"
 
 #include "app/dialogs/KelSplashWnd.h"
+#include "app/document/KelDocument.h"
+#include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelPanePlaceholder.h"
+#include "graphics/KelBlock.h"
+#include "tests/support/KelProgramSinkStandIn.h"
+#include "views/graphics/KelGraphicsTrackView.h"
 
 namespace {
 
@@ -27,6 +32,30 @@ protected:
         return frame->ScreenToClient(pane.GetPosition() + wxPoint(pane.width / 2, pane.height / 2));
     }
     std::vector<std::string> opened;
+};
+
+// A point in the middle of the pane, in the frame's client coordinates.
+wxPoint MiddleOf(const CMainFrame& frame, const wxWindow& pane)
+{
+    const wxRect rect = pane.GetScreenRect();
+    return frame.ScreenToClient(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+}
+
+// The document's one view besides the panes, so that the document manager has a current document.
+class DropDocumentView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+};
+
+// The program as the data accessor asks it: the new-event dialog answered with text events.
+class DropProgramSink : public KelProgramSinkStandIn {
+public:
+    int SelectNewEventKind(void*, int mode) override
+    {
+        modes.push_back(mode);
+        return 0;
+    }
+    std::vector<int> modes;
 };
 
 TEST_F(FrameDropTest, FilesOnAPaneMustBeOfAKnownKindAndHoldBytes)
@@ -106,6 +135,46 @@ TEST_F(FrameDropTest, TheDropEventReachesTheFrameWithItsFirstFileOnly)
     frame->GetEventHandler()->ProcessEvent(drop);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(std::filesystem::path(opened[0]).filename(), "a.kel");
+}
+
+TEST_F(FrameDropTest, AFileOnTheGraphicsTrackViewBecomesEventsAtTheViewsTime)
+{
+    DropProgramSink program;
+    auto* document = new KelDocument;
+    (new DropDocumentView)->SetDocument(document);
+    manager.AddDocument(document);
+    ASSERT_TRUE(document->OnNewDocument());
+    KelDataRoot& docRoot = document->GetDataRoot();
+    context.dataRoot = [&docRoot] { return &docRoot; };
+    Open();
+    // The slot takes the current document when idle.
+    wxIdleEvent idle;
+    frame->GetPane01()->ProcessWindowEvent(idle);
+    KelGraphicsTrackView* view = KelGetGraphicsTrackView(frame->GetPane01());
+    ASSERT_NE(view, nullptr);
+    view->SetCurrentTime(2000);
+
+    frame->DropFile(wxString::FromUTF8(File("words.txt", "hello\n")), MiddleOf(*frame, *frame->GetPane01()));
+    EXPECT_TRUE(messages.empty()) << "a drop with a time is not checked for its kind";
+    EXPECT_EQ(program.modes, std::vector<int>{1}) << "the text kinds offered";
+    const KelTrack* graphics = docRoot.FindTrackOfType(kKelTrackTypeGraphics);
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_EQ(graphics->GetEntryCount(), 1);
+    const auto* block = dynamic_cast<const KelBlock*>(graphics->GetEntries().front());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetStartTime(), 2000u);
+    EXPECT_EQ(block->GetEventCount(), 1);
+    EXPECT_EQ(view->GetCurrentTime(), 2000);
+
+    // The track chart still stands in: a drop there has no time, and a text file is no known kind.
+    frame->DropFile(wxString::FromUTF8(File("more.txt", "x")), OnPane());
+    EXPECT_EQ(messages, std::vector<std::uint32_t>{25014});
+
+    delete frame;
+    frame = nullptr;
+    wxTheApp->ProcessPendingEvents();
+    document->Modify(false);
+    document->DeleteAllViews();
 }
 
 } // namespace

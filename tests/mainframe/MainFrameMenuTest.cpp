@@ -9,6 +9,8 @@
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
+#include "core/KelDocumentHost.h"
+#include "core/KelViewHint.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsTrack.h"
@@ -307,6 +309,94 @@ TEST_F(FrameMenuTest, ToolBarButtonsOfCommandsNotBuiltAreGreyFromTheStart)
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->GetToolEnabled(kCmdGenerateQuor));
     EXPECT_FALSE(Enabled(kCmdGenerateQuor));
+}
+
+} // namespace
+
+namespace {
+
+// Each hint of the data root with the link and context the root carried when it was sent.
+class LinkRecordingHost : public KelDocumentHost {
+public:
+    explicit LinkRecordingHost(KelDataRoot& root) : m_root(root) { root.SetDocument(this); }
+    ~LinkRecordingHost() override { m_root.SetDocument(nullptr); }
+    void UpdateAllViews(const KelViewHint& hint) override
+    {
+        seen.push_back({hint.GetCode(), m_root.GetOwnerLink(), m_root.GetCurrentContext()});
+    }
+    void SetModifiedFlag(bool) override {}
+
+    struct Seen {
+        std::uint32_t code;
+        KelLinkValue link;
+        std::uint32_t context;
+    };
+    std::vector<Seen> seen;
+
+private:
+    KelDataRoot& m_root;
+};
+
+TEST_F(FrameMenuTest, TheFramesEditsCarryItsOwnLinkAndGiveTheOldOneBack)
+{
+    AddTextBlock(0, {"kept"});
+    root.AddTrackTail(root.CreateTrack(kKelTrackTypeScore, true), false);
+    Open();
+    const KelLinkValue frameLink = frame->GetOwnerLink().GetOwnerLink();
+    ASSERT_NE(frameLink, 0u);
+    const KelLinkValue before = root.GetOwnerLink();
+    LinkRecordingHost host(root);
+
+    KelAnswerNextModal(wxID_OK);
+    Command(kCmdDeletePlayInformation);
+    ASSERT_FALSE(host.seen.empty());
+    for (const LinkRecordingHost::Seen& seen : host.seen) {
+        SCOPED_TRACE(seen.code);
+        EXPECT_EQ(seen.link, frameLink);
+        EXPECT_EQ(seen.context, 0u);
+    }
+    EXPECT_EQ(root.GetOwnerLink(), before) << "given back at the end";
+}
+
+TEST_F(FrameMenuTest, TheTextImportEditsInTheImportContextAndRefreshesInTheNormalOne)
+{
+    const std::string path = m_home / "notes.txt";
+    KelTempDir::WriteBytes(path, "one\n\ntwo\n");
+    context.chooseFile = [path](const wxString&, const wxString&) { return wxString::FromUTF8(path); };
+    context.runModal = [](wxDialog&) { return wxID_OK; };
+    GraphicsTrack();
+    Open();
+    const KelLinkValue frameLink = frame->GetOwnerLink().GetOwnerLink();
+    LinkRecordingHost host(root);
+    Command(kCmdImportText);
+    ASSERT_EQ(GraphicsTrack()->GetEntryCount(), 2);
+    ASSERT_FALSE(host.seen.empty());
+    EXPECT_EQ(host.seen.back().code, kKelHintRefreshAll);
+    EXPECT_EQ(host.seen.back().context, 0u);
+    for (const LinkRecordingHost::Seen& seen : host.seen) {
+        SCOPED_TRACE(seen.code);
+        EXPECT_EQ(seen.link, frameLink);
+        if (&seen != &host.seen.back()) {
+            EXPECT_EQ(seen.context, CMainFrame::kImportContext);
+        }
+    }
+    EXPECT_EQ(root.GetCurrentContext(), 0u);
+}
+
+TEST_F(FrameMenuTest, PageMagnificationIsKeptByThePagePaneAndChecked)
+{
+    Open();
+    const int commands[] = {kCmdPageZoom1, kCmdPageZoom2, kCmdPageZoom3, kCmdPageZoom4};
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(Enabled(commands[n - 1]));
+        Command(commands[n - 1]);
+        EXPECT_EQ(frame->GetPane00()->GetMagnification(), n);
+        frame->UpdateWindowUI();
+        for (int other = 1; other <= 4; ++other) {
+            EXPECT_EQ(frame->GetMenuBar()->IsChecked(commands[other - 1]), other == n);
+        }
+    }
 }
 
 } // namespace

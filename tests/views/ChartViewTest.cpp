@@ -1,6 +1,6 @@
 #include "app/controls/KelTrackingToolTip.h"
 #include "app/controls/KelTransportMessages.h"
-#include "app/views/KelChartDocument.h"
+#include "app/document/KelChartDocument.h"
 #include "app/views/KelChartView.h"
 #include "tests/support/KelFixedTempoMap.h"
 
