@@ -1,7 +1,15 @@
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 
+#include "app/bars/KelTimeDisplay.h"
 #include "app/document/KelDocument.h"
 #include "app/document/KelViewHintObject.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/KelMainFrameLayout.h"
+#include "app/mainframe/KelTransportDriver.h"
+#include "core/KelAnsiText.h"
+#include "graphics/KelBlock.h"
+#include "graphics/KelDisplayObject.h"
+#include "graphics/KelEventAccessor.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <wx/docview.h>
@@ -10,6 +18,95 @@
 namespace {
 
 class KelGraphicsSlot;
+
+// The main frame as the view reaches it: time displays, status panes, bars and the player. The panes
+// the frame still shows as placeholders answer quietly.
+class KelFrameNeighbours : public KelGraphicsViewNeighbours {
+public:
+    explicit KelFrameNeighbours(wxWindow* slot) : m_slot(slot) {}
+
+    void SetTime(std::int64_t ms) override
+    {
+        if (CMainFrame* frame = Frame(); frame && frame->GetTimeDisplay())
+            frame->GetTimeDisplay()->SetTime(ms);
+    }
+    void ShowPlayTime(std::int64_t ms) override
+    {
+        if (CMainFrame* frame = Frame(); frame && frame->GetPlayBarTimeDisplay())
+            frame->GetPlayBarTimeDisplay()->SetTime(ms);
+    }
+    void ShowEventStatus(KelEvent* event) override
+    {
+        CMainFrame* frame = Frame();
+        if (!frame)
+            return;
+        if (!event) {
+            frame->ShowEventStatus(nullptr);
+            return;
+        }
+        KelEventAccessor access(*event);
+        KelEventStatus status;
+        const auto* shown = dynamic_cast<const KelDisplayObject*>(event);
+        status.hasWipe = shown && shown->GetWipeDesignation() == 1;
+        status.start = static_cast<std::int32_t>(access.GetAbsoluteStartTime());
+        status.wipe = static_cast<std::int32_t>(access.GetAbsoluteWipeTime());
+        status.end = static_cast<std::int32_t>(access.GetAbsoluteEndTime());
+        frame->ShowEventStatus(&status);
+    }
+    void ShowItemStatus(KelBlock* block) override
+    {
+        CMainFrame* frame = Frame();
+        if (!frame)
+            return;
+        if (!block) {
+            frame->ShowItemStatus(nullptr);
+            return;
+        }
+        KelBlockStatus status;
+        status.name = KelAnsiToUtf8(block->GetName());
+        status.start = block->GetStartTime();
+        status.length = block->GetLength();
+        frame->ShowItemStatus(&status);
+    }
+    void ShowContentsStatus() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->ShowContentsStatus();
+    }
+    void RefreshFileInfoDlg() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->RefreshFileInfoDlg();
+    }
+    void RefreshAllBars() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->PostRefreshBars();
+    }
+    void InvalidatePlayerContent() override
+    {
+        if (KelTransportDriver* transport = Transport())
+            transport->InvalidateContent();
+    }
+    void ResetPlayer() override
+    {
+        // The transport stops and forgets the content; it has no call of its own to free it yet.
+        if (KelTransportDriver* transport = Transport()) {
+            transport->Stop();
+            transport->InvalidateContent();
+        }
+    }
+
+private:
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(m_slot)); }
+    KelTransportDriver* Transport() const
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->GetTransport() : nullptr;
+    }
+
+    wxWindow* m_slot;
+};
 
 // The view's place among the document's views; the document deletes it when it closes.
 class KelGraphicsDocLink : public wxView {
@@ -31,6 +128,7 @@ public:
         : KelPanePlaceholder(parent, id, "KelGraphicsTrackView", kKindNone, size)
     {
         m_view = new KelGraphicsTrackView(this, wxID_ANY);
+        m_view->SetNeighbours(&m_neighbours);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(m_view, 1, wxEXPAND);
         SetSizer(sizer);
@@ -39,6 +137,8 @@ public:
     }
     ~KelGraphicsSlot() override
     {
+        // The view, a child, outlives the members: it must not reach the frame through them.
+        m_view->SetNeighbours(nullptr);
         if (m_link) {
             m_link->Detach();
             delete m_link;
@@ -111,6 +211,7 @@ private:
         m_view->InitialUpdate(document ? &document->GetDataRoot() : nullptr);
     }
 
+    KelFrameNeighbours m_neighbours{this};
     KelGraphicsTrackView* m_view = nullptr;
     KelGraphicsDocLink* m_link = nullptr;
     KelDocument* m_document = nullptr;

@@ -16,7 +16,7 @@
 #include <png.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
-#include <wx/radiobox.h>
+#include <wx/radiobut.h>
 
 #include <string>
 #include <vector>
@@ -45,9 +45,10 @@ public:
         return KelShowNewEventSelect(static_cast<wxWindow*>(parent), mode);
     }
 
-    int row = 0;
+    int row = 0; // among the enabled buttons; -1 touches none
     bool ok = true;
     std::vector<std::string> offered;
+    std::string checked;
 
 private:
     void Answer()
@@ -57,13 +58,23 @@ private:
             if (!dialog || !dialog->IsModal()) {
                 continue;
             }
-            for (wxWindow* child : dialog->GetChildren()) {
-                if (auto* radio = dynamic_cast<wxRadioBox*>(child)) {
-                    for (unsigned i = 0; i < radio->GetCount(); ++i) {
-                        offered.push_back(radio->GetString(i).utf8_string());
+            // The enabled buttons are what is offered; the row-th of them is clicked.
+            std::vector<wxRadioButton*> enabled;
+            for (int id = 3726; id <= 3733; ++id) {
+                auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(id));
+                if (radio && radio->IsEnabled()) {
+                    enabled.push_back(radio);
+                    offered.push_back(radio->GetLabel().utf8_string());
+                    if (radio->GetValue()) {
+                        checked = radio->GetLabel().utf8_string();
                     }
-                    radio->SetSelection(row);
                 }
+            }
+            if (row >= 0 && row < static_cast<int>(enabled.size())) {
+                enabled[row]->SetValue(true);
+                wxCommandEvent click(wxEVT_RADIOBUTTON, enabled[row]->GetId());
+                click.SetEventObject(enabled[row]);
+                enabled[row]->GetEventHandler()->ProcessEvent(click);
             }
             dialog->EndModal(ok ? wxID_OK : wxID_CANCEL);
             return;
@@ -109,7 +120,7 @@ TEST_F(PlaceImage, OkPlacesTheChosenKindAtTheRoundedTimeInANewBlock)
 {
     program.row = 1;
     KelDataAccessor(root).DropFile(WritePng(dir), 2000 + unit / 2, nullptr, -1, nullptr);
-    EXPECT_EQ(program.offered, (std::vector<std::string>{"Image", "Image tile"}));
+    EXPECT_EQ(program.offered, (std::vector<std::string>{"Image event", "Image tile event"}));
     ASSERT_EQ(track->GetEntryCount(), 1);
     const auto* block = dynamic_cast<const KelGraphicsBlock*>(track->GetEntryAt(0));
     ASSERT_NE(block, nullptr);
@@ -132,6 +143,44 @@ TEST_F(PlaceImage, CancelTakesTheImageItsNumberAndTheNewBlockBack)
     EXPECT_EQ(track->GetEntryCount(), 0);
     EXPECT_TRUE(track->GetImageList().empty());
     EXPECT_FALSE(track->IsObjectNumberUsed(0));
+}
+
+// OK without a click answers the mode's checked kind; only the mode's kinds can be chosen.
+TEST(NewEventSelect, ModesEnableAndCheckTheirKinds)
+{
+    const struct {
+        int mode;
+        int answer;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {0,
+         0,
+         {"Text event", "Text block event", "Bitmap text event", "Image event", "Image tile event",
+          "Bitmap event", "Bitmap tile event", "Rectangle event"}},
+        {1, 0, {"Text event", "Text block event", "Bitmap text event"}},
+        {2, 3, {"Image event", "Image tile event"}},
+        {3, 5, {"Bitmap event", "Bitmap tile event"}},
+    };
+    KelTestRegistry registry{&KelRegisterDocumentContent};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DialogProgram program;
+        program.row = -1;
+        EXPECT_EQ(program.SelectNewEventKind(nullptr, c.mode), c.answer);
+        EXPECT_EQ(program.offered, c.offered);
+        EXPECT_EQ(program.checked, c.offered.front());
+        // The last enabled kind, clicked, is the answer; Cancel answers -1.
+        program.offered.clear();
+        program.row = static_cast<int>(c.offered.size()) - 1;
+        const int last = KelNewEventSelectChoices(c.mode).back();
+        EXPECT_EQ(program.SelectNewEventKind(nullptr, c.mode), last);
+        program.ok = false;
+        EXPECT_EQ(program.SelectNewEventKind(nullptr, c.mode), -1);
+    }
+    const std::uint32_t types[] = {0x40002, 0x40020, 0x40400, 0x40008, 0x40040, 0x40004, 0x40080, 0x40010};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(KelNewEventTypeOfChoice(i), types[i]);
+    EXPECT_EQ(KelNewEventTypeOfChoice(8), 0u);
 }
 
 } // namespace

@@ -291,46 +291,95 @@ void KelDrawTrackPane(wxDC& dc, const KelGraphicsPaneBase& pane, const KelWxPane
     });
 }
 
+// Our own 7 x 12 markers: the play position (green) and a time mark (blue), each a flag on a stem.
+const wxBitmap& RulerMarkBitmap(bool play)
+{
+    static const wxBitmap bitmaps[2] = {[] {
+                                            wxImage image(7, 12);
+                                            image.SetRGB(wxRect(0, 0, 7, 12), 0xD4, 0xD0, 0xC8);
+                                            image.SetRGB(wxRect(0, 0, 7, 6), 0x20, 0x40, 0xC0);
+                                            image.SetRGB(wxRect(3, 0, 1, 12), 0x10, 0x10, 0x10);
+                                            return wxBitmap(image);
+                                        }(),
+                                        [] {
+                                            wxImage image(7, 12);
+                                            image.SetRGB(wxRect(0, 0, 7, 12), 0xD4, 0xD0, 0xC8);
+                                            for (int y = 0; y < 7; ++y)
+                                                image.SetRGB(wxRect(y / 2, y, 7 - y / 2 * 2, 1), 0x20, 0xA0,
+                                                             0x30);
+                                            image.SetRGB(wxRect(3, 0, 1, 12), 0x10, 0x10, 0x10);
+                                            return wxBitmap(image);
+                                        }()};
+    return bitmaps[play ? 1 : 0];
+}
+
 void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTextMeasure& fonts,
-                      const wxRect& clip, int ox, int oy, std::int64_t currentTime)
+                      const wxRect& clip, int ox, int oy)
 {
     const int height = KelTimeRulerPane::kHeight;
-    const int left = clip.x + ox - ox;
-    FillRect(dc, clip.x + ox - 1, oy, clip.GetRight() + 2 + ox, oy + height,
-             wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    dc.SetPen(*wxBLACK_PEN);
-    dc.DrawLine(clip.x + ox - 1, oy + height - 1, clip.GetRight() + 2 + ox, oy + height - 1);
-    dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kSmallFont));
+    const int left = clip.x - 1 + ox;
+    const int right = clip.GetRight() + 2 + ox;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)));
+    dc.DrawLine(left, oy, right, oy);
+    FillRect(dc, left, oy + 1, right, oy + height, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.DrawLine(left, oy + height - 1, right, oy + height - 1);
+    dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kLargeFont));
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const std::int64_t t0 = std::max<std::int64_t>(0, ruler.PixelToTime(left - 60));
-    const std::int64_t t1 = ruler.PixelToTime(clip.GetRight() + 1);
     if (ruler.GetTimeMode() == KelTimeScale::kMsMode) {
-        const std::int64_t step = std::max(1, ruler.GetTickSpacing()) * 10;
-        for (std::int64_t t = step * (t0 / step); t <= t1; t += step) {
-            const int x = ruler.TimeToPixel(t) + ox;
-            dc.DrawLine(x, oy + height - 8, x, oy + height - 1);
-            dc.DrawText(wxString::Format("%lld.%03lld", static_cast<long long>(t / 1000),
-                                         static_cast<long long>(t % 1000)),
-                        x + 2, oy + 3);
+        for (const KelTimeRulerPane::Label& label : ruler.GetSecondLabels(clip.x, clip.GetRight() + 1)) {
+            const wxSize extent = dc.GetTextExtent(label.text);
+            dc.DrawText(label.text, label.x + ox - extent.x / 2, oy + ((height - extent.y) >> 1));
         }
     } else {
+        const std::int64_t t0 = std::max<std::int64_t>(0, ruler.PixelToTime(clip.x - 60));
+        const std::int64_t t1 = ruler.PixelToTime(clip.GetRight() + 1);
         std::int64_t t = ruler.PrevGridPoint(t0);
+        dc.SetPen(*wxBLACK_PEN);
         for (int guard = 0; t <= t1 && guard < 20000; ++guard) {
             const int x = ruler.TimeToPixel(t) + ox;
-            const bool measure = ruler.GetOffsetInMeasure(t) == 0;
-            dc.DrawLine(x, oy + height - (measure ? 10 : 4), x, oy + height - 1);
-            if (measure)
-                dc.DrawText(wxString::Format("%d", ruler.GetMeasureAt(t) + 1), x + 2, oy + 3);
+            if (ruler.GetOffsetInMeasure(t) == 0) {
+                const wxString text = wxString::Format("%d", ruler.GetMeasureAt(t) + 1);
+                const wxSize extent = dc.GetTextExtent(text);
+                dc.DrawText(text, x - extent.x / 2, oy + ((height - extent.y) >> 1));
+            }
             const std::int64_t next = ruler.NextGridPoint(t);
             if (next <= t)
                 break;
             t = next;
         }
     }
-    // The current-time marker: a small triangle at the cursor's x.
-    const int cx = ruler.TimeToPixel(currentTime) + ox;
-    const wxPoint marker[] = {{cx - 5, oy + height - 9}, {cx + 5, oy + height - 9}, {cx, oy + height - 2}};
+    const auto mark = [&](std::int64_t time, bool play) {
+        const KelRowRect r = ruler.GetMarkRect(time);
+        if (r.right + ox < left || r.left + ox > right)
+            return;
+        dc.DrawBitmap(RulerMarkBitmap(play), r.left + ox, oy + r.top);
+    };
+    mark(ruler.GetPlayMarker(), true);
+    for (std::uint32_t time : ruler.GetMarks())
+        mark(time, false);
+}
+
+void KelDrawSelectedMarks(wxDC& dc, const KelTimeRulerPane& ruler, int ox, int oy)
+{
+    if (ruler.GetSelectedMarks().empty())
+        return;
+    dc.SetLogicalFunction(wxINVERT);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    for (std::uint32_t time : ruler.GetSelectedMarks()) {
+        const KelRowRect r = ruler.GetMarkRect(time);
+        dc.DrawRectangle(r.left + ox, r.top + oy, r.right - r.left, r.bottom - r.top);
+    }
+    dc.SetLogicalFunction(wxCOPY);
+}
+
+void KelDrawTimeMarker(wxDC& dc, int x, int top)
+{
+    // The current-time marker at the ruler's foot, drawn over the blit like the cursor under it.
+    const int height = KelTimeRulerPane::kHeight;
+    const wxPoint marker[] = {{x - 5, top + height - 9}, {x + 5, top + height - 9}, {x, top + height - 2}};
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(wxBrush(wxColour(0xE0, 0x20, 0x20)));
     dc.DrawPolygon(3, marker);

@@ -4,6 +4,7 @@
 // strip. Every coordinate is pane-relative plus the offsets given, clamped to 16 bits before drawing.
 
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
+#include "views/graphics/pane/KelTimeRulerPane.h"
 
 #include <wx/cursor.h>
 #include <wx/dc.h>
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <string>
 
-class KelTimeRulerPane;
 class KelWxPaneTextMeasure;
 
 // The one place where the document's code-page text becomes display text.
@@ -21,6 +21,10 @@ wxString KelPaneDisplayText(const std::string& text);
 void KelDrawTrackPane(wxDC& dc, const KelGraphicsPaneBase& pane, const KelWxPaneTextMeasure& fonts,
                       const wxRect& clip, int ox, int oy);
 void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTextMeasure& fonts,
-                      const wxRect& clip, int ox, int oy, std::int64_t currentTime);
+                      const wxRect& clip, int ox, int oy);
+// The selected time marks inverted over the blit; (ox, oy) the ruler's origin in the window.
+void KelDrawSelectedMarks(wxDC& dc, const KelTimeRulerPane& ruler, int ox, int oy);
+// The current-time marker at client x, the ruler's top at `top`.
+void KelDrawTimeMarker(wxDC& dc, int x, int top);
 // The cursor for a pane hit code (Ctrl held, an event item under the pointer).
 wxCursor KelPaneCursor(int hitCode, bool control, bool overItem);

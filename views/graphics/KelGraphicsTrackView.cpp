@@ -2,10 +2,16 @@
 
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
+#include "core/KelEdition.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
+#include "core/KelTrackItem.h"
 #include "core/KelViewHint.h"
+#include "core/font/KelDesktopFaces.h"
+#include "core/font/KelFont.h"
+#include "editors/list/KelNewEventSelectDlg.h"
 #include "graphics/KelBlock.h"
+#include "graphics/KelEvent.h"
 #include "graphics/KelGraphicsTrackParams.h"
 #include "sound/KelTempoMap.h"
 #include "views/graphics/KelGraphicsPaneDraw.h"
@@ -25,11 +31,97 @@ std::int64_t StartDelayOf(KelTrack* track)
     return params ? params->GetStartDelay() : INT64_MIN;
 }
 
+wxFont PaneFont(const KelPaneFontFace& face, int height)
+{
+    wxFontInfo info(wxSize(0, height));
+    info.Family(wxFONTFAMILY_SWISS);
+    if (!face.family.empty())
+        info.FaceName(face.family);
+    return wxFont(info);
+}
+
+// Windows key codes of the pane's keys, from the toolkit's.
+int PaneKeyOf(int wxKey)
+{
+    switch (wxKey) {
+    case WXK_LEFT:
+        return kKelKeyLeft;
+    case WXK_UP:
+        return kKelKeyUp;
+    case WXK_RIGHT:
+        return kKelKeyRight;
+    case WXK_DOWN:
+        return kKelKeyDown;
+    case WXK_DELETE:
+        return kKelKeyDelete;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return kKelKeyEnter;
+    default:
+        return wxKey >= 'a' && wxKey <= 'z' ? wxKey - 'a' + 'A' : wxKey;
+    }
+}
+
+wxCursor CursorOf(KelPaneCursorKind kind)
+{
+    switch (kind) {
+    case KelPaneCursorKind::SizeWE:
+        return wxCursor(wxCURSOR_SIZEWE);
+    case KelPaneCursorKind::Hand:
+        return wxCursor(wxCURSOR_HAND);
+    case KelPaneCursorKind::SizeNWSE:
+        return wxCursor(wxCURSOR_SIZENWSE);
+    case KelPaneCursorKind::SizeNESW:
+        return wxCursor(wxCURSOR_SIZENESW);
+    case KelPaneCursorKind::StartEdge:
+        return KelPaneCursor(kKelPaneHitStart, false, false);
+    default:
+        return wxCursor(wxCURSOR_ARROW);
+    }
+}
+
+// Raises the track's busy count for a dialog and lowers it on every way out.
+class BusyHold {
+public:
+    explicit BusyHold(KelDataObject* object) : m_object(object)
+    {
+        if (m_object)
+            m_object->AddBusy();
+    }
+    ~BusyHold()
+    {
+        if (m_object)
+            m_object->ReleaseBusy();
+    }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+    KelDataObject* m_object;
+};
+
 } // namespace
 
-KelWxPaneTextMeasure::KelWxPaneTextMeasure()
-    : m_small(wxFontInfo(wxSize(0, kSmallFont)).Family(wxFONTFAMILY_SWISS)),
-      m_large(wxFontInfo(wxSize(0, kLargeFont)).Family(wxFONTFAMILY_SWISS))
+KelPaneFontFace KelPaneFontFaceFor(std::int32_t editionCode)
+{
+    KelPaneFontFace face;
+    if (editionCode == kKelEditionGeneric || editionCode == kKelEditionKorean ||
+        editionCode == kKelEditionChinese) {
+        face.faceName = "MS Sans Serif";
+        face.charSet = GetAnsiCharSet();
+    } else {
+        face.faceName = "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+        face.charSet = 128;
+    }
+    face.family = KelResolveDesktopFace(face.faceName, face.charSet, false, false).family;
+    if (face.family.empty())
+        face.family = "DejaVu Sans";
+    return face;
+}
+
+KelWxPaneTextMeasure::KelWxPaneTextMeasure(std::int32_t editionCode)
+    : m_small(PaneFont(KelPaneFontFaceFor(editionCode), kSmallFont)),
+      m_large(PaneFont(KelPaneFontFaceFor(editionCode), kLargeFont))
 {
 }
 
@@ -41,46 +133,24 @@ KelTextExtent KelWxPaneTextMeasure::Measure(const std::string& text, int fontHei
     return {size.x, size.y};
 }
 
-KelRowRect KelTimeRulerPane::CalcLayout()
-{
-    SetHeight(kHeight);
-    return {GetLeft(), GetTop(), GetLeft() + 0x7FFF, GetTop() + kHeight};
-}
-
-KelRowRect KelGraphicsTrackPane::CalcLayout()
-{
-    Rebuild();
-    const KelRowRect all = LayoutRows();
-    SetHeight(all.bottom - all.top);
-    return all;
-}
-
-void KelGraphicsTrackPane::EndPress()
-{
-    pressMode = 0;
-    buttonHeld = false;
-    moved = false;
-    if (GetHost())
-        GetHost()->ReleasePress();
-}
-
 KelGraphicsTrackView::KelGraphicsTrackView(wxWindow* parent, wxWindowID id)
     : KelMeterView(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxWANTS_CHARS),
-      m_refreshTimer(this, kRefreshTimerId)
+      m_measure(KelGetCurrentEdition()), m_refreshTimer(this, kRefreshTimerId)
 {
     ExchangeLink(reinterpret_cast<KelLinkValue>(this));
     m_headerHeight = kRulerHeight;
     m_neighbours = &m_quiet;
+    m_chooseKind = [](wxWindow* owner, int mode) { return KelShowNewEventSelect(owner, mode); };
     KelTimeScale::SetTimeMode(kMsMode);
     Bind(wxEVT_TIMER, &KelGraphicsTrackView::OnTimer, this, kRefreshTimerId);
-    Bind(wxEVT_LEFT_DOWN, &KelGraphicsTrackView::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, &KelGraphicsTrackView::OnLeftUp, this);
-    Bind(wxEVT_MOTION, &KelGraphicsTrackView::OnMotion, this);
-    Bind(wxEVT_RIGHT_DOWN, &KelGraphicsTrackView::OnRightDown, this);
     Bind(wxEVT_RIGHT_UP, &KelGraphicsTrackView::OnRightUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &KelGraphicsTrackView::OnLeftDouble, this);
     Bind(wxEVT_KEY_DOWN, &KelGraphicsTrackView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &KelGraphicsTrackView::OnKeyUp, this);
     Bind(wxEVT_SIZE, &KelGraphicsTrackView::OnSizeEvent, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &KelGraphicsTrackView::OnCaptureLost, this);
+    Bind(wxEVT_KILL_FOCUS, &KelGraphicsTrackView::OnFocus, this);
+    Bind(wxEVT_SET_FOCUS, &KelGraphicsTrackView::OnFocus, this);
 }
 
 KelGraphicsTrackView::~KelGraphicsTrackView()
@@ -112,7 +182,8 @@ void KelGraphicsTrackView::InitialUpdate(KelDataRoot* root)
     SetTempoMap(map);
     if (!map && GetTimeMode() == kTickMode)
         KelTimeScale::SetTimeMode(kMsMode); // ticks need the document's tempo map
-    m_ruler = std::make_unique<KelTimeRulerPane>();
+    m_ruler = std::make_unique<KelTimeRulerPane>(root, this);
+    m_ruler->ExchangeLink(GetOwnerLink());
     CopyScale(*m_ruler);
     m_ruler->SetOrigin(kOriginX, 0);
     m_ruler->CalcLayout();
@@ -172,9 +243,23 @@ void KelGraphicsTrackView::OnTimer(wxTimerEvent&)
 
 void KelGraphicsTrackView::HandleHint(const KelViewHint* hint)
 {
-    if (!hint || !m_pane)
+    if (!hint)
         return;
     const std::uint32_t code = hint->GetCode();
+    if (code == kKelHintContentsReplaced) {
+        // Sent before and after the document's contents go: nothing may point into them.
+        if (m_pane) {
+            m_pane->ClearItems();
+            Refresh();
+            m_neighbours->ShowItemStatus(nullptr);
+            m_neighbours->ShowContentsStatus();
+        }
+        m_neighbours->ResetPlayer();
+        m_neighbours->RefreshFileInfoDlg();
+        return;
+    }
+    if (!m_pane)
+        return;
     const KelOwnerLink* object = hint->GetEvent();
     if (!object && hint->GetEntry())
         object = hint->GetEntry();
@@ -182,55 +267,110 @@ void KelGraphicsTrackView::HandleHint(const KelViewHint* hint)
         object = hint->GetItem();
     if (!object && hint->GetTrack())
         object = hint->GetTrack();
+    if (!object && hint->GetDataRoot())
+        object = hint->GetDataRoot();
     const bool foreign = object ? object->GetOwnerLink() != GetOwnerLink() : true;
     const bool busy = GetCurrentContext() != 0;
+    const bool graphicsItem = hint->GetItem() && (hint->GetItem()->GetClassCode() & 1u) != 0;
+    // Removals and additions laid out at once unless another editor is in the middle of its work.
+    const auto layoutOrDefer = [&] {
+        if (busy) {
+            ClearPaneItems();
+            StartRefreshTimer();
+        } else {
+            UpdateLayout();
+        }
+    };
+    const auto showWholeBlock = [&] {
+        if (m_pane->IsWholeBlockSelected()) {
+            KelBlockRow* row = m_pane->GetFirstSelectedBlockRow();
+            m_neighbours->ShowItemStatus(row ? &row->GetBlock() : nullptr);
+        }
+    };
     switch (code) {
     case kKelHintEventInserted:
     case kKelHintEventChanged:
     case kKelHintEventMoved:
-    case kKelHintItemInserted:
-    case kKelHintItemChanged:
         if (foreign) {
             if (busy)
                 ClearPaneItems();
             StartRefreshTimer();
         }
+        m_neighbours->InvalidatePlayerContent();
         break;
     case kKelHintEventRemoved:
-    case kKelHintEntryInserted:
     case kKelHintEntryRemoved:
+        if (foreign)
+            layoutOrDefer();
+        m_neighbours->InvalidatePlayerContent();
+        break;
+    case kKelHintEventSelection:
+        // The active view made the change itself and has repainted.
+        if (foreign && !busy && !m_active && hint->GetEvent()) {
+            auto* event = dynamic_cast<KelEvent*>(hint->GetEvent());
+            if (event) {
+                m_pane->InvalidateBlock(event->GetParent());
+                if (event->IsSelected())
+                    m_pane->ScrollSelectionIntoView();
+                m_neighbours->ShowEventStatus(event);
+            }
+        }
+        break;
+    case kKelHintEventShown:
+        if (foreign && !busy)
+            m_pane->InvalidateEvent(dynamic_cast<KelEvent*>(hint->GetEvent()), false);
+        break;
+    case kKelHintEntryInserted:
     case kKelHintEntryChanged:
-    case kKelHintItemRemoved:
         if (foreign) {
             if (busy) {
                 ClearPaneItems();
                 StartRefreshTimer();
             } else {
                 UpdateLayout();
+                Refresh();
             }
+            showWholeBlock();
         }
+        m_neighbours->InvalidatePlayerContent();
         break;
-    case kKelHintEventSelection:
-        // The active view made the change itself and has repainted.
-        if (foreign && !busy && !m_active)
-            Refresh();
-        break;
-    case kKelHintEventShown:
     case kKelHintEntrySelected:
     case kKelHintEntrySelecting:
-        if (foreign && !busy && !m_refreshPending)
-            Refresh();
+        if (!m_refreshPending && foreign && !busy) {
+            auto* block = dynamic_cast<KelBlock*>(hint->GetEntry());
+            if (block) {
+                m_pane->InvalidateBlock(block);
+                if (block->IsSelected())
+                    m_pane->ScrollSelectionIntoView();
+                m_neighbours->ShowItemStatus(block);
+            }
+        }
         break;
     case kKelHintTrackInserted:
     case kKelHintTrackRemoved:
     case kKelHintTrackChanged:
+        if (hint->GetTrack() && hint->GetTrack()->GetTypeCode() == 0x40000 && foreign && !busy)
+            StartRefreshTimer();
+        m_neighbours->InvalidatePlayerContent();
+        m_neighbours->RefreshFileInfoDlg();
+        break;
     case kKelHintRefreshAll:
         if (foreign && !busy)
             StartRefreshTimer();
+        m_neighbours->InvalidatePlayerContent();
+        m_neighbours->RefreshFileInfoDlg();
         break;
     case kKelHintReplayDone:
         if (foreign)
             UpdateLayout();
+        if (m_pane->IsWholeBlockSelected()) {
+            showWholeBlock();
+        } else if (KelEventItem* item = m_pane->GetFirstSelectedEventItem(0x7FF)) {
+            m_neighbours->ShowEventStatus(&item->GetEvent());
+        } else {
+            m_neighbours->ShowItemStatus(nullptr);
+        }
+        m_neighbours->RefreshFileInfoDlg();
         break;
     case kKelHintQuantizeChanged:
         if (m_root) {
@@ -238,10 +378,21 @@ void KelGraphicsTrackView::HandleHint(const KelViewHint* hint)
             SetGridStep(std::max(1, m_root->GetQuantizeTime()));
         }
         StartRefreshTimer();
+        m_neighbours->InvalidatePlayerContent();
         break;
-    case kKelHintContentsReplaced:
-        m_pane->ClearItems();
-        Refresh();
+    case kKelHintItemInserted:
+    case kKelHintItemChanged:
+        if (foreign && graphicsItem) {
+            if (busy)
+                ClearPaneItems();
+            StartRefreshTimer();
+        }
+        m_neighbours->InvalidatePlayerContent();
+        break;
+    case kKelHintItemRemoved:
+        if (foreign && graphicsItem)
+            layoutOrDefer();
+        m_neighbours->InvalidatePlayerContent();
         break;
     default:
         break;
@@ -262,17 +413,87 @@ void KelGraphicsTrackView::SetCursorTime(std::int64_t time)
 {
     const int client = GetClientSize().y;
     const int oldX = PaneToClientX(TimeToPixel(m_currentTime));
-    SetCurrentTime(time);
+    const std::int64_t delay = StartDelayOf(m_pane ? m_pane->GetGraphicsTrack() : nullptr);
+    m_currentTime = std::max(time, delay);
     const int newX = PaneToClientX(TimeToPixel(m_currentTime));
-    // The cursor is drawn over the blit: showing the buffer again erases the old one.
-    RefreshOverlay(wxRect(oldX - 1, 0, 3, client));
-    RefreshOverlay(wxRect(newX - 1, 0, 3, client));
-    Update();
+    if (newX != oldX) {
+        // Cursor and marker are drawn over the blit: showing the buffer again erases the old ones.
+        // The window paints them with its next paint.
+        RefreshOverlay(wxRect(oldX - 6, 0, 13, client));
+        RefreshOverlay(wxRect(newX - 6, 0, 13, client));
+    }
+    m_neighbours->SetTime(m_currentTime);
+    m_neighbours->SetPlayCursorTime(m_currentTime, true);
 }
 
 void KelGraphicsTrackView::SetCursorAtPixel(int paneX)
 {
     SetCursorTime(std::max<std::int64_t>(0, PixelToTime(paneX)));
+}
+
+void KelGraphicsTrackView::ShowPlayTime(std::int64_t time)
+{
+    m_neighbours->ShowPlayTime(time);
+}
+
+bool KelGraphicsTrackView::SetPlayMarker(std::int64_t time)
+{
+    if (!m_ruler)
+        return true;
+    m_ruler->SetPlayMarkerTime(time);
+    const std::int64_t position = m_neighbours->GetPlayPosition();
+    const std::int64_t l = position != 0 ? m_ruler->TimeToPixel(time) + kOriginX : 0;
+    const wxSize client = GetClientSize();
+    const std::int64_t c = l - GetScrollPosition().x;
+    bool scrolled = false;
+    if (c < 0) {
+        // Behind the left edge: the marker comes in at the right edge (back to the start at 0).
+        const std::int64_t x = l - client.x;
+        OnScrollBy(wxSize(static_cast<int>((x < 1 ? 0 : x) - GetScrollPosition().x), 0));
+        scrolled = true;
+    } else if (c > client.x) {
+        // Past the right edge: it comes in at the left edge, the range growing when needed.
+        OnScrollBy(wxSize(static_cast<int>(l - GetScrollPosition().x), 0));
+        scrolled = true;
+    }
+    ShowPlayTime(position);
+    return scrolled;
+}
+
+void KelGraphicsTrackView::InvalidateTimeMark(std::int64_t time)
+{
+    if (m_ruler)
+        m_ruler->InvalidateMark(time);
+}
+
+void KelGraphicsTrackView::ShowDragTip(int x, int y)
+{
+    ShowTrackingTip(wxPoint(x + kOriginX, y + kRulerHeight));
+}
+
+void KelGraphicsTrackView::MoveDragTip(int x, int y)
+{
+    MoveTrackingTip(wxPoint(x + kOriginX, y + kRulerHeight));
+}
+
+wxString KelGraphicsTrackView::GetTrackingTipText() const
+{
+    if (m_pointerTarget == 1 && m_pane) {
+        std::string text = m_dragTip;
+        m_pane->FormatStatusText(text);
+        m_dragTip = text;
+        return wxString::FromUTF8(text);
+    }
+    if (m_pointerTarget == 2)
+        return KelTimeRulerPane::GetToolTipText();
+    return "Consciousness is maintained?";
+}
+
+void KelGraphicsTrackView::RefreshRulerRect(const KelRowRect& rect)
+{
+    const wxRect r(rect.left + kOriginX - GetScrollPosition().x, rect.top, rect.right - rect.left,
+                   rect.bottom - rect.top);
+    Refresh(false, &r);
 }
 
 // Time-scale settings go to both panes first, then to the view; the layout follows.
@@ -354,9 +575,11 @@ bool KelGraphicsTrackView::OnScrollBy(const wxSize& amount, bool doScroll)
     const int dy = amount.y;
     const int newY = std::clamp(pos.y + dy, 0, GetScrollLimit().y);
     if (clamped != h || newY != pos.y) {
+        // The buffer turns and only the exposed strip is drawn; the window shows it with its next
+        // paint.
         MoveScrollPosition(wxPoint(static_cast<int>(clamped), newY));
         m_neighbours->SetRowsOriginX(0);
-        Update();
+        m_neighbours->InvalidateTrackChart();
     }
     return true;
 }
@@ -386,7 +609,7 @@ void KelGraphicsTrackView::DrawBuffer(wxDC& dc, const wxRect& clip)
     const int rulerTop = GetScrollPosition().y;
     const wxRect rulerClip(clip.x - kOriginX, clip.y - rulerTop, clip.width, clip.height);
     if (rulerClip.y < kRulerHeight)
-        KelDrawTimeRuler(dc, *m_ruler, m_measure, rulerClip, kOriginX, rulerTop, m_currentTime);
+        KelDrawTimeRuler(dc, *m_ruler, m_measure, rulerClip, kOriginX, rulerTop);
 }
 
 void KelGraphicsTrackView::DrawOverlay(wxDC& dc)
@@ -401,15 +624,107 @@ void KelGraphicsTrackView::DrawOverlay(wxDC& dc)
     dc.SetBrush(*wxBLACK_BRUSH);
     dc.DrawRectangle(x - 1, kRulerHeight, 2, bottom - kRulerHeight);
     dc.SetLogicalFunction(wxCOPY);
+    KelDrawTimeMarker(dc, x, 0);
+    if (m_ruler)
+        KelDrawSelectedMarks(dc, *m_ruler, kOriginX - GetScrollPosition().x, 0);
+    // Drag outlines: two-pixel frames, dark with a light dotted line on them.
+    for (const KelDragOutline& outline : m_pane->GetOutlines()) {
+        const wxRect r = PaneToClient(outline.current);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(*wxBLACK, 2));
+        dc.DrawRectangle(r.x + 1, r.y + 1, std::max(2, r.width), std::max(2, r.height));
+        dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
+        dc.DrawRectangle(r.x + 1, r.y + 1, std::max(2, r.width), std::max(2, r.height));
+    }
+    if (m_pane->GetPressMode() == KelGraphicsTrackPane::kPressBand && m_pane->IsButtonHeld()) {
+        // The rubber band: a dark frame with a light dotted one on it shows over every colour.
+        const wxRect band = PaneToClient(m_pane->GetBand());
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(*wxBLACK, 1));
+        dc.DrawRectangle(band.x, band.y, band.width + 1, band.height + 1);
+        dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
+        dc.DrawRectangle(band.x, band.y, band.width + 1, band.height + 1);
+    }
+}
+
+wxRect KelGraphicsTrackView::PaneToClient(const KelRowRect& rect) const
+{
+    const wxPoint pos = GetScrollPosition();
+    return wxRect(rect.left + kOriginX - pos.x, rect.top + kRulerHeight - pos.y, rect.right - rect.left,
+                  rect.bottom - rect.top);
 }
 
 void KelGraphicsTrackView::InvalidatePaneRect(int left, int top, int right, int bottom, bool now)
 {
-    const wxPoint pos = GetScrollPosition();
-    const wxRect r(left + kOriginX - pos.x, top + kRulerHeight - pos.y, right - left, bottom - top);
+    const wxRect r = PaneToClient({left, top, right, bottom});
     Refresh(true, &r);
     if (now)
         Update();
+}
+
+void KelGraphicsTrackView::RefreshOverlayRect(const KelRowRect& rect)
+{
+    wxRect r = PaneToClient(rect);
+    r.Inflate(2);
+    RefreshOverlay(r);
+}
+
+KelRowRect KelGraphicsTrackView::GetVisiblePaneRect() const
+{
+    const wxSize client = GetClientSize();
+    const wxPoint pos = GetScrollPosition();
+    const int left = pos.x - kOriginX;
+    const int top = pos.y;
+    return {left, top, left + client.x, top + std::max(0, client.y - kRulerHeight)};
+}
+
+void KelGraphicsTrackView::ScrollToRect(const KelRowRect& rect)
+{
+    // The view's own rule works in document coordinates.
+    EnsureRectVisible(rect);
+}
+
+void KelGraphicsTrackView::EnsureRectVisible(const KelRowRect& r)
+{
+    const KelRowRect v = GetVisiblePaneRect();
+    if (r.left >= v.left && r.top >= v.top && r.right <= v.right && r.bottom <= v.bottom)
+        return;
+    const auto axis = [](int lo, int hi, int vlo, int vhi) {
+        if (hi - lo < vhi - vlo) {
+            if (lo < vlo)
+                return lo - vlo;
+            if (hi > vhi)
+                return hi - vhi;
+            return 0;
+        }
+        if (hi <= vlo || lo >= vhi)
+            return lo - (vlo + vhi) / 2;
+        return 0;
+    };
+    OnScrollBy(wxSize(axis(r.left, r.right, v.left, v.right), axis(r.top, r.bottom, v.top, v.bottom)));
+}
+
+void KelGraphicsTrackView::CenterOnPoint(int x, int y)
+{
+    const KelRowRect v = GetVisiblePaneRect();
+    if (x >= v.left && x < v.right && y >= v.top && y < v.bottom)
+        return;
+    OnScrollBy(wxSize(x - (v.left + v.right) / 2, y - (v.top + v.bottom) / 2));
+}
+
+void KelGraphicsTrackView::ScrollTowardsPoint(int x, int y)
+{
+    const KelRowRect v = GetVisiblePaneRect();
+    const int dx = x < v.left ? x - v.left : x >= v.right ? x - v.right + 1 : 0;
+    const int dy = y < v.top ? y - v.top : y >= v.bottom ? y - v.bottom + 1 : 0;
+    if (dx != 0 || dy != 0)
+        OnScrollBy(wxSize(dx, dy));
+}
+
+void KelGraphicsTrackView::RefreshLayout()
+{
+    UpdateLayout();
+    Refresh();
 }
 
 void KelGraphicsTrackView::ReleasePress()
@@ -421,56 +736,98 @@ void KelGraphicsTrackView::ReleasePress()
 
 // Mouse: the ruler band at the top, everything below it is the track pane.
 
-void KelGraphicsTrackView::OnLeftDown(wxMouseEvent& event)
+void KelGraphicsTrackView::SelectGraphicsTrack(bool select)
+{
+    KelTrack* track = m_pane ? m_pane->GetGraphicsTrack() : nullptr;
+    if (!track)
+        return;
+    if (select && !track->IsSelected()) {
+        KelAccessGuard guard(track, this);
+        track->SetSelected(true);
+        m_neighbours->SelectTrack(nullptr);
+    } else if (!select && track->IsSelected()) {
+        KelAccessGuard guard(track, this);
+        track->SetSelected(false);
+    }
+}
+
+void KelGraphicsTrackView::HandleLeftDown(wxMouseEvent& event)
 {
     SetFocus();
-    if (!m_pane)
+    if (!m_pane) {
+        KelMeterView::HandleLeftDown(event);
         return;
-    if (event.GetPosition().y < kRulerHeight) {
+    }
+    SelectGraphicsTrack(true);
+    const wxPoint p = ToPane(event.GetPosition());
+    const int flags = event.ControlDown() ? kKelMouseControl : 0;
+    if (InRuler(event.GetPosition())) {
         m_pointerTarget = 2;
-        return;
+        if (m_ruler->SelectMarkAt(flags, p.x, event.GetPosition().y))
+            m_pane->ClearSelection();
+        else
+            m_ruler->SeekToPixel(p.x);
+    } else {
+        m_pointerTarget = 1;
+        m_pane->OnLButtonDown(flags, p.x, p.y);
+        m_ruler->ClearMarkSelection();
     }
-    m_pointerTarget = 1;
-    const wxPoint p = ToPane(event.GetPosition());
-    m_pane->buttonHeld = true;
-    m_pane->moved = false;
-    m_pane->pressPoint = m_pane->lastPoint = p;
-    // Drags come with the next step; every press is a click or a band for now.
-    m_pane->pressMode = 1;
-    if (!HasCapture())
-        CaptureMouse();
+    KelMeterView::HandleLeftDown(event);
 }
 
-void KelGraphicsTrackView::OnMotion(wxMouseEvent& event)
+void KelGraphicsTrackView::AutoScroll(const wxPoint& client)
+{
+    const wxSize size = GetClientSize();
+    const int top = kRulerHeight;
+    const wxPoint limit = GetScrollLimit();
+    if (limit.x > 0 || m_extent > size.x) {
+        if (client.x > size.x) {
+            OnScrollBy(wxSize(kAutoScrollX, 0));
+            m_neighbours->InvalidateTrackChart();
+        } else if (client.x < 0) {
+            OnScrollBy(wxSize(-kAutoScrollX, 0));
+            m_neighbours->InvalidateTrackChart();
+        }
+    }
+    if (limit.y > 0) {
+        if (client.y > size.y - top)
+            OnScrollBy(wxSize(0, kAutoScrollY));
+        else if (client.y < top)
+            OnScrollBy(wxSize(0, -kAutoScrollY));
+    }
+}
+
+void KelGraphicsTrackView::HandleMouseMove(wxMouseEvent& event)
 {
     if (!m_pane)
         return;
-    const wxPoint p = ToPane(event.GetPosition());
-    if (m_pane->buttonHeld) {
-        if (p != m_pane->pressPoint)
-            m_pane->moved = true;
-        m_pane->lastPoint = p;
-        return;
-    }
-    if (event.GetPosition().y < kRulerHeight) {
+    const wxPoint client = event.GetPosition();
+    const wxPoint p = ToPane(client);
+    const int flags = event.ControlDown() ? kKelMouseControl : 0;
+    if (m_pointerTarget == 1 && m_pane->IsButtonHeld()) {
+        m_pane->OnMouseMove(flags, p.x, p.y);
+        if (const int hit = m_pane->GetDragCursorHit())
+            SetCursor(CursorOf(KelGraphicsTrackPane::CursorForHit(hit, false, false)));
+    } else if (InRuler(client)) {
         SetCursor(wxCursor(wxCURSOR_ARROW));
-        return;
+    } else {
+        const KelPaneCursorKind kind = m_pane->OnMouseMove(flags, p.x, p.y);
+        if (kind != KelPaneCursorKind::Keep)
+            SetCursor(CursorOf(kind));
     }
-    SetCursor(
-        KelPaneCursor(m_pane->HitTest(p.x, p.y), event.ControlDown(), m_pane->HasEventItemAt(p.x, p.y)));
+    if (event.LeftIsDown() && m_pointerTarget != 0)
+        AutoScroll(client);
 }
 
-void KelGraphicsTrackView::OnLeftUp(wxMouseEvent& event)
+void KelGraphicsTrackView::HandleLeftUp(wxMouseEvent& event)
 {
-    if (m_pointerTarget == 1 && m_pane && m_pane->buttonHeld) {
+    if (m_pointerTarget == 1 && m_pane && m_pane->IsButtonHeld()) {
         const wxPoint p = ToPane(event.GetPosition());
-        if (!m_pane->moved && m_pane->HitTest(p.x, p.y) == kKelPaneHitNone)
-            SetCursorAtPixel(p.x);
-        m_pane->pressMode = 0;
-        m_pane->buttonHeld = false;
-        m_pane->moved = false;
+        m_pane->OnLButtonUp(event.ControlDown() ? kKelMouseControl : 0, p.x, p.y);
     }
-    ReleasePress();
+    m_pointerTarget = 0;
+    KelMeterView::HandleLeftUp(event);
+    m_neighbours->RefreshAllBars();
 }
 
 void KelGraphicsTrackView::RightClickRuler(const wxPoint& client)
@@ -479,29 +836,107 @@ void KelGraphicsTrackView::RightClickRuler(const wxPoint& client)
         SetCursorAtPixel(ToPane(client).x);
 }
 
-void KelGraphicsTrackView::OnRightDown(wxMouseEvent& event)
+void KelGraphicsTrackView::HandleRightDown(wxMouseEvent& event)
 {
-    if (event.GetPosition().y < kRulerHeight) {
-        m_pointerTarget = 2;
-        RightClickRuler(event.GetPosition());
-    } else {
-        m_pointerTarget = 1;
+    if (m_pane) {
+        SelectGraphicsTrack(true);
+        if (InRuler(event.GetPosition())) {
+            m_pointerTarget = 2;
+            RightClickRuler(event.GetPosition());
+        } else {
+            m_pointerTarget = 1;
+        }
     }
+    KelMeterView::HandleRightDown(event);
+    m_neighbours->RefreshAllBars();
 }
 
 void KelGraphicsTrackView::OnRightUp(wxMouseEvent& event)
 {
     if (m_pointerTarget == 1 && m_pane) {
-        if (m_pane->buttonHeld) {
-            // A right click cancels the press in progress.
-            m_pane->ClearSelection();
-            m_pane->EndPress();
-        } else {
-            std::unique_ptr<wxMenu> menu(CreateContextMenu());
-            PopupMenu(menu.get(), event.GetPosition());
-        }
+        const wxPoint p = ToPane(event.GetPosition());
+        m_pane->OnRButtonUp(event.ControlDown() ? kKelMouseControl : 0, p.x, p.y);
     }
     m_pointerTarget = 0;
+    event.Skip();
+}
+
+void KelGraphicsTrackView::ShowContextMenu(int x, int y)
+{
+    std::unique_ptr<wxMenu> menu(CreateContextMenu());
+    const wxPoint pos = GetScrollPosition();
+    PopupMenu(menu.get(), wxPoint(x + kOriginX - pos.x, y + kRulerHeight - pos.y));
+}
+
+void KelGraphicsTrackView::OnLeftDouble(wxMouseEvent& event)
+{
+    if (!m_pane) {
+        event.Skip();
+        return;
+    }
+    const wxPoint p = ToPane(event.GetPosition());
+    if (InRuler(event.GetPosition())) {
+        const std::int64_t t = m_ruler ? m_ruler->GetMarkAt(p.x, event.GetPosition().y) : -1;
+        if (t > 0 && !m_root) {
+            event.Skip();
+            return;
+        }
+        if (t > 0) {
+            bool busy = false;
+            for (int i = 0; i < m_root->GetTrackCount(); ++i) {
+                const KelTrack* track = m_root->GetTrack(i);
+                busy = busy || (track && track->GetBusyCount() != 0);
+            }
+            if (!busy)
+                NewEventAtMark(t);
+        }
+    } else {
+        m_pane->OnLButtonDblClk(event.ControlDown() ? kKelMouseControl : 0, p.x, p.y);
+    }
+    event.Skip();
+}
+
+void KelGraphicsTrackView::EndPendingPress()
+{
+    // A release at the origin ends a band or a drag in progress.
+    if (m_pointerTarget == 1 && m_pane && m_pane->IsButtonHeld())
+        m_pane->OnLButtonUp(0, 0, 0);
+    m_pointerTarget = 0;
+}
+
+void KelGraphicsTrackView::OnCaptureLost(wxMouseCaptureLostEvent& event)
+{
+    // Losing the pointer mid-press is a cancel, like the right button.
+    if (m_pane && m_pane->IsButtonHeld())
+        m_pane->CancelPress();
+    m_pointerTarget = 0;
+    event.Skip();
+}
+
+void KelGraphicsTrackView::OnFocus(wxFocusEvent& event)
+{
+    // The view's activation: a pending press ends; the graphics track is the selected track while the
+    // view is active.
+    EndPendingPress();
+    m_active = event.GetEventType() == wxEVT_SET_FOCUS;
+    if (m_active)
+        SelectGraphicsTrack(true);
+    event.Skip();
+}
+
+std::uint32_t KelGraphicsTrackView::NewEventAtMark(std::int64_t time)
+{
+    KelTrack* track = m_pane ? m_pane->GetGraphicsTrack() : nullptr;
+    if (!track)
+        return 0;
+    std::uint32_t type = 0;
+    {
+        BusyHold hold(track);
+        type = KelNewEventTypeOfChoice(m_chooseKind(this, 0));
+        if (type != 0)
+            m_pane->NewEventAt(type, static_cast<std::uint32_t>(std::max<std::int64_t>(0, time)));
+    }
+    return type;
 }
 
 wxMenu* KelGraphicsTrackView::CreateContextMenu() const
@@ -543,35 +978,53 @@ wxMenu* KelGraphicsTrackView::CreateContextMenu() const
 
 // Keys.
 
-bool KelGraphicsTrackView::HandleKeyDown(int key)
+bool KelGraphicsTrackView::HandleKeyDown(const wxKeyEvent& event)
 {
     if (!m_pane)
         return false;
-    m_pane->CountKeyDown(key);
-    const bool free = m_pane->HasSelection() && !m_pane->IsAnyObjectBusy();
-    switch (key) {
-    case WXK_LEFT:
-    case WXK_UP:
-    case WXK_RIGHT:
-    case WXK_DOWN:
-    case WXK_DELETE:
-    case 'D':
-        // Nudges and deletion come with the editing steps; the key is taken when they could run.
-        return free;
-    default:
-        return false;
+    const int key = PaneKeyOf(event.GetKeyCode());
+    if (event.GetKeyCode() == WXK_ESCAPE && m_pane->IsButtonHeld()) {
+        // Esc does what the right button does: the band or drag ends and nothing is changed.
+        m_pane->CancelPress();
+        ReleasePress();
+        return true;
     }
+    if (m_ruler && m_ruler->OnKeyDown(key))
+        return true;
+    switch (key) {
+    case kKelKeyEnter:
+    case kKelKeyA:
+        if (m_pane->GetFirstSelectedEventItem(0x7FF)) {
+            m_pane->EditAttributes();
+            return true;
+        }
+        break;
+    case kKelKeyC:
+        m_pane->AlignSelection(0);
+        return true;
+    case kKelKeyL:
+        m_pane->AlignSelection(1);
+        return true;
+    case kKelKeyR:
+        m_pane->AlignSelection(2);
+        return true;
+    default:
+        break;
+    }
+    if (m_pane->OnKeyDown(key))
+        return true;
+    return HandlePlayKey(event);
 }
 
 void KelGraphicsTrackView::HandleKeyUp()
 {
     if (m_pane)
-        m_pane->ResetKeyRepeat();
+        m_pane->OnKeyUp();
 }
 
 void KelGraphicsTrackView::OnKeyDown(wxKeyEvent& event)
 {
-    if (!HandleKeyDown(event.GetKeyCode()))
+    if (!HandleKeyDown(event))
         event.Skip();
 }
 

@@ -4,36 +4,67 @@
 // and a bar per event. It paints from the scroll view's off-screen buffer, routes the mouse to the pane
 // under the pointer, keeps the time cursor, and follows the document through its hints.
 
+#include "app/controls/KelPlayKeyHandler.h"
 #include "app/views/KelMeterView.h"
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
 #include "views/graphics/pane/KelGraphicsPaneHost.h"
+#include "views/graphics/pane/KelGraphicsTrackPane.h"
+#include "views/graphics/pane/KelTimeRulerPane.h"
 
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class KelDataRoot;
 class KelViewHint;
 
-// Panes of the main window that the view reaches; the frame's placeholders answer quietly.
+// What the view reaches of the main window: the other panes, the time displays, the status panes and
+// the player. The frame's slot answers for them; a view on its own (tests) reaches nothing.
 class KelGraphicsViewNeighbours {
 public:
     virtual ~KelGraphicsViewNeighbours() = default;
-    virtual void SetTime(std::int64_t /*ms*/) {}       // pane (0,0) and the time display
+    virtual void SetTime(std::int64_t /*ms*/) {}       // the frame's time display and pane (0,0)
     virtual void SetEditTarget(KelBlock* /*block*/) {} // pane (0,0)
-    virtual void SetPlayCursorTime(std::int64_t /*ms*/, bool /*repaint*/) {}            // pane (1,1)
-    virtual void SetRowsOriginX(int /*x*/) {}                                           // pane (1,1)
-    virtual void SetHorizontalRange(std::int64_t /*max*/, std::int64_t /*position*/) {} // pane (1,1)
-    virtual void SelectTrack(void* /*track*/) {}                                        // pane (1,0)
+    // Pane (1,1): the play cursor's time, moved there with a repaint or only stored.
+    virtual void SetPlayCursorTime(std::int64_t /*ms*/, bool /*repaint*/) {}
+    virtual void SetRowsOriginX(int /*x*/) {}
+    virtual void SetHorizontalRange(std::int64_t /*max*/, std::int64_t /*position*/) {}
+    virtual void InvalidateTrackChart() {}
+    virtual void SelectTrack(void* /*track*/) {}      // pane (1,0); null clears the sound tracks' selection
+    virtual void ShowPlayTime(std::int64_t /*ms*/) {} // the play bar's time display
+    virtual void ShowEventStatus(KelEvent* /*event*/) {}
+    virtual void ShowItemStatus(KelBlock* /*block*/) {}
+    virtual void ShowContentsStatus() {}
+    virtual void RefreshFileInfoDlg() {}
+    virtual void RefreshAllBars() {}
+    // The next play builds the content anew.
+    virtual void InvalidatePlayerContent() {}
+    // The document's contents go: the player stops and lets go of what it built from them.
+    virtual void ResetPlayer() {}
+    virtual int GetPlayState() const { return 0; }
+    virtual std::int64_t GetPlayPosition() const { return 0; }
+    // The player takes the document and moves to the time.
+    virtual void SeekPlayer(std::int64_t /*ms*/) {}
 };
+
+// The faces of the pane's two fonts: by edition, the Western face in the system's character set or the
+// Japanese face, each resolved to a desktop face that shows the edition's text.
+struct KelPaneFontFace {
+    std::string faceName; // as the program asks for it
+    int charSet = 0;
+    std::string family; // the desktop family that stands in for it
+};
+KelPaneFontFace KelPaneFontFaceFor(std::int32_t editionCode);
 
 // Measures with the pane's two fonts on a memory device context.
 class KelWxPaneTextMeasure : public KelPaneTextMeasure {
 public:
-    KelWxPaneTextMeasure();
+    explicit KelWxPaneTextMeasure(std::int32_t editionCode);
     KelTextExtent Measure(const std::string& text, int fontHeight) const override;
     const wxFont& GetFont(int fontHeight) const { return fontHeight <= kSmallFont ? m_small : m_large; }
 
@@ -43,36 +74,14 @@ private:
     mutable wxMemoryDC m_dc;
 };
 
-// The least time ruler: its strip, labels and current-time marker; marks come later.
-class KelTimeRulerPane : public KelTrackChartRow {
-public:
-    static constexpr int kHeight = 27;
-    KelRowRect CalcLayout();
-    int GetMarkAt(int /*x*/) const { return -1; }
-};
-
-class KelGraphicsTrackPane : public KelGraphicsPaneBase {
-public:
-    KelGraphicsTrackPane(KelDataRoot* root, KelGraphicsPaneHost* host, const KelPaneTextMeasure& measure)
-        : KelGraphicsPaneBase(root, host, measure)
-    {
-    }
-    KelRowRect CalcLayout();
-    // The press machine: 0 none, 1 rubber band, 2 drag.
-    int pressMode = 0;
-    bool buttonHeld = false;
-    bool moved = false;
-    wxPoint pressPoint;
-    wxPoint lastPoint;
-    void EndPress() override;
-};
-
-class KelGraphicsTrackView : public KelMeterView, public KelGraphicsPaneHost {
+class KelGraphicsTrackView : public KelMeterView, public KelGraphicsPaneHost, public KelPlayKeyHandler {
 public:
     static constexpr int kOriginX = 25;
     static constexpr int kRefreshTimerId = 1003;
     static constexpr std::int64_t kMaxRightTime = 2147383647;
     static constexpr std::int64_t kMaxScrollPos = 0x7FFFFFFE;
+    static constexpr int kAutoScrollX = 20;
+    static constexpr int kAutoScrollY = 10;
 
     KelGraphicsTrackView(wxWindow* parent, wxWindowID id);
     ~KelGraphicsTrackView() override;
@@ -88,9 +97,16 @@ public:
 
     void SetCurrentTime(std::int64_t time);
     void SetCursorTime(std::int64_t time);
-    void SetCursorAtPixel(int paneX);
+    void SetCursorAtPixel(int paneX) override;
     std::int64_t GetCurrentTime() const { return m_currentTime; }
-    void SetNeighbours(KelGraphicsViewNeighbours* n) { m_neighbours = n; }
+    void ShowPlayTime(std::int64_t time) override;
+    // The play position of the main frame's updates: the ruler's play marker moves there and the view
+    // scrolls to keep it in sight; true when it scrolled.
+    bool SetPlayMarker(std::int64_t time);
+    void InvalidateTimeMark(std::int64_t time);
+    void SetNeighbours(KelGraphicsViewNeighbours* n) { m_neighbours = n ? n : &m_quiet; }
+    // Whether this view is the active view of the active frame (0x20004 from another view is then
+    // its own doing).
     void SetActiveView(bool active) { m_active = active; }
 
     int SetZoom(int zoom) override;
@@ -103,15 +119,55 @@ public:
     KelGraphicsTrackPane* GetTrackPane() const { return m_pane.get(); }
     KelTimeRulerPane* GetRulerPane() const { return m_ruler.get(); }
     std::int64_t GetHorizontalExtent() const { return m_extent; }
-    // The key handling the window's key events go through; true when used.
-    bool HandleKeyDown(int key);
+    int GetPointerTarget() const { return m_pointerTarget; }
+
+    // Keys as the window gets them: the ruler first, then Enter and A (attributes), C, L and R
+    // (alignment), then the pane's arrows and Delete, then the play keys. True when used.
+    bool HandleKeyDown(const wxKeyEvent& event);
     void HandleKeyUp();
     // A right click in the ruler at a client point: moves the time cursor there.
     void RightClickRuler(const wxPoint& client);
     wxMenu* CreateContextMenu() const;
 
+    // The New Event Select dialog for a time mark; the track is busy while it runs. Answers the type
+    // code asked of the pane, 0 on Cancel or without a graphics track.
+    std::uint32_t NewEventAtMark(std::int64_t time);
+    // Tests answer the dialog: parent and mode in, the choice 0..7 or -1 out.
+    void SetNewEventChooser(std::function<int(wxWindow*, int)> chooser) { m_chooseKind = std::move(chooser); }
+
+    // KelGraphicsPaneHost
+    void ShowEventStatus(KelEvent* event) override { m_neighbours->ShowEventStatus(event); }
+    void ShowBlockStatus(KelBlock* block) override { m_neighbours->ShowItemStatus(block); }
+    void SetEditTarget(KelBlock* block) override { m_neighbours->SetEditTarget(block); }
     void InvalidatePaneRect(int left, int top, int right, int bottom, bool now) override;
     void ReleasePress() override;
+    KelRowRect GetVisiblePaneRect() const override;
+    void ScrollToRect(const KelRowRect& rect) override;
+    // Scrolls by the least amount that brings a pane rectangle in, or centres a larger one lying
+    // wholly outside on its edge.
+    void EnsureRectVisible(const KelRowRect& rect);
+    void CenterOnPoint(int x, int y) override;
+    void ScrollTowardsPoint(int x, int y) override;
+    void RefreshLayout() override;
+    void ShowContextMenu(int x, int y) override;
+    void RefreshOverlayRect(const KelRowRect& rect) override;
+    void* GetDialogParent() const override { return const_cast<KelGraphicsTrackView*>(this); }
+    void RefreshRulerRect(const KelRowRect& rect) override;
+    void ShowDragTip(int x, int y) override;
+    void MoveDragTip(int x, int y) override;
+    int GetPlayState() const override { return m_neighbours->GetPlayState(); }
+    std::int64_t GetPlayPosition() const override { return m_neighbours->GetPlayPosition(); }
+    void SeekPlayer(std::int64_t time) override { m_neighbours->SeekPlayer(time); }
+
+    // Mouse, from the scroll view's handlers.
+    void HandleLeftDown(wxMouseEvent& event) override;
+    void HandleLeftUp(wxMouseEvent& event) override;
+    void HandleMouseMove(wxMouseEvent& event) override;
+    void HandleRightDown(wxMouseEvent& event) override;
+
+    // The tooltip's text: the drag's status while the track pane holds a press, the ruler's while the
+    // ruler does, else the fallback text.
+    wxString GetTrackingTipText() const override;
 
 protected:
     void DrawOverlay(wxDC& dc) override;
@@ -119,17 +175,21 @@ protected:
 private:
     wxPoint ToPane(const wxPoint& client) const;
     int PaneToClientX(int paneX) const;
+    wxRect PaneToClient(const KelRowRect& rect) const;
     void CopyScale(KelTrackChartRow& row) const;
     void SetScrollHeight();
+    void SelectGraphicsTrack(bool select);
+    bool InRuler(const wxPoint& client) const { return client.y < KelTimeRulerPane::kHeight; }
+    void AutoScroll(const wxPoint& client);
+    void EndPendingPress();
     void OnTimer(wxTimerEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
+    void OnLeftDouble(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void OnSizeEvent(wxSizeEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnFocus(wxFocusEvent& event);
 
     KelWxPaneTextMeasure m_measure;
     std::unique_ptr<KelTimeRulerPane> m_ruler;
@@ -137,6 +197,8 @@ private:
     KelDataRoot* m_root = nullptr;
     KelGraphicsViewNeighbours* m_neighbours = nullptr;
     KelGraphicsViewNeighbours m_quiet;
+    std::function<int(wxWindow*, int)> m_chooseKind;
+    mutable std::string m_dragTip; // mode 9 keeps the text it had
     int m_pointerTarget = 0;
     std::int64_t m_currentTime = 0;
     std::int64_t m_extent = kOriginX + 30001;

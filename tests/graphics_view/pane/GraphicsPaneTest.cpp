@@ -1,9 +1,12 @@
 #include "GfxTestObjects.h"
 
 #include "graphics/KelBackdropColorEvent.h"
+#include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
 #include "views/graphics/pane/KelGraphicsPaneHost.h"
+#include "views/graphics/pane/KelGraphicsTrackPane.h"
+#include "views/graphics/pane/KelTimeRulerPane.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +26,47 @@ class RecordingHost : public KelGraphicsPaneHost {
 public:
     void ShowEventStatus(KelEvent* event) override { events.push_back(event); }
     void ShowBlockStatus(KelBlock* block) override { blocks.push_back(block); }
+    void SetEditTarget(KelBlock* block) override
+    {
+        target = block;
+        ++targets;
+    }
+    void SetCursorAtPixel(int x) override { cursorX = x; }
+    void ShowContextMenu(int x, int y) override { menuAt = {x, y}; }
+    void ReleasePress() override { ++releases; }
+    int GetPlayState() const override { return playState; }
+    std::int64_t GetPlayPosition() const override { return position; }
+    void SeekPlayer(std::int64_t time) override
+    {
+        seeks.push_back(time);
+        position = time;
+    }
+    void ShowPlayTime(std::int64_t time) override { shownTime = time; }
+    int playState = 0;
+    std::int64_t position = 0;
+    std::int64_t shownTime = -1;
+    std::vector<std::int64_t> seeks;
     std::vector<KelEvent*> events;
     std::vector<KelBlock*> blocks;
+    KelBlock* target = nullptr;
+    int targets = 0;
+    int cursorX = -1;
+    std::pair<int, int> menuAt{-1, -1};
+    int releases = 0;
+};
+
+// Records what the press machine's double click and keys ask of the pane.
+class RecordingPane : public KelGraphicsTrackPane {
+public:
+    using KelGraphicsTrackPane::KelGraphicsTrackPane;
+    void EditEventAt(int, int) override { calls.push_back("edit"); }
+    void OpenBlockAt(int, int) override { calls.push_back("open"); }
+    void NudgeLeft() override { calls.push_back("left"); }
+    void NudgeUp() override { calls.push_back("up"); }
+    void NudgeRight() override { calls.push_back("right"); }
+    void NudgeDown() override { calls.push_back("down"); }
+    void DeleteSelection() override { calls.push_back("delete"); }
+    std::vector<std::string> calls;
 };
 
 // The graphics tests' document with more blocks, on a pane of 10 ms a pixel.
@@ -68,7 +110,7 @@ struct PaneFixture {
     GfxDocumentFixture doc;
     FixedMetrics metrics;
     RecordingHost host;
-    KelGraphicsPaneBase pane;
+    RecordingPane pane;
 };
 
 TEST(GraphicsPaneLayout, RowsStackBelowEveryEarlierRowTheyOverlap)
@@ -366,6 +408,539 @@ TEST(GraphicsPaneBuild, RowsSortByStartAndClearingEndsAPress)
     EXPECT_EQ(f.pane.GetDrag().mode, 0);
     EXPECT_EQ(f.pane.GetDrag().draggedRow, nullptr);
     EXPECT_TRUE(f.pane.GetOutlines().empty());
+}
+
+// The first row's items start 24 below its top at 8; bars are 17 high, 10 ms a pixel.
+constexpr int kItemTop = 32;
+
+TEST(GraphicsPanePress, ClickOnEmptySpaceClearsTheSelectionAndMovesTheCursor)
+{
+    PaneFixture f;
+    StandInEvent* event = f.AddEventTo(f.doc.block, 500, 1000);
+    f.Layout();
+    event->SetSelected(true);
+    f.doc.block->SetSelected(true);
+    f.pane.OnLButtonDown(0, 1200, 400);
+    EXPECT_EQ(f.pane.GetPressMode(), KelGraphicsTrackPane::kPressBand);
+    f.pane.OnLButtonUp(0, 1200, 400);
+    EXPECT_FALSE(event->IsSelected());
+    EXPECT_FALSE(f.doc.block->IsSelected());
+    EXPECT_EQ(f.host.cursorX, 1200);
+    EXPECT_EQ(f.host.target, nullptr);
+    EXPECT_FALSE(f.pane.IsButtonHeld());
+}
+
+TEST(GraphicsPanePress, ClickOnABarSelectsItAloneAndItsRow)
+{
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 1000);
+    StandInEvent* first = f.AddEventTo(f.doc.block, 500, 1000);
+    StandInEvent* second = f.AddEventTo(other, 0, 500);
+    f.Layout();
+    second->SetSelected(true);
+    other->SetSelected(true);
+    f.pane.OnLButtonDown(0, 100, kItemTop + 5);
+    f.pane.OnLButtonUp(0, 100, kItemTop + 5);
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_FALSE(second->IsSelected());
+    EXPECT_TRUE(f.doc.block->IsSelected());
+    EXPECT_FALSE(other->IsSelected());
+    EXPECT_EQ(f.host.target, f.doc.block);
+    // A press on a bar is a drag that never moved: the time cursor goes to the click as well.
+    EXPECT_EQ(f.host.cursorX, 100);
+    ASSERT_FALSE(f.host.events.empty());
+    EXPECT_EQ(f.host.events.back(), first);
+
+    // Ctrl-click toggles the other block's event into the selection and keeps the first.
+    f.host.cursorX = -1;
+    f.pane.OnLButtonDown(kKelMouseControl, 510, kItemTop + 5);
+    f.pane.OnLButtonUp(kKelMouseControl, 510, kItemTop + 5);
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_TRUE(second->IsSelected());
+    EXPECT_EQ(f.host.cursorX, 510);
+    f.pane.OnLButtonDown(kKelMouseControl, 510, kItemTop + 5);
+    f.pane.OnLButtonUp(kKelMouseControl, 510, kItemTop + 5);
+    EXPECT_FALSE(second->IsSelected());
+    EXPECT_TRUE(first->IsSelected());
+}
+
+TEST(GraphicsPanePress, HeaderClickTogglesItsBlock)
+{
+    PaneFixture f;
+    f.Layout();
+    f.pane.OnLButtonDown(0, 20, 10);
+    f.pane.OnLButtonUp(0, 20, 10);
+    EXPECT_TRUE(f.doc.block->IsSelected());
+    EXPECT_EQ(f.host.target, f.doc.block);
+    EXPECT_TRUE(f.pane.ClickSelect(20, 10, false));
+    EXPECT_FALSE(f.doc.block->IsSelected());
+}
+
+TEST(GraphicsPanePress, RubberBandSelectsWhatItMeetsAndNothingOverEmptySpace)
+{
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 3000);
+    StandInEvent* inside = f.AddEventTo(f.doc.block, 500, 1000);
+    StandInEvent* outside = f.AddEventTo(f.doc.block, 2500, 300, 30);
+    StandInEvent* hidden = f.AddEventTo(f.doc.block, 600, 300, 60);
+    hidden->SetSecondFlag(false);
+    StandInEvent* elsewhere = f.AddEventTo(other, 100, 300);
+    f.Layout();
+    elsewhere->SetSelected(true);
+    other->SetSelected(true);
+    // From the right to the left and upwards: the band is normalised.
+    f.pane.OnLButtonDown(0, 120, kItemTop + 20);
+    f.pane.OnMouseMove(0, 40, kItemTop + 2);
+    EXPECT_TRUE(f.pane.HasMoved());
+    EXPECT_EQ(f.pane.GetBand(), (KelRowRect{40, kItemTop + 2, 120, kItemTop + 20}));
+    EXPECT_TRUE(inside->IsSelected()); // selected while the band moves
+    f.pane.OnLButtonUp(0, 40, kItemTop + 2);
+    EXPECT_TRUE(inside->IsSelected());
+    EXPECT_FALSE(outside->IsSelected());
+    EXPECT_FALSE(hidden->IsSelected());
+    EXPECT_FALSE(elsewhere->IsSelected());
+    EXPECT_FALSE(other->IsSelected());
+    EXPECT_TRUE(f.doc.block->IsSelected());
+    EXPECT_EQ(f.host.cursorX, -1);
+
+    // Over empty space every item goes and the page view's target with them.
+    EXPECT_FALSE(f.pane.RubberBandSelect({1000, 300, 1100, 350}));
+    EXPECT_FALSE(inside->IsSelected());
+    EXPECT_FALSE(f.doc.block->IsSelected());
+    EXPECT_EQ(f.host.target, nullptr);
+}
+
+TEST(GraphicsPanePress, RightButtonCancelsABandOrAsksForTheMenu)
+{
+    PaneFixture f;
+    StandInEvent* event = f.AddEventTo(f.doc.block, 500, 1000);
+    f.Layout();
+    f.pane.OnLButtonDown(0, 40, kItemTop + 2);
+    f.pane.OnMouseMove(0, 120, kItemTop + 10);
+    ASSERT_TRUE(event->IsSelected());
+    f.pane.OnRButtonUp(0, 120, kItemTop + 10);
+    EXPECT_FALSE(event->IsSelected());
+    EXPECT_EQ(f.pane.GetPressMode(), KelGraphicsTrackPane::kPressNone);
+    EXPECT_FALSE(f.pane.IsButtonHeld());
+    EXPECT_EQ(f.host.menuAt, (std::pair{-1, -1}));
+    EXPECT_EQ(f.host.releases, 1);
+    f.pane.OnRButtonUp(0, 70, 300);
+    EXPECT_EQ(f.host.menuAt, (std::pair{70, 300}));
+}
+
+TEST(GraphicsPanePress, ClearingTheItemsEndsABand)
+{
+    PaneFixture f;
+    f.AddEventTo(f.doc.block, 500, 1000);
+    f.Layout();
+    f.pane.OnLButtonDown(0, 40, kItemTop + 2);
+    f.pane.CalcLayout(); // a foreign change lays the pane out again mid-press
+    EXPECT_FALSE(f.pane.IsButtonHeld());
+    EXPECT_EQ(f.host.releases, 1);
+    f.pane.OnLButtonUp(0, 60, kItemTop + 2); // the release that follows does nothing
+    EXPECT_EQ(f.host.cursorX, -1);
+}
+
+TEST(GraphicsPanePress, DoubleClickDispatchesByHitCode)
+{
+    PaneFixture f;
+    f.AddEventTo(f.doc.block, 1000, 1000); // bar x 100..200, zones of 10 px
+    f.Layout();
+    const KelRowRect row = f.Row(f.doc.block).GetRect();
+    const struct {
+        const char* name;
+        int x, y;
+        const char* call;
+    } cases[] = {
+        {"bar", 150, kItemTop + 5, "edit"},
+        {"gate zone", 195, kItemTop + 5, "edit"},
+        {"start zone", 101, kItemTop + 5, "edit"},
+        {"row", 250, kItemTop + 5, "open"},
+        {"header", 20, 10, "open"},
+        {"bottom-right grip", row.right - 3, row.bottom - 3, "open"},
+        {"bottom-left grip", row.left + 3, row.bottom - 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.pane.calls.clear();
+        f.pane.OnLButtonDblClk(0, c.x, c.y);
+        if (c.call)
+            EXPECT_EQ(f.pane.calls, std::vector<std::string>{c.call});
+        else
+            EXPECT_TRUE(f.pane.calls.empty());
+    }
+}
+
+TEST(GraphicsPanePress, ArrowsAndDeleteNeedASelectionAndNoBusyObject)
+{
+    PaneFixture f;
+    StandInEvent* event = f.AddEventTo(f.doc.block, 500, 1000);
+    f.Layout();
+    EXPECT_FALSE(f.pane.OnKeyDown(kKelKeyLeft));
+    event->SetSelected(true);
+    const struct {
+        int key;
+        const char* call;
+    } keys[] = {{kKelKeyLeft, "left"}, {kKelKeyUp, "up"},         {kKelKeyRight, "right"},
+                {kKelKeyDown, "down"}, {kKelKeyDelete, "delete"}, {kKelKeyD, "delete"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.call);
+        f.pane.calls.clear();
+        EXPECT_TRUE(f.pane.OnKeyDown(k.key));
+        EXPECT_EQ(f.pane.calls, std::vector<std::string>{k.call});
+    }
+    EXPECT_FALSE(f.pane.OnKeyDown('X'));
+    event->AddBusy();
+    EXPECT_FALSE(f.pane.OnKeyDown(kKelKeyLeft));
+    event->ReleaseBusy();
+}
+
+TEST(GraphicsPaneSelection, SelectAllSelectBlockAndRowSync)
+{
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 1000);
+    StandInEvent* event = f.AddEventTo(f.doc.block, 500, 1000);
+    StandInEvent* second = f.AddEventTo(other, 0, 500);
+    f.Layout();
+    event->SetSelected(true);
+    f.pane.SelectAll();
+    EXPECT_FALSE(event->IsSelected());
+    EXPECT_TRUE(f.doc.block->IsSelected());
+    EXPECT_TRUE(other->IsSelected());
+    // A Ctrl-click on an event then unmarks every other block without a selected event.
+    f.pane.ClickSelect(500, kItemTop + 5, false);
+    EXPECT_TRUE(second->IsSelected());
+    EXPECT_TRUE(other->IsSelected());
+    EXPECT_FALSE(f.doc.block->IsSelected());
+
+    EXPECT_TRUE(f.pane.SelectBlock(f.doc.block));
+    EXPECT_TRUE(f.doc.block->IsSelected());
+    EXPECT_FALSE(other->IsSelected());
+    EXPECT_TRUE(second->IsSelected()); // event flags stay
+    EXPECT_EQ(f.host.target, f.doc.block);
+
+    // Rows holding a selected event are marked; none is unmarked.
+    f.pane.RefreshSelectedRows();
+    EXPECT_TRUE(other->IsSelected());
+    EXPECT_TRUE(f.doc.block->IsSelected());
+}
+
+TEST(GraphicsPaneStatus, DragTextsOfEveryModeInMilliseconds)
+{
+    PaneFixture f;
+    f.Layout();
+    const struct {
+        int mode;
+        const char* text;
+    } cases[] = {
+        {1, "Absolute Change Color Time: 1234 msec"},
+        {2, "Absolute Gate Time: 1234 msec"},
+        {3, "Absolute Event Time: 1234 msec"},
+        {4, "Absolute Block Time: 1234 msec"},
+        {5, "Magnification 0.500 Absolute GateTime: 1234 msec"},
+        {6, "Absolute Backdrop Color Time: 1234 msec"},
+        {7, "Absolute Event Time: 1234 msec"},
+        {8, "Absolute Wipe Sequence Entry Time: 1234 msec"},
+    };
+    KelPaneDragState& drag = f.pane.GetDrag();
+    drag.statusTime = 1234;
+    drag.draggedRow = &f.Row(f.doc.block); // 300 px wide from 0
+    drag.dragX = 150;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        drag.mode = c.mode;
+        std::string text;
+        EXPECT_TRUE(f.pane.FormatStatusText(text));
+        EXPECT_EQ(text, c.text);
+    }
+    // Scaling from the left and no drag keep the old text.
+    for (int mode : {9, 0}) {
+        drag.mode = mode;
+        std::string text = "kept";
+        EXPECT_TRUE(f.pane.FormatStatusText(text));
+        EXPECT_EQ(text, "kept");
+    }
+    drag = KelPaneDragState{};
+}
+
+struct RulerFixture {
+    explicit RulerFixture(int zoom) : ruler(&doc.root, &host)
+    {
+        ruler.SetTimeMode(KelTimeScale::kMsMode);
+        ruler.SetZoom(zoom);
+        ruler.CalcLayout();
+    }
+    GfxDocumentFixture doc;
+    RecordingHost host;
+    KelTimeRulerPane ruler;
+};
+
+TEST(GraphicsRuler, SecondLabelsByLabelStep)
+{
+    const struct {
+        int zoom;
+        std::int64_t time;
+        const char* text; // null: no label there
+    } cases[] = {
+        {1, 1500, "1.5"},  {1, 2000, "2.0"},    {1, 1550, nullptr}, // label step 1: every 100 ms
+        {10, 1000, "1"},   {10, 1500, nullptr},                     // steps 2 to 4: whole seconds only
+        {70, 10000, "10"}, {70, 5000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoom << " " << c.time);
+        RulerFixture f(c.zoom);
+        const int x = f.ruler.TimeToPixel(c.time);
+        const std::string* found = nullptr;
+        const auto labels = f.ruler.GetSecondLabels(0, 2000);
+        for (const auto& label : labels) {
+            if (label.x == x)
+                found = &label.text;
+        }
+        if (c.text) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, c.text);
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+}
+
+TEST(GraphicsRuler, ClickSeeksToTheHundredBelowButNeverWhilePlaying)
+{
+    RulerFixture f(10);
+    f.ruler.SeekToPixel(157);
+    ASSERT_EQ(f.host.seeks, std::vector<std::int64_t>{1500});
+    EXPECT_EQ(f.ruler.GetPlayMarker(), 1500);
+    EXPECT_EQ(f.host.shownTime, 1500);
+    f.ruler.SeekToPixel(-5);
+    EXPECT_EQ(f.host.seeks.back(), 0);
+    f.host.playState = 1;
+    f.ruler.SeekToPixel(300);
+    EXPECT_EQ(f.host.seeks.size(), 2u);
+    EXPECT_EQ(f.ruler.GetPlayMarker(), 0);
+}
+
+TEST(GraphicsRuler, MarksSelectToggleAndDelete)
+{
+    RulerFixture f(10);
+    // Two marks at one place and one elsewhere; the later in the list is hit.
+    f.doc.root.InsertUIntValue(1000);
+    f.doc.root.InsertUIntValue(3000);
+    f.doc.root.InsertUIntValue(1004);
+    const int y = KelTimeRulerPane::kHeight - 5;
+    EXPECT_EQ(f.ruler.GetMarkAt(100, y), 1004);
+    EXPECT_EQ(f.ruler.GetMarkAt(100, 2), -1); // above the marker
+    EXPECT_FALSE(f.ruler.SelectMarkAt(0, 200, y));
+
+    EXPECT_TRUE(f.ruler.SelectMarkAt(0, 300, y));
+    EXPECT_EQ(f.ruler.GetSelectedMarks(), std::vector<std::uint32_t>{3000});
+    EXPECT_TRUE(f.ruler.SelectMarkAt(0, 100, y)); // a plain click selects only the hit one
+    EXPECT_EQ(f.ruler.GetSelectedMarks(), std::vector<std::uint32_t>{1004});
+    EXPECT_TRUE(f.ruler.SelectMarkAt(kKelMouseControl, 100, y)); // Ctrl on a selected one: none
+    EXPECT_TRUE(f.ruler.GetSelectedMarks().empty());
+
+    EXPECT_TRUE(f.ruler.SelectMarkAt(0, 300, y));
+    EXPECT_FALSE(f.ruler.OnKeyDown(kKelKeyD));
+    EXPECT_TRUE(f.ruler.OnKeyDown(kKelKeyDelete));
+    EXPECT_EQ(f.doc.root.GetTimeMarks(), (std::vector<std::uint32_t>{1000, 1004}));
+    EXPECT_TRUE(f.ruler.GetSelectedMarks().empty());
+    EXPECT_FALSE(f.ruler.OnKeyDown(kKelKeyDelete));
+}
+
+// A drag as the mouse makes it: the press, a first move that stays put, the moves, the release.
+void Drag(PaneFixture& f, std::pair<int, int> from, std::vector<std::pair<int, int>> path, int flags = 0)
+{
+    f.pane.OnLButtonDown(flags, from.first, from.second);
+    f.pane.OnMouseMove(flags, from.first, from.second);
+    for (auto [x, y] : path)
+        f.pane.OnMouseMove(flags, x, y);
+    f.pane.OnLButtonUp(flags, path.back().first, path.back().second);
+}
+
+TEST(GraphicsPaneDrag, EventEdgesStopAtTheirLimits)
+{
+    const struct {
+        const char* name;
+        int fromX, toX;
+        std::uint32_t start, end; // absolute, after the drag
+    } cases[] = {
+        {"gate end left past the start stops at start + 1", 195, 10, 1000, 1001},
+        {"gate end right", 195, 250, 1000, 2510},
+        {"start right is held by the wipe time", 101, 180, 1300, 2000},
+        {"start left never goes below 0", 101, -50, 0, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaneFixture f;
+        f.doc.block->SetLifetime(5000);
+        StandInEvent* event = f.AddEventTo(f.doc.block, 1000, 1000, 0);
+        KelWipeRecord wipe;
+        wipe.designation = 1;
+        wipe.time = 300;
+        event->SetWipeRecord(wipe);
+        f.Layout();
+        Drag(f, {c.fromX, kItemTop + 5}, {{(c.fromX + c.toX) / 2, kItemTop + 5}, {c.toX, kItemTop + 5}});
+        KelEventAccessor access(*event);
+        EXPECT_EQ(access.GetAbsoluteStartTime(), c.start);
+        EXPECT_EQ(access.GetAbsoluteEndTime(), c.end);
+        EXPECT_TRUE(f.pane.GetOutlines().empty());
+        EXPECT_EQ(f.pane.GetDrag().mode, 0);
+        // One step: Undo puts the event back.
+        f.doc.root.Undo();
+        EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteStartTime(), 1000u);
+        EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteEndTime(), 2000u);
+    }
+}
+
+TEST(GraphicsPaneDrag, MovedEventsHoldToThePressWithinTwelvePixels)
+{
+    PaneFixture f;
+    f.AddEventTo(f.doc.block, 1000, 1000);
+    f.Layout();
+    f.pane.OnLButtonDown(0, 150, kItemTop + 5);
+    ASSERT_EQ(f.pane.GetDrag().mode, 3);
+    f.pane.OnMouseMove(0, 155, kItemTop + 5);
+    f.pane.OnMouseMove(0, 160, kItemTop + 8);
+    EXPECT_EQ(f.pane.GetDrag().dragX, 100); // held at the press
+    EXPECT_EQ(f.pane.GetDrag().dragY, kItemTop);
+    f.pane.OnMouseMove(0, 170, kItemTop + 8);
+    EXPECT_EQ(f.pane.GetDrag().dragX, 120);      // left the band
+    EXPECT_EQ(f.pane.GetDrag().dragY, kItemTop); // y still within it
+    f.pane.OnMouseMove(0, 160, kItemTop + 5);
+    EXPECT_EQ(f.pane.GetDrag().dragX, 110); // the band no longer holds x
+    f.pane.OnRButtonUp(0, 160, kItemTop + 5);
+    EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteStartTime(), 1000u);
+}
+
+TEST(GraphicsPaneDrag, BlocksMoveTogetherAndStopAtZero)
+{
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 1000);
+    f.Layout();
+    Drag(f, {520, 10}, {{510, 10}, {-300, 10}});
+    EXPECT_EQ(other->GetStartTime(), 0u);
+    f.doc.root.Undo();
+    EXPECT_EQ(other->GetStartTime(), 5000u);
+}
+
+TEST(GraphicsPaneDrag, EventsMovedIntoAnotherBlockLeaveKindsItCannotHold)
+{
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 3000);
+    StandInEvent* text = f.AddEventTo(f.doc.block, 1000, 1000);
+    auto* control = new StandInEvent(&f.doc.root, f.doc.block, 0x40001);
+    control->SetDisplayTime(1200, false, nullptr);
+    control->SetLifetime(500);
+    control->SetTrackViewRow(30, false);
+    f.doc.block->InsertEventSorted(control, false, true);
+    f.Layout();
+    text->SetSelected(true);
+    control->SetSelected(true);
+    // Onto the other block's row, 400 px to the right.
+    f.pane.OnLButtonDown(0, 150, kItemTop + 5);
+    f.pane.OnMouseMove(0, 150, kItemTop + 5);
+    f.pane.OnMouseMove(0, 300, kItemTop + 5);
+    f.pane.OnMouseMove(0, 550, kItemTop + 5);
+    ASSERT_NE(f.pane.GetDrag().targetRow, nullptr);
+    EXPECT_TRUE(f.pane.GetDrag().targetRow->IsHighlighted());
+    f.pane.OnLButtonUp(0, 550, kItemTop + 5);
+    ASSERT_EQ(other->GetEventCount(), 1);
+    EXPECT_EQ(KelEventAccessor(*other->GetEventAt(0)).GetAbsoluteStartTime(), 5000u);
+    EXPECT_EQ(f.doc.block->GetEventCount(), 1); // the control event stays
+    EXPECT_EQ(f.doc.block->GetEventAt(0), control);
+    f.doc.root.Undo();
+    EXPECT_EQ(other->GetEventCount(), 0);
+    EXPECT_EQ(f.doc.block->GetEventCount(), 2);
+}
+
+TEST(GraphicsPaneDrag, CancelLeavesTheDocumentOutlinesAndHighlightAsTheyWere)
+{
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 3000);
+    f.AddEventTo(f.doc.block, 1000, 1000);
+    f.Layout();
+    const KelRowRect row = f.Row(other).GetRect();
+    const bool stepsBefore = f.doc.root.HasGroups(1);
+    const struct {
+        const char* name;
+        int x, y, toX, toY;
+    } cases[] = {
+        {"events onto another row", 150, kItemTop + 5, 550, kItemTop + 5},
+        {"block", 20, 10, 120, 10},
+        {"scale from the right", 297, f.Row(f.doc.block).GetRect().bottom - 3, 200, 100},
+        {"scale from the left", row.left + 3, row.bottom - 3, row.left + 60, row.bottom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.pane.OnLButtonDown(0, c.x, c.y);
+        EXPECT_NE(f.pane.GetDrag().mode, 0);
+        f.pane.OnMouseMove(0, c.x, c.y);
+        f.pane.OnMouseMove(0, (c.x + c.toX) / 2, (c.y + c.toY) / 2);
+        f.pane.OnMouseMove(0, c.toX, c.toY);
+        EXPECT_FALSE(f.pane.GetOutlines().empty());
+        f.pane.OnRButtonUp(0, c.toX, c.toY);
+        EXPECT_TRUE(f.pane.GetOutlines().empty());
+        EXPECT_EQ(f.pane.GetDrag().mode, 0);
+        EXPECT_FALSE(f.Row(other).IsHighlighted());
+        EXPECT_EQ(f.doc.block->GetStartTime(), 0u);
+        EXPECT_EQ(f.doc.block->GetLength(), 3000u);
+        EXPECT_EQ(other->GetStartTime(), 5000u);
+        EXPECT_EQ(other->GetLength(), 3000u);
+        EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteStartTime(), 1000u);
+        EXPECT_EQ(f.doc.root.HasGroups(1), stepsBefore);
+    }
+}
+
+TEST(GraphicsPaneDrag, ScalingFromTheRightHalvesTheEvents)
+{
+    PaneFixture f;
+    StandInEvent* wiped = f.AddEventTo(f.doc.block, 1000, 1000);
+    KelWipeRecord wipe;
+    wipe.designation = 1;
+    wipe.time = 400;
+    wiped->SetWipeRecord(wipe);
+    StandInEvent* plain = f.AddEventTo(f.doc.block, 2000, 600, 30);
+    f.Layout();
+    const KelRowRect row = f.Row(f.doc.block).GetRect();
+    ASSERT_EQ(row.right, 300);
+    Drag(f, {297, row.bottom - 3}, {{250, row.bottom}, {147, row.bottom}});
+    EXPECT_EQ(wiped->GetDisplayTime(), 500u);
+    EXPECT_EQ(wiped->GetLifetime(), 500u);
+    EXPECT_EQ(wiped->GetWipeTime(), 200u);
+    EXPECT_EQ(plain->GetDisplayTime(), 1000u);
+    EXPECT_EQ(plain->GetLifetime(), 300u);
+    f.doc.root.Undo();
+    const KelEvent* first = f.doc.block->GetEventAt(0);
+    EXPECT_EQ(first->GetDisplayTime(), 1000u);
+    EXPECT_EQ(first->GetLifetime(), 1000u);
+}
+
+TEST(GraphicsPaneDrag, ScalingFromTheLeftKeepsThreeSecondsEndingAtTheOldEnd)
+{
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 4000); // x 500..900
+    f.Layout();
+    const KelRowRect row = f.Row(other).GetRect();
+    Drag(f, {row.left + 3, row.bottom - 3}, {{row.left + 100, row.bottom}, {row.left + 300, row.bottom}});
+    EXPECT_EQ(other->GetStartTime(), 6000u);
+    EXPECT_EQ(other->GetLength(), 3000u);
+    f.doc.root.Undo();
+    EXPECT_EQ(other->GetStartTime(), 5000u);
+    EXPECT_EQ(other->GetLength(), 4000u);
+}
+
+TEST(GraphicsPaneDrag, ABackdropColourDraggedOverOthersRemovesThem)
+{
+    PaneFixture f;
+    f.AddBackdrop(5000, 0x0000FF);
+    f.AddBackdrop(6000, 0x00FF00);
+    f.AddBackdrop(7000, 0xFF0000);
+    f.Layout();
+    Drag(f, {700, 300}, {{600, 300}, {450, 300}});
+    ASSERT_EQ(f.doc.track->GetItemCount(), 1);
+    EXPECT_EQ(f.doc.track->GetItems().front()->GetTime(), 4500u);
+    f.doc.root.Undo();
+    EXPECT_EQ(f.doc.track->GetItemCount(), 3);
 }
 
 } // namespace

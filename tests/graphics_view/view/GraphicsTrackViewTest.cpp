@@ -2,6 +2,7 @@
 // paints, scrolling and its range, zoom, the ruler's right click, and its hints.
 #include "GfxTestObjects.h"
 
+#include "app/controls/KelTransportMessages.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelViewHint.h"
 #include "graphics/KelBackdropColorEvent.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -81,6 +83,12 @@ protected:
         event->SetLifetime(life);
         event->m_description = text;
         block->InsertEventSorted(event, false, true);
+        return event;
+    }
+    static wxKeyEvent Key(int code)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
         return event;
     }
     wxImage Shown()
@@ -196,12 +204,115 @@ TEST_F(GraphicsViewTest, ForeignChangesInAnEditorRebuildOnceAtTheTick)
 TEST_F(GraphicsViewTest, RepeatCountStopsAtHundredAndResetsOnKeyUp)
 {
     for (int i = 0; i < 120; ++i)
-        view->HandleKeyDown(WXK_LEFT);
+        view->HandleKeyDown(Key(WXK_LEFT));
     EXPECT_EQ(view->GetTrackPane()->GetKeyRepeat(), 100);
     view->HandleKeyUp();
     EXPECT_EQ(view->GetTrackPane()->GetKeyRepeat(), 1);
     // Without a selection the arrows are left to the play keys.
-    EXPECT_FALSE(view->HandleKeyDown(WXK_LEFT));
+    EXPECT_FALSE(view->HandleKeyDown(Key(WXK_LEFT)));
+}
+
+TEST_F(GraphicsViewTest, EnterWithoutASelectedEventIsAPlayKey)
+{
+    int plays = 0;
+    frame->Bind(wxEventTypeTag<wxCommandEvent>(KelTransportEventType(kKelMsgPlay)),
+                [&](wxCommandEvent&) { ++plays; });
+    EXPECT_TRUE(view->HandleKeyDown(Key(WXK_RETURN)));
+    Pump(20);
+    EXPECT_EQ(plays, 1);
+    // With a selected event Enter and A are the attribute command, never the play key.
+    doc.block->GetEventAt(0)->SetSelected(true);
+    EXPECT_TRUE(view->HandleKeyDown(Key(WXK_RETURN)));
+    EXPECT_TRUE(view->HandleKeyDown(Key('A')));
+    Pump(20);
+    EXPECT_EQ(plays, 1);
+}
+
+TEST_F(GraphicsViewTest, NewEventAtMarkHoldsTheTrackOnlyWhileTheDialogRuns)
+{
+    const std::uint32_t types[] = {0x40002, 0x40020, 0x40400, 0x40008, 0x40040, 0x40004, 0x40080, 0x40010};
+    for (int choice = -1; choice < 8; ++choice) {
+        SCOPED_TRACE(choice);
+        int busyInside = -1;
+        int modeAsked = -1;
+        view->SetNewEventChooser([&](wxWindow*, int mode) {
+            busyInside = doc.track->GetBusyCount();
+            modeAsked = mode;
+            return choice;
+        });
+        EXPECT_EQ(view->NewEventAtMark(2000), choice < 0 ? 0u : types[choice]);
+        EXPECT_EQ(busyInside, 1);
+        EXPECT_EQ(modeAsked, 0);
+        EXPECT_EQ(doc.track->GetBusyCount(), 0);
+    }
+    // A dialog that fails still lets go of the track.
+    view->SetNewEventChooser([](wxWindow*, int) -> int { throw std::runtime_error("no dialog"); });
+    EXPECT_THROW(view->NewEventAtMark(2000), std::runtime_error);
+    EXPECT_EQ(doc.track->GetBusyCount(), 0);
+}
+
+// What the view asked of the main window's other panes and bars.
+class RecordingNeighbours : public KelGraphicsViewNeighbours {
+public:
+    void ShowEventStatus(KelEvent* event) override { events.push_back(event); }
+    void ShowItemStatus(KelBlock* block) override { blocks.push_back(block); }
+    void InvalidatePlayerContent() override { ++invalidations; }
+    void ResetPlayer() override { ++resets; }
+    void SetPlayCursorTime(std::int64_t ms, bool repaint) override { chart.emplace_back(ms, repaint); }
+    void SetTime(std::int64_t ms) override { times.push_back(ms); }
+    std::vector<KelEvent*> events;
+    std::vector<KelBlock*> blocks;
+    std::vector<std::pair<std::int64_t, bool>> chart;
+    std::vector<std::int64_t> times;
+    int invalidations = 0;
+    int resets = 0;
+};
+
+TEST_F(GraphicsViewTest, HintsReachTheNeighboursAndThePlayer)
+{
+    RecordingNeighbours n;
+    view->SetNeighbours(&n);
+    KelEvent* event = doc.block->GetEventAt(0);
+    event->ExchangeLink(12345);
+    event->SetSelected(true);
+
+    // A selection change from another view: its status; while this view is active, nothing.
+    const KelEventHint selected(kKelHintEventSelection, event, 0);
+    view->SetActiveView(true);
+    view->HandleHint(&selected);
+    EXPECT_TRUE(n.events.empty());
+    view->SetActiveView(false);
+    view->HandleHint(&selected);
+    ASSERT_EQ(n.events.size(), 1u);
+    EXPECT_EQ(n.events[0], event);
+
+    // A change of the event, wherever it comes from, means the content is built anew.
+    const KelEventHint changed(kKelHintEventChanged, event, 0);
+    view->HandleHint(&changed);
+    EXPECT_EQ(n.invalidations, 1);
+
+    // The contents going stop the player and drop every item.
+    const KelViewHint replaced(kKelHintContentsReplaced);
+    view->HandleHint(&replaced);
+    EXPECT_EQ(n.resets, 1);
+    EXPECT_EQ(view->GetTrackPane()->GetBlockRowCount(), 0);
+    ASSERT_FALSE(n.blocks.empty());
+    EXPECT_EQ(n.blocks.back(), nullptr);
+    view->SetNeighbours(nullptr);
+}
+
+TEST_F(GraphicsViewTest, CursorTimeMovesTheChartCursorWithARepaint)
+{
+    RecordingNeighbours n;
+    view->SetNeighbours(&n);
+    view->SetCursorAtPixel(120);
+    EXPECT_EQ(view->GetCurrentTime(), 1200);
+    ASSERT_FALSE(n.chart.empty());
+    EXPECT_EQ(n.chart.back(), (std::pair<std::int64_t, bool>{1200, true}));
+    view->SetCurrentTime(300);
+    EXPECT_EQ(n.chart.back(), (std::pair<std::int64_t, bool>{300, false}));
+    EXPECT_EQ(n.times.back(), 300);
+    view->SetNeighbours(nullptr);
 }
 
 } // namespace

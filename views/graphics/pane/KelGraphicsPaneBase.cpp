@@ -86,9 +86,8 @@ KelGraphicsPaneBase::~KelGraphicsPaneBase()
 
 void KelGraphicsPaneBase::ClearItems()
 {
-    if (m_drag.mode != 0 || m_drag.draggedRow || m_drag.draggedItem || m_drag.draggedBackdrop) {
-        EndPress();
-    }
+    // A press or drag in progress ends first: nothing of it may point at the items freed here.
+    EndPress();
     ResetDrag();
     DeleteAll(m_rows);
     DeleteAll(m_items);
@@ -459,20 +458,6 @@ void KelGraphicsPaneBase::UpdateSelectionStatus()
         UpdateEventStatus();
 }
 
-void KelGraphicsPaneBase::ClearSelection()
-{
-    KelForEach(m_rows, [&](KelBlockRow& row) {
-        row.UnselectEvents();
-        row.SetSelected(false);
-        if (m_view) {
-            const KelRowRect r = row.GetRect();
-            m_view->InvalidatePaneRect(r.left - 4, r.top, r.right + 4, r.bottom, false);
-        }
-    });
-    KelForEach(m_backdrops, [](KelBackdropItem& item) { item.SetSelected(false); });
-    UpdateBlockStatus();
-}
-
 std::int32_t KelGraphicsPaneBase::LimitEventRowOffset(std::int32_t offset, const KelBlockRow* row) const
 {
     if (!row)
@@ -497,6 +482,31 @@ std::int32_t KelGraphicsPaneBase::LimitEventRowOffset(std::int32_t offset, const
     const int h = lowest->GetTop() + lowest->GetOrigin().y + 58 +
                   KelEventGroupAccessor(lowest->GetBlock()).GetMaxTrackViewRow();
     return offset + c + ClampCoordinate(h, 2) - b - h;
+}
+
+bool KelGraphicsPaneBase::CanStackRects(const std::vector<KelRowRect>& rects) const
+{
+    std::vector<KelRowRect> copies = rects;
+    KelTypedPtrList<KelRowRect> order;
+    for (KelRowRect& r : copies)
+        order.Append(&r);
+    KelPtrListSorter(order).Sort(&KelCompareFirstInt);
+    std::vector<KelRowRect> placed;
+    int bottom = 0;
+    KelForEach(order, [&](KelRowRect& r) {
+        KelRowRect stacked = r;
+        StackRect(stacked, placed);
+        placed.push_back(stacked);
+        bottom = std::max(bottom, stacked.bottom);
+    });
+    return bottom == ClampCoordinate(bottom, 2);
+}
+
+std::vector<KelRowRect> KelGraphicsPaneBase::CollectRowRects() const
+{
+    std::vector<KelRowRect> rects;
+    KelForEach(m_rows, [&](const KelBlockRow& row) { rects.push_back(row.GetRect()); });
+    return rects;
 }
 
 bool KelGraphicsPaneBase::CanGrowBlockRow(const KelRowRect& rect, const KelBlockRow* row) const

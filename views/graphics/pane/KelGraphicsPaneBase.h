@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class KelBlock;
 class KelDataRoot;
@@ -115,7 +116,78 @@ public:
     void UpdateBlockStatus();
     void UpdateSelectionStatus();
 
+    // Selection gestures. The flags stay in the objects; rows and items only reflect them.
     void ClearSelection();
+    // True when something was hit (a header toggles its block, else the last shown bar its event).
+    bool ClickSelect(int x, int y, bool clearFirst);
+    // True when an event item was selected.
+    bool RubberBandSelect(const KelRowRect& band);
+    void SelectAll();
+    bool SelectBlock(const KelBlock* block);
+    // Rows holding a selected event become selected; none is unmarked.
+    void RefreshSelectedRows();
+    // Rows are selected exactly when they hold a selected event.
+    void SyncRowSelection();
+
+    // Repaints, through the host, widened by 4 pixels left and right.
+    void InvalidateEventItem(const KelEventItem& item, bool now);
+    void InvalidateBlockRow(const KelBlockRow& row, bool now);
+    void InvalidateEvent(const KelEvent* event, bool now);
+    void InvalidateBlock(const KelBlock* block);
+
+    void ScrollEventItemIntoView(const KelEventItem& item);
+    void ScrollBlockRowIntoView(const KelBlockRow& row);
+    void ScrollSelectionIntoView();
+
+    // Outlines are drawn over the blit; a change repaints where they were and where they go.
+    void RefreshOutlines();
+    void OffsetOutlines(int dx, int dy);
+    void ScaleOutlines(int anchor, double ratio, bool fromLeft);
+
+    // The drag tooltip's text for the drag in progress; none where the text stays as it was (mode 9,
+    // no drag).
+    bool FormatStatusText(std::string& text) const;
+
+    // With plane 0 shown, or where no entry lies at the time, the colour sheet of the time's entry.
+    void ModifyBackdropColorAt(int x);
+
+    // Drags, nudges and the commands of the press machine and keys. Declared here so that the view's
+    // input reaches them; they do nothing until the editing steps fill them in.
+    virtual bool StartDrag(int flags, int x, int y);
+    virtual bool TrackDrag(int x, int y);
+    // `moved`: the pointer left the press area.
+    virtual void EndDrag(bool moved);
+    virtual void EndCopyDrag(bool moved);
+    virtual void CancelDrag(int x, int y);
+
+    // The commit of a move of events: within their blocks, or into the target row's block (the kinds a
+    // block can hold as its own); false when nothing moved (rows would leave 16-bit coordinates).
+    bool DropMovedEvents(const KelPaneDragState& drag);
+    void MoveEventToBlock(KelBlock& target, KelEvent& event, std::uint32_t time, std::int32_t row);
+    bool ScaleBlockFromRight(const KelPaneDragState& drag, int unit, std::int64_t offset);
+    bool ScaleBlockFromLeft(const KelPaneDragState& drag, int unit, std::int64_t offset);
+    // The block's start moves to its earliest event and its length covers its events, 3000 ms at
+    // least.
+    void FitBlockToEvents(KelBlock& block);
+    // Whether the rectangles, stacked by left with the 8-pixel gaps, stay within 16-bit coordinates.
+    bool CanStackRects(const std::vector<KelRowRect>& rects) const;
+    // Every row's rectangle, in list order, for a fit check.
+    std::vector<KelRowRect> CollectRowRects() const;
+    // Milliseconds of the graphics track's time unit, at least 1.
+    int GetTimeUnit() const;
+    // Which cursor the drag in progress shows (a hit code of the same look), 0 without one.
+    int GetDragCursorHit() const;
+    virtual void NudgeLeft() {}
+    virtual void NudgeRight() {}
+    virtual void NudgeUp() {}
+    virtual void NudgeDown() {}
+    virtual void DeleteSelection() {}
+    virtual void EditEventAt(int /*x*/, int /*y*/) {}
+    virtual void OpenBlockAt(int /*x*/, int /*y*/) {}
+    virtual void EditAttributes() {}
+    virtual void AlignSelection(int /*mode*/) {}
+    // The type code of the event asked for, at an absolute time.
+    virtual void NewEventAt(std::uint32_t /*type*/, std::uint32_t /*time*/) {}
 
     std::int32_t LimitEventRowOffset(std::int32_t offset, const KelBlockRow* row) const;
     bool CanGrowBlockRow(const KelRowRect& rect, const KelBlockRow* row) const;
@@ -128,6 +200,7 @@ public:
     KelPaneDragState& GetDrag() { return m_drag; }
     const KelPaneDragState& GetDrag() const { return m_drag; }
     std::vector<KelDragOutline>& GetOutlines() { return m_outlines; }
+    const std::vector<KelDragOutline>& GetOutlines() const { return m_outlines; }
     // Hook for the window side: a press or drag must end (capture, outlines) before items go.
     virtual void EndPress() {}
 

@@ -3,6 +3,9 @@
 // edit target and repaints. The view implements it; tests record the calls.
 
 #include "core/KelOwnerLink.h"
+#include "core/timescale/KelTrackChartRow.h"
+
+#include <cstdint>
 
 class KelBlock;
 class KelEvent;
@@ -16,4 +19,31 @@ public:
     // Pane coordinates; the view converts to its client area.
     virtual void InvalidatePaneRect(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, bool /*now*/) {}
     virtual void ReleasePress() {}
+    // The part of the pane the view shows, in pane coordinates.
+    virtual KelRowRect GetVisiblePaneRect() const { return {0, 0, 0x7FFF, 0x7FFF}; }
+    // Scroll requests in pane coordinates: bring the rectangle in by the least amount; centre on the
+    // point when it lies outside; move just enough towards the point (drags).
+    virtual void ScrollToRect(const KelRowRect& /*rect*/) {}
+    virtual void CenterOnPoint(int /*x*/, int /*y*/) {}
+    virtual void ScrollTowardsPoint(int /*x*/, int /*y*/) {}
+    // The document changed under the pane: lay it out again and repaint.
+    virtual void RefreshLayout() {}
+    // The time cursor goes to a pane x (a click that selected nothing).
+    virtual void SetCursorAtPixel(int /*x*/) {}
+    // The context menu at a pane point.
+    virtual void ShowContextMenu(int /*x*/, int /*y*/) {}
+    // What is drawn over the blit (rubber band, outlines) changed inside the pane rectangle.
+    virtual void RefreshOverlayRect(const KelRowRect& /*rect*/) {}
+    // The ruler's part of the view, in ruler coordinates (x as the pane's, y from the ruler's top).
+    virtual void RefreshRulerRect(const KelRowRect& /*rect*/) {}
+    // The player: 0 stopped, 1 playing, 2 paused; its position; a seek; the play bar's time display.
+    virtual int GetPlayState() const { return 0; }
+    virtual std::int64_t GetPlayPosition() const { return 0; }
+    virtual void SeekPlayer(std::int64_t /*time*/) {}
+    virtual void ShowPlayTime(std::int64_t /*time*/) {}
+    // The drag's tracking tooltip at a pane point; its text is the pane's status text.
+    virtual void ShowDragTip(int /*x*/, int /*y*/) {}
+    virtual void MoveDragTip(int /*x*/, int /*y*/) {}
+    // The window that owns the pane's dialogs, opaque to the model.
+    virtual void* GetDialogParent() const { return nullptr; }
 };

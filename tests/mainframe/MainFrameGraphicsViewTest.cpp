@@ -1,0 +1,214 @@
+// The graphics track view in the main window's pane (0,1) over a real document: what it shows, scrolling
+// with the bar and the wheel, the zoom bar, the ruler's right click, a foreign edit and its Undo, and
+// another document.
+#include "FrameTestSupport.h"
+
+#include "DocumentTestSupport.h"
+#include "app/bars/KelTimeDisplay.h"
+#include "app/document/KelDocument.h"
+#include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "core/KelAccessGuard.h"
+#include "core/KelUndoScope.h"
+#include "core/accessor/KelDataAccessor.h"
+#include "graphics/KelBackdropColorEvent.h"
+#include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsTrack.h"
+#include "graphics/KelTextEvent.h"
+#include "views/graphics/KelGraphicsTrackView.h"
+
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include <cstdlib>
+
+class KelGraphicsFrameTestView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+    wxDECLARE_DYNAMIC_CLASS(KelGraphicsFrameTestView);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(KelGraphicsFrameTestView, wxView);
+
+namespace {
+
+class FrameGraphicsViewTest : public FrameCommandsTest {
+protected:
+    void SetUp() override
+    {
+        FrameCommandsTest::SetUp();
+        KelDocument::SetEnvironment(&environment);
+        new wxDocTemplate(&manager, "KEL", "*.kel", "", "kel", "KelDocument", "KelGraphicsFrameTestView",
+                          CLASSINFO(KelDocument), CLASSINFO(KelGraphicsFrameTestView));
+    }
+    void TearDown() override
+    {
+        for (wxDocument* doc : manager.GetDocumentsVector())
+            doc->Modify(false);
+        manager.CloseDocuments(true);
+        FrameCommandsTest::TearDown();
+        KelDocument::SetEnvironment(nullptr);
+    }
+
+    KelDocument* NewDocument()
+    {
+        auto* doc = dynamic_cast<KelDocument*>(manager.CreateDocument("", wxDOC_NEW));
+        EXPECT_NE(doc, nullptr);
+        return doc;
+    }
+    static KelTextEvent* AddText(KelDataRoot& r, KelGraphicsBlock* block, std::uint32_t time,
+                                 std::uint32_t life, const char* text, std::int32_t row)
+    {
+        auto* event = new KelTextEvent(&r, block);
+        event->SetText(text);
+        event->SetDisplayTime(time, false, nullptr);
+        event->SetLifetime(life);
+        event->SetTrackViewRow(row, false);
+        block->InsertEventSorted(event, false, false);
+        return event;
+    }
+    // Two blocks that overlap in time, wiped texts, an event on a hidden plane and three backdrop
+    // colours.
+    void Fill(KelDataRoot& r)
+    {
+        auto* track = dynamic_cast<KelGraphicsTrack*>(r.FindTrackOfType(kKelTrackTypeGraphics));
+        ASSERT_NE(track, nullptr);
+        first = new KelGraphicsBlock(&r, track, 0, 4000);
+        first->SetName("Opening");
+        track->InsertEntrySorted(first, false);
+        auto* second = new KelGraphicsBlock(&r, track, 2500, 4000);
+        second->SetName("Titles");
+        track->InsertEntrySorted(second, false);
+        AddText(r, first, 200, 1500, "Hello", 0)->SetTextColor(KelColor(0x40C0FF));
+        KelTextEvent* wiped = AddText(r, first, 900, 2000, "Wiped text", 25);
+        KelWipeRecord wipe;
+        wipe.designation = 1;
+        wipe.time = 900;
+        wipe.textColorAfter = KelColor(0x2020FF);
+        wiped->SetWipeRecord(wipe);
+        KelTextEvent* hidden = AddText(r, second, 0, 2500, "Hidden plane", 0);
+        hidden->SetDisplayPlane(32);
+        hidden->SetSecondFlag(false);
+        AddText(r, second, 1000, 2500, "Sequence", 25);
+        for (auto [time, colour] : {std::pair{0u, 0x303060u}, {3000u, 0x306030u}, {5200u, 0x603030u}}) {
+            auto* entry = new KelBackdropColorEvent(KelColor(colour));
+            entry->MoveTo(time, true);
+            track->InsertItemSorted(entry, false);
+        }
+    }
+    KelGraphicsTrackView* View() { return KelGetGraphicsTrackView(frame->GetPane01()); }
+    // Timers need the toolkit's own loop, not only the pending events.
+    bool Settles(const std::function<bool()>& done)
+    {
+        return PumpUntil([&] {
+            wxTheApp->Yield(true);
+            return done();
+        });
+    }
+    bool Shows(int rows)
+    {
+        return PumpUntil([&] {
+            wxTheApp->ProcessIdle();
+            KelGraphicsTrackView* view = View();
+            return view && view->GetTrackPane() && view->GetTrackPane()->GetBlockRowCount() == rows;
+        });
+    }
+
+    MemoryEnvironment environment;
+    KelGraphicsBlock* first = nullptr;
+};
+
+TEST_F(FrameGraphicsViewTest, ShowsScrollsZoomsAndFollowsTheDocument)
+{
+    frame = &Open();
+    frame->SetSize(1100, 800);
+    frame->Show();
+    KelDocument* doc = NewDocument();
+    Fill(doc->GetDataRoot());
+    ASSERT_TRUE(Shows(2));
+    KelGraphicsTrackView* view = View();
+    KelGraphicsTrackPane& pane = *view->GetTrackPane();
+    EXPECT_EQ(pane.GetEventItemCount(), 4);
+    EXPECT_EQ(pane.GetBackdropItems().GetCount(), 3);
+
+    view->Refresh();
+    view->FlushBuffer();
+    const wxImage image = view->GetBuffer().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    if (const char* dir = std::getenv("VOSK_SHOT_DIR")) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        image.SaveFile(wxString(dir) + "/main_window_graphics_view.png", wxBITMAP_TYPE_PNG);
+        // The document too, to open it in the program.
+        EXPECT_TRUE(doc->OnSaveDocument(wxString(dir) + "/graphics_view.kel"));
+    }
+    // The second block overlaps the first in time: it lies below it.
+    const KelRowRect upper = pane.FindBlockRow(first)->GetRect();
+    EXPECT_EQ(upper.top, 8);
+    KelForEach(pane.GetBlockRows(), [&](const KelBlockRow& row) {
+        if (&row.GetBlock() != first) {
+            EXPECT_EQ(row.GetRect().top, upper.bottom + 8);
+        }
+    });
+
+    // The scroll bar's and the wheel's scrolling.
+    const int before = view->GetScrollPosition().x;
+    wxScrollWinEvent bar(wxEVT_SCROLLWIN_THUMBTRACK, 300, wxHORIZONTAL);
+    bar.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(bar);
+    EXPECT_EQ(view->GetScrollPosition().x, 300);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+    wheel.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_GT(view->GetScrollPosition().x, 300);
+    view->ScrollToPosition(wxPoint(before, 0));
+
+    // The zoom bar's choice lays the rows out again.
+    const int zoom = view->GetZoom();
+    const int right = pane.FindBlockRow(first)->GetRect().right;
+    const int closer = std::max(1, zoom / 2);
+    frame->OnZoomChosen(closer);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(view->GetZoom(), closer);
+    EXPECT_GT(view->GetTrackPane()->FindBlockRow(first)->GetRect().right, right);
+
+    // A right click on the ruler moves the time cursor and the frame's time display.
+    view->RightClickRuler(wxPoint(25 + 100, 10));
+    EXPECT_EQ(view->GetCurrentTime(), view->PixelToTime(100));
+    EXPECT_EQ(frame->GetTimeDisplay()->GetTime(), view->GetCurrentTime());
+
+    // Another editor moves the first block; the view follows, and again after Undo.
+    KelDataRoot& r = doc->GetDataRoot();
+    const int left = view->GetTrackPane()->FindBlockRow(first)->GetRect().left;
+    KelOwnerLink editor;
+    {
+        KelUndoScope step(r, 25028);
+        KelAccessGuard guard(first, &editor);
+        first->SetStartTime(8000, false);
+    }
+    ASSERT_TRUE(Settles([&] {
+        const KelBlockRow* row = View()->GetTrackPane()->FindBlockRow(first);
+        return !View()->IsRefreshPending() && row && row->GetRect().left != left;
+    }));
+    EXPECT_EQ(View()->GetTrackPane()->FindBlockRow(first)->GetRect().left, view->TimeToPixel(8000));
+    EXPECT_EQ(first->GetStartTime(), 8000u);
+    r.Undo();
+    EXPECT_EQ(first->GetStartTime(), 0u);
+    ASSERT_TRUE(Settles([&] {
+        const KelBlockRow* row = View()->GetTrackPane()->FindBlockRow(first);
+        return !View()->IsRefreshPending() && row && row->GetRect().left == left;
+    }));
+
+    // Another document: the view rebuilds for it.
+    doc->Modify(false);
+    KelDocument* other = NewDocument();
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(Shows(0));
+    auto* track =
+        dynamic_cast<KelGraphicsTrack*>(other->GetDataRoot().FindTrackOfType(kKelTrackTypeGraphics));
+    ASSERT_NE(track, nullptr);
+}
+
+} // namespace
