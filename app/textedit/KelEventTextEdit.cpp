@@ -13,8 +13,6 @@ namespace {
 // The column the caret keeps through Up and Down; one value for every text editor, as it always was.
 int g_columnX = 0;
 
-constexpr int kPasteCommand = 57637;
-
 int InvertPixel(std::uint32_t& pixel)
 {
     pixel ^= 0xFFFFFF;
@@ -28,6 +26,7 @@ KelEventTextEdit::KelEventTextEdit(wxWindow* parent, wxWindowID id, const wxPoin
     : KelGlyphEdit(parent, id, pos, size, style | wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB)
 {
     m_insert = true;
+    SetOffersPalette(true);
     m_cells.push_back(KelCharCell{});
     Bind(wxEVT_KEY_DOWN, &KelEventTextEdit::OnKeyDown, this);
     for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION,
@@ -50,7 +49,6 @@ KelEventTextEdit::KelEventTextEdit(wxWindow* parent, wxWindowID id, const wxPoin
           wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
         Bind(wxEventTypeTag<wxScrollWinEvent>(type), &KelEventTextEdit::OnScrollWin, this);
     }
-    Bind(wxEVT_MENU, &KelEventTextEdit::OnPasteCommand, this, kPasteCommand);
     Relayout();
 }
 
@@ -355,30 +353,14 @@ void KelEventTextEdit::OnMouse(wxMouseEvent& event)
 
 void KelEventTextEdit::OnScrollWin(wxScrollWinEvent& event)
 {
-    const bool vertical = event.GetOrientation() == wxVERTICAL;
-    const wxSize client = GetClientSize();
-    const int visible = vertical ? client.y - 2 * m_marginY : client.x - 2 * m_marginX;
-    const int content = vertical ? m_contentHeight : m_contentWidth;
-    const int low = std::min(visible - content, 0);
-    const int line = vertical ? CellH() + 1 : 2 * CellW();
-    int& offset = vertical ? m_scrollY : m_scrollX;
     const wxEventType type = event.GetEventType();
-    if (type == wxEVT_SCROLLWIN_LINEUP) {
-        offset = std::min(offset + line, 0);
-    } else if (type == wxEVT_SCROLLWIN_LINEDOWN) {
-        offset = std::max(offset - line, low);
-    } else if (type == wxEVT_SCROLLWIN_PAGEUP) {
-        offset = std::min(offset + visible, 0);
-    } else if (type == wxEVT_SCROLLWIN_PAGEDOWN) {
-        offset = std::max(offset - visible, low);
-    } else if (type == wxEVT_SCROLLWIN_TOP) {
-        offset = 0;
-    } else if (type == wxEVT_SCROLLWIN_BOTTOM) {
-        offset = low;
-    } else {
-        offset = std::clamp(-event.GetPosition(), low, 0);
-    }
-    Relayout();
+    const wxEventType codes[] = {wxEVT_SCROLLWIN_LINEUP,       wxEVT_SCROLLWIN_LINEDOWN,
+                                 wxEVT_SCROLLWIN_PAGEUP,       wxEVT_SCROLLWIN_PAGEDOWN,
+                                 wxEVT_SCROLLWIN_THUMBRELEASE, wxEVT_SCROLLWIN_THUMBTRACK,
+                                 wxEVT_SCROLLWIN_TOP,          wxEVT_SCROLLWIN_BOTTOM};
+    const int code =
+        static_cast<int>(std::find(std::begin(codes), std::end(codes), type) - std::begin(codes));
+    ScrollRequest(code, event.GetPosition(), event.GetOrientation() == wxVERTICAL);
 }
 
 void KelEventTextEdit::MoveCaret(int caret, bool shift)
@@ -413,30 +395,7 @@ int KelEventTextEdit::ColumnCell(int line) const
 bool KelEventTextEdit::HandleKey(int keyCode, bool shift, bool ctrl)
 {
     if (ctrl) {
-        switch (keyCode) {
-        case 'A':
-            OnEditSelectAll();
-            UpdateCaret();
-            return true;
-        case 'C':
-            OnEditCopy();
-            ScrollToCaret();
-            return true;
-        case 'V':
-            Paste();
-            ScrollToCaret();
-            return true;
-        case 'X':
-            OnEditCut();
-            ScrollToCaret();
-            return true;
-        case 'Z':
-            OnEditUndo();
-            ScrollToCaret();
-            return true;
-        default:
-            return false;
-        }
+        return RunEditShortcut(keyCode);
     }
     const auto cell = [this](int i) -> const KelCharCell& { return m_cells[static_cast<std::size_t>(i)]; };
     switch (keyCode) {
@@ -452,11 +411,7 @@ bool KelEventTextEdit::HandleKey(int keyCode, bool shift, bool ctrl)
                 --i;
             }
             if (!cell(i).IsEmpty()) {
-                int end = i + 1;
-                while (end < LastIndex() && cell(end).IsTab()) {
-                    ++end;
-                }
-                DeleteCells(i, end);
+                DeleteCellAndTabs(i);
                 m_caret = i;
                 m_selStart = m_selEnd = m_caret;
             }
@@ -478,11 +433,7 @@ bool KelEventTextEdit::HandleKey(int keyCode, bool shift, bool ctrl)
         } else {
             m_modified = true;
             if (!cell(m_caret).IsEmpty()) {
-                int end = m_caret + 1;
-                while (end < LastIndex() && cell(end).IsTab()) {
-                    ++end;
-                }
-                DeleteCells(m_caret, end);
+                DeleteCellAndTabs(m_caret);
             }
         }
         Relayout();
@@ -589,20 +540,7 @@ void KelEventTextEdit::OnKeyDown(wxKeyEvent& event)
 
 void KelEventTextEdit::Paste()
 {
-    if (m_readOnly) {
-        return;
-    }
-    UpdateUndoCopy();
-    OnDeleteSelection();
-    std::string text;
-    if (GetClipboardText(text)) {
-        InsertText(KelFilterPastedText(text, true));
-    }
-}
-
-void KelEventTextEdit::OnPasteCommand(wxCommandEvent&)
-{
-    Paste();
+    PasteFiltered(true);
 }
 
 void KelEventTextEdit::InsertTabs(int at, int count)
@@ -674,39 +612,4 @@ void KelEventTextEdit::AlignSelectionCenter()
 void KelEventTextEdit::AlignSelectionRight()
 {
     Align(2);
-}
-
-// ---- palette contents ----
-
-void KelEventTextEdit::InsertPictogram(int index)
-{
-    if (index >= 0) {
-        PaletteInsertPictogram(index);
-    }
-}
-
-int KelEventTextEdit::GetPictogramGlyph(int index, std::uint8_t* out)
-{
-    return PalettePictogramGlyph(index, out);
-}
-
-int KelEventTextEdit::GetPictogramInfo(int index, int* set, int* code, KelFont** font)
-{
-    return PalettePictogramInfo(index, set, code, font);
-}
-
-bool KelEventTextEdit::IsPictogramEnabled(int index)
-{
-    return PalettePictogramEnabled(index);
-}
-
-void KelEventTextEdit::InsertUserChar(int index)
-{
-    OnDeleteSelection();
-    PaletteInsertUserChar(index);
-}
-
-int KelEventTextEdit::GetUserCharGlyph(int index, std::uint8_t* out)
-{
-    return PaletteUserCharGlyph(index, out);
 }

@@ -43,12 +43,6 @@ public:
     void RecalcLayout() override { Relayout(); }
     void Relayout();
     void UpdateCaret() override;
-    void InsertPictogram(int index) override;
-    int GetPictogramGlyph(int index, std::uint8_t* out) override;
-    int GetPictogramInfo(int index, int* set, int* code, KelFont** font) override;
-    void InsertUserChar(int index) override;
-    int GetUserCharGlyph(int index, std::uint8_t* out) override;
-    bool IsPictogramEnabled(int index) override;
 
     const std::vector<KelTextLine>& GetLines() const { return m_lines; }
     int LineOfCell(int cell) const;
@@ -60,11 +54,13 @@ public:
     void MouseDrag(int x, int y);
     void ButtonUp();
 
+protected:
+    void PasteCommand() override { Paste(); }
+
 private:
     void OnKeyDown(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
-    void OnPasteCommand(wxCommandEvent& event);
     void Post(wxEventType type, int message, long wParam, int lParam);
     void MoveCaret(int caret, bool shift);
     int FirstTextCell() const;

@@ -78,7 +78,7 @@ KelGlyphEdit::KelGlyphEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
             OnEditCopy();
             break;
         case kIdPaste:
-            OnEditPaste();
+            PasteCommand();
             break;
         case kIdDelete:
             OnDeleteSelection();
@@ -375,6 +375,11 @@ void KelGlyphEdit::OnEditCut()
 
 void KelGlyphEdit::OnEditPaste()
 {
+    PasteFiltered(false);
+}
+
+void KelGlyphEdit::PasteFiltered(bool keepLineFeeds)
+{
     if (m_readOnly) {
         return;
     }
@@ -382,8 +387,80 @@ void KelGlyphEdit::OnEditPaste()
     OnDeleteSelection();
     std::string text;
     if (GetClipboardText(text)) {
-        InsertText(KelFilterPastedText(text, false));
+        InsertText(KelFilterPastedText(text, keepLineFeeds));
     }
+}
+
+bool KelGlyphEdit::RunEditShortcut(int keyCode)
+{
+    switch (keyCode) {
+    case 'A':
+        OnEditSelectAll();
+        UpdateCaret();
+        return true;
+    case 'C':
+        OnEditCopy();
+        break;
+    case 'V':
+        PasteCommand();
+        break;
+    case 'X':
+        OnEditCut();
+        break;
+    case 'Z':
+        OnEditUndo();
+        break;
+    default:
+        return false;
+    }
+    ScrollToCaret();
+    return true;
+}
+
+void KelGlyphEdit::DeleteCellAndTabs(int at)
+{
+    int end = at + 1;
+    while (end < LastIndex() && m_cells[static_cast<std::size_t>(end)].IsTab()) {
+        ++end;
+    }
+    DeleteCells(at, end);
+}
+
+void KelGlyphEdit::ScrollRequest(int code, int position, bool vertical)
+{
+    const wxSize client = GetClientSize();
+    const int visible = vertical ? client.y - 2 * m_marginY : client.x - 2 * m_marginX;
+    const int content = vertical ? m_contentHeight : m_contentWidth;
+    const int low = std::min(visible - content, 0);
+    const int line = vertical ? CellH() + 1 : 2 * CellW();
+    int& offset = vertical ? m_scrollY : m_scrollX;
+    switch (code) {
+    case 0:
+        offset = std::min(offset + line, 0);
+        break;
+    case 1:
+        offset = std::max(offset - line, low);
+        break;
+    case 2:
+        offset = std::min(offset + visible, 0);
+        break;
+    case 3:
+        offset = std::max(offset - visible, low);
+        break;
+    case 4:
+    case 5:
+        offset = std::clamp(-position, low, 0);
+        break;
+    case 6:
+        offset = 0;
+        break;
+    case 7:
+        offset = low;
+        break;
+    default:
+        break;
+    }
+    RecalcLayout();
 }
 
 void KelGlyphEdit::OnEditUndo()
@@ -462,22 +539,31 @@ void KelGlyphEdit::TypeByte(std::uint8_t byte)
     TypeCode(byte);
 }
 
-void KelGlyphEdit::TypeCode(std::uint16_t code)
+void KelGlyphEdit::PlaceTypedCell(const KelCharCell& cell)
 {
-    OnDeleteSelection();
     KelCharCell& at = m_cells[static_cast<std::size_t>(std::clamp(m_caret, 0, LastIndex()))];
     if (m_insert || at.IsEmpty() || at.IsLineFeed()) {
-        InsertCell(m_caret, KelCharCell::Make(0, code));
+        InsertCell(m_caret, cell);
     } else {
-        at.set = 0;
-        at.code = code;
+        at = cell;
     }
     ++m_caret;
+}
+
+void KelGlyphEdit::FinishTyping()
+{
     m_selStart = m_selEnd = m_caret;
     RecalcLayout();
     ScrollToCaret();
     NotifyChange();
     m_modified = true;
+}
+
+void KelGlyphEdit::TypeCode(std::uint16_t code)
+{
+    OnDeleteSelection();
+    PlaceTypedCell(KelCharCell::Make(0, code));
+    FinishTyping();
 }
 
 void KelGlyphEdit::TypeText(const wxString& text)
@@ -499,19 +585,9 @@ void KelGlyphEdit::TypeText(const wxString& text)
         m_caret = m_selStart = m_selEnd = first;
     }
     for (const KelCharCell& cell : cells) {
-        KelCharCell& at = m_cells[static_cast<std::size_t>(std::clamp(m_caret, 0, LastIndex()))];
-        if (m_insert || at.IsEmpty() || at.IsLineFeed()) {
-            InsertCell(m_caret, cell);
-        } else {
-            at = cell;
-        }
-        ++m_caret;
+        PlaceTypedCell(cell);
     }
-    m_selStart = m_selEnd = m_caret;
-    RecalcLayout();
-    ScrollToCaret();
-    NotifyChange();
-    m_modified = true;
+    FinishTyping();
 }
 
 void KelGlyphEdit::OnChar(wxKeyEvent& event)
@@ -675,6 +751,44 @@ void KelGlyphEdit::DrawCell(KelPixelCanvas& canvas, const KelCharCell& cell) con
 }
 
 void KelGlyphEdit::DrawCells(KelPixelCanvas&, const KelRect&) const {}
+
+void KelGlyphEdit::InsertPictogram(int index)
+{
+    m_paletteCurrent = m_offersPalette && index != -1;
+    if (m_paletteCurrent) {
+        PaletteInsertPictogram(index);
+    }
+}
+
+int KelGlyphEdit::GetPictogramGlyph(int index, std::uint8_t* out)
+{
+    return m_offersPalette ? PalettePictogramGlyph(index, out) : 0;
+}
+
+int KelGlyphEdit::GetPictogramInfo(int index, int* set, int* code, KelFont** font)
+{
+    return m_offersPalette ? PalettePictogramInfo(index, set, code, font) : 0;
+}
+
+void KelGlyphEdit::InsertUserChar(int index)
+{
+    if (!m_offersPalette) {
+        return;
+    }
+    OnDeleteSelection();
+    m_paletteCurrent = index != -1;
+    PaletteInsertUserChar(index);
+}
+
+int KelGlyphEdit::GetUserCharGlyph(int index, std::uint8_t* out)
+{
+    return m_offersPalette ? PaletteUserCharGlyph(index, out) : 0;
+}
+
+bool KelGlyphEdit::IsPictogramEnabled(int index)
+{
+    return !m_offersPalette || PalettePictogramEnabled(index);
+}
 
 void KelGlyphEdit::Render(KelPixelCanvas& canvas) const
 {

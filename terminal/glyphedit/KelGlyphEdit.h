@@ -52,6 +52,10 @@ public:
     void NotifyChange();
 
     void OnEditUndo();
+    // Ctrl+A, C, V, X and Z as the derived controls run them; false for another key.
+    bool RunEditShortcut(int keyCode);
+    // Scroll requests as the bars give them (codes 0 to 7: line, page, thumb, ends).
+    void ScrollRequest(int code, int position, bool vertical);
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
@@ -103,12 +107,16 @@ public:
     virtual void DrawCells(KelPixelCanvas& canvas, const KelRect& clip) const;
     virtual void RecalcLayout() {}
     virtual void UpdateCaret() {}
-    virtual void InsertPictogram(int /*index*/) {}
-    virtual int GetPictogramGlyph(int /*index*/, std::uint8_t* /*out*/) { return 0; }
-    virtual int GetPictogramInfo(int /*index*/, int* /*set*/, int* /*code*/, KelFont** /*font*/) { return 0; }
-    virtual void InsertUserChar(int /*index*/) {}
-    virtual int GetUserCharGlyph(int /*index*/, std::uint8_t* /*out*/) { return 0; }
-    virtual bool IsPictogramEnabled(int /*index*/) { return true; }
+    // The palette's callbacks. A plain KelGlyphEdit answers nothing; the derived controls offer the
+    // edition's pictograms and the user characters (SetOffersPalette).
+    virtual void InsertPictogram(int index);
+    virtual int GetPictogramGlyph(int index, std::uint8_t* out);
+    virtual int GetPictogramInfo(int index, int* set, int* code, KelFont** font);
+    virtual void InsertUserChar(int index);
+    virtual int GetUserCharGlyph(int index, std::uint8_t* out);
+    virtual bool IsPictogramEnabled(int index);
+    // While the palette inserts into this control (from the first insert to the palette's -1).
+    bool IsCurrentPaletteOwner() const { return m_paletteCurrent; }
 
     // What the derived controls share for the palette of the Pellinor rows and the user characters.
     int CountPageGlyphs() const;
@@ -134,6 +142,12 @@ protected:
     void SetCaretRect(const wxRect& rect, bool shown);
     bool IsCaretShown() const { return m_caretShown; }
     void DeleteCells(int first, int end);
+    // The cell and the tab cells right after it.
+    void DeleteCellAndTabs(int at);
+    void PasteFiltered(bool keepLineFeeds);
+    // Ctrl+V: the one-line paste; the event text editor keeps line feeds.
+    virtual void PasteCommand() { OnEditPaste(); }
+    void SetOffersPalette(bool offers) { m_offersPalette = offers; }
     void InsertCell(int at, const KelCharCell& cell);
     int LastIndex() const { return m_cells.empty() ? 0 : static_cast<int>(m_cells.size()) - 1; }
     void ClampSelection();
@@ -172,6 +186,10 @@ private:
     void OnFocus(wxFocusEvent& event);
     void OnSize(wxSizeEvent& event);
     void TypeCode(std::uint16_t code);
+    void PlaceTypedCell(const KelCharCell& cell);
+    void FinishTyping();
 
     std::unique_ptr<KelGlyphEditIme> m_ime;
+    bool m_offersPalette = false;
+    bool m_paletteCurrent = false;
 };

@@ -3,7 +3,6 @@
 #include "core/KelEdition.h"
 
 #include <algorithm>
-#include <cstring>
 
 wxDEFINE_EVENT(KEL_EVT_GLYPHEDIT_ENTER, wxCommandEvent);
 wxDEFINE_EVENT(KEL_EVT_GLYPHEDIT_ESCAPE, wxCommandEvent);
@@ -33,6 +32,7 @@ KelGlyphEditCtrl::KelGlyphEditCtrl(wxWindow* parent, wxWindowID id, const wxPoin
     : KelGlyphEdit(parent, id, pos, size, style)
 {
     m_insert = true;
+    SetOffersPalette(true);
     m_cells.push_back(KelCharCell{});
     Bind(wxEVT_KEY_DOWN, &KelGlyphEditCtrl::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &KelGlyphEditCtrl::OnKeyUp, this);
@@ -190,30 +190,7 @@ void KelGlyphEditCtrl::MoveCaret(int caret, bool shift)
 bool KelGlyphEditCtrl::HandleKey(int keyCode, bool shift, bool ctrl)
 {
     if (ctrl) {
-        switch (keyCode) {
-        case 'A':
-            OnEditSelectAll();
-            UpdateCaret();
-            return true;
-        case 'C':
-            OnEditCopy();
-            ScrollToCaret();
-            return true;
-        case 'V':
-            OnEditPaste();
-            ScrollToCaret();
-            return true;
-        case 'X':
-            OnEditCut();
-            ScrollToCaret();
-            return true;
-        case 'Z':
-            OnEditUndo();
-            ScrollToCaret();
-            return true;
-        default:
-            return false;
-        }
+        return RunEditShortcut(keyCode);
     }
     switch (keyCode) {
     case WXK_BACK:
@@ -228,11 +205,7 @@ bool KelGlyphEditCtrl::HandleKey(int keyCode, bool shift, bool ctrl)
             if (keyCode == WXK_BACK) {
                 --m_caret;
             }
-            int end = m_caret + 1;
-            while (end < LastIndex() && m_cells[static_cast<std::size_t>(end)].IsTab()) {
-                ++end;
-            }
-            DeleteCells(m_caret, end);
+            DeleteCellAndTabs(m_caret);
             m_selStart = m_selEnd = m_caret;
             m_modified = true;
         } else {
@@ -344,74 +317,5 @@ void KelGlyphEditCtrl::OnKillFocus(wxFocusEvent& event)
 
 void KelGlyphEditCtrl::Scroll(int code, int position, bool vertical)
 {
-    const wxSize client = GetClientSize();
-    const int visible = vertical ? client.y - 2 * m_marginY : client.x - 2 * m_marginX;
-    const int content = vertical ? m_contentHeight : m_contentWidth;
-    const int low = std::min(visible - content, 0);
-    const int line = vertical ? CellH() + 1 : 2 * CellW();
-    int& offset = vertical ? m_scrollY : m_scrollX;
-    switch (code) {
-    case 0:
-        offset = std::min(offset + line, 0);
-        break;
-    case 1:
-        offset = std::max(offset - line, low);
-        break;
-    case 2:
-        offset = std::min(offset + visible, 0);
-        break;
-    case 3:
-        offset = std::max(offset - visible, low);
-        break;
-    case 4:
-    case 5:
-        offset = -position;
-        break;
-    case 6:
-        offset = 0;
-        break;
-    case 7:
-        offset = low;
-        break;
-    default:
-        break;
-    }
-    RecalcLayout();
-}
-
-// ---- palette data ----
-
-void KelGlyphEditCtrl::InsertPictogram(int index)
-{
-    m_paletteCurrent = index != -1;
-    if (index != -1) {
-        PaletteInsertPictogram(index);
-    }
-}
-
-int KelGlyphEditCtrl::GetPictogramGlyph(int index, std::uint8_t* out)
-{
-    return PalettePictogramGlyph(index, out);
-}
-
-int KelGlyphEditCtrl::GetPictogramInfo(int index, int* set, int* code, KelFont** font)
-{
-    return PalettePictogramInfo(index, set, code, font);
-}
-
-bool KelGlyphEditCtrl::IsPictogramEnabled(int index)
-{
-    return PalettePictogramEnabled(index);
-}
-
-void KelGlyphEditCtrl::InsertUserChar(int index)
-{
-    OnDeleteSelection();
-    m_paletteCurrent = index != -1;
-    PaletteInsertUserChar(index);
-}
-
-int KelGlyphEditCtrl::GetUserCharGlyph(int index, std::uint8_t* out)
-{
-    return PaletteUserCharGlyph(index, out);
+    ScrollRequest(code, position, vertical);
 }

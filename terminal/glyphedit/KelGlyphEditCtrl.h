@@ -21,12 +21,6 @@ public:
     void DrawCells(KelPixelCanvas& canvas, const KelRect& clip) const override;
     void RecalcLayout() override;
     void UpdateCaret() override;
-    void InsertPictogram(int index) override;
-    int GetPictogramGlyph(int index, std::uint8_t* out) override;
-    int GetPictogramInfo(int index, int* set, int* code, KelFont** font) override;
-    void InsertUserChar(int index) override;
-    int GetUserCharGlyph(int index, std::uint8_t* out) override;
-    bool IsPictogramEnabled(int index) override;
 
     // The cell index a click at window x gives.
     int HitTest(int x) const;
@@ -37,7 +31,6 @@ public:
     void ButtonUp();
     // Scroll requests as the bars give them (codes 0 to 7); horizontal unless vertical.
     void Scroll(int code, int position, bool vertical);
-    bool IsCurrentPaletteOwner() const { return m_paletteCurrent; }
 
 private:
     void OnKeyDown(wxKeyEvent& event);
@@ -48,5 +41,4 @@ private:
     void MoveCaret(int caret, bool shift);
 
     bool m_capturing = false;
-    bool m_paletteCurrent = false;
 };

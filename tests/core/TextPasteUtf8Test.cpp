@@ -2,26 +2,11 @@
 #include "core/KelTextFromUtf8.h"
 #include "core/KelTextString.h"
 #include "tests/support/KelEditionScope.h"
+#include "tests/support/KelHexText.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-
-namespace {
-
-std::string HexOf(const std::string& s)
-{
-    std::string out;
-    char buf[4];
-    for (unsigned char c : s) {
-        std::snprintf(buf, sizeof buf, "%02X ", c);
-        out += buf;
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(TextPasteUtf8, PictogramsAndUserCharactersComeBackByteForByte)
 {
@@ -34,13 +19,13 @@ TEST(TextPasteUtf8, PictogramsAndUserCharactersComeBackByteForByte)
         "plain ASCII",
     };
     for (const char* text : texts) {
-        SCOPED_TRACE(HexOf(text));
+        SCOPED_TRACE(KelHexText(text));
         const std::string original = text;
         const std::string utf8 = KelTextString(original).ToUtf8WithPictograms();
         const std::string back = KelUtf8ToTextWithPictograms(utf8);
         // The pictograms come back as their decoded codes, which the edit controls encode again.
-        EXPECT_EQ(HexOf(back), HexOf(KelTextString(original).DecodePictogramEscapes()));
-        EXPECT_EQ(HexOf(KelTextString(back).EncodePictogramEscapes()), HexOf(text));
+        EXPECT_EQ(KelHexText(back), KelHexText(KelTextString(original).DecodePictogramEscapes()));
+        EXPECT_EQ(KelHexText(KelTextString(back).EncodePictogramEscapes()), KelHexText(text));
     }
 }
 
@@ -68,7 +53,7 @@ TEST(TextPasteUtf8, WhatTheCodePageCannotHoldIsLeftOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(HexOf(KelUtf8ToTextWithPictograms(c.utf8)), HexOf(c.text));
+        EXPECT_EQ(KelHexText(KelUtf8ToTextWithPictograms(c.utf8)), KelHexText(c.text));
     }
 }
 
@@ -78,7 +63,7 @@ TEST(TextPasteUtf8, PlainEditionsKeepNoPictogramCodes)
     EXPECT_EQ(KelUtf8ToTextWithPictograms("a\xEE\x80\x81"
                                           "b"),
               "ab");
-    EXPECT_EQ(HexOf(KelUtf8ToTextWithPictograms("\xC3\xA9")), "E9 "); // é in code page 1252
+    EXPECT_EQ(KelHexText(KelUtf8ToTextWithPictograms("\xC3\xA9")), "E9 "); // é in code page 1252
 }
 
 TEST(TextPasteUtf8, JisToShiftJis)

@@ -3,6 +3,7 @@
 #include "core/font/KelFontManager.h"
 #include "terminal/glyphedit/KelGlyphEditCtrl.h"
 #include "tests/support/KelEditionScope.h"
+#include "tests/support/KelHexText.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -10,23 +11,11 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string Hex(const std::string& s)
-{
-    std::string out;
-    char buf[4];
-    for (unsigned char c : s) {
-        std::snprintf(buf, sizeof buf, "%02X ", c);
-        out += buf;
-    }
-    return out;
-}
 
 void PutClipboard(const wxString& text)
 {
@@ -74,12 +63,12 @@ TEST(CharCells, StoredTextFormRoundTrips)
             EXPECT_EQ(cells[i].set, c.cells[i].first);
             EXPECT_EQ(cells[i].code, c.cells[i].second);
         }
-        EXPECT_EQ(Hex(KelCellsText(cells, 0, static_cast<int>(cells.size()))), Hex(c.back));
+        EXPECT_EQ(KelHexText(KelCellsText(cells, 0, static_cast<int>(cells.size()))), KelHexText(c.back));
     }
     // A range that ends inside another set is closed with SI.
     KelCellArray cells;
     KelParseCellText("a\x1B$G!\"\x0F", cells);
-    EXPECT_EQ(Hex(KelCellsText(cells, 0, 2)), Hex("a\x1B$G!\x0F"));
+    EXPECT_EQ(KelHexText(KelCellsText(cells, 0, 2)), KelHexText("a\x1B$G!\x0F"));
 }
 
 TEST(CharCells, PastedTextFilter)
@@ -88,7 +77,7 @@ TEST(CharCells, PastedTextFilter)
     EXPECT_EQ(KelFilterPastedText("A\tB\r\nC", false), "ABC");
     EXPECT_EQ(KelFilterPastedText("A\tB\r\nC", true), "AB\nC");
     // A trail byte that looks like a tab stays with its lead byte; a lone lead byte at the end goes.
-    EXPECT_EQ(Hex(KelFilterPastedText("\x82\x09x\x82", false)), Hex("\x82\x09x"));
+    EXPECT_EQ(KelHexText(KelFilterPastedText("\x82\x09x\x82", false)), KelHexText("\x82\x09x"));
 }
 
 class GlyphEditTest : public testing::Test {
@@ -147,7 +136,7 @@ TEST_F(GlyphEditTest, TypingMovingAndSelecting)
     edit->TypeByte(0x82); // a double-byte character typed as two characters is one cell
     edit->TypeByte(0xA0);
     edit->TypeByte(7); // control characters change nothing
-    EXPECT_EQ(Hex(edit->GetText()), Hex("abc\x82\xA0"));
+    EXPECT_EQ(KelHexText(edit->GetText()), KelHexText("abc\x82\xA0"));
     EXPECT_EQ(edit->GetCells().size(), 5u);
     EXPECT_EQ(edit->GetCaret(), 4);
     EXPECT_TRUE(edit->IsModified());
@@ -166,7 +155,7 @@ TEST_F(GlyphEditTest, TypingMovingAndSelecting)
     Key(WXK_HOME);
     EXPECT_EQ(edit->GetCaret(), 0);
     Key(WXK_DELETE);
-    EXPECT_EQ(Hex(edit->GetText()), Hex("bc\x82\xA0"));
+    EXPECT_EQ(KelHexText(edit->GetText()), KelHexText("bc\x82\xA0"));
 }
 
 TEST_F(GlyphEditTest, BackspaceAtTheStartChangesNothing)
@@ -245,11 +234,11 @@ TEST_F(GlyphEditTest, PictogramsCopiedAndPastedBackAreTheSameBytes)
     ASSERT_TRUE(wxTheClipboard->GetData(data));
     wxTheClipboard->Close();
     const std::string utf8 = data.GetText().utf8_string();
-    EXPECT_EQ(Hex(utf8), Hex("a\xEE\x80\x81\xEE\x80\x82\xEF\x84\x80"
-                             "b"));
+    EXPECT_EQ(KelHexText(utf8), KelHexText("a\xEE\x80\x81\xEE\x80\x82\xEF\x84\x80"
+                                           "b"));
     edit->SetText("");
     Key('V', false, true);
-    EXPECT_EQ(Hex(edit->GetText()), Hex(text));
+    EXPECT_EQ(KelHexText(edit->GetText()), KelHexText(text));
 }
 
 TEST_F(GlyphEditTest, CellsAreDrawnAndTheSelectionInverted)
@@ -283,9 +272,9 @@ TEST_F(GlyphEditTest, PalettePicksPellinorPictogramsAndUserCharacters)
 {
     edit->SetText("");
     edit->InsertPictogram(0); // row 0x2447, code 0x21
-    EXPECT_EQ(Hex(edit->GetText()), Hex("\x1B$G!\x0F"));
+    EXPECT_EQ(KelHexText(edit->GetText()), KelHexText("\x1B$G!\x0F"));
     const std::string inserted = edit->GetText();
-    EXPECT_EQ(Hex(KelTextString(inserted).DecodePictogramEscapes()), Hex("\xF9\x41"));
+    EXPECT_EQ(KelHexText(KelTextString(inserted).DecodePictogramEscapes()), KelHexText("\xF9\x41"));
     const int all = edit->GetPictogramGlyph(-1, nullptr);
     EXPECT_EQ(edit->GetPictogramGlyph(-2, nullptr), all - 6);
     EXPECT_EQ(edit->GetPictogramInfo(-2, nullptr, nullptr, nullptr), all - 6);
@@ -300,7 +289,7 @@ TEST_F(GlyphEditTest, PalettePicksPellinorPictogramsAndUserCharacters)
     EXPECT_EQ(edit->GetUserCharGlyph(-1, nullptr), 1);
     edit->SetText("");
     edit->InsertUserChar(0);
-    EXPECT_EQ(Hex(edit->GetText()), Hex("\x87\x9F"));
+    EXPECT_EQ(KelHexText(edit->GetText()), KelHexText("\x87\x9F"));
     EXPECT_EQ(KelGlyphEdit::JisToShiftJis(0x2E21), 0x879F);
 }
 
@@ -319,7 +308,7 @@ TEST_F(GlyphEditTest, CharacterPaletteOpensBesideTheControlAndInsertsAtTheCaret)
     EXPECT_EQ(page->shownCount, edit->GetPictogramGlyph(-1, nullptr) - 6);
     palette.Input(); // cell 0: row 0x2447, code 0x21
     const std::string inserted = edit->GetText();
-    EXPECT_EQ(Hex(KelTextString(inserted).DecodePictogramEscapes()), Hex("ab\xF9\x41"));
+    EXPECT_EQ(KelHexText(KelTextString(inserted).DecodePictogramEscapes()), KelHexText("ab\xF9\x41"));
     EXPECT_TRUE(edit->IsCurrentPaletteOwner());
     palette.Close();
     EXPECT_FALSE(edit->IsCurrentPaletteOwner());
