@@ -5,6 +5,7 @@
 #include "core/KelCsv.h"
 #include "core/KelEdition.h"
 #include "core/KelTextConverters.h"
+#include "core/KelTextFromUtf8.h"
 #include "platform/KelCodePage.h"
 
 #include <algorithm>
@@ -775,4 +776,97 @@ void SingleByteCharToUtf8Buffer(std::uint8_t byte, KelByteBuffer& buffer)
     std::string bytes;
     SingleByteCharToUtf8Buffer(byte, bytes);
     AssignBytes(buffer, bytes);
+}
+
+std::uint16_t KelJisToShiftJis(std::uint16_t jis)
+{
+    const unsigned row = jis >> 8;
+    const unsigned cell = jis & 0xFF;
+    const unsigned lead = ((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0);
+    const unsigned trail = cell + ((row & 1) ? (cell < 0x60 ? 0x1F : 0x20) : 0x7E);
+    return static_cast<std::uint16_t>(((lead & 0xFF) << 8) | (trail & 0xFF));
+}
+
+namespace {
+
+// The next code point of a UTF-8 text, or -1 for a malformed sequence (which is skipped whole).
+long PastedNextCodePoint(std::string_view text, std::size_t& i)
+{
+    const auto b = static_cast<std::uint8_t>(text[i++]);
+    int extra = 0;
+    std::uint32_t point = 0;
+    if (b < 0x80) {
+        return b;
+    } else if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        point = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        point = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        point = b & 0x07;
+    } else {
+        return -1;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<std::uint8_t>(text[i]) & 0xC0) != 0x80) {
+            return -1;
+        }
+        point = (point << 6) | (static_cast<std::uint8_t>(text[i++]) & 0x3F);
+    }
+    return static_cast<long>(point);
+}
+
+void AppendPastedCode(std::string& out, std::uint16_t code)
+{
+    out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+}
+
+} // namespace
+
+std::string KelUtf8ToTextWithPictograms(std::string_view utf8)
+{
+    const bool pictograms = IsPictogramEdition();
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        const long point = PastedNextCodePoint(utf8, i);
+        if (point < 0) {
+            continue;
+        }
+        const auto p = static_cast<std::uint32_t>(point);
+        if (pictograms) {
+            if (p >= 0xF100 && p < 0xF100 + 94) {
+                AppendPastedCode(out, KelJisToShiftJis(static_cast<std::uint16_t>(0x2E21 + (p - 0xF100))));
+                continue;
+            }
+            if (p >= 0xF15E && p < 0xF15E + 94) {
+                AppendPastedCode(out, KelJisToShiftJis(static_cast<std::uint16_t>(0x2F21 + (p - 0xF15E))));
+                continue;
+            }
+            bool page = false;
+            for (const PellinorPage& pp : kPellinorPages) {
+                if (p >= pp.privateUseBase + 0x20 && p <= pp.privateUseBase + 0xFF) {
+                    AppendPastedCode(out,
+                                     static_cast<std::uint16_t>(pp.decodedBase + (p - pp.privateUseBase)));
+                    page = true;
+                    break;
+                }
+            }
+            if (page) {
+                continue;
+            }
+        }
+        const std::string_view one = utf8.substr(start, i - start);
+        const std::string converted = KelUtf8ToAnsi(one);
+        // The converters put "?" for what the code page lacks.
+        if (converted.empty() || (converted == "?" && p != '?')) {
+            continue;
+        }
+        out += converted;
+    }
+    return out;
 }

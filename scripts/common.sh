@@ -11,7 +11,7 @@ VOSK_PACKAGES=(
     xvfb xauth
     fonts-noto-cjk xfonts-shinonome xfonts-wqy xfonts-baekmuk
     fonts-ipafont-gothic fonts-wqy-zenhei fonts-baekmuk fonts-dejavu-core
-    imagemagick
+    imagemagick libgtk-3-dev
     librtmidi-dev
 )
 
