@@ -3,6 +3,7 @@
 #include "app/commands/KelCommandIds.h"
 #include "app/commands/KelWindowOpeners.h"
 #include "app/shell/KelApp.h"
+#include "app/shell/KelAppEmulatorWindows.h"
 #include "core/KelDataRoot.h"
 #include "terminal/config/ui/KelTerminalInformation.h"
 #include "terminal/emulator/ui/KelMidiTimeCodeDlg.h"
@@ -37,6 +38,7 @@ void WriteTimeCodeSettings(KelApp& app, const KelEmulatorController::TimeCodeSet
 
 void KelRegisterTerminalOpeners(KelApp& app)
 {
+    KelRegisterEmulatorWindows(app);
     // Both are modal: the frame keeps nothing.
     KelWindowOpeners::Register(kCmdTerminalInformation, [&app](const KelWindowOpenContext& c) -> wxWindow* {
         if (c.root != nullptr && KelRunTerminalInformation(c.frame, app, *c.root)) {

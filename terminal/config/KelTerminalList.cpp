@@ -24,19 +24,21 @@ std::string UpperName(const std::string& name)
     return out;
 }
 
-// <0, 0, >0 for the two entries under the order; 4 and unreadable times compare equal.
-int CompareRows(const KelTerminalListEntry& a, const KelTerminalListEntry& b, int order)
+} // namespace
+
+int KelCompareTerminalRows(const std::string& nameA, const std::string& pathA, const std::string& nameB,
+                           const std::string& pathB, int order)
 {
     switch (order) {
     case 0:
     case 1: {
-        const int c = UpperName(a.config.GetName()).compare(UpperName(b.config.GetName()));
+        const int c = UpperName(nameA).compare(UpperName(nameB));
         return order == 0 ? c : -c;
     }
     case 2:
     case 3: {
         std::time_t ta = 0, tb = 0;
-        if (!KelTerminalFileWriteTime(a.path, ta) || !KelTerminalFileWriteTime(b.path, tb) || ta == tb) {
+        if (!KelTerminalFileWriteTime(pathA, ta) || !KelTerminalFileWriteTime(pathB, tb) || ta == tb) {
             return 0;
         }
         const int c = ta < tb ? -1 : 1;
@@ -46,8 +48,6 @@ int CompareRows(const KelTerminalListEntry& a, const KelTerminalListEntry& b, in
         return 0;
     }
 }
-
-} // namespace
 
 int KelClampTerminalSortOrder(long stored)
 {
@@ -206,7 +206,9 @@ std::vector<KelTerminalListEntry*> KelTerminalList::LayOut(int order, const std:
         rows.push_back(e.get());
     }
     const auto by = [](int o) {
-        return [o](const KelTerminalListEntry* a, const KelTerminalListEntry* b) { return CompareRows(*a, *b, o) < 0; };
+        return [o](const KelTerminalListEntry* a, const KelTerminalListEntry* b) {
+            return KelCompareTerminalRows(a->config.GetName(), a->path, b->config.GetName(), b->path, o) < 0;
+        };
     };
     std::stable_sort(rows.begin(), rows.end(), by(0));
     std::stable_sort(rows.begin(), rows.end(), by(order));

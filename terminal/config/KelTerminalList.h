@@ -24,6 +24,10 @@ inline constexpr int kKelTerminalSortNone = 4;
 int KelClampTerminalSortOrder(long stored);
 // The order a header click steps to: 4 wraps to 0.
 int KelNextTerminalSortOrder(int order);
+// <0, 0, >0 for two terminals (name, file) under an order: names without regard to case, file times
+// (a file whose time cannot be read compares equal), and 4 keeps every pair equal.
+int KelCompareTerminalRows(const std::string& nameA, const std::string& pathA, const std::string& nameB,
+                           const std::string& pathB, int order);
 
 // Whether a file name ends in ".cfg", in any case.
 bool KelIsTerminalFileName(const std::string& name);

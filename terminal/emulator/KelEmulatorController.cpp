@@ -14,12 +14,11 @@ KelEmulatorController::KelEmulatorController(KelEmulatorLibrary* library, std::s
 {
 }
 
-bool KelEmulatorController::SaveEmulatorList(const std::string& editionDir)
+KelEmulatorController::~KelEmulatorController()
 {
-    // Terminal entries come with the emulator windows; until then the list is empty and the file of a
-    // previous run is kept as it is.
-    (void)editionDir;
-    return true;
+    // A window still there lets go of the controller before it goes.
+    CloseAllWindows();
+    m_entries.clear();
 }
 
 void KelEmulatorController::SetButton(bool playing)
@@ -41,6 +40,7 @@ int KelEmulatorController::Play()
         m_timeCode.Start();
     }
     if (result) {
+        RestoreMinimizedWindows();
         if (m_host) {
             m_host->RestoreEmulatorWindows();
         }

@@ -6,10 +6,12 @@
 
 #include "terminal/emulator/KelMtcOutput.h"
 #include "terminal/emulator/KelPlayer.h"
+#include "terminal/emulator/KelTerminalEntry.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KelDataRoot;
 
@@ -30,7 +32,7 @@ public:
     explicit KelEmulatorController(KelEmulatorLibrary* library = nullptr, std::string lockDir = {},
                                    std::shared_ptr<KelMtcClock> clock = nullptr,
                                    std::shared_ptr<KelMtcPort> port = nullptr);
-    ~KelEmulatorController() = default;
+    ~KelEmulatorController();
     KelEmulatorController(const KelEmulatorController&) = delete;
     KelEmulatorController& operator=(const KelEmulatorController&) = delete;
 
@@ -58,9 +60,56 @@ public:
     void SetDataRoot(KelDataRoot* root);
     KelDataRoot* GetDataRoot() const { return m_root; }
 
-    // Writes the list of open emulator windows to the edition folder; with no terminal entry there is
-    // nothing to write. False when writing fails.
+    // Where the terminal files and "emuconf.tmp" lie, and the play mode that names the settings keys.
+    void SetEditionFolder(const std::string& editionDir, int playMode);
+    const std::string& GetEditionFolder() const { return m_editionDir; }
+    int GetPlayMode() const { return m_playMode; }
+    // The GUI's maker of emulator windows and the settings; without them no window opens and nothing
+    // is stored.
+    void SetWindowMaker(KelEmulatorWindowMaker* maker) { m_maker = maker; }
+    void SetSettingsStore(KelEmulatorSettingsStore* store) { m_store = store; }
+
+    // Terminal entries, in list order.
+    int CountTerminals() const { return static_cast<int>(m_entries.size()); }
+    KelTerminalEntry* GetTerminalAt(int position) const;
+    KelTerminalEntry* FindTerminalByIndex(int number) const;
+    KelTerminalEntry* FindTerminalByWindow(const KelEmulatorWindow* window) const;
+    // The path compared exactly (two files differing only in case are two terminals).
+    KelTerminalEntry* FindTerminalByFile(const std::string& path) const;
+    int PositionOf(const KelTerminalEntry* entry) const;
+
+    // Emulator windows.
+    int CountOpenWindows() const;
+    void CloseAllWindows();
+    void CloseHiddenWindows();
+    void ShowAllWindows(bool show);
+    // Opens the entry's window, or closes it when it shows; at most one window at a time (25030). False
+    // only without an entry.
+    bool OpenEmulatorWindow(KelTerminalEntry* entry, bool show);
+    // The window of the entry at a position: asked to close, or destroyed at once.
+    void CloseWindowAt(int position);
+    void DestroyWindowAt(int position);
+    // The window tells the controller it goes: its placement is kept in its entry and it is forgotten.
+    void OnWindowDestroyed(KelEmulatorWindow* window);
+    // What a window's close keeps: placement and magnification.
+    void KeepWindowState(KelEmulatorWindow* window, std::int32_t zoom);
+    // Restores every visible emulator window that is minimised.
+    void RestoreMinimizedWindows();
+
+    // The "Emulator" settings and "emuconf.tmp" of the edition folder.
+    void LoadSettings();
+    void SaveSettings();
+    bool WriteEmulatorList();
+    // The first record of "emuconf.tmp" with that path (exactly) into the entry; false without one.
+    bool ReadEmulatorEntry(const std::string& path, KelTerminalEntry& entry) const;
+    // Follows the *.cfg files of the conf folder: a vanished file stops play and closes its window; a
+    // new file becomes an entry placed as "emuconf.tmp" says.
+    void RescanTerminalFiles();
+    // The program's exit: the list written into the edition folder. False when writing fails.
     bool SaveEmulatorList(const std::string& editionDir);
+    // The settings keys of number 1 ("%d.%s%d.information", "%d.%s%d.filename").
+    std::string InformationKey() const;
+    std::string FileNameKey() const;
 
     // MIDI time code as the settings give it.
     struct TimeCodeSettings {
@@ -79,14 +128,18 @@ public:
     void SetWindowDialogOpen(bool open) { m_windowDialogOpen = open; }
     bool IsWindowDialogOpen() const { return m_windowDialogOpen; }
 
-    // The main frame's tear-down, in its order (settings and windows: the windows' own work).
-    void SaveSettings();
-    void CloseAllWindows();
-
 private:
     bool Refuses() const { return m_player.IsShowingMessage(); }
     void SetButton(bool playing);
 
+    void ForgetWindow(KelTerminalEntry& entry);
+    void DestroyEntryWindow(KelTerminalEntry& entry);
+
+    std::vector<std::unique_ptr<KelTerminalEntry>> m_entries;
+    std::string m_editionDir;
+    int m_playMode = 0;
+    KelEmulatorWindowMaker* m_maker = nullptr;
+    KelEmulatorSettingsStore* m_store = nullptr;
     KelDataRoot* m_root = nullptr;
     KelPlayButtonHost* m_host = nullptr;
     // Declared after the player: the time code's thread ends before the player goes.

@@ -21,8 +21,3 @@ void KelEmulatorController::SetTimeCodeOffset(int hour, int minute, int second, 
     m_timeCodeSettings.frame = frame;
     m_timeCode.SetOffset(hour, minute, second, frame);
 }
-
-// Settings and windows of the terminal entries: the emulator windows' own work.
-void KelEmulatorController::SaveSettings() {}
-
-void KelEmulatorController::CloseAllWindows() {}

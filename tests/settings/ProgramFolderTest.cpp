@@ -48,7 +48,8 @@ TEST(ProgramFolder, FirstStartLaysOutTheShippedData)
         const std::string dir = home.AppDir() + "/" + code;
         EXPECT_TRUE(fs::is_regular_file(dir + "/Vosk.ini"));
         EXPECT_TRUE(fs::is_directory(dir + "/conf"));
-        EXPECT_TRUE(fs::is_empty(dir + "/conf"));
+        // Each edition ships its built-in terminal as a file, so that Play finds a terminal.
+        EXPECT_EQ(KelTempDir::Names(dir + "/conf"), std::vector<std::string>{"default.cfg"});
     }
 }
 
