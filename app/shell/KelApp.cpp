@@ -13,6 +13,7 @@
 #include "app/settings/KelProgramFolder.h"
 #include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/shell/KelAppGenerate.h"
+#include "app/shell/KelAppObjectOpeners.h"
 #include "app/shell/KelAppTerminalOpeners.h"
 #include "app/shell/KelRuntimeLoaders.h"
 #include "app/shell/KelSessionSettings.h"
@@ -216,6 +217,7 @@ bool KelApp::OnInit()
     m_docManager = std::make_unique<KelDocManager>();
     KelRegisterGenerateOpeners(*this);
     KelRegisterTerminalOpeners(*this);
+    KelRegisterObjectOpeners(*this, [this] { return GetMainFrame(); });
     KelDocument::SetChangeListener([] { KelAppRefreshFileInfo(); });
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
                       "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartView));
@@ -432,6 +434,7 @@ void KelApp::Shutdown()
         DeletePendingObjects();
     }
     m_docManager.reset();
+    KelUnregisterObjectOpeners();
     KelDocument::SetEnvironment(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     m_modelRegistry.SetClipboard(nullptr);
