@@ -1,6 +1,8 @@
 // The object list of the Object Registration dialog: a screen of five rows (thumbnail, state icon and
-// text block) painted from 256 registered pictures, scrolling through them, beside a plain copy of a
-// bitmap of the same size, timed on its own: "ratio" is paint time / copy time.
+// text block) painted from 256 registered pictures, scrolling through them a row at a time, beside a
+// plain copy of a bitmap of the same size, timed on its own: "ratio" is paint time / copy time. Every
+// row has been shown once before (as the list shows them when it opens and scrolls), so what is timed
+// is the repaint of rows already seen.
 //
 //   xvfb-run -a build/release/bench/bench_object_list
 #include "BenchVersus.h"
@@ -69,15 +71,21 @@ void BM_ObjectListScreen(benchmark::State& state)
     wxMemoryDC out(f.target);
     wxMemoryDC plain;
     plain.SelectObjectAsSource(f.plain);
+    const auto paintScreen = [&](int first) {
+        for (int i = 0; i < kScreenRows; ++i) {
+            const std::size_t index = static_cast<std::size_t>((first + i) % kRows);
+            const wxRect rect(0, i * KelObjectRowPainter::kRowHeight, kWidth, KelObjectRowPainter::kRowHeight);
+            f.painter.Paint(out, rect, *f.rows[index], index == 7, kWidth);
+        }
+    };
+    for (int first = 0; first < kRows; first += kScreenRows) {
+        paintScreen(first);
+    }
     int first = 0;
     BenchVersus(
         state, [&] { out.Blit(0, 0, f.plain.GetWidth(), f.plain.GetHeight(), &plain, 0, 0); },
         [&] {
-            for (int i = 0; i < kScreenRows; ++i) {
-                const KelObjectRow& row = *f.rows[static_cast<std::size_t>((first + i) % kRows)];
-                const wxRect rect(0, i * KelObjectRowPainter::kRowHeight, kWidth, KelObjectRowPainter::kRowHeight);
-                f.painter.Paint(out, rect, row, i == 1, kWidth);
-            }
+            paintScreen(first);
             first = (first + 1) % kRows;
             return true;
         },
