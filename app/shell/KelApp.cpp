@@ -13,6 +13,7 @@
 #include "app/settings/KelProgramFolder.h"
 #include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/shell/KelAppGenerate.h"
+#include "app/shell/KelAppObjectOpeners.h"
 #include "app/shell/KelAppTerminalOpeners.h"
 #include "app/shell/KelRuntimeLoaders.h"
 #include "app/shell/KelSessionSettings.h"
@@ -217,6 +218,7 @@ bool KelApp::OnInit()
     m_docManager = std::make_unique<KelDocManager>();
     KelRegisterGenerateOpeners(*this);
     KelRegisterTerminalOpeners(*this);
+    KelRegisterObjectOpeners(*this, [this] { return GetMainFrame(); });
     KelDocument::SetChangeListener([] { KelAppRefreshFileInfo(); });
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
                       "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartView));
@@ -433,6 +435,7 @@ void KelApp::Shutdown()
         DeletePendingObjects();
     }
     m_docManager.reset();
+    KelUnregisterObjectOpeners();
     KelDocument::SetEnvironment(nullptr);
     KelDocument::SetFolderSettings(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);

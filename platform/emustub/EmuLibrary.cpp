@@ -51,6 +51,7 @@ EmuLibrary& EmuLibrary::Instance()
 
 void EmuLibrary::DropMelodies()
 {
+    m_preview.reset();
     m_melody.reset();
     m_checked.clear();
     m_pictograms.Release();
@@ -67,6 +68,11 @@ void EmuLibrary::TakeTextSettings(const quormms::QuorContent& content)
     inputs.expectedClass = quormms::QuorExpectedContentsClass(m_block.terminalType);
     m_pictograms.Load(content.textCodeType, inputs);
     m_font.SetupWideFont(content.textCodeType, inputs.hasLanguagePair ? language : -1);
+}
+
+EmuAacPreview* EmuLibrary::Preview(std::int32_t handle)
+{
+    return m_initialized && handle == kAacPreviewHandle ? m_preview.get() : nullptr;
 }
 
 EmuMelody* EmuLibrary::Played(std::int32_t handle)
@@ -155,6 +161,14 @@ std::int32_t EmuLibrary::DeviceControlEx(std::int32_t code, std::int32_t index, 
 std::int32_t EmuLibrary::MelodyLoad(const void* data, std::int32_t size, std::int32_t kind)
 {
     std::lock_guard guard(m_lock);
+    if (m_initialized && kind == kEmuLoadAacPreview && !m_preview) {
+        auto preview = std::make_unique<EmuAacPreview>();
+        if (preview->Load(data, size) != 0) {
+            return kFailure;
+        }
+        m_preview = std::move(preview);
+        return kAacPreviewHandle;
+    }
     if (!m_initialized || !data || size <= 0 || (kind != kTqpiLoadPlay && kind != kTqpiLoadCheck)) {
         return kFailure;
     }
@@ -190,6 +204,13 @@ std::int32_t EmuLibrary::MelodyUnload(std::int32_t handle)
     if (m_checked.erase(handle) != 0) {
         return 0;
     }
+    if (EmuAacPreview* preview = Preview(handle)) {
+        if (preview->Status() != kTqpiStatusLoaded) {
+            return kFailure;
+        }
+        m_preview.reset();
+        return 0;
+    }
     EmuMelody* melody = Played(handle);
     if (!melody || melody->Status() != kTqpiStatusLoaded) {
         return kFailure;
@@ -212,6 +233,9 @@ std::int32_t EmuLibrary::MelodyOpenArgInit(TqpiOpenArg* record)
 std::int32_t EmuLibrary::MelodyOpen(std::int32_t handle, const TqpiOpenArg* record)
 {
     std::lock_guard guard(m_lock);
+    if (EmuAacPreview* preview = Preview(handle)) {
+        return record ? preview->Open(*record) : kFailure;
+    }
     EmuMelody* melody = Played(handle);
     return melody && record ? melody->Open(*record) : kFailure;
 }
@@ -219,6 +243,9 @@ std::int32_t EmuLibrary::MelodyOpen(std::int32_t handle, const TqpiOpenArg* reco
 std::int32_t EmuLibrary::MelodyClose(std::int32_t handle)
 {
     std::lock_guard guard(m_lock);
+    if (EmuAacPreview* preview = Preview(handle)) {
+        return preview->Close();
+    }
     EmuMelody* melody = Played(handle);
     return melody ? melody->Close() : kFailure;
 }
@@ -226,6 +253,9 @@ std::int32_t EmuLibrary::MelodyClose(std::int32_t handle)
 std::int32_t EmuLibrary::MelodyStandby(std::int32_t handle, std::int32_t mode, std::int32_t position)
 {
     std::lock_guard guard(m_lock);
+    if (EmuAacPreview* preview = Preview(handle)) {
+        return preview->Standby(mode, position);
+    }
     EmuMelody* melody = Played(handle);
     return melody ? melody->Standby(mode, position) : kFailure;
 }
@@ -240,6 +270,9 @@ std::int32_t EmuLibrary::MelodySeek(std::int32_t handle, std::int32_t ms)
 std::int32_t EmuLibrary::MelodyStart(std::int32_t handle)
 {
     std::lock_guard guard(m_lock);
+    if (EmuAacPreview* preview = Preview(handle)) {
+        return preview->Start();
+    }
     EmuMelody* melody = Played(handle);
     return melody ? melody->Start() : kFailure;
 }
@@ -247,6 +280,9 @@ std::int32_t EmuLibrary::MelodyStart(std::int32_t handle)
 std::int32_t EmuLibrary::MelodyStop(std::int32_t handle)
 {
     std::lock_guard guard(m_lock);
+    if (EmuAacPreview* preview = Preview(handle)) {
+        return preview->Stop();
+    }
     EmuMelody* melody = Played(handle);
     return melody ? melody->Stop() : kFailure;
 }
@@ -261,6 +297,9 @@ std::int32_t EmuLibrary::MelodyWaitReady(std::int32_t handle, std::int32_t timeo
 std::int32_t EmuLibrary::MelodyControl(std::int32_t handle, std::int32_t code, void* data)
 {
     std::lock_guard guard(m_lock);
+    if (EmuAacPreview* preview = Preview(handle)) {
+        return preview->Control(code, data);
+    }
     if (m_initialized && code == kTqpiControlStatus && m_checked.count(handle) != 0) {
         return kTqpiStatusLoaded;
     }

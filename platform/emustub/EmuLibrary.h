@@ -4,6 +4,7 @@
 // takes the library's lock for its whole length, so the host's threads may call at once; the engine's
 // callbacks never take it.
 
+#include "platform/emustub/EmuAacPreview.h"
 #include "platform/emustub/EmuMelody.h"
 #include "platform/emustub/EmuStartBlock.h"
 #include "platform/emustub/TqpiApi.h"
@@ -54,12 +55,15 @@ public:
     std::int32_t MelodyWaitReady(std::int32_t handle, std::int32_t timeoutMs);
     std::int32_t MelodyControl(std::int32_t handle, std::int32_t code, void* data);
 
-    // The handle of the played melody (checked data get others).
+    // The handle of the played melody (checked data get others, an AAC preview its own).
     static constexpr std::int32_t kPlayedHandle = 1;
+    static constexpr std::int32_t kAacPreviewHandle = 0x0AAC0011;
 
 private:
     // The played melody of that handle, or null (answer negative).
     EmuMelody* Played(std::int32_t handle);
+    // The AAC preview of that handle, or null: melody calls on it go there.
+    EmuAacPreview* Preview(std::int32_t handle);
     void DropMelodies();
     // The played melody's text code chooses the pictogram set and the system faces.
     void TakeTextSettings(const quormms::QuorContent& content);
@@ -73,6 +77,7 @@ private:
     EmuStartBlock m_block;
     EmuDisplayCallbacks m_display;
     std::unique_ptr<EmuMelody> m_melody;
+    std::unique_ptr<EmuAacPreview> m_preview;
     std::set<std::int32_t> m_checked;
     std::int32_t m_nextChecked = kPlayedHandle + 1;
 };
