@@ -218,7 +218,7 @@ bool KelApp::OnInit()
     KelRegisterTerminalOpeners(*this);
     KelDocument::SetChangeListener([] { KelAppRefreshFileInfo(); });
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
-                      "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartView));
+                      "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartDocView));
     m_docManager->SetMaxDocsOpen(1);
     LoadRecentFiles();
     m_docManager->SetHistoryObserver([this] { SaveRecentFiles(); });
