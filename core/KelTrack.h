@@ -17,7 +17,7 @@
 #include <vector>
 
 class KelChartDc;
-class KelChartView;
+class KelChartViewport;
 class KelDataRoot;
 class KelRecordReader;
 class KelViewHint;
@@ -77,7 +77,7 @@ public:
     virtual bool AcceptsTimeMark(std::uint32_t /*position*/) const { return true; }
     // The track chart asks any track for its rows; a track without rows draws nothing and stands one
     // row high. The chart tracks answer with their rows.
-    virtual void DrawRows(KelChartDc& /*dc*/, const KelChartView* /*view*/, int /*unused*/, int /*yOffset*/)
+    virtual void DrawRows(KelChartDc& /*dc*/, const KelChartViewport* /*view*/, int /*unused*/, int /*yOffset*/)
     {
     }
     virtual int GetRowsHeight() const { return 24; }

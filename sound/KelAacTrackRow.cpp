@@ -18,7 +18,7 @@ void KelAacTrackRow::ClearItems()
     KelDeleteEach(m_items);
 }
 
-void KelAacTrackRow::Draw(KelChartDc& dc, const KelChartView* view)
+void KelAacTrackRow::Draw(KelChartDc& dc, const KelChartViewport* view)
 {
     if (view == nullptr) {
         return;

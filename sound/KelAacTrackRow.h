@@ -19,7 +19,7 @@ public:
     // The row has no items of its own to rebuild: it drops what it holds.
     void RebuildItems() override { ClearItems(); }
     void ClearItems();
-    void Draw(KelChartDc& dc, const KelChartView* view) override;
+    void Draw(KelChartDc& dc, const KelChartViewport* view) override;
 
     // Takes the item.
     void AddItem(KelColorSpanItem* item) { m_items.Append(item); }

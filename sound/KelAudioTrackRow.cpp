@@ -41,7 +41,7 @@ void KelAudioTrackRow::RebuildItems()
     spans.Flush();
 }
 
-void KelAudioTrackRow::Draw(KelChartDc& dc, const KelChartView* view)
+void KelAudioTrackRow::Draw(KelChartDc& dc, const KelChartViewport* view)
 {
     if (view == nullptr) {
         return;

@@ -18,7 +18,7 @@ public:
     int GetKind() const override { return 3; }
     void RebuildItems() override;
     // A zoom change of the view rebuilds the bars before drawing.
-    void Draw(KelChartDc& dc, const KelChartView* view) override;
+    void Draw(KelChartDc& dc, const KelChartViewport* view) override;
 
     const KelAudioSpanList& GetItems() const { return m_items; }
 

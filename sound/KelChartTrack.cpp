@@ -51,7 +51,7 @@ void KelLaneTrack::DeleteRows()
     KelDeleteEach(m_rows);
 }
 
-void KelLaneTrack::DrawRows(KelChartDc& dc, const KelChartView* view, int /*unused*/, int yOffset)
+void KelLaneTrack::DrawRows(KelChartDc& dc, const KelChartViewport* view, int /*unused*/, int yOffset)
 {
     const KelChartPoint origin = dc.GetViewportOrigin();
     for (KelTrackChartLane* row : Rows(m_rows)) {
@@ -177,7 +177,7 @@ KelChartPoint KelLaneTrack::GetRowPosition(int index) const
     return row != nullptr ? KelChartPoint{row->GetLeft(), row->GetTop()} : KelChartPoint{};
 }
 
-void KelLaneTrack::DrawChannelHeader(KelChartDc& dc, KelChartInfoPane& pane, const KelChartView& view,
+void KelLaneTrack::DrawChannelHeader(KelChartDc& dc, KelChartInfoPane& pane, const KelChartViewport& view,
                                      int yOffset) const
 {
     const KelChartPoint origin = dc.GetViewportOrigin();

@@ -45,7 +45,7 @@ public:
     KelLaneTrack(const KelLaneTrack& other) : KelChartTrack(other) {}
     ~KelLaneTrack() override;
 
-    void DrawRows(KelChartDc& dc, const KelChartView* view, int unused, int yOffset) override;
+    void DrawRows(KelChartDc& dc, const KelChartViewport* view, int unused, int yOffset) override;
     int GetRowsHeight() const override;
     void SetRowsTimeMode(int mode) override;
 
@@ -64,7 +64,7 @@ public:
 
     // One header cell per row in the information pane, with the track's label; a selected track gets
     // two black frames around its whole header area.
-    void DrawChannelHeader(KelChartDc& dc, KelChartInfoPane& pane, const KelChartView& view,
+    void DrawChannelHeader(KelChartDc& dc, KelChartInfoPane& pane, const KelChartViewport& view,
                            int yOffset) const;
 
     int GetRowCount() const { return m_rows.GetCount(); }

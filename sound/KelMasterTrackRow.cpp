@@ -76,7 +76,7 @@ void KelMasterTrackRow::RebuildItems()
     spans.Flush();
 }
 
-void KelMasterTrackRow::Draw(KelChartDc& dc, const KelChartView* view)
+void KelMasterTrackRow::Draw(KelChartDc& dc, const KelChartViewport* view)
 {
     if (view == nullptr) {
         return;

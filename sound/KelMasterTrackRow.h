@@ -17,7 +17,7 @@ public:
 
     int GetKind() const override { return 4; }
     void RebuildItems() override;
-    void Draw(KelChartDc& dc, const KelChartView* view) override;
+    void Draw(KelChartDc& dc, const KelChartViewport* view) override;
 
     const KelMasterSpanList& GetItems() const { return m_items; }
 

@@ -65,7 +65,7 @@ void KelScoreChartRow::RebuildItemsFrom(const std::vector<KelScoreEvent*>& event
     }
 }
 
-void KelScoreChartRow::Draw(KelChartDc& dc, const KelChartView* view)
+void KelScoreChartRow::Draw(KelChartDc& dc, const KelChartViewport* view)
 {
     if (view == nullptr || GetHeight() <= 0) {
         return;

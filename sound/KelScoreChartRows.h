@@ -43,7 +43,7 @@ public:
     void RebuildItemsFrom(const std::vector<KelScoreEvent*>& events);
     // The events of each channel 0 to 31 that rows show (notes and XV events), in the track's order.
     static std::vector<std::vector<KelScoreEvent*>> EventsByChannel(const KelTrack& track);
-    void Draw(KelChartDc& dc, const KelChartView* view) override;
+    void Draw(KelChartDc& dc, const KelChartViewport* view) override;
 
     const KelScoreRowItemList& GetItems() const { return m_items; }
     // The first item whose span holds the time, or null.

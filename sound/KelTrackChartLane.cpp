@@ -1,6 +1,6 @@
 #include "sound/KelTrackChartLane.h"
 
-bool KelTrackChartLane::TakeViewZoom(const KelChartView& view)
+bool KelTrackChartLane::TakeViewZoom(const KelChartViewport& view)
 {
     if (view.GetZoom() == GetZoom()) {
         return false;
@@ -9,7 +9,7 @@ bool KelTrackChartLane::TakeViewZoom(const KelChartView& view)
     return true;
 }
 
-std::pair<std::int32_t, std::int32_t> KelTrackChartLane::VisibleRange(const KelChartView& view) const
+std::pair<std::int32_t, std::int32_t> KelTrackChartLane::VisibleRange(const KelChartViewport& view) const
 {
     const int x = view.GetScrollX() - GetLeft();
     return {view.PixelToTime(x), view.PixelToTime(x + view.GetClientWidth())};

@@ -8,6 +8,7 @@
 #include "sound/KelSpanItems.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 class KelTrackChartLane : public KelTrackChartRow {
@@ -18,7 +19,19 @@ public:
     // -1 here; each row class answers its own kind.
     virtual int GetKind() const { return -1; }
     virtual void RebuildItems() = 0;
-    virtual void Draw(KelChartDc& dc, const KelChartView* view) = 0;
+    virtual void Draw(KelChartDc& dc, const KelChartViewport* view) = 0;
+
+    // The lane drawings every row kind shares (sound/KelChartPainting.cpp).
+    void DrawLeadBorder(KelChartDc& dc) const { KelChartPaint::LeadBorder(dc, *this); }
+    void DrawTimeRuler(KelChartDc& dc, std::int64_t from, std::int64_t to) const { dc.DrawTimeRuler(*this, from, to); }
+    void DrawRangeBar(KelChartDc& dc, std::int64_t from, std::int64_t to, std::int64_t end) const
+    {
+        dc.DrawRangeBar(*this, from, to, end);
+    }
+    void DrawHeaderCell(KelChartDc& dc, const KelChartRect& rect, const std::string& text) const
+    {
+        KelChartPaint::HeaderCell(dc, rect, text, m_selected);
+    }
 
     int GetChannel() const { return m_channel; }
     void SetChannel(int channel) { m_channel = channel; }
@@ -36,9 +49,9 @@ public:
 
 protected:
     // Takes the view's zoom; true when it differed (the items are then rebuilt by the caller).
-    bool TakeViewZoom(const KelChartView& view);
+    bool TakeViewZoom(const KelChartViewport& view);
     // The times at the view's left and right edges, seen from the row's left.
-    std::pair<std::int32_t, std::int32_t> VisibleRange(const KelChartView& view) const;
+    std::pair<std::int32_t, std::int32_t> VisibleRange(const KelChartViewport& view) const;
 
     // Draws every item that starts or ends inside [from, to] or covers it.
     template <class Item>

@@ -13,6 +13,7 @@
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
+#include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/monitor/KelLoadMonitor.h"
 #include "app/commands/KelWindowOpeners.h"
@@ -278,12 +279,12 @@ bool CMainFrame::OnCreateClient()
     auto* page = new KelPanePlaceholder(m_splitter->GetRow(0), KelPaneId(0, 0), "KelPageEditViewAtTime",
                                         KelPanePlaceholder::kKindNone, wxSize(480, 400));
     auto* graphics = KelCreateGraphicsTrackSlot(m_splitter->GetRow(0), KelPaneId(0, 1), wxSize(480, 400));
-    auto* info = new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 0),
-                                        pianoRoll ? "KelTrackPianoRollInfoView" : "KelTrackChartInfoView",
-                                        lowerKind, wxSize(160, 400));
-    auto* chart = new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 1),
-                                         pianoRoll ? "KelTrackPianoRollView" : "KelTrackChartView", lowerKind,
-                                         wxSize(480, 400));
+    auto* info = pianoRoll ? new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 0),
+                                                    "KelTrackPianoRollInfoView", lowerKind, wxSize(160, 400))
+                           : KelCreateTrackChartInfoSlot(m_splitter->GetRow(1), KelPaneId(1, 0), wxSize(160, 400));
+    auto* chart = pianoRoll ? new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 1), "KelTrackPianoRollView",
+                                                     lowerKind, wxSize(480, 400))
+                            : KelCreateTrackChartSlot(m_splitter->GetRow(1), KelPaneId(1, 1), wxSize(480, 400));
     // As the static splitter keeps it: a column takes the width of the pane created last in it, a row
     // the height.
     m_splitter->SetPanes(page, graphics, info, chart, info->GetInitialSize().x, page->GetInitialSize().y);

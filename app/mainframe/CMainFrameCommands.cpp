@@ -12,6 +12,7 @@
 #include "app/mainframe/KelContentsInfoPages.h"
 #include "app/mainframe/KelMainSplitter.h"
 #include "app/mainframe/KelPanePlaceholder.h"
+#include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
@@ -307,13 +308,13 @@ void CMainFrame::SetDisplayKind(int kind)
     }
     const bool pianoRoll = kind == KelPanePlaceholder::kKindPianoRoll;
     KelTimeScale carried = GetPane01() ? GetPane01()->GetTimeScale() : chart->GetTimeScale();
-    auto* info = new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 0),
-                                        pianoRoll ? "KelTrackPianoRollInfoView" : "KelTrackChartInfoView", kind,
-                                        wxSize(160, 400));
+    auto* info = pianoRoll ? new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 0),
+                                                    "KelTrackPianoRollInfoView", kind, wxSize(160, 400))
+                           : KelCreateTrackChartInfoSlot(m_splitter->GetRow(1), KelPaneId(1, 0), wxSize(160, 400));
     m_splitter->ReplacePane(1, 0, info);
-    auto* view = new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 1),
-                                        pianoRoll ? "KelTrackPianoRollView" : "KelTrackChartView", kind,
-                                        wxSize(160, 400));
+    auto* view = pianoRoll ? new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 1), "KelTrackPianoRollView",
+                                                    kind, wxSize(160, 400))
+                           : KelCreateTrackChartSlot(m_splitter->GetRow(1), KelPaneId(1, 1), wxSize(160, 400));
     m_splitter->ReplacePane(1, 1, view);
     view->GetTimeScale().SetTempoMap(carried.GetTempoMap());
     view->GetTimeScale().SetTimeMode(carried.GetTimeMode());

@@ -221,7 +221,7 @@ bool KelApp::OnInit()
     KelRegisterObjectOpeners(*this, [this] { return GetMainFrame(); });
     KelDocument::SetChangeListener([] { KelAppRefreshFileInfo(); });
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
-                      "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartView));
+                      "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartDocView));
     m_docManager->SetMaxDocsOpen(1);
     LoadRecentFiles();
     m_docManager->SetHistoryObserver([this] { SaveRecentFiles(); });

@@ -141,7 +141,7 @@ std::vector<std::uint8_t> KelScoreTrackProcessor::CopyEventsToClipboard(
     return archive.GetBytes();
 }
 
-bool KelScoreTrackProcessor::CopySelectedEvents(int /*flags*/, int x, int y, const KelChartView& view)
+bool KelScoreTrackProcessor::CopySelectedEvents(int /*flags*/, int x, int y, const KelChartViewport& view)
 {
     const auto* row = static_cast<const KelScoreChartRow*>(m_track.GetRowAt(y - view.GetTrackTop(m_track)));
     if (row == nullptr || row->GetKind() == 1) {

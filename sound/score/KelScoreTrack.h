@@ -144,7 +144,7 @@ public:
     void SetViewMode(int chartMode, int timeMode) override;
     void SetRowsOption(int value) override;
     // The given row, or every row for none, drawn at its drawing origin alone.
-    void DrawRowsOf(KelChartDc& dc, const KelChartView* view, KelTrackChartLane* row);
+    void DrawRowsOf(KelChartDc& dc, const KelChartViewport* view, KelTrackChartLane* row);
     KelScoreChartRow* FindRowByChannel(int channel) const;
     void RefreshRowItems();
     void ClearItemSelection();
@@ -153,14 +153,14 @@ public:
     bool IsSelectionOnOneChannel() const;
     KelScoreEvent* FindFirstAudioEvent() const;
     // The item under the point, or among it and every other selected item the earliest.
-    KelScoreRowItem* GetEarliestSelectedItem(int flags, int x, int y, const KelChartView& view) const;
-    KelScoreRowItem* BeginItemDrag(int flags, int x, int y, const KelChartView& view,
+    KelScoreRowItem* GetEarliestSelectedItem(int flags, int x, int y, const KelChartViewport& view) const;
+    KelScoreRowItem* BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
                                    std::vector<KelChartRect>& rectangles);
     bool CanDropSelection(const KelScoreRowItem* item, bool dropping) const;
-    bool BeginRowDrag(int x, int y, const KelChartView& view);
+    bool BeginRowDrag(int x, int y, const KelChartViewport& view);
     // Returns the rectangle of the rows, in scrolled view coordinates, that the view repaints.
-    KelChartRect DragRowTo(int y, const KelChartView& view);
-    KelChartRect EndRowDrag(int y, const KelChartView& view);
+    KelChartRect DragRowTo(int y, const KelChartViewport& view);
+    KelChartRect EndRowDrag(int y, const KelChartViewport& view);
     const KelTrackChartLane* GetDraggedRow() const { return m_draggedRow; }
 
 protected:

@@ -20,7 +20,7 @@ class KelScoreEvent;
 class KelScoreRowItem;
 class KelScoreTrack;
 class KelXvEventTable;
-class KelChartView;
+class KelChartViewport;
 
 class KelScoreTrackProcessor {
 public:
@@ -84,7 +84,7 @@ public:
     // Empty for an empty list; a note without an audio item or an XV index outside the table throws
     // std::invalid_argument.
     std::vector<std::uint8_t> CopyEventsToClipboard(const std::vector<KelScoreEvent*>& events) const;
-    bool CopySelectedEvents(int flags, int x, int y, const KelChartView& view);
+    bool CopySelectedEvents(int flags, int x, int y, const KelChartViewport& view);
     bool CopyAudioEvents();
     static bool ClipboardHasXvEvents();
     static bool ClipboardHasWaveEvents();

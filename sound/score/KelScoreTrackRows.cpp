@@ -89,7 +89,7 @@ void KelScoreTrack::SetRowsOption(int value)
     }
 }
 
-void KelScoreTrack::DrawRowsOf(KelChartDc& dc, const KelChartView* view, KelTrackChartLane* row)
+void KelScoreTrack::DrawRowsOf(KelChartDc& dc, const KelChartViewport* view, KelTrackChartLane* row)
 {
     const KelChartPoint origin = dc.GetViewportOrigin();
     for (KelScoreChartRow* each : ScoreRows()) {
@@ -171,7 +171,7 @@ KelScoreEvent* KelScoreTrack::FindFirstAudioEvent() const
 }
 
 KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, int y,
-                                                        const KelChartView& view) const
+                                                        const KelChartViewport& view) const
 {
     const auto* row = static_cast<const KelScoreChartRow*>(GetRowAt(y - view.GetTrackTop(*this)));
     if (row == nullptr || row->GetKind() == 1) {
@@ -191,7 +191,7 @@ KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, in
     return earliest;
 }
 
-KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const KelChartView& view,
+KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
                                               std::vector<KelChartRect>& rectangles)
 {
     const int trackTop = view.GetTrackTop(*this);
@@ -243,7 +243,7 @@ bool KelScoreTrack::CanDropSelection(const KelScoreRowItem* item, bool dropping)
     return true;
 }
 
-bool KelScoreTrack::BeginRowDrag(int /*x*/, int y, const KelChartView& view)
+bool KelScoreTrack::BeginRowDrag(int /*x*/, int y, const KelChartViewport& view)
 {
     const int inTrack = y - view.GetTrackTop(*this);
     KelTrackChartLane* row = GetRowAt(inTrack);
@@ -255,7 +255,7 @@ bool KelScoreTrack::BeginRowDrag(int /*x*/, int y, const KelChartView& view)
     return true;
 }
 
-KelChartRect KelScoreTrack::DragRowTo(int y, const KelChartView& view)
+KelChartRect KelScoreTrack::DragRowTo(int y, const KelChartViewport& view)
 {
     const int trackTop = view.GetTrackTop(*this);
     if (m_draggedRow != nullptr) {
@@ -265,7 +265,7 @@ KelChartRect KelScoreTrack::DragRowTo(int y, const KelChartView& view)
             trackTop + GetRowsHeight()};
 }
 
-KelChartRect KelScoreTrack::EndRowDrag(int y, const KelChartView& view)
+KelChartRect KelScoreTrack::EndRowDrag(int y, const KelChartViewport& view)
 {
     const KelChartRect area = DragRowTo(y, view);
     m_draggedRow = nullptr;

@@ -295,7 +295,7 @@ private:
     class Row : public KelTrackChartLane {
     public:
         void RebuildItems() override {}
-        void Draw(KelChartDc&, const KelChartView*) override {}
+        void Draw(KelChartDc&, const KelChartViewport*) override {}
     };
     std::string GetHeaderLabel(const KelTrackChartLane&) const override { return {}; }
 };

@@ -51,7 +51,7 @@ private:
     KelChartPoint m_origin{0, 0};
 };
 
-class KelFakeChartView : public KelChartView {
+class KelFakeChartView : public KelChartViewport {
 public:
     int GetZoom() const override { return zoom; }
     std::int32_t PixelToTime(int x) const override { return x < 0 ? 0 : x * zoom; }

@@ -1,21 +1,590 @@
 #include "views/sound/KelTrackChartView.h"
 
+#include "app/base/KelMessageBox.h"
+#include "app/commands/KelCommandIds.h"
+#include "core/KelAccessGuard.h"
+#include "core/KelDataRoot.h"
+#include "core/KelTrack.h"
+#include "core/KelViewHint.h"
+#include "core/accessor/KelDataAccessor.h"
+#include "graphics/KelEvent.h"
+#include "sound/KelChartLayout.h"
+#include "sound/KelChartTrack.h"
+#include "sound/KelRootTempoMap.h"
+#include "sound/KelTempoMap.h"
+#include "sound/score/KelScoreTrack.h"
+#include "views/sound/KelChartMenus.h"
+#include "views/sound/KelTrackChartInfoView.h"
+#include "views/sound/KelWxChartDc.h"
+
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(KelTrackChartView, wxView);
+#include <algorithm>
+#include <array>
 
-bool KelTrackChartView::OnCreate(wxDocument*, long)
+namespace {
+
+// The bitmaps are our own 7 x 12 drawings: a note head with its stem, and a small pointer.
+constexpr std::array<const char*, 12> kNoteArt = {"....#..", "....##.", "....#.#", "....#..", "....#..",
+                                                  "....#..", "....#..", "..###..", ".####..", ".####..",
+                                                  "..##...", "......."};
+constexpr std::array<const char*, 12> kMarkArt = {".......", "#......", "##.....", "###....", "####...",
+                                                  "#####..", "######.", "#####..", "####...", "###....",
+                                                  "##.....", "#......"};
+
+wxMenu* ToWxMenu(const std::vector<KelMenuEntry>& entries)
 {
-    // One document at a time, shown in the main window.
+    auto* menu = new wxMenu;
+    for (const KelMenuEntry& entry : entries) {
+        if (!entry.sub.empty()) {
+            menu->AppendSubMenu(ToWxMenu(entry.sub), wxString::FromUTF8(entry.text));
+        } else if (entry.id == 0) {
+            menu->AppendSeparator();
+        } else {
+            menu->Append(entry.id, wxString::FromUTF8(entry.text))->Enable(entry.enabled);
+        }
+    }
+    return menu;
+}
+
+bool IsScoreTrack(const KelTrack* track)
+{
+    return track != nullptr && track->GetTypeCode() == kKelTrackTypeScore;
+}
+
+} // namespace
+
+wxMenu* KelMakeWxMenu(const std::vector<KelMenuEntry>& entries)
+{
+    return ToWxMenu(entries);
+}
+
+wxDEFINE_EVENT(wxEVT_KEL_CHART_SCROLL, wxCommandEvent);
+
+KelTrackChartView::KelTrackChartView(wxWindow* parent, wxWindowID id)
+{
+    KelTrackChartView::Create(parent, id);
+}
+
+wxBitmap KelTrackChartView::MakeBitmap(int id)
+{
+    const std::array<const char*, 12>* art = id == kBitmapNote ? &kNoteArt : id == kBitmapMark ? &kMarkArt : nullptr;
+    if (art == nullptr) {
+        return wxBitmap();
+    }
+    wxBitmap bitmap(7, 12, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*wxBLACK_PEN);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            if ((*art)[static_cast<std::size_t>(y)][x] == '#') {
+                dc.DrawPoint(x, y);
+            }
+        }
+    }
+    dc.SelectObject(wxNullBitmap);
+    bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
+    return bitmap;
+}
+
+bool KelTrackChartView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+{
+    m_noteBitmap = MakeBitmap(kBitmapNote);
+    m_markBitmap = MakeBitmap(kBitmapMark);
+    if (!m_noteBitmap.IsOk() || !m_markBitmap.IsOk()) {
+        return false;
+    }
+    if (!KelTrackView::Create(parent, id, pos, size, style)) {
+        return false;
+    }
+    Init();
+    return true;
+}
+
+void KelTrackChartView::Init()
+{
+    m_background = wxColour(32, 0, 128);
+    m_link.ExchangeLink(reinterpret_cast<KelLinkValue>(this));
+    KelTimeScale::SetTimeMode(kMsMode);
+    Bind(wxEVT_RIGHT_UP, &KelTrackChartView::OnRightUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &KelTrackChartView::OnDoubleClick, this);
+    Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
+        if (GetFrame().IsBusy()) {
+            event.SetCursor(*wxHOURGLASS_CURSOR);
+        } else {
+            event.Skip();
+        }
+    });
+    Bind(wxEVT_KEL_CHART_SCROLL, [this](wxCommandEvent& event) { OnWmUserScroll(event.GetInt()); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnUndoRedo(kCmdEditUndo); }, kCmdEditUndo);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnUndoRedo(kCmdEditRedo); }, kCmdEditRedo);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteTracks(); }, kCmdDeleteTrack);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowNotYet(); }, kCmdNotYetFirst);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowNotYet(); }, kCmdNotYetSecond);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanUndoRedo(kCmdEditUndo)); }, kCmdEditUndo);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanUndoRedo(kCmdEditRedo)); }, kCmdEditRedo);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanDeleteTracks()); }, kCmdDeleteTrack);
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, kCmdGraphicsTrackInformation);
+}
+
+void KelTrackChartView::ResetState()
+{
+    ClearMarker();
+    m_mode = kPlainMode;
+    m_buttonDown = false;
+    m_pressPoint = wxPoint();
+}
+
+void KelTrackChartView::OnInitialUpdate()
+{
+    KelDataRoot* root = GetDataRoot();
+    const KelTempoMap* map = KelFindTempoMap(root);
+    SetTempoMap(map);
+    if (!map && GetTimeMode() == kTickMode) {
+        KelTimeScale::SetTimeMode(kMsMode); // ticks need the document's tempo map
+    }
+    if (root != nullptr) {
+        SetSnap(root->GetQuantizeMeter());
+        SetGridStep(std::max(1, root->GetQuantizeTime()));
+    }
+    GetFrame().Stop();
+    GetFrame().SetPlayerVolume(GetFrame().GetEmulatorVolume());
+    GetFrame().ResetTimeDisplays(GetTimeMode(), map);
+    ResetState();
+    m_currentTrack = nullptr;
+    SetPlayCursorTime(0);
+    SetRowCount(root != nullptr ? root->GetTrackCount() : 0, false);
+    SetHeaderHeight(0, true);
+    if (root != nullptr) {
+        KelAccessGuard guard(root, &m_link);
+        KelDataAccessor(*root).UpdateTrackViewMode();
+    }
+    // The rows take this view's time mode, whatever the program reported.
+    SetTimeMode(GetTimeMode());
+    GetFrame().UpdatePlayInfoBar();
+    m_extent = m_leftMargin + KelChartScroll::kAxisWidth;
+    ScrollToPosition(wxPoint(0, 0));
+    StorePosition();
+    SetOriginX(GetTrackOriginX());
+    KelChartView::OnInitialUpdate();
+    Refresh();
+}
+
+void KelTrackChartView::OnUpdate(const KelViewHint* hint)
+{
+    if (hint == nullptr) {
+        RecalcScrollSizes();
+        Refresh();
+        return;
+    }
+    const KelDataRoot* root = GetDataRoot();
+    const auto notMine = [this](const KelOwnerLink* object) {
+        return object != nullptr && object->GetOwnerLink() != m_link.GetOwnerLink() &&
+               m_link.GetCurrentContext() == kKelContextNone;
+    };
+    const std::uint32_t code = hint->GetCode();
+    switch (code) {
+    case kKelHintEventInserted:
+    case kKelHintEventRemoved:
+    case kKelHintEventChanged:
+    case kKelHintEventMoved:
+        if (const auto* event = dynamic_cast<const KelEvent*>(hint->GetEvent()); notMine(event)) {
+            const std::uint32_t type = event->GetTypeCode();
+            if (type == 0x10100 || type == 0x10200) {
+                ScheduleRefresh(false);
+            }
+        }
+        break;
+    case kKelHintEntryInserted:
+    case kKelHintEntryRemoved:
+    case kKelHintEntryChanged:
+        if (notMine(hint->GetEntry())) {
+            ScheduleRefresh(false);
+        }
+        break;
+    case kKelHintTrackRemoved:
+        m_currentTrack = nullptr;
+        [[fallthrough]];
+    case kKelHintTrackInserted:
+    case kKelHintQuantizeChanged:
+        SetRowCount(root != nullptr ? root->GetTrackCount() : 0, false);
+        RecalcScrollSizes();
+        Refresh();
+        break;
+    case kKelHintTrackSelection:
+        m_currentTrack = hint->GetTrack();
+        break;
+    case kKelHintRefreshAll:
+        UpdateWindowsMenu();
+        if (notMine(hint->GetDataRoot())) {
+            ScheduleRefresh(false);
+        }
+        RecalcScrollSizes();
+        Refresh();
+        break;
+    case kKelHintContentsReplaced:
+        m_currentTrack = nullptr;
+        RecalcScrollSizes();
+        Refresh();
+        UpdateWindowsMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+KelChartLayout KelTrackChartView::GetLayout() const
+{
+    return KelChartLayout(GetDataRoot(), m_headerHeight);
+}
+
+int KelTrackChartView::GetTrackTop(const void* track) const
+{
+    return GetLayout().GetTrackTop(static_cast<const KelTrack*>(track));
+}
+
+KelTrack* KelTrackChartView::TrackAtY(int y) const
+{
+    return GetLayout().TrackAtY(y);
+}
+
+KelTrack* KelTrackChartView::GetSelectedScoreTrack() const
+{
+    const KelDataRoot* root = GetDataRoot();
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (KelTrack* track : root->GetTracks()) {
+        if (IsScoreTrack(track) && track->IsSelected()) {
+            if (auto* score = dynamic_cast<KelScoreTrack*>(track); score != nullptr && score->HasSelectedRow()) {
+                return track;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int KelTrackChartView::GetTrackOriginX() const
+{
+    if (const KelDataRoot* root = GetDataRoot()) {
+        for (KelTrack* track : root->GetTracks()) {
+            if (KelChartLayout::IsSoundTrack(*track)) {
+                if (auto* chart = dynamic_cast<KelChartTrack*>(track); chart != nullptr) {
+                    return chart->GetRowPosition(0).x;
+                }
+            }
+        }
+    }
+    return GetOriginX();
+}
+
+wxSize KelTrackChartView::RecalcScrollSizes()
+{
+    if (GetFrame().HasGraphicsView()) {
+        m_extent = std::max<std::int64_t>(GetFrame().GetGraphicsExtent(), 1);
+    }
+    const int client = GetClientSize().y;
+    const int height = std::max(client + 1, GetLayout().GetTotalHeight() + 1);
+    const wxSize total(static_cast<int>(std::min<std::int64_t>(m_extent, INT32_MAX)), height);
+    SetScrollSizes(total);
+    return total;
+}
+
+void KelTrackChartView::HandleSize()
+{
+    KelTrackView::HandleSize();
+    if (m_info != nullptr) {
+        m_info->ScrollToPosition(wxPoint(0, GetScrollPosition().y));
+    }
+}
+
+void KelTrackChartView::DrawBuffer(wxDC& dc, const wxRect& clip)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(m_background));
+    dc.DrawRectangle(clip);
+    dc.SetFont(GetSmallFont());
+    DrawTrackRows(dc);
+}
+
+void KelTrackChartView::DrawTrackRows(wxDC& dc)
+{
+    const KelDataRoot* root = GetDataRoot();
+    if (root == nullptr) {
+        return;
+    }
+    KelWxChartDc device(dc);
+    const KelChartLayout layout = GetLayout();
+    int index = 0;
+    for (KelTrack* track : root->GetTracks()) {
+        if (const KelChartLayout::Band* band = layout.FindBand(track)) {
+            track->DrawRows(device, &m_viewport, index, band->top);
+        }
+        ++index;
+    }
+}
+
+void KelTrackChartView::DrawOverlay(wxDC& dc)
+{
+    KelChartView::DrawOverlay(dc);
+    const KelDataRoot* root = GetDataRoot();
+    if (root != nullptr && KelChartLayout(root).GetBands().size() > 0) {
+        DrawPlayCursor(dc);
+    }
+}
+
+bool KelTrackChartView::OnScrollBy(const wxSize& amount, bool doScroll)
+{
+    if (!doScroll || (amount.x == 0 && amount.y == 0)) {
+        return false;
+    }
+    const wxPoint position = GetScrollPosition();
+    bool moved = false;
+    if (amount.y != 0) {
+        const int y = std::clamp(position.y + amount.y, 0, GetScrollLimit().y);
+        if (y != position.y) {
+            MoveScrollPosition(wxPoint(position.x, y));
+            if (m_info != nullptr) {
+                m_info->ScrollToPosition(wxPoint(0, y));
+                m_info->Update();
+            }
+            moved = true;
+        }
+    }
+    if (amount.x != 0) {
+        const KelChartScroll::Result result = KelChartScroll::Horizontal(
+            position.x, m_extent, amount.x, GetClientSize().x, 0, GetOriginX(), *this);
+        ApplyHorizontal(result.extent, result.position);
+        moved = moved || result.position != position.x;
+        if (GetFrame().HasGraphicsView() && result.position != position.x) {
+            m_following = true;
+            GetFrame().ScrollGraphicsTo(result.position);
+            m_following = false;
+        }
+    }
+    StorePosition();
+    Update();
+    return moved;
+}
+
+void KelTrackChartView::ApplyHorizontal(std::int64_t extent, std::int64_t position)
+{
+    m_extent = extent;
+    const int height = GetTotalSize().y;
+    SetScrollSizes(wxSize(static_cast<int>(std::min<std::int64_t>(m_extent, INT32_MAX)), height));
+    const int x = static_cast<int>(std::clamp<std::int64_t>(position, 0, GetScrollLimit().x));
+    if (x != GetScrollPosition().x) {
+        MoveScrollPosition(wxPoint(x, GetScrollPosition().y));
+        SetOriginX(GetTrackOriginX());
+    }
+}
+
+void KelTrackChartView::FollowHorizontal(std::int64_t extent, std::int64_t position)
+{
+    if (m_following) {
+        // Our own scroll coming back: only the range may differ.
+        m_extent = extent;
+        return;
+    }
+    ApplyHorizontal(extent, position);
+    StorePosition();
+}
+
+void KelTrackChartView::ResetScroll()
+{
+    KelTrackView::ResetScroll();
+    SetOriginX(0);
+}
+
+void KelTrackChartView::OnWmUserScroll(int delta)
+{
+    const wxPoint stored = GetStoredScrollPosition();
+    ScrollToPosition(wxPoint(std::max(0, stored.x + delta), stored.y));
+    m_stored.x = GetScrollPosition().x;
+}
+
+int KelTrackChartView::ChannelAtPoint(int x, int y) const
+{
+    const wxSize client = GetClientSize();
+    if (x < 0 || y < 0 || x >= client.x || y >= client.y) {
+        return -1;
+    }
+    const wxPoint doc = ClientToDocPoint(wxPoint(x, y));
+    KelTrack* track = TrackAtY(doc.y);
+    auto* chart = dynamic_cast<KelChartTrack*>(track);
+    if (chart == nullptr) {
+        return -1;
+    }
+    const KelTrackChartLane* row = chart->GetRowAt(doc.y - GetTrackTop(track));
+    return row != nullptr ? row->GetChannel() : -1;
+}
+
+void KelTrackChartView::InvalidateLogicalRect(const wxRect& rect)
+{
+    const wxRect client = DocToClientRect(rect);
+    Refresh(false, &client);
+}
+
+void KelTrackChartView::ClearTrackSelection()
+{
+    m_currentTrack = nullptr;
+    if (KelDataRoot* root = GetDataRoot()) {
+        for (KelTrack* track : root->GetTracks()) {
+            KelAccessGuard guard(track, &m_link);
+            track->SetSelected(false);
+        }
+    }
+    if (m_info != nullptr) {
+        m_info->Refresh();
+    }
+}
+
+bool KelTrackChartView::IsAnyTrackBusy() const
+{
+    const KelDataRoot* root = GetDataRoot();
+    return root != nullptr && KelDataAccessor(*const_cast<KelDataRoot*>(root)).IsAnyTrackBusy();
+}
+
+void KelTrackChartView::SelectAt(const wxPoint& docPoint, KelTrack* track)
+{
+    if (track == nullptr || m_info == nullptr) {
+        return;
+    }
+    m_info->SelectTrack(track);
+    if (auto* chart = dynamic_cast<KelChartTrack*>(track)) {
+        KelAccessGuard guard(track, &m_link);
+        chart->SelectRowsAt(docPoint.y - GetTrackTop(track));
+    }
+    m_info->InvalidateTrackBand(track);
+}
+
+void KelTrackChartView::HandleLeftDown(wxMouseEvent& event)
+{
+    const wxPoint doc = ClientToDocPoint(event.GetPosition());
+    m_buttonDown = true;
+    m_pressPoint = doc;
+    SetFocus();
+    KelChartView::HandleLeftDown(event);
+    KelTrack* track = TrackAtY(doc.y);
+    m_currentTrack = track != nullptr ? track : m_currentTrack;
+    SelectAt(doc, track);
+    GetFrame().RefreshAllBars();
+}
+
+void KelTrackChartView::HandleMouseMove(wxMouseEvent& event)
+{
+    if ((event.LeftIsDown() && m_buttonDown) || (event.ControlDown() && event.LeftIsDown())) {
+        // The event drag moves events; until it is there a drag only draws the focus band.
+        KelChartView::HandleMouseMove(event);
+    }
+}
+
+void KelTrackChartView::HandleLeftUp(wxMouseEvent& event)
+{
+    const wxPoint doc = ClientToDocPoint(event.GetPosition());
+    if (m_mode == kPlainMode && m_buttonDown) {
+        const int paneX = doc.x - m_leftMargin;
+        if (GetFrame().HasGraphicsView()) {
+            GetFrame().MoveGraphicsCursorToPixel(paneX);
+        } else {
+            MovePlayCursor(std::max<std::int64_t>(0, KelTimeScale::PixelToTime(paneX)));
+        }
+    }
+    m_buttonDown = false;
+    KelChartView::HandleLeftUp(event);
+}
+
+void KelTrackChartView::OnDoubleClick(wxMouseEvent& event)
+{
+    HandleLeftDown(event);
+    m_buttonDown = false;
+    m_mode = kPlainMode;
+    GetFrame().RefreshAllBars();
+    KelChartView::HandleLeftUp(event);
+}
+
+std::unique_ptr<wxMenu> KelTrackChartView::MakeContextMenu(const wxPoint& docPoint)
+{
+    if (IsAnyTrackBusy()) {
+        return nullptr;
+    }
+    KelTrack* track = TrackAtY(docPoint.y);
+    m_currentTrack = track;
+    if (track != nullptr && track->GetTypeCode() != kKelTrackTypeGraphics) {
+        SelectAt(docPoint, track);
+    }
+    return std::unique_ptr<wxMenu>(ToWxMenu(KelChartPopupMenu(kKelChartPopupMenu, GetFrame().GetPlayMode())));
+}
+
+void KelTrackChartView::OnRightUp(wxMouseEvent& event)
+{
+    std::unique_ptr<wxMenu> menu = MakeContextMenu(ClientToDocPoint(event.GetPosition()));
+    if (!menu) {
+        event.Skip();
+        return;
+    }
+    // The commands the view does not handle go up to the main window.
+    PopupMenu(menu.get(), event.GetPosition());
+}
+
+bool KelTrackChartView::CanUndoRedo(int commandId) const
+{
+    const KelDataRoot* root = GetDataRoot();
+    return root != nullptr && root->HasGroups(commandId == kCmdEditUndo ? kKelUndoStack : kKelRedoStack);
+}
+
+void KelTrackChartView::OnUndoRedo(int commandId)
+{
+    GetFrame().PostToGraphicsView(commandId);
+}
+
+bool KelTrackChartView::CanDeleteTracks() const
+{
+    const KelDataRoot* root = GetDataRoot();
+    if (root == nullptr) {
+        return false;
+    }
+    return std::any_of(root->GetTracks().begin(), root->GetTracks().end(),
+                       [](const KelTrack* t) { return t->IsSelected() && t->GetBusyCount() == 0; });
+}
+
+void KelTrackChartView::OnDeleteTracks()
+{
+    KelDataRoot* root = GetDataRoot();
+    if (root == nullptr || m_currentTrack == nullptr) {
+        return;
+    }
+    if (KelDataAccessor(*root).DeleteSelectedTracks()) {
+        m_currentTrack = nullptr;
+        if (m_info != nullptr) {
+            m_info->SelectTrack(nullptr);
+        }
+        RecalcScrollSizes();
+        Refresh();
+    }
+}
+
+void KelTrackChartView::ShowNotYet()
+{
+    KelMessageBox::ShowCaptioned("Not yet, Sorry.", "ERROR", KelMsgIcon::Error, KelMsgButtons::Ok);
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(KelTrackChartDocView, wxView);
+
+bool KelTrackChartDocView::OnCreate(wxDocument*, long)
+{
+    // One document at a time, shown in the main window; the chart window itself lives in its pane.
     SetFrame(wxTheApp->GetTopWindow());
     return true;
 }
 
-void KelTrackChartView::OnDraw(wxDC*)
-{
-}
+void KelTrackChartDocView::OnDraw(wxDC*) {}
 
-bool KelTrackChartView::OnClose(bool)
+bool KelTrackChartDocView::OnClose(bool)
 {
     return GetDocument() ? GetDocument()->Close() : true;
 }

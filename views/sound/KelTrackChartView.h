@@ -1,17 +1,143 @@
 #pragma once
-// The document's main view, the track chart. Its rows, drawing and editing come with the sound track
-// views; here it is the view the document template creates, drawing nothing.
+// The document's main view, in the main window's lower right pane: every sound track on one time line,
+// each as a band of the rows it draws itself, below the settings band when there is one (the bands:
+// sound/KelChartLayout.h). A press selects the track and its row, a plain click moves the graphics
+// track view's time cursor and with it the play cursor, and scrolling keeps this view, the information
+// pane beside it and the graphics track view above it together.
+//
+// KelTrackChartDocView is the view the document template creates; it draws nothing itself.
 
+#include "core/KelOwnerLink.h"
+#include "sound/KelChartDrawing.h"
+#include "views/sound/KelTrackView.h"
+
+#include <wx/bitmap.h>
 #include <wx/docview.h>
 
-class KelTrackChartView : public wxView {
+#include <cstdint>
+#include <memory>
+
+class KelChartLayout;
+class KelTrack;
+class KelTrackChartInfoView;
+class KelViewHint;
+class wxMenu;
+
+// WM_USER + 1 of the chart: scrolls by the event's int from the stored position.
+wxDECLARE_EVENT(wxEVT_KEL_CHART_SCROLL, wxCommandEvent);
+
+class KelTrackChartView : public KelTrackView {
 public:
+    static constexpr int kBitmapNote = 142;
+    static constexpr int kBitmapMark = 225;
+    static constexpr int kPlainMode = 0;
+    static constexpr int kEventDragMode = 5;
+    // Commands of the view that the main window's table does not name.
+    static constexpr int kCmdDeleteTrack = 59469;
+    static constexpr int kCmdGraphicsTrackInformation = 32826;
+    static constexpr int kCmdNotYetFirst = 32804;
+    static constexpr int kCmdNotYetSecond = 32805;
+
     KelTrackChartView() = default;
+    KelTrackChartView(wxWindow* parent, wxWindowID id);
+
+    // The two bitmaps first: without them no window is made.
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0) override;
+    static wxBitmap MakeBitmap(int id);
+
+    int GetDisplayKind() const override { return 1; }
+    bool IsTrackChart() const { return true; }
+    void SetInfoView(KelTrackChartInfoView* info) { m_info = info; }
+    KelTrackChartInfoView* GetInfoView() const { return m_info; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(const KelViewHint* hint);
+    wxSize RecalcScrollSizes() override;
+    void DrawBuffer(wxDC& dc, const wxRect& clip) override;
+    void DrawTrackRows(wxDC& dc);
+    bool OnScrollBy(const wxSize& amount, bool doScroll = true) override;
+    // The graphics track view scrolled: this view takes its range and position.
+    void FollowHorizontal(std::int64_t extent, std::int64_t position);
+    void ResetScroll() override;
+    void ResetState();
+
+    KelChartLayout GetLayout() const;
+    int GetTrackTop(const void* track) const override;
+    KelTrack* TrackAtY(int y) const;
+    KelTrack* GetSelectedScoreTrack() const;
+    int GetTrackOriginX() const;
+    int ChannelAtPoint(int x, int y) const override;
+    void InvalidateLogicalRect(const wxRect& rect);
+    void ClearTrackSelection();
+    KelTrack* GetCurrentTrack() const { return m_currentTrack; }
+    void SetCurrentTrack(KelTrack* track) { m_currentTrack = track; }
+    int GetMode() const { return m_mode; }
+    std::int64_t GetExtent() const { return m_extent; }
+    const KelChartViewport& GetViewport() const { return m_viewport; }
+    // The link the view gives the objects it changes, so that it knows its own changes in the hints.
+    KelOwnerLink& GetLink() { return m_link; }
+
+    // Commands of the view.
+    void OnUndoRedo(int commandId);
+    bool CanUndoRedo(int commandId) const;
+    void OnDeleteTracks();
+    bool CanDeleteTracks() const;
+    // Menu 254 for the point, or null while a track is busy.
+    std::unique_ptr<wxMenu> MakeContextMenu(const wxPoint& docPoint);
+    void ShowNotYet();
+
+    void HandleLeftDown(wxMouseEvent& event) override;
+    void HandleLeftUp(wxMouseEvent& event) override;
+    void HandleMouseMove(wxMouseEvent& event) override;
+
+protected:
+    void DrawOverlay(wxDC& dc) override;
+    void HandleSize() override;
+
+private:
+    class Viewport : public KelChartViewport {
+    public:
+        explicit Viewport(const KelTrackChartView& view) : m_view(view) {}
+        int GetZoom() const override { return m_view.KelTimeScale::GetZoom(); }
+        std::int32_t PixelToTime(int x) const override { return m_view.KelChartView::PixelToTime(x); }
+        int GetScrollX() const override { return m_view.GetScrollPosition().x; }
+        int GetClientWidth() const override { return m_view.GetClientSize().x; }
+        int GetTrackTop(const KelTrack& track) const override { return m_view.GetTrackTop(&track); }
+
+    private:
+        const KelTrackChartView& m_view;
+    };
+
+    void Init();
+    bool IsAnyTrackBusy() const;
+    void SelectAt(const wxPoint& docPoint, KelTrack* track);
+    void OnRightUp(wxMouseEvent& event);
+    void OnDoubleClick(wxMouseEvent& event);
+    void OnWmUserScroll(int delta);
+    void ApplyHorizontal(std::int64_t extent, std::int64_t position);
+
+    Viewport m_viewport{*this};
+    KelOwnerLink m_link;
+    wxBitmap m_noteBitmap;
+    wxBitmap m_markBitmap;
+    KelTrackChartInfoView* m_info = nullptr;
+    KelTrack* m_currentTrack = nullptr;
+    bool m_buttonDown = false;
+    wxPoint m_pressPoint;
+    int m_mode = kPlainMode;
+    std::int64_t m_extent = kDefaultLeftMargin + 30001;
+    bool m_following = false;
+};
+
+class KelTrackChartDocView : public wxView {
+public:
+    KelTrackChartDocView() = default;
 
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC* dc) override;
     bool OnClose(bool deleteWindow) override;
 
 private:
-    wxDECLARE_DYNAMIC_CLASS(KelTrackChartView);
+    wxDECLARE_DYNAMIC_CLASS(KelTrackChartDocView);
 };

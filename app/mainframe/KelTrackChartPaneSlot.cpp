@@ -1,0 +1,347 @@
+#include "app/mainframe/KelTrackChartPaneSlot.h"
+
+#include "app/bars/KelTimeDisplay.h"
+#include "app/document/KelDocument.h"
+#include "app/document/KelViewHintObject.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "views/graphics/KelGraphicsTrackView.h"
+#include "views/sound/KelTrackChartInfoView.h"
+#include "views/sound/KelTrackChartView.h"
+
+#include <wx/docview.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+
+namespace {
+
+class KelChartSlot;
+
+// The chart's place among the document's views; the document deletes it when it closes.
+class KelChartDocLink : public wxView {
+public:
+    explicit KelChartDocLink(KelChartSlot* slot) : m_slot(slot) {}
+    ~KelChartDocLink() override;
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool) override { return true; }
+    void Detach() { m_slot = nullptr; }
+
+private:
+    KelChartSlot* m_slot;
+};
+
+class KelInfoSlot : public KelPanePlaceholder {
+public:
+    KelInfoSlot(wxWindow* parent, wxWindowID id, const wxSize& size)
+        : KelPanePlaceholder(parent, id, "KelTrackChartInfoView", kKindChart, size)
+    {
+        m_view = new KelTrackChartInfoView(this, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_view, 1, wxEXPAND);
+        SetSizer(sizer);
+    }
+    KelTrackChartInfoView* GetView() const { return m_view; }
+
+private:
+    KelTrackChartInfoView* m_view = nullptr;
+};
+
+// What the chart asks of the main window, over the frame and its pane (0,1).
+class KelChartFrameServices : public KelSoundViewFrame, public KelGraphicsViewNeighbours {
+public:
+    explicit KelChartFrameServices(wxWindow* slot) : m_slot(slot) {}
+    void SetChart(KelTrackChartView* chart) { m_chart = chart; }
+
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(m_slot)); }
+    KelGraphicsTrackView* Graphics() const
+    {
+        CMainFrame* frame = Frame();
+        return frame != nullptr ? KelGetGraphicsTrackView(frame->GetPane01()) : nullptr;
+    }
+
+    // KelSoundViewFrame
+    bool HasGraphicsView() const override { return Graphics() != nullptr; }
+    std::int64_t GetGraphicsExtent() const override
+    {
+        const KelGraphicsTrackView* graphics = Graphics();
+        return graphics != nullptr ? graphics->GetHorizontalExtent() : 0;
+    }
+    void ScrollGraphicsTo(std::int64_t position) override
+    {
+        if (KelGraphicsTrackView* graphics = Graphics()) {
+            const std::int64_t dx = position - graphics->GetScrollPosition().x;
+            graphics->OnScrollBy(wxSize(static_cast<int>(dx), 0), true);
+        }
+    }
+    void MoveGraphicsCursorToPixel(int paneX) override
+    {
+        if (KelGraphicsTrackView* graphics = Graphics()) {
+            graphics->SetCursorAtPixel(paneX);
+        }
+    }
+    void PostToGraphicsView(int commandId) override
+    {
+        if (KelGraphicsTrackView* graphics = Graphics()) {
+            wxQueueEvent(graphics->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, commandId));
+        }
+    }
+    wxWindow* GetMainWindow() const override { return Frame(); }
+    wxMenuBar* GetMenuBar() const override { return Frame() != nullptr ? Frame()->GetMenuBar() : nullptr; }
+    int GetPlayMode() const override { return Frame() != nullptr ? Frame()->GetFrameState().playMode : 0; }
+    void RefreshAllBars() override
+    {
+        if (CMainFrame* frame = Frame(); frame != nullptr && frame->IsCreated()) {
+            frame->RefreshAllBars();
+        }
+    }
+    void UpdatePlayInfoBar() override
+    {
+        if (CMainFrame* frame = Frame(); frame != nullptr && frame->GetPlayInfoBar() != nullptr) {
+            frame->UpdatePlayInfoBar();
+        }
+    }
+    void RebuildTrackBar() override
+    {
+        if (CMainFrame* frame = Frame()) {
+            frame->RebuildTrackBar();
+        }
+    }
+    void Stop() override
+    {
+        if (CMainFrame* frame = Frame(); frame != nullptr && frame->GetTransport() != nullptr) {
+            frame->Stop();
+        }
+    }
+    int GetEmulatorVolume() const override { return Frame() != nullptr ? Frame()->GetEmulatorVolume() : 0; }
+    void SetPlayerVolume(int volume) override
+    {
+        if (CMainFrame* frame = Frame(); frame != nullptr && frame->GetTransport() != nullptr) {
+            frame->GetTransport()->SetVolume(volume);
+        }
+    }
+    void ResetTimeDisplays(int timeMode, const KelTempoMapBase* map) override
+    {
+        CMainFrame* frame = Frame();
+        if (frame == nullptr) {
+            return;
+        }
+        for (KelTimeDisplay* display : {frame->GetTimeDisplay(), frame->GetPlayBarTimeDisplay()}) {
+            if (display != nullptr) {
+                display->SetTime(0);
+                display->SetDisplayMode(timeMode == KelTimeScale::kTickMode ? 0 : 2);
+                display->SetTempoMap(map);
+            }
+        }
+    }
+    void PostCommand(int commandId) override
+    {
+        if (CMainFrame* frame = Frame()) {
+            wxQueueEvent(frame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, commandId));
+        }
+    }
+    void ShowAacInformation(wxWindow*) override { PostCommand(kAacInformation); }
+    std::vector<KelTerminalWindowEntry> RescanTerminals() override
+    {
+        std::vector<KelTerminalWindowEntry> entries;
+        CMainFrame* frame = Frame();
+        KelTransportDriver* transport = frame != nullptr ? frame->GetTransport() : nullptr;
+        if (transport == nullptr) {
+            return entries;
+        }
+        transport->RescanTerminalFiles(frame->GetDataRoot());
+        for (int i = 0; i < transport->CountTerminals(); ++i) {
+            const bool visible = transport->IsWindowVisible(i);
+            entries.push_back({wxFileName(wxString::FromUTF8(transport->GetTerminalPath(i))).GetName().utf8_string(),
+                               visible, visible, visible});
+        }
+        return entries;
+    }
+    int CountOpenEmulatorWindows() const override
+    {
+        CMainFrame* frame = Frame();
+        return frame != nullptr && frame->GetTransport() != nullptr ? frame->GetTransport()->CountOpenWindows() : 0;
+    }
+
+    // KelGraphicsViewNeighbours
+    void SetPlayCursorTime(std::int64_t ms, bool /*repaint*/) override
+    {
+        // Every move of the graphics view's cursor comes here; a move is shown at once.
+        if (m_chart != nullptr && m_chart->GetPlayCursorTime() != ms) {
+            m_chart->MovePlayCursor(ms);
+        }
+    }
+    void SetRowsOriginX(int) override
+    {
+        if (m_chart != nullptr) {
+            m_chart->SetOriginX(m_chart->GetTrackOriginX());
+        }
+    }
+    void SetHorizontalRange(std::int64_t max, std::int64_t position) override
+    {
+        if (m_chart != nullptr) {
+            m_chart->FollowHorizontal(max, position);
+        }
+    }
+
+private:
+    static constexpr int kAacInformation = 40441;
+    wxWindow* m_slot;
+    KelTrackChartView* m_chart = nullptr;
+};
+
+class KelChartSlot : public KelPanePlaceholder {
+public:
+    KelChartSlot(wxWindow* parent, wxWindowID id, const wxSize& size)
+        : KelPanePlaceholder(parent, id, "KelTrackChartView", kKindChart, size), m_services(this)
+    {
+        m_view = new KelTrackChartView(this, wxID_ANY);
+        m_view->SetFrame(&m_services);
+        m_services.SetChart(m_view);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_view, 1, wxEXPAND);
+        SetSizer(sizer);
+        Bind(wxEVT_IDLE, &KelChartSlot::OnIdle, this);
+    }
+    ~KelChartSlot() override
+    {
+        if (KelGraphicsTrackView* graphics = m_services.Graphics()) {
+            static KelGraphicsViewNeighbours quiet;
+            graphics->SetNeighbours(&quiet);
+        }
+        if (m_link) {
+            m_link->Detach();
+            delete m_link;
+        }
+    }
+
+    // The frame changes zoom and time mode on the slot's time scale and then repaints the slot.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+    {
+        SyncScale();
+        KelPanePlaceholder::Refresh(eraseBackground, rect);
+    }
+
+    KelTrackChartView* GetView() const { return m_view; }
+    void LinkGone(KelChartDocLink* link)
+    {
+        if (link != m_link)
+            return;
+        m_link = nullptr;
+        m_document = nullptr;
+        Attach(nullptr);
+    }
+    void Hint(const KelViewHint* hint)
+    {
+        m_view->OnUpdate(hint);
+        if (KelTrackChartInfoView* info = Info()) {
+            info->OnUpdate(hint);
+        }
+    }
+
+private:
+    KelTrackChartInfoView* Info() const
+    {
+        CMainFrame* frame = m_services.Frame();
+        return frame != nullptr ? KelGetTrackChartInfoView(frame->GetPane10()) : nullptr;
+    }
+
+    void SyncScale()
+    {
+        const KelTimeScale& scale = GetTimeScale();
+        if (scale.GetZoom() != m_view->GetZoom()) {
+            m_view->SetZoom(scale.GetZoom(), true);
+        }
+        if (scale.GetTimeMode() != m_view->GetTimeMode() &&
+            (scale.GetTimeMode() != KelTimeScale::kTickMode || m_view->GetTempoMap() != nullptr)) {
+            m_view->SetTimeMode(scale.GetTimeMode());
+        }
+    }
+
+    void Attach(KelDocument* document)
+    {
+        KelDataRoot* root = document != nullptr ? &document->GetDataRoot() : nullptr;
+        KelTrackChartInfoView* info = Info();
+        m_view->SetInfoView(info);
+        m_view->SetDataRoot(root);
+        if (info != nullptr) {
+            info->SetChartView(m_view);
+            info->SetDataRoot(root);
+        }
+        if (KelGraphicsTrackView* graphics = m_services.Graphics()) {
+            graphics->SetNeighbours(&m_services);
+        }
+        SyncScale();
+        m_view->OnInitialUpdate();
+        if (info != nullptr) {
+            info->OnInitialUpdate();
+        }
+        m_view->UpdateWindowsMenu();
+    }
+
+    // A new or opened document becomes the current one; the views follow it. The information pane may
+    // be made after this pane: it is looked for again until found.
+    void OnIdle(wxIdleEvent& event)
+    {
+        event.Skip();
+        wxDocManager* manager = wxDocManager::GetDocumentManager();
+        auto* document = manager ? dynamic_cast<KelDocument*>(manager->GetCurrentDocument()) : nullptr;
+        KelTrackChartInfoView* info = Info();
+        if (document == m_document && info == m_view->GetInfoView())
+            return;
+        if (document != m_document) {
+            if (m_link) {
+                m_link->Detach();
+                delete m_link;
+                m_link = nullptr;
+            }
+            m_document = document;
+            if (document) {
+                m_link = new KelChartDocLink(this);
+                m_link->SetDocument(document);
+            }
+        }
+        Attach(document);
+    }
+
+    KelChartFrameServices m_services;
+    KelTrackChartView* m_view = nullptr;
+    KelChartDocLink* m_link = nullptr;
+    KelDocument* m_document = nullptr;
+};
+
+KelChartDocLink::~KelChartDocLink()
+{
+    if (m_slot)
+        m_slot->LinkGone(this);
+}
+
+void KelChartDocLink::OnUpdate(wxView*, wxObject* hint)
+{
+    if (m_slot)
+        m_slot->Hint(KelGetViewHint(hint));
+}
+
+} // namespace
+
+KelPanePlaceholder* KelCreateTrackChartSlot(wxWindow* parent, wxWindowID id, const wxSize& size)
+{
+    return new KelChartSlot(parent, id, size);
+}
+
+KelPanePlaceholder* KelCreateTrackChartInfoSlot(wxWindow* parent, wxWindowID id, const wxSize& size)
+{
+    return new KelInfoSlot(parent, id, size);
+}
+
+KelTrackChartView* KelGetTrackChartView(wxWindow* slot)
+{
+    auto* chart = dynamic_cast<KelChartSlot*>(slot);
+    return chart ? chart->GetView() : nullptr;
+}
+
+KelTrackChartInfoView* KelGetTrackChartInfoView(wxWindow* slot)
+{
+    auto* info = dynamic_cast<KelInfoSlot*>(slot);
+    return info ? info->GetView() : nullptr;
+}

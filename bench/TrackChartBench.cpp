@@ -1,0 +1,206 @@
+// The track chart and its information pane over a score track of 32 channels with 2,000 notes and 300
+// XV and audio events, an audio track and a master track. A scrolling frame moves the chart by a step
+// (the graphics view would follow through the frame), draws the exposed strip and the play cursor and
+// shows the client area; every iteration also blits a plain bitmap of the client size, timed on its
+// own: "ratio" is frame time / blit time and "fps" the frames a second. The information pane's frame
+// scrolls it vertically and shows it.
+//
+//   xvfb-run -a build/release/bench/bench_track_chart
+#include "BenchVersus.h"
+#include "BenchWxMain.h"
+
+#include "core/KelDataRoot.h"
+#include "core/KelDocumentHost.h"
+#include "sound/KelAudioTrack.h"
+#include "sound/KelMasterTrack.h"
+#include "sound/KelScoreEvent.h"
+#include "sound/score/KelScoreTrack.h"
+#include "views/sound/KelTrackChartInfoView.h"
+#include "views/sound/KelTrackChartView.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class BenchDocument : public KelDocumentHost {
+public:
+    void UpdateAllViews(const KelViewHint&) override {}
+    void SetModifiedFlag(bool) override {}
+};
+
+class BenchRoot : public KelDataRoot {
+public:
+    BenchRoot() { SetDocument(&document); }
+    BenchDocument document;
+};
+
+void Append32(Bytes& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+}
+
+Bytes Sub(const char (&id)[5], const Bytes& body)
+{
+    Bytes out(id, id + 4);
+    Append32(out, static_cast<std::uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// Format 3: 32 channels; a note is a status (0x0n for channels 0-15, 0x8n for 16-31), a key and a gate.
+Bytes ScoreChunk()
+{
+    Bytes seq;
+    for (int i = 0; i < 2000; ++i) {
+        const int channel = i % 32;
+        seq.push_back(0x05);
+        seq.push_back(static_cast<std::uint8_t>((channel >= 16 ? 0x80 : 0x00) | (channel & 0x0F)));
+        seq.push_back(static_cast<std::uint8_t>(0x30 + i % 24));
+        seq.push_back(0x20);
+    }
+    seq.insert(seq.end(), {0x00, 0xFF, 0x2F, 0x00});
+    Bytes body = {3, 0, 2, 2};
+    body.insert(body.end(), static_cast<std::size_t>(KelScoreTrack::StatusByteCount(3)), 0);
+    const Bytes mtsq = Sub("Mtsq", seq);
+    body.insert(body.end(), mtsq.begin(), mtsq.end());
+    Bytes chunk = {'M', 'T', 'R', 7};
+    Append32(chunk, static_cast<std::uint32_t>(body.size()));
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    return chunk;
+}
+
+struct Fixture {
+    Fixture()
+    {
+        auto score = std::make_unique<KelScoreTrack>(&root);
+        score->SetTrackNumber(7);
+        score->SetTrackData(ScoreChunk());
+        for (int i = 0; i < 300; ++i) {
+            auto* event = new KelScoreEvent(3, i % 2 == 0 ? KelScoreEvent::kXvEvent : KelScoreEvent::kNote);
+            const std::uint32_t time = static_cast<std::uint32_t>(i) * 180u;
+            const bool made = i % 2 == 0 ? event->SetXvEvent(time, 0, 20 + i % 8, i % 16, false)
+                                         : event->SetAudioNote(time, 150, 24 + i % 8, i % 16, 4, -1, false);
+            if (made) {
+                score->InsertItemSorted(event, false);
+            } else {
+                delete event;
+            }
+        }
+        score->SetViewMode(0, 1);
+        root.AddTrackTail(score.release(), false);
+
+        auto* audio = new KelAudioTrack(&root);
+        root.AddTrackTail(audio, false);
+        auto* master = new KelMasterTrack(&root);
+        Bytes masterBody = {0, 0, 0, 0};
+        Bytes mssq;
+        for (int i = 0; i < 200; ++i) {
+            mssq.insert(mssq.end(), {0x40, 0xB9, 0x03});
+        }
+        const Bytes sub = Sub("Mssq", mssq);
+        masterBody.insert(masterBody.end(), sub.begin(), sub.end());
+        master->SetTrackData(masterBody);
+        root.AddTrackTail(master, false);
+        master->SetViewMode(0, 1);
+        audio->SetViewMode(0, 1);
+
+        frame = new wxFrame(nullptr, wxID_ANY, "VOSK", wxDefaultPosition, wxSize(1200, 800));
+        info = new KelTrackChartInfoView(frame, wxID_ANY);
+        chart = new KelTrackChartView(frame, wxID_ANY);
+        info->SetSize(0, 0, 200, 700);
+        chart->SetSize(200, 0, 1000, 700);
+        chart->SetInfoView(info);
+        info->SetChartView(chart);
+        frame->Show();
+        chart->SetDataRoot(&root);
+        info->SetDataRoot(&root);
+        chart->OnInitialUpdate();
+        info->OnInitialUpdate();
+        chart->SetZoom(10, true);
+        chart->FlushBuffer();
+        info->FlushBuffer();
+    }
+    ~Fixture() { frame->Destroy(); }
+
+    BenchRoot root;
+    wxFrame* frame = nullptr;
+    KelTrackChartInfoView* info = nullptr;
+    KelTrackChartView* chart = nullptr;
+};
+
+Fixture* g_fixture = nullptr;
+
+template <class View, class Move> void Frames(benchmark::State& state, View& view, Move move)
+{
+    view.FlushBuffer();
+    const wxSize client = view.GetClientSize();
+    const wxRect all(wxPoint(0, 0), client);
+    wxBitmap target(client.x, client.y, 24);
+    wxBitmap plainBitmap(client.x, client.y, 24);
+    wxMemoryDC out(target);
+    wxMemoryDC plain;
+    plain.SelectObjectAsSource(plainBitmap);
+    const BenchTimes times = BenchVersus(
+        state, [&] { out.Blit(0, 0, client.x, client.y, &plain, 0, 0); },
+        [&] {
+            move();
+            view.PaintTo(out, all);
+            return true;
+        },
+        "a frame failed");
+    const auto iterations = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    const double frame = times.stepSeconds / static_cast<double>(iterations);
+    state.counters["fps"] = frame > 0 ? 1.0 / frame : 0;
+}
+
+void BM_TrackChartScroll(benchmark::State& state)
+{
+    KelTrackChartView& chart = *g_fixture->chart;
+    chart.ScrollToPosition(wxPoint(0, 0));
+    int direction = 1;
+    Frames(state, chart, [&] {
+        const int before = chart.GetScrollPosition().x;
+        chart.OnScrollBy(wxSize(40 * direction, 0), true);
+        if (chart.GetScrollPosition().x == before || chart.GetScrollPosition().x > 20000) {
+            direction = -direction;
+            chart.OnScrollBy(wxSize(40 * direction, 0), true);
+        }
+        chart.MovePlayCursor(chart.GetPlayCursorTime() + 10);
+    });
+}
+
+void BM_TrackChartInfoScroll(benchmark::State& state)
+{
+    KelTrackChartView& chart = *g_fixture->chart;
+    KelTrackChartInfoView& info = *g_fixture->info;
+    chart.ScrollToPosition(wxPoint(0, 0));
+    int direction = 1;
+    Frames(state, info, [&] {
+        const int before = chart.GetScrollPosition().y;
+        chart.OnScrollBy(wxSize(0, 24 * direction), true);
+        if (chart.GetScrollPosition().y == before) {
+            direction = -direction;
+            chart.OnScrollBy(wxSize(0, 24 * direction), true);
+        }
+    });
+}
+
+BENCHMARK(BM_TrackChartScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackChartInfoScroll)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return KelRunWxBenchmarks(argc, argv, g_fixture);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The sound model's drawing device over a wx device context: the model's viewport origin is an offset
+// added to every coordinate (the context's own origin already maps document coordinates), and the
+// desktop colours are looked up here.
+
+#include "sound/KelChartDrawing.h"
+
+#include <wx/dc.h>
+
+#include <string>
+
+class KelWxChartDc : public KelChartDc {
+public:
+    explicit KelWxChartDc(wxDC& dc) : m_dc(dc) {}
+
+    static wxColour ToColour(KelChartColor color);
+    static wxString ToWx(const std::string& text);
+
+    KelChartPoint GetViewportOrigin() const override { return m_origin; }
+    void SetViewportOrigin(KelChartPoint origin) override { m_origin = origin; }
+
+    void Line(int x1, int y1, int x2, int y2, KelChartColor color) override;
+    void FillRect(const KelChartRect& rect, KelChartColor color) override;
+    void Gradient(const KelChartRect& rect, KelChartColor top, KelChartColor bottom) override;
+    void Frame(const KelChartRect& rect, KelChartColor color) override;
+    void Frame3d(const KelChartRect& rect, KelChartColor topLeft, KelChartColor bottomRight) override;
+    void Text(const KelChartRect& rect, const std::string& text, KelChartColor color, int flags) override;
+
+    wxDC& GetDc() { return m_dc; }
+
+private:
+    wxRect ToRect(const KelChartRect& rect) const;
+
+    wxDC& m_dc;
+    KelChartPoint m_origin;
+};
