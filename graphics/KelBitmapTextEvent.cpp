@@ -4,6 +4,7 @@
 #include "core/KelCsv.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTaggedRecord.h"
+#include "core/KelTextString.h"
 #include "core/KelViewHint.h"
 #include "core/pixeldraw/KelDcHelper.h"
 #include "graphics/KelBlock.h"
@@ -444,9 +445,10 @@ void KelBitmapTextEvent::GetCsvLine(std::string& out, int blockNumber, int event
     const auto quoted = [](const std::string& value) { return "\"" + value + "\""; };
     const auto number = [&](long long value) { return quoted(std::to_string(value)); };
     out = number(blockNumber) + "," + number(eventNumber) + "," + number(GetDisplayTime()) + "," +
-          number(GetLifetime()) + "," + quoted(m_text) + "," + quoted(m_fontName) + "," + number(m_fontSize) +
-          "," + number(m_weight) + "," + number(m_bold ? 1 : 0) + "," + number(m_italic ? 1 : 0) + "," +
-          number(m_strikeOut ? 1 : 0) + "," + number(m_underline ? 1 : 0) + "," + number(m_charSet);
+          number(GetLifetime()) + "," + quoted(KelTextString(m_text).EscapeForCsv()) + "," +
+          quoted(m_fontName) + "," + number(m_fontSize) + "," + number(m_weight) + "," +
+          number(m_bold ? 1 : 0) + "," + number(m_italic ? 1 : 0) + "," + number(m_strikeOut ? 1 : 0) + "," +
+          number(m_underline ? 1 : 0) + "," + number(m_charSet);
 }
 
 bool KelBitmapTextEvent::Edit(KelWindowRef parent, KelBlock* block, int firstPage)

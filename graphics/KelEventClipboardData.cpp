@@ -596,15 +596,13 @@ bool KelGraphicsEventOperator::PasteBlockData(std::span<const std::uint8_t> data
             std::int64_t start = static_cast<std::int64_t>(block->GetStartTime()) + shift;
             const std::int64_t last = length > latest ? 0 : std::int64_t{unit} * ((latest - length) / unit);
             start = std::max<std::int64_t>(std::min(start, last), delay);
+            // The block takes its place before it joins the track, so that it goes in at its start;
+            // Undo of the insertion takes it away whole.
+            block->SetStartTime(static_cast<std::uint32_t>(start) / unit * unit, true);
             m_track.InsertEntrySorted(block, true);
             owned.release();
             KelAccessGuard guard(block, &m_track);
             block->SetSelected(false);
-            block->SetStartTime(static_cast<std::uint32_t>(start), true);
-            const std::uint32_t whole = static_cast<std::uint32_t>(start) / unit * unit;
-            if (whole != block->GetStartTime()) {
-                block->SetStartTime(whole, false);
-            }
             if (pasted) {
                 pasted->push_back(block);
             }

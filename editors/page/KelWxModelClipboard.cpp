@@ -52,7 +52,9 @@ bool KelWxModelClipboard::ReadText(std::string& out) const
     if (wxTheClipboard->IsSupported(wxDF_TEXT)) {
         wxTextDataObject text;
         if (wxTheClipboard->GetData(text)) {
-            const wxScopedCharBuffer utf8 = text.GetText().utf8_str();
+            // The converted buffer belongs to the string, which must outlive it.
+            const wxString content = text.GetText();
+            const wxScopedCharBuffer utf8 = content.utf8_str();
             out.assign(utf8.data(), utf8.length());
             read = true;
         }

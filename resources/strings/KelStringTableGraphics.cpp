@@ -39,6 +39,10 @@ const KelStringRow kRows[] = {
      "イベントが示すオブジェクトファイルがありません。\n  ファイルを選択してください。"},
     {25070, "Object number or file name of event is missing.\n  Select file.",
      "イベントのオブジェクト番号またはファイル名がありません。\n  ファイルを選択してください。"},
+    {25090,
+     "%d paragraphs of the text file would end after the last time of the graphics track and were left "
+     "out.",
+     "テキストファイルの %d 個の段落はグラフィックストラックの最終時刻を超えるため取り込みませんでした。"},
 };
 
 } // namespace

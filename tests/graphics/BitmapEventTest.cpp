@@ -414,6 +414,21 @@ TEST(BitmapTextEvent, CsvLineAndParameterDifferences)
     EXPECT_TRUE(KelBitmapTextEvent(&f.root, nullptr).DiffersFromParameter(64));
 }
 
+TEST(BitmapTextEvent, TheCsvTextIsEscapedAndReadsBackUnchanged)
+{
+    Fixture f;
+    auto* event = f.Add<KelBitmapTextEvent>();
+    event->SetText("say \"hi\"");
+    std::string line;
+    event->GetCsvLine(line, 0, 0);
+    EXPECT_NE(line.find("\"say \"\"hi\"\"\""), std::string::npos);
+    std::vector<std::string> fields;
+    SplitCsvLine(line, fields);
+    auto* read = f.Add<KelBitmapTextEvent>();
+    ASSERT_TRUE(read->ReadCsvLine(fields, f.block));
+    EXPECT_EQ(read->GetTextString(), "say \"hi\"");
+}
+
 TEST(BitmapTextEvent, RendersIntoARegisteredBitmap)
 {
     Fixture f;

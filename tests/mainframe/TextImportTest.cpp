@@ -103,6 +103,18 @@ TEST_F(TextImportTest, AnEmptyFileShowsItsMessageAndChangesNothing)
     EXPECT_EQ(recorder.Ids(), std::vector<std::uint32_t>{25012});
 }
 
+TEST_F(TextImportTest, ParagraphsThatWouldEndAfterTheLastTimeAreLeftOutWithOneMessage)
+{
+    KelMessageRecorder recorder;
+    const KelTextImportGroups groups(600, KelTextLineGroup{"p"});
+    ASSERT_TRUE(KelTextFileImport::BuildEvents(groups, root, true));
+    const std::vector<Placed> blocks = BlocksOf(root);
+    ASSERT_EQ(blocks.size(), 524u); // the last one starts at 2092000 and ends at 2095000
+    EXPECT_EQ(blocks.back().start, 2092000u);
+    ASSERT_EQ(recorder.Ids(), std::vector<std::uint32_t>{25090});
+    EXPECT_NE(recorder.Messages()[0].text.find("76 paragraphs"), std::string::npos);
+}
+
 TEST_F(TextImportTest, TheCommandAsksWithItsDialogClearsTheHistoryAndRefusesWhileATrackIsBusy)
 {
     const std::string path = m_home / "notes.txt";

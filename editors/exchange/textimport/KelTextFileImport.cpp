@@ -2,6 +2,7 @@
 
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
+#include "core/KelLoadReport.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEventAccessor.h"
@@ -23,6 +24,11 @@ constexpr std::uint32_t kImportEmptyFile = 25010;
 constexpr std::uint32_t kImportClearedKinds = 0x4FF;
 constexpr std::uint32_t kImportTextType = 0x40002;
 constexpr std::uint32_t kImportBlockKind = 0x40000;
+constexpr std::uint32_t kImportBlockLength = 3000;
+constexpr std::uint32_t kImportBlockStep = 4000;
+constexpr std::uint32_t kImportLatestEnd = 0x1FFFFF;
+constexpr std::uint32_t kImportMemoryMessage = 25028;
+constexpr std::uint32_t kImportTooLateMessage = 25090;
 
 } // namespace
 
@@ -39,7 +45,9 @@ bool KelTextFileImport::ImportFile(const std::string& path, KelDataRoot& root, b
         KelMessageBoxId(kImportEmptyFile, KelMsgIcon::Information);
         return false;
     }
-    BuildEvents(groups, root, clear);
+    if (!BuildEvents(groups, root, clear)) {
+        KelMessageBoxId(kImportMemoryMessage, KelMsgIcon::Error);
+    }
     return true;
 }
 
@@ -90,9 +98,16 @@ bool KelTextFileImport::BuildEvents(const KelTextImportGroups& groups, KelDataRo
     }
 
     KelAccessGuard trackGuard(track, &root);
+    // Blocks follow 4000 ms apart; those that would end after the last time of the track are left out,
+    // and the user is told how many once.
+    const std::size_t fit = (kImportLatestEnd - kImportBlockLength) / kImportBlockStep + 1;
+    if (groups.size() > fit) {
+        KelShowLoadNotice({kImportTooLateMessage, KelMsgIcon::Warning, {static_cast<int>(groups.size() - fit)}});
+    }
     std::uint32_t start = 0;
-    for (const std::vector<std::string>& group : groups) {
-        std::unique_ptr<KelTrackEntry> entry = track->CreateEntry(kImportBlockKind, start, 3000);
+    for (std::size_t at = 0; at < std::min(groups.size(), fit); ++at) {
+        const std::vector<std::string>& group = groups[at];
+        std::unique_ptr<KelTrackEntry> entry = track->CreateEntry(kImportBlockKind, start, kImportBlockLength);
         auto* block = dynamic_cast<KelBlock*>(entry.get());
         if (!block) {
             return false;
@@ -122,7 +137,7 @@ bool KelTextFileImport::BuildEvents(const KelTextImportGroups& groups, KelDataRo
             x = n % 3 == 0 ? 0 : n % 3 == 1 ? 127 : 63;
             y = std::min(y + 20, 127);
         }
-        start += 4000;
+        start += kImportBlockStep;
     }
     return true;
 }
