@@ -1,5 +1,6 @@
 #include "views/graphics/KelGraphicsPaneDraw.h"
 
+#include "core/KelAnsiText.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEventAccessor.h"
 #include "views/graphics/KelGraphicsTrackView.h"
@@ -8,7 +9,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
-#include <wx/strconv.h>
 
 #include <algorithm>
 
@@ -153,7 +153,7 @@ void DrawItem(wxDC& dc, const KelEventItem& item, const KelWxPaneTextMeasure& fo
 }
 
 void DrawRow(wxDC& dc, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts, int xo, int yo,
-             bool highlight)
+             bool highlight, const KelRowRect& visible)
 {
     const KelRowRect r = row.GetRect();
     const int left = r.left + xo;
@@ -165,12 +165,8 @@ void DrawRow(wxDC& dc, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts
     const wxColour fill = highlight ? wxColour(0xA0, 0xA0, 0xA0) : wxColour(0x40, 0x40, 0x40);
     Draw3dRect(dc, left, top + 5, right, bottom, topLeft, edge);
     FillRect(dc, left + 1, top + 6, right - 1, bottom - 1, fill);
-    std::string name = row.GetBlockName();
-    if (name.empty())
-        name = " ";
-    const wxString text = KelPaneDisplayText(name);
-    dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kSmallFont));
-    const wxSize extent = dc.GetTextExtent(text);
+    // The name's extent as the layout measured it (header = text + 8): the tab is text + 16 by text + 2.
+    const wxSize extent(row.GetHeaderWidth() - 8, row.GetHeaderHeight() - 8);
     const int tabRight = std::min(left + 2 + extent.x + 16, right - 2);
     const int tabBottom = top + extent.y + 2;
     Draw3dRect(dc, left + 2, top, tabRight, tabBottom, topLeft, edge);
@@ -178,19 +174,32 @@ void DrawRow(wxDC& dc, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts
     FillRect(dc, left + 3, top + 1, tabRight - 1, tabBottom - 1, tabFill);
     dc.SetTextForeground(highlight ? *wxBLACK : wxColour(0xF0, 0xF0, 0xF0));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    if (tabRight > left + 6) {
+    if (tabRight > left + 6 && left + 6 <= visible.right + xo && tabRight >= visible.left + xo) {
+        std::string name = row.GetBlockName();
+        if (name.empty())
+            name = " ";
+        const wxString text = KelPaneDisplayText(name);
+        dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kSmallFont));
         dc.SetClippingRegion(wxRect(left + 6, top, tabRight - left - 6, tabBottom - top));
         dc.DrawText(text, left + 6, top + 1);
         dc.DestroyClippingRegion();
     }
     const int itemTop = r.top + row.GetOrigin().y + yo;
-    KelForEach(row.GetItems(), [&](const KelEventItem& item) { DrawItem(dc, item, fonts, xo, itemTop); });
+    // Only the bars (with the marks around them) that reach into what is drawn: a scroll draws a strip.
+    KelForEach(row.GetItems(), [&](const KelEventItem& item) {
+        const KelRowRect bar = item.GetBarRect();
+        if (bar.right + 10 < visible.left || bar.left - 10 > visible.right)
+            return;
+        DrawItem(dc, item, fonts, xo, itemTop);
+    });
     // Two fills only: the grips are made once for each.
     static const wxBitmap grips[2][2] = {
         {GripBitmap(false, wxColour(0x40, 0x40, 0x40)), GripBitmap(true, wxColour(0x40, 0x40, 0x40))},
         {GripBitmap(false, wxColour(0xA0, 0xA0, 0xA0)), GripBitmap(true, wxColour(0xA0, 0xA0, 0xA0))}};
-    dc.DrawBitmap(grips[highlight][1], right - 1 - 8, bottom - 1 - 8);
-    dc.DrawBitmap(grips[highlight][0], left + 1, bottom - 1 - 8);
+    if (right - 9 <= visible.right + xo && right - 1 >= visible.left + xo)
+        dc.DrawBitmap(grips[highlight][1], right - 1 - 8, bottom - 1 - 8);
+    if (left + 1 <= visible.right + xo && left + 9 >= visible.left + xo)
+        dc.DrawBitmap(grips[highlight][0], left + 1, bottom - 1 - 8);
 }
 
 void DrawBackdropBands(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& clip, int ox, int oy)
@@ -270,8 +279,9 @@ void DrawGrid(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& clip, int
 
 wxString KelPaneDisplayText(const std::string& text)
 {
-    wxString shown(text.c_str(), wxCSConv(wxFONTENCODING_SHIFT_JIS));
-    return shown.empty() && !text.empty() ? wxString::From8BitData(text.c_str()) : shown;
+    // The document's bytes are in the system code page.
+    const std::string utf8 = KelAnsiToUtf8(text);
+    return utf8.empty() && !text.empty() ? wxString::From8BitData(text.c_str()) : wxString::FromUTF8(utf8);
 }
 
 void KelDrawTrackPane(wxDC& dc, const KelGraphicsPaneBase& pane, const KelWxPaneTextMeasure& fonts,
@@ -287,7 +297,7 @@ void KelDrawTrackPane(wxDC& dc, const KelGraphicsPaneBase& pane, const KelWxPane
         if (!KelRectsIntersect(row.GetRect(), visible))
             return;
         const bool highlight = (row.IsSelected() && !row.HasSelectedEvent()) || row.IsHighlighted();
-        DrawRow(dc, row, fonts, ox, oy, highlight);
+        DrawRow(dc, row, fonts, ox, oy, highlight, visible);
     });
 }
 
@@ -329,6 +339,9 @@ void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTe
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     if (ruler.GetTimeMode() == KelTimeScale::kMsMode) {
         for (const KelTimeRulerPane::Label& label : ruler.GetSecondLabels(clip.x, clip.GetRight() + 1)) {
+            // Labels are a few characters wide: those far from the strip are not measured.
+            if (label.x + 60 < clip.x || label.x - 60 > clip.GetRight())
+                continue;
             const wxSize extent = dc.GetTextExtent(label.text);
             dc.DrawText(label.text, label.x + ox - extent.x / 2, oy + ((height - extent.y) >> 1));
         }
@@ -365,14 +378,13 @@ void KelDrawSelectedMarks(wxDC& dc, const KelTimeRulerPane& ruler, int ox, int o
 {
     if (ruler.GetSelectedMarks().empty())
         return;
-    dc.SetLogicalFunction(wxINVERT);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
+    // Selected marks stand out in the selection colour (the toolkit cannot invert them).
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 2));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (std::uint32_t time : ruler.GetSelectedMarks()) {
         const KelRowRect r = ruler.GetMarkRect(time);
         dc.DrawRectangle(r.left + ox, r.top + oy, r.right - r.left, r.bottom - r.top);
     }
-    dc.SetLogicalFunction(wxCOPY);
 }
 
 void KelDrawTimeMarker(wxDC& dc, int x, int top)

@@ -616,14 +616,15 @@ void KelGraphicsTrackView::DrawOverlay(wxDC& dc)
 {
     if (!m_pane || m_refreshPending)
         return;
-    // The time cursor over the track pane, a 2-pixel inverted strip.
+    // The time cursor over the track pane, a 2-pixel strip. The toolkit cannot invert, so the strip is
+    // a dark and a light line, which shows on every colour under it.
     const int x = PaneToClientX(TimeToPixel(m_currentTime));
     const int bottom = GetClientSize().y;
-    dc.SetLogicalFunction(wxINVERT);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
-    dc.DrawRectangle(x - 1, kRulerHeight, 2, bottom - kRulerHeight);
-    dc.SetLogicalFunction(wxCOPY);
+    dc.DrawRectangle(x - 1, kRulerHeight, 1, bottom - kRulerHeight);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(x, kRulerHeight, 1, bottom - kRulerHeight);
     KelDrawTimeMarker(dc, x, 0);
     if (m_ruler)
         KelDrawSelectedMarks(dc, *m_ruler, kOriginX - GetScrollPosition().x, 0);

@@ -3,6 +3,7 @@
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsEventBase.h"
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
 #include "views/graphics/pane/KelGraphicsPaneHost.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
@@ -941,6 +942,67 @@ TEST(GraphicsPaneDrag, ABackdropColourDraggedOverOthersRemovesThem)
     EXPECT_EQ(f.doc.track->GetItems().front()->GetTime(), 4500u);
     f.doc.root.Undo();
     EXPECT_EQ(f.doc.track->GetItemCount(), 3);
+}
+
+TEST(GraphicsPaneNudge, LeftAtZeroResetsTheRepeatAndGivesUp)
+{
+    PaneFixture f;
+    StandInEvent* atZero = f.AddEventTo(f.doc.block, 0, 500);
+    StandInEvent* later = f.AddEventTo(f.doc.block, 1000, 500, 30);
+    f.Layout();
+    later->SetSelected(true);
+    f.pane.KelGraphicsPaneBase::NudgeLeft(); // the pane itself, not the recorder // count 1, 10 ms a pixel:
+                                             // one pixel
+    EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(1)).GetAbsoluteStartTime(), 990u);
+    f.doc.root.Undo();
+    EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(1)).GetAbsoluteStartTime(), 1000u);
+    f.Layout(); // the view lays out again after Undo
+
+    f.pane.ClearSelection();
+    f.doc.block->GetEventAt(0)->SetSelected(true);
+    f.pane.CountKeyDown('X'); // the last key is the program's: start afresh
+    for (int i = 0; i < 30; ++i)
+        f.pane.CountKeyDown(kKelKeyLeft);
+    ASSERT_EQ(f.pane.GetKeyRepeat(), 30);
+    f.pane.KelGraphicsPaneBase::NudgeLeft(); // the pane itself, not the recorder
+    EXPECT_EQ(f.pane.GetKeyRepeat(), 1);
+    EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteStartTime(), 0u);
+    (void)atZero;
+}
+
+TEST(GraphicsPaneNudge, UpStopsForAnEventAtRowZeroDownMovesByTheRepeat)
+{
+    PaneFixture f;
+    StandInEvent* top = f.AddEventTo(f.doc.block, 0, 500, 0);
+    StandInEvent* lower = f.AddEventTo(f.doc.block, 1000, 500, 30);
+    f.Layout();
+    top->SetSelected(true);
+    lower->SetSelected(true);
+    f.pane.KelGraphicsPaneBase::NudgeUp(); // the pane itself, not the recorder
+    EXPECT_EQ(top->GetTrackViewRow(), 0);
+    EXPECT_EQ(lower->GetTrackViewRow(), 30);
+    f.pane.CountKeyDown('X');
+    for (int i = 0; i < 4; ++i)
+        f.pane.CountKeyDown(kKelKeyDown);    // count 4: 4 / 2 + 1 rows
+    f.pane.KelGraphicsPaneBase::NudgeDown(); // the pane itself, not the recorder
+    EXPECT_EQ(f.doc.block->GetEventAt(0)->GetTypeCode(), 0x40002u);
+    const auto* first = dynamic_cast<const KelGraphicsEventBase*>(f.doc.block->GetEventAt(0));
+    const auto* second = dynamic_cast<const KelGraphicsEventBase*>(f.doc.block->GetEventAt(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTrackViewRow(), 3);
+    EXPECT_EQ(second->GetTrackViewRow(), 33);
+}
+
+TEST(GraphicsPaneNudge, RightStopsABlockWhereItsEndFitsTheLimit)
+{
+    PaneFixture f;
+    KelBlock* late = f.AddBlock(0x1FFFFF - 3000 - 1, 3000);
+    f.Layout();
+    late->SetSelected(true);
+    f.pane.KelGraphicsPaneBase::NudgeRight(); // the pane itself, not the recorder
+    EXPECT_EQ(late->GetStartTime(), 0x1FFFFFu - 3000u);
+    f.doc.root.Undo();
+    EXPECT_EQ(late->GetStartTime(), 0x1FFFFFu - 3000u - 1u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class KelBlock;
@@ -23,6 +24,12 @@ class KelTrack;
 struct KelDragOutline {
     KelRowRect current;
     KelRowRect start;
+};
+
+// One selected event's new time (or row) of an arrow-key move.
+struct KelEventMove {
+    KelEventItem* item;
+    std::int64_t value;
 };
 
 // A drag in progress. Everything here points into the current items and is cleared with them.
@@ -177,10 +184,10 @@ public:
     int GetTimeUnit() const;
     // Which cursor the drag in progress shows (a hit code of the same look), 0 without one.
     int GetDragCursorHit() const;
-    virtual void NudgeLeft() {}
-    virtual void NudgeRight() {}
-    virtual void NudgeUp() {}
-    virtual void NudgeDown() {}
+    virtual void NudgeLeft() { NudgeInTime(false); }
+    virtual void NudgeRight() { NudgeInTime(true); }
+    virtual void NudgeUp() { NudgeInRow(false); }
+    virtual void NudgeDown() { NudgeInRow(true); }
     virtual void DeleteSelection() {}
     virtual void EditEventAt(int /*x*/, int /*y*/) {}
     virtual void OpenBlockAt(int /*x*/, int /*y*/) {}
@@ -211,6 +218,16 @@ protected:
 
 private:
     void ResetDrag() { m_drag = KelPaneDragState{}; }
+    // Fine steps move by pixels (milliseconds with a grid step below 2, ticks without snapping), else by
+    // grid points.
+    bool IsFineNudge() const;
+    // The time one arrow step away; none when the step is given up.
+    std::optional<std::int64_t> NudgedTime(std::int64_t time, bool later);
+    void NudgeInTime(bool later);
+    void NudgeInRow(bool down);
+    void RecordSelectedBlocks();
+    void CommitEventMoves(const std::vector<KelEventMove>& moves, bool rows);
+    void FinishNudge();
 
     KelBlockRowList m_rows;
     KelEventItemList m_items;
