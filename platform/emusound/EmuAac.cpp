@@ -1,5 +1,7 @@
 #include "platform/emusound/EmuAac.h"
 
+#include "sound/audiofile/KelSndFileSource.h"
+
 #include <neaacdec.h>
 
 
@@ -33,6 +35,39 @@ struct Decoder {
     Decoder& operator=(const Decoder&) = delete;
 };
 
+// MPEG audio through libsndfile, which reads it from memory; more than two channels keep the first two.
+MasterPcm DecodeMpeg(const MasterAudio& master)
+{
+    MasterPcm out;
+    KelSndFileSource source;
+    if (!source.Open(master.data.data(), master.data.size()) || source.GetChannels() <= 0 ||
+        source.GetRate() <= 0 || source.GetRate() > kMaxWaveRate) {
+        out.failed = true;
+        return out;
+    }
+    const int channels = source.GetChannels();
+    out.pcm.rate = source.GetRate();
+    out.pcm.channels = channels >= 2 ? 2 : 1;
+    constexpr std::int64_t kBlockFrames = 4096;
+    std::vector<std::int16_t> block(static_cast<std::size_t>(kBlockFrames * channels));
+    for (;;) {
+        const std::int64_t frames = source.ReadSomeFrames16(block.data(), kBlockFrames);
+        if (frames <= 0) {
+            break;
+        }
+        for (std::int64_t f = 0; f < frames; ++f) {
+            const std::int16_t* frame = block.data() + f * channels;
+            out.pcm.samples.push_back(frame[0]);
+            if (out.pcm.channels == 2) {
+                out.pcm.samples.push_back(frame[1]);
+            }
+        }
+    }
+    out.playMs = out.pcm.Frames() * 1000 / out.pcm.rate;
+    out.failed = out.pcm.samples.empty();
+    return out;
+}
+
 } // namespace
 
 AdtsScan ScanAdts(Bytes data)
@@ -65,8 +100,11 @@ MasterPcm DecodeMasterAudio(const MasterAudio& master)
         }
         return out;
     }
+    if (master.audioType == 1) {
+        return DecodeMpeg(master);
+    }
     if (master.audioType != 2) {
-        return out;  // MP3 master audio is not played
+        return out;
     }
     const AdtsScan scan = ScanAdts(master.data);
     if (scan.rate > 0) {

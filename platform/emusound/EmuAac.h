@@ -1,6 +1,6 @@
 #pragma once
 // The master audio decoded whole at load: AAC in ADTS frames through FAAD2, each frame's length checked
-// against the bytes left before it is handed over; 4-bit ADPCM through our decoder. A frame that cannot
+// against the bytes left before it is handed over; MP3 through libsndfile; 4-bit ADPCM through our decoder. A frame that cannot
 // be read ends the stream there: what follows plays silent.
 
 #include "platform/emusound/EmuContent.h"
@@ -12,7 +12,7 @@ namespace emusound {
 
 struct MasterPcm {
     Pcm pcm;
-    std::int64_t playMs = 0;  // 1024 samples per ADTS frame, or the ADPCM sample count
+    std::int64_t playMs = 0;  // 1024 samples per ADTS frame, else the decoded sample count
     bool failed = false;      // a frame did not decode
 };
 

@@ -163,6 +163,9 @@ std::int32_t EmuMelody::Open(const TqpiOpenArg& arg)
     open.events = {this, &EmuMelody::EngineEvent};
     open.loopLength = loop;
     open.soundLength = m_sound ? m_sound->Length() : -1;
+    m_loopLength = loop;
+    m_engine.SetSoundPosition(m_sound ? quormms::QuorSoundPositionTable{this, &EmuMelody::SoundPosition}
+                                      : quormms::QuorSoundPositionTable{});
     {
         std::lock_guard guard(m_lock);
         m_threadStarted = false;
@@ -171,6 +174,7 @@ std::int32_t EmuMelody::Open(const TqpiOpenArg& arg)
         m_context = arg.context;
     }
     if (m_engine.Open(open) != 1) {
+        m_engine.SetSoundPosition({});
         std::lock_guard guard(m_lock);
         m_eventCallback = nullptr;
         return kFailed;
@@ -199,7 +203,7 @@ std::int32_t EmuMelody::Standby(std::int32_t mode, std::int32_t position)
     }
     m_standbyArgument = argument;
     if (m_sound) {
-        m_sound->Seek(position);
+        m_sound->Seek(std::max(0, SoundPositionOf(position)));
     }
     SetStatus(kTqpiStatusReady);
     return 0;
@@ -218,7 +222,7 @@ std::int32_t EmuMelody::Seek(std::int32_t ms)
         return kFailed;
     }
     if (m_sound) {
-        m_sound->Seek(current);
+        m_sound->Seek(std::max(0, SoundPositionOf(current)));
     }
     StorePosition(current);
     return 0;
@@ -241,14 +245,23 @@ std::int32_t EmuMelody::Start()
             m_standbyArgument = argument;
         }
     }
-    // Playing before the show is posted, so that an end that comes at once finds the play running.
+    // Playing before the show is posted, so that an end that comes at once finds the play running. The
+    // sound starts first: the clock that follows it waits for nothing else.
     SetStatus(kTqpiStatusPlaying);
+    const std::int32_t at = m_engine.GetPosition();
+    const std::int32_t soundStart = SoundPositionOf(at);
+    if (m_sound && soundStart >= 0) {
+        m_sound->Start(soundStart);
+        FollowSound(soundStart);
+    }
     if (Command([&] { return m_engine.Show(); }) != 0) {
         SetStatus(kTqpiStatusReady);
+        if (m_sound) {
+            m_sound->Stop();
+            m_sound->Seek(std::max(0, soundStart));
+        }
+        m_engine.Sync(0, at);
         return kFailed;
-    }
-    if (m_sound) {
-        m_sound->Start(m_engine.GetPosition());
     }
     return 0;
 }
@@ -262,10 +275,15 @@ std::int32_t EmuMelody::Stop()
     if (status != kTqpiStatusPlaying) {
         return kRefused;
     }
+    if (m_sound) {
+        // Back on the timer where the sound stands, so that the pause reports the heard position.
+        m_engine.Sync(1, m_sound->Position());
+        m_sound->Stop();
+    }
     std::int32_t position = 0;
     const std::int32_t result = Command([&] { return m_engine.Pause(&position); });
     if (m_sound) {
-        m_sound->Stop();
+        m_sound->Seek(std::max(0, SoundPositionOf(position)));
     }
     SetStatus(kTqpiStatusReady);
     StorePosition(position);
@@ -298,6 +316,7 @@ std::int32_t EmuMelody::Close()
     // The playback thread is gone after this: no callback of this melody runs any more.
     m_engine.JoinPlayback();
     m_engine.SetPresenter({});
+    m_engine.SetSoundPosition({});
     StorePosition(position);
     m_positionCell = nullptr;
     std::lock_guard guard(m_lock);
@@ -360,11 +379,38 @@ void EmuMelody::EngineEvent(void* user, std::int32_t event, std::int32_t)
     static_cast<EmuMelody*>(user)->OnEngineEvent(event);
 }
 
+std::int32_t EmuMelody::SoundPosition(void* user)
+{
+    auto* self = static_cast<EmuMelody*>(user);
+    return self->m_sound ? self->m_sound->Position() : -1;
+}
+
+std::int32_t EmuMelody::SoundPositionOf(std::int32_t position) const
+{
+    if (!m_sound || m_loopLength <= 0) {
+        return -1;
+    }
+    const std::int32_t within = std::max(0, position) % m_loopLength;
+    return within <= std::max(0, m_sound->Length() - 1) ? within : -1;
+}
+
+void EmuMelody::FollowSound(std::int32_t soundStart)
+{
+    const std::int32_t length = m_sound ? m_sound->Length() : 0;
+    if (length - soundStart > 500) {
+        m_engine.Sync(2, length);
+    }
+}
+
 void EmuMelody::OnEngineEvent(std::int32_t event)
 {
-    // A new pass of a repeated melody plays its sound from the start again.
-    if (event == 3 && m_sound) {
+    if (m_sound && event == 3) {
+        // A new pass of a repeated melody plays its sound from the start again, and the clock follows it.
         m_sound->Start(0);
+        FollowSound(0);
+    } else if (m_sound && event == 5) {
+        // The sound is about to end within this pass: the rest runs on the timer.
+        m_engine.Sync(1, m_sound->Position());
     }
     TqpiEventCallback callback = nullptr;
     void* context = nullptr;

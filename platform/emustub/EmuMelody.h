@@ -62,6 +62,11 @@ public:
 
 private:
     static void EngineEvent(void* user, std::int32_t event, std::int32_t argument);
+    static std::int32_t SoundPosition(void* user);
+    // Where the sound plays within the pass at that content position, -1 when it is silent there.
+    std::int32_t SoundPositionOf(std::int32_t position) const;
+    // The clock follows the sound from `soundStart` on while more than half a second of it is left.
+    void FollowSound(std::int32_t soundStart);
     void OnEngineEvent(std::int32_t event);
     static void PresentDraw(void* user, void* hostContext, std::int32_t pictureWidth,
                             std::int32_t pictureHeight, const std::int16_t* source,
@@ -89,6 +94,7 @@ private:
     std::uint32_t m_standbyArgument = 0;
     std::int32_t m_repeat = 0; // 0 as the standby said, 1 one shot, -1 endless
     std::int32_t m_volume = 100;
+    std::int32_t m_loopLength = 0;
     // The picture the host's draw callback receives whole: only the playback thread touches it.
     std::vector<std::uint16_t> m_frame;
 

@@ -96,6 +96,11 @@ std::int64_t KelSndFileSource::GetFrames() const
     return m_state ? m_state->info.frames : 0;
 }
 
+int KelSndFileSource::GetRate() const
+{
+    return m_state ? m_state->info.samplerate : 0;
+}
+
 KelSndFileSource::Encoding KelSndFileSource::GetEncoding() const
 {
     if (!m_state) {
@@ -119,6 +124,15 @@ bool KelSndFileSource::ReadFrames16(std::int16_t* out, std::int64_t frames)
         return false;
     }
     return frames == 0 || sf_readf_short(m_state->file, out, frames) == frames;
+}
+
+std::int64_t KelSndFileSource::ReadSomeFrames16(std::int16_t* out, std::int64_t frames)
+{
+    if (!m_state || frames <= 0) {
+        return 0;
+    }
+    const sf_count_t read = sf_readf_short(m_state->file, out, frames);
+    return read > 0 ? read : 0;
 }
 
 bool KelSndFileSource::ReadRaw(std::uint8_t* out, std::int64_t count)

@@ -19,10 +19,14 @@ public:
     bool Open(const std::uint8_t* bytes, std::size_t size);
     int GetChannels() const;
     std::int64_t GetFrames() const;
+    int GetRate() const;
     Encoding GetEncoding() const;
 
     // Exactly `frames` interleaved frames from the current position; false when fewer arrive.
     bool ReadFrames16(std::int16_t* out, std::int64_t frames);
+    // Up to `frames` interleaved frames: those that arrived, 0 at the end. A compressed stream's frame
+    // count is only an estimate, so its reader takes what comes.
+    std::int64_t ReadSomeFrames16(std::int16_t* out, std::int64_t frames);
     // Exactly `count` bytes of the sample data as stored; false when fewer arrive.
     bool ReadRaw(std::uint8_t* out, std::int64_t count);
 

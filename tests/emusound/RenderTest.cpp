@@ -333,6 +333,34 @@ TEST(EmuRender, MasterAudioInAacSoundsAtItsFrequencyForItsPlayTime)
     EXPECT_TRUE(PeaksAt(Window(frames, 100, 400), 1000, kRate));
 }
 
+TEST(EmuRender, MasterAudioInMp3SoundsAtItsFrequencyForItsPlayTime)
+{
+    std::ifstream file(VOSK_TEST_DATA_DIR "/sine1000-22050.mp3", std::ios::binary);
+    const Bytes mp3((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(mp3.size(), 100u);
+    const auto u32 = [](std::size_t v) {
+        return Bytes{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                     static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    };
+    const Bytes body = Join({Bytes{0, 0, 0, 0x7D, 0x00, 0x56, 0x22, 'M', 'a', 'd', 0}, u32(mp3.size()), mp3});
+    // The "AI" field names the audio type: 1 MP3.
+    const Bytes ai = Join({Bytes{'A', 'I', 0, 11, 1}, u32(0), u32(mp3.size()), Bytes{0, 0}});
+    const Bytes content =
+        File({quorfixture::Cnti(), Chunk("OPDA", Chunk("Dch", 0xFF, ai)), Chunk("MAR", 0, body)});
+    const auto frames = Render(content);
+    // Half a second of a 1000 Hz sine.
+    EXPECT_NEAR(static_cast<double>(frames.size() / 2) * 1000.0 / kRate, 500.0, 5.0);
+    EXPECT_TRUE(PeaksAt(Window(frames, 100, 400), 1000, kRate));
+
+    // The same bytes named AAC are no ADTS stream: silence, and nothing of a length.
+    const Bytes asAac = File({quorfixture::Cnti(), Chunk("MAR", 0, body)});
+    emusound::Content read;
+    ASSERT_EQ(emusound::ReadContent(emusound::Bytes(asAac.data(), asAac.size()), read), emusound::ReadResult::Ok);
+    const auto decoded = emusound::DecodeMasterAudio(read.master);
+    EXPECT_TRUE(decoded.pcm.Empty());
+    EXPECT_TRUE(decoded.failed);
+}
+
 TEST(EmuRender, BrokenMasterAudioEndsInSilence)
 {
     std::ifstream file(VOSK_TEST_DATA_DIR "/sine1000-22050.aac", std::ios::binary);

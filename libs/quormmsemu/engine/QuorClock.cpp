@@ -209,6 +209,18 @@ QuorClock::WaitResult QuorClock::Wait(std::uint16_t bits, std::int32_t until)
     const auto others = static_cast<std::uint16_t>(bits & ~kQuorSignalTime);
     for (;;) {
         std::int32_t timeout = -1;
+        // Following the sound, the position moves only with it: asked afresh each round, outside the lock.
+        std::int32_t sound = -1;
+        if ((bits & kQuorSignalTime) != 0 && until != -1 && m_sound.position != nullptr) {
+            bool follow = false;
+            {
+                QuorPlayStateGuard guard(m_threads);
+                follow = m_mode == 2;
+            }
+            if (follow) {
+                sound = m_sound.position(m_sound.user);
+            }
+        }
         {
             QuorPlayStateGuard guard(m_threads);
             const auto pending = static_cast<std::uint16_t>(m_pending & others);
@@ -220,13 +232,16 @@ QuorClock::WaitResult QuorClock::Wait(std::uint16_t bits, std::int32_t until)
                 return {0, waited()};
             }
             if (until != -1) {
-                const std::int64_t remaining = std::int64_t{until} - ReadLocked();
+                const std::int64_t remaining = std::int64_t{until} - ReadLocked(sound);
                 const std::int64_t timer = remaining - remaining * m_correction / 65536;
                 if (timer <= 0) {
                     return {kQuorSignalTime, waited()};
                 }
-                // A stopped clock never reaches the time by itself: look again now and then.
-                timeout = m_mode == 0 ? 100 : static_cast<std::int32_t>(std::min<std::int64_t>(timer, INT32_MAX));
+                // A stopped clock never reaches the time by itself: look again now and then. Following
+                // a sound that stalls, the remaining time may stay small: no look comes sooner than 10 ms.
+                const std::int64_t least = m_mode == 2 ? 10 : 1;
+                timeout = m_mode == 0 ? 100
+                                      : static_cast<std::int32_t>(std::clamp<std::int64_t>(timer, least, INT32_MAX));
             }
             RegisterWaiterLocked(others);
         }

@@ -197,8 +197,10 @@ int QuorEngine::Post(std::uint32_t command, std::uint32_t argument, bool force)
 
 std::int32_t QuorEngine::GetPosition()
 {
+    // Read outside the lock: following the sound, the clock asks the sound library first.
+    const std::int32_t position = m_clock.Read();
     QuorPlayStateGuard guard(m_threads);
-    return std::clamp(m_clock.ReadLocked(), 0, m_playback->endTime);
+    return std::clamp(position, 0, m_playback->endTime);
 }
 
 std::int32_t QuorEngine::EndTime()
@@ -311,7 +313,9 @@ void QuorEngine::Sync(int kind, std::int32_t value)
     if (kind == 2) {
         const std::int64_t check = std::int64_t{p.nextPassBoundary} - p.loopLength + value - 500;
         p.soundCheckTime = static_cast<std::int32_t>(std::clamp<std::int64_t>(check, INT32_MIN, kQuorNoTime));
-        m_clock.SyncLocked(2, p.passStart);
+        // The pass the clock is in: the thread's pass start is only that of its last restart.
+        const std::int64_t passStart = std::int64_t{p.nextPassBoundary} - p.loopLength;
+        m_clock.SyncLocked(2, static_cast<std::int32_t>(std::clamp<std::int64_t>(passStart, 0, kQuorNoTime)));
     } else {
         p.soundCheckTime = kQuorNoTime;
         m_clock.SyncLocked(kind, value);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -101,6 +102,17 @@ private:
     std::vector<std::array<std::int16_t, 4>> m_sources;
 };
 
+inline QuorDisplaySettings Display40x30()
+{
+    QuorDisplaySettings display;
+    display.workMemorySize = 256 * 1024;
+    display.displayWidth = display.pictureWidth = display.screenWidth = 40;
+    display.displayHeight = display.pictureHeight = display.screenHeight = 30;
+    display.view = {0, 0, 40, 30};
+    display.sizeKnown = true;
+    return display;
+}
+
 // An engine over parsed content with a 40 x 30 display, its thread started and stood by at 0.
 class Player {
 public:
@@ -112,13 +124,7 @@ public:
         if (!ok) {
             return;
         }
-        QuorDisplaySettings display;
-        display.workMemorySize = 256 * 1024;
-        display.displayWidth = display.pictureWidth = display.screenWidth = 40;
-        display.displayHeight = display.pictureHeight = display.screenHeight = 30;
-        display.view = {0, 0, 40, 30};
-        display.sizeKnown = true;
-        engine.SetDisplay(display);
+        engine.SetDisplay(Display40x30());
         engine.SetPresenter(recorder.Presenter());
         engine.SetImageDecoder(decoder);
         EXPECT_EQ(engine.StartJobWorker(), 0);
@@ -317,4 +323,78 @@ TEST(QuorPlayback, AViewChangedWhilePlayingReachesTheNextFrame)
     ASSERT_EQ(p.engine.Seek(600, &at), 0);
     p.recorder.AwaitFrame(2);
     EXPECT_EQ(p.recorder.Source(1), (std::array<std::int16_t, 4>{4, 2, 20, 10}));
+}
+
+namespace playback {
+
+// The process's CPU time in ms.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A sound whose position stands still: a clock that follows it never reaches its next time.
+std::int32_t StalledSound(void*)
+{
+    return 20;
+}
+
+} // namespace playback
+
+TEST(QuorPlayback, TheThreadRestsWhileItPlaysAndAfterTheEnd)
+{
+    // A rectangle that moves for the whole 800 ms pass: a frame every step, then the end holds.
+    const Bytes move = Record(0x84, Join({Var(0), Var(1), ShortNum(30), ShortNum(20), Var(80)}));
+    const Bytes file = GraphicsContent(
+        kBack, kParams, {}, Seq(0x10, {Var(0), ObjectEvent(0x40, 80, 0, 0, 0, Join({Rectangle(4, 4, kRed), move})), Var(80)}));
+    struct Case {
+        const char* what;
+        bool followStalledSound;
+    };
+    for (const Case c : {Case{"on the timer", false}, Case{"following a sound that stands still", true}}) {
+        SCOPED_TRACE(c.what);
+        QuorContent content;
+        ASSERT_EQ(QuorParseContent(content, file.data(), std::int64_t(file.size()), -22, 7, false, {}), 0);
+        playback::Recorder recorder;
+        QuorEngine engine(QuorSteadyTime());
+        engine.SetDisplay(playback::Display40x30());
+        engine.SetPresenter(recorder.Presenter());
+        if (c.followStalledSound) {
+            engine.SetSoundPosition({nullptr, &playback::StalledSound});
+        }
+        QuorEngineOpenArgs args;
+        args.content = &content;
+        args.events = recorder.Sink();
+        args.loopLength = QuorContentGetDurationMs(content);
+        args.soundLength = c.followStalledSound ? args.loopLength : -1;
+        ASSERT_EQ(engine.Open(args), 1);
+        recorder.AwaitEvent(0);
+        ASSERT_EQ(engine.Standby(0x80000001u, 0), 0);
+        recorder.AwaitEvent(2);
+        if (c.followStalledSound) {
+            engine.Sync(2, args.loopLength);
+        }
+        const double cpuBefore = playback::ProcessCpuMs();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        ASSERT_EQ(engine.Show(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const double cpu = playback::ProcessCpuMs() - cpuBefore;
+        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore).count();
+        const std::size_t frames = recorder.Frames();
+        std::int32_t at = 0;
+        engine.Stop(&at);
+        engine.JoinPlayback();
+        // A thread that spins takes the whole wall time; one that rests takes a small part of it.
+        EXPECT_LT(cpu, wall * 0.25) << frames << " frames";
+        if (!c.followStalledSound) {
+            // At most one frame per 100 ms step while the rectangle moves, none after the end.
+            EXPECT_GE(frames, 4u);
+            EXPECT_LE(frames, 11u);
+            EXPECT_EQ(recorder.Events({4}).size(), 1u) << "the end came";
+        } else {
+            EXPECT_LE(frames, 3u) << "the clock stands with the sound";
+        }
+    }
 }

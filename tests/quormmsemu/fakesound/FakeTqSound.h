@@ -81,6 +81,23 @@ struct State {
         clockAnswer = 0x1200;
         event = nullptr;
     }
+    // The forced answers change under the lock: the library's threads may be calling meanwhile.
+    void Force(int function, std::int32_t result)
+    {
+        std::lock_guard guard(lock);
+        results[function] = result;
+    }
+    void ForceControl(std::int32_t number, std::int32_t result)
+    {
+        std::lock_guard guard(lock);
+        controlResults[number] = result;
+    }
+    void ClearForced()
+    {
+        std::lock_guard guard(lock);
+        results.clear();
+        controlResults.clear();
+    }
     std::vector<Call> Calls()
     {
         std::lock_guard guard(lock);

@@ -62,10 +62,10 @@ TEST_F(QuorControlCodes, LoopLengthWithinTheContent)
         SCOPED_TRACE(c.name);
         const std::int32_t handle = h.GoTo(content, c.state);
         if (c.soundAnswer != 0) {
-            h.fake.state->controlResults[13] = c.soundAnswer;
+            h.fake.state->ForceControl(13, c.soundAnswer);
         }
         EXPECT_EQ(h.Control(handle, 0x1011000D, c.length), c.result);
-        h.fake.state->controlResults.clear();
+        h.fake.state->ClearForced();
         EXPECT_EQ(SoundControls(h), c.controls);
         EXPECT_EQ(h.State(), c.state);
     }
@@ -103,10 +103,10 @@ TEST_F(QuorControlCodes, TempoBetweenSeventyAndHundredThirtyPercent)
         SCOPED_TRACE(c.name);
         h.fake.state->ClearCalls();
         if (c.soundAnswer != 0) {
-            h.fake.state->controlResults[1] = c.soundAnswer;
+            h.fake.state->ForceControl(1, c.soundAnswer);
         }
         EXPECT_EQ(h.Control(handle, 0x10110001, c.parameter), c.result);
-        h.fake.state->controlResults.clear();
+        h.fake.state->ClearForced();
         EXPECT_EQ(SoundControls(h), c.controls);
         // The request was answered: nothing stays outstanding.
         EXPECT_EQ(h.Control(handle, 0x100006), 3);
@@ -226,9 +226,9 @@ TEST_F(QuorControlCodes, SoundControlsPassThrough)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         h.fake.state->ClearCalls();
-        h.fake.state->controlResults[c.code & 0xFFFF] = c.answer;
+        h.fake.state->ForceControl(c.code & 0xFFFF, c.answer);
         EXPECT_EQ(h.Control(handle, c.code, c.parameter), c.result);
-        h.fake.state->controlResults.clear();
+        h.fake.state->ClearForced();
         EXPECT_EQ(SoundControls(h), c.controls);
     }
     // Without a sound part every pass-through answers 0 unasked.
@@ -254,10 +254,10 @@ TEST(QuorControlCodesWithoutSoundMode, ControlThirtyOneIsRefused)
 TEST_F(QuorControlCodes, DeferredSoundLoadsOnceForControlTen)
 {
     // An answer the loader does not know defers the sound part.
-    h.fake.state->results[fakesound::kLoad] = -5;
+    h.fake.state->Force(fakesound::kLoad, -5);
     const std::int32_t handle = h.Load(content);
     ASSERT_GE(handle, 0);
-    h.fake.state->results.clear();
+    h.fake.state->ClearForced();
     ASSERT_TRUE(h.api.Player()->Slot(0).soundDeferred);
     h.fake.state->ClearCalls();
     EXPECT_EQ(h.Control(handle, 0x1000A, 44), 0);

@@ -293,25 +293,25 @@ TEST(QuorSoundCalls, ARefusingLibrarySetsTheStateBack)
         int after;
     };
     const Case cases[] = {
-        {"Open answered -26", 1, [](fakesound::State& f) { f.results[fakesound::kOpen] = -26; },
+        {"Open answered -26", 1, [](fakesound::State& f) { f.Force(fakesound::kOpen, -26); },
          [](Harness& h, std::int32_t handle) { return h.Open(handle); }, -26, 1},
-        {"Open refused", 1, [](fakesound::State& f) { f.results[fakesound::kOpen] = -5; },
+        {"Open refused", 1, [](fakesound::State& f) { f.Force(fakesound::kOpen, -5); },
          [](Harness& h, std::int32_t handle) { return h.Open(handle); }, -1, 1},
-        {"Standby with the sound not opened", 2, [](fakesound::State& f) { f.controlResults[6] = 1; },
+        {"Standby with the sound not opened", 2, [](fakesound::State& f) { f.ForceControl(6, 1); },
          [](Harness& h, std::int32_t handle) { return h.Standby(handle); }, -1, 2},
-        {"Standby whose seek fails", 2, [](fakesound::State& f) { f.results[fakesound::kSeek] = -1; },
+        {"Standby whose seek fails", 2, [](fakesound::State& f) { f.Force(fakesound::kSeek, -1); },
          [](Harness& h, std::int32_t handle) { return h.Standby(handle); }, -1, 2},
-        {"Seek refused", 3, [](fakesound::State& f) { f.results[fakesound::kSeek] = -4; },
+        {"Seek refused", 3, [](fakesound::State& f) { f.Force(fakesound::kSeek, -4); },
          [](Harness& h, std::int32_t handle) { return h.Seek(handle, 300); }, -1, 3},
-        {"Start refused", 3, [](fakesound::State& f) { f.results[fakesound::kStart] = -1; },
+        {"Start refused", 3, [](fakesound::State& f) { f.Force(fakesound::kStart, -1); },
          [](Harness& h, std::int32_t handle) { return h.StartPlay(handle); }, -1, 3},
-        {"Stop refused", 4, [](fakesound::State& f) { f.results[fakesound::kStop] = -1; },
+        {"Stop refused", 4, [](fakesound::State& f) { f.Force(fakesound::kStop, -1); },
          [](Harness& h, std::int32_t handle) { return h.Stop(handle); }, -1, 3},
         {"Close refused: closed all the same", 3,
-         [](fakesound::State& f) { f.results[fakesound::kClose] = -1; },
+         [](fakesound::State& f) { f.Force(fakesound::kClose, -1); },
          [](Harness& h, std::int32_t handle) { return h.Close(handle); }, -10, 1},
         {"Unload refused: freed all the same", 1,
-         [](fakesound::State& f) { f.results[fakesound::kUnload] = -1; },
+         [](fakesound::State& f) { f.Force(fakesound::kUnload, -1); },
          [](Harness& h, std::int32_t handle) { return h.Unload(handle); }, -11, 0},
     };
     const Bytes content = SoundAndGraphicsContent();
@@ -323,8 +323,7 @@ TEST(QuorSoundCalls, ARefusingLibrarySetsTheStateBack)
         c.refuse(*h.fake.state);
         EXPECT_EQ(c.run(h, handle), c.result);
         EXPECT_EQ(h.State(), c.after);
-        h.fake.state->results.clear();
-        h.fake.state->controlResults.clear();
+        h.fake.state->ClearForced();
         if (c.after == 0) {
             EXPECT_EQ(h.api.Player()->Slot(0).handle, -1);
         } else {
