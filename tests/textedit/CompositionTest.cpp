@@ -58,6 +58,9 @@ protected:
     }
     void Focus(wxWindow* w)
     {
+        // Other tests may share the display: the dialog takes the X input focus itself (raising it
+        // focuses it where no window manager runs) and the pointer stands over it.
+        dialog->Raise();
         sim.MouseMove(w->GetScreenRect().GetPosition() + wxPoint(4, 4));
         wxYield();
         w->SetFocus();
