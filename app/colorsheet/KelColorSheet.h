@@ -177,3 +177,8 @@ private:
 
 // The owner protocol in one call: true on OK with `code` changed.
 bool KelChooseColorCode(wxWindow* parent, std::uint32_t captionId, std::uint8_t& code);
+// The backdrop colour's sheet ("Backdrop Color", 40301) as the graphics edit sink opens it.
+inline bool KelChooseBackdropColor(wxWindow* parent, std::uint8_t& rgb332)
+{
+    return KelChooseColorCode(parent, 40301, rgb332);
+}

@@ -63,9 +63,7 @@ KelGlyphEdit::KelGlyphEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Bind(wxEVT_CONTEXT_MENU, &KelGlyphEdit::OnContextMenu, this);
     Bind(wxEVT_SIZE, &KelGlyphEdit::OnSize, this);
     Bind(wxEVT_SET_FOCUS, &KelGlyphEdit::OnFocus, this);
-    // The control wants every key, as an edit asking for all keys does: the dialog does not see Esc,
-    // Enter or Tab first, and while a composition is open the input method gets them.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) { event.DoAllowNextEvent(); });
+    Bind(wxEVT_CHAR_HOOK, &KelGlyphEdit::OnCharHook, this);
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         switch (event.GetId()) {
         case kIdUndo:
@@ -838,6 +836,27 @@ void KelGlyphEdit::OnPaint(wxPaintEvent&)
     KelPixelCanvas canvas;
     Render(canvas);
     KelDrawCanvas(dc, 0, 0, canvas);
+}
+
+void KelGlyphEdit::OnCharHook(wxKeyEvent& event)
+{
+    // The control wants every key, as an edit asking for all keys does: Esc, Enter and Tab do not
+    // reach the dialog's own handling, and while a composition is open the input method gets them.
+    // Every other key goes the usual way.
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_TAB) {
+        if (IsComposing()) {
+            // The input method gets it straight away; the dialog and the control do not.
+            m_ime->FilterCurrentKey();
+            return;
+        }
+        wxKeyEvent down(event);
+        down.SetEventType(wxEVT_KEY_DOWN);
+        down.SetEventObject(this);
+        ProcessWindowEvent(down);
+        return;
+    }
+    event.Skip();
 }
 
 void KelGlyphEdit::OnFocus(wxFocusEvent& event)

@@ -184,6 +184,7 @@ private:
     void OnChar(wxKeyEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnFocus(wxFocusEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void TypeCode(std::uint16_t code);
     void PlaceTypedCell(const KelCharCell& cell);

@@ -21,10 +21,19 @@ void KelGlyphEditIme::Attach()
     m_handlers[0] = g_signal_connect(context, "preedit-start", G_CALLBACK(OnPreeditStart), this);
     m_handlers[1] = g_signal_connect(context, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
     m_handlers[2] = g_signal_connect(context, "preedit-end", G_CALLBACK(OnPreeditEnd), this);
+    // wx hands the input method the key presses only; a method that follows the modifiers (the code
+    // point entry continues once Ctrl and Shift are let go) needs the releases too.
+    m_widget = m_edit.m_wxwindow;
+    if (m_widget) {
+        m_releaseHandler = g_signal_connect(m_widget, "key-release-event", G_CALLBACK(OnKeyRelease), this);
+    }
 }
 
 KelGlyphEditIme::~KelGlyphEditIme()
 {
+    if (m_widget && m_releaseHandler) {
+        g_signal_handler_disconnect(m_widget, m_releaseHandler);
+    }
     if (m_context) {
         for (unsigned long id : m_handlers) {
             if (id) {
@@ -77,4 +86,27 @@ void KelGlyphEditIme::OnPreeditEnd(void*, void* self)
     ime->m_preedit.clear();
     ime->m_cursor = 0;
     ime->m_edit.OnCompositionChanged();
+}
+
+int KelGlyphEditIme::OnKeyRelease(void*, void* event, void* self)
+{
+    auto* ime = static_cast<KelGlyphEditIme*>(self);
+    return gtk_im_context_filter_keypress(static_cast<GtkIMContext*>(ime->m_context),
+                                          static_cast<GdkEventKey*>(event));
+}
+
+bool KelGlyphEditIme::FilterCurrentKey()
+{
+    if (!m_context) {
+        return false;
+    }
+    GdkEvent* event = gtk_get_current_event();
+    bool taken = false;
+    if (event && (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE)) {
+        taken = gtk_im_context_filter_keypress(static_cast<GtkIMContext*>(m_context), &event->key);
+    }
+    if (event) {
+        gdk_event_free(event);
+    }
+    return taken;
 }

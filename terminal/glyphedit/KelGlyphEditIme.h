@@ -22,6 +22,8 @@ public:
     // Where the candidate window goes: the composition's place in client coordinates.
     void SetCursorLocation(const wxRect& rect);
     bool HasContext() const { return m_context != nullptr; }
+    // Hands the key GTK is delivering to the input method; true when it took it.
+    bool FilterCurrentKey();
     // Takes the pre-edit over once the window has its context.
     void Attach();
 
@@ -29,11 +31,14 @@ private:
     static void OnPreeditStart(void* context, void* self);
     static void OnPreeditChanged(void* context, void* self);
     static void OnPreeditEnd(void* context, void* self);
+    static int OnKeyRelease(void* widget, void* event, void* self);
     void ReadPreedit();
 
     KelGlyphEdit& m_edit;
     void* m_context = nullptr;
     unsigned long m_handlers[3] = {};
+    void* m_widget = nullptr;
+    unsigned long m_releaseHandler = 0;
     wxString m_preedit;
     int m_cursor = 0;
     bool m_composing = false;

@@ -10,6 +10,11 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -312,4 +317,46 @@ TEST_F(GlyphEditTest, CharacterPaletteOpensBesideTheControlAndInsertsAtTheCaret)
     EXPECT_TRUE(edit->IsCurrentPaletteOwner());
     palette.Close();
     EXPECT_FALSE(edit->IsCurrentPaletteOwner());
+}
+
+// Run by the test below as a second process: prints the clipboard's text as hexadecimal UTF-8.
+TEST(ClipboardReader, PrintsTheClipboardText)
+{
+    if (!wxGetEnv("VOSK_CLIPBOARD_READER", nullptr)) {
+        GTEST_SKIP() << "only as the second process of a clipboard test";
+    }
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    const bool ok = wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(ok);
+    std::printf("CLIPBOARD:%s\n", KelHexText(data.GetText().utf8_string()).c_str());
+}
+
+TEST_F(GlyphEditTest, ASecondProcessReadsTheCopyAsUtf8)
+{
+    edit->SetText("\x82\xA0\x1B$G!\x0F\x87\x9F"
+                  "z");
+    Key('A', false, true);
+    Key('C', false, true);
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["VOSK_CLIPBOARD_READER"] = "1";
+    wxArrayString output;
+    wxArrayString errors;
+    // The second process asks this one for the selection while this one waits in its loop.
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    ASSERT_GT(n, 0);
+    wxExecute(wxString::Format("%s --gtest_filter=ClipboardReader.PrintsTheClipboardText", path), output,
+              errors, wxEXEC_SYNC, &env);
+    wxString line;
+    for (const wxString& l : output) {
+        if (l.StartsWith("CLIPBOARD:")) {
+            line = l.Mid(10);
+        }
+    }
+    // あ, the first pictogram of page G and the first user-font character, all valid UTF-8.
+    EXPECT_EQ(line.utf8_string(), KelHexText("\xE3\x81\x82\xEE\x80\x81\xEF\x84\x80"
+                                             "z"));
 }
