@@ -1,0 +1,169 @@
+// The track chart in the main window over a document of the document manager: a score track numbered 6,
+// an audio-less master track and the graphics view above, used by mouse as a user uses them.
+#include "ScoreTestSupport.h"
+
+#include "app/base/KelAssertFilter.h"
+#include "app/base/KelMessageBox.h"
+#include "app/document/KelDocument.h"
+#include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "app/mainframe/KelTrackChartPaneSlot.h"
+#include "app/settings/KelAppSettings.h"
+#include "content/monitor/KelLoadMonitor.h"
+#include "sound/KelChartTrack.h"
+#include "sound/KelMasterTrack.h"
+#include "terminal/emulator/KelEmulatorController.h"
+#include "tests/settings/KelTestHome.h"
+#include "views/graphics/KelGraphicsTrackView.h"
+#include "views/sound/KelTrackChartInfoView.h"
+#include "views/sound/KelTrackChartView.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+
+#include <memory>
+
+namespace {
+
+class PlainView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+};
+
+class MainWindowChartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KelInstallMenuIdAssertFilter();
+        KelMessageBox::SetHook([this](const KelMessageBoxRequest& r) {
+            messages.push_back(r.stringId);
+            return kKelAnswerOk;
+        });
+        for (const char* code : {"EN", "AV", "PL", "ZN", "KR", "SC"}) {
+            KelTempDir::WriteBytes(m_home / (std::string("program/") + code + "/Vosk.ini"), "[Setting]\r\n");
+        }
+        settings = std::make_unique<KelAppSettings>(m_home / "data-in", m_home / "program");
+        settings->SetEdition(16);
+        context.settings = settings.get();
+        context.editionCode = 16;
+        context.loadMonitor = &monitor;
+        context.controller = &controller;
+
+        document = new KelDocument;
+        manager.AddDocument(document);
+        view = new PlainView;
+        view->SetDocument(document);
+        manager.ActivateView(view, true);
+        KelDataRoot& root = document->GetDataRoot();
+        score = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", Join({{0x00, 0x83, 0x40, 0x10}, kEnd}))}));
+        auto* master = new KelMasterTrack(&root);
+        Bytes body = {0, 0, 0, 0};
+        const Bytes sub = SubChunk("Mssq", {0x00, 0xB9, 0x03});
+        body.insert(body.end(), sub.begin(), sub.end());
+        master->SetTrackData(body);
+        root.AddTrackTail(master, false);
+        for (KelTrack* track : root.GetTracks()) {
+            if (auto* lanes = dynamic_cast<KelChartTrack*>(track)) {
+                lanes->SetViewMode(0, KelTimeScale::kMsMode);
+            }
+        }
+
+        frame = new CMainFrame(&manager, context);
+        frame->SetSize(1200, 900);
+        frame->Show();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxTheApp->ProcessIdle();
+        chart = KelGetTrackChartView(frame->GetPane11());
+        info = KelGetTrackChartInfoView(frame->GetPane10());
+        graphics = KelGetGraphicsTrackView(frame->GetPane01());
+    }
+    void TearDown() override
+    {
+        delete frame;
+        wxTheApp->ProcessPendingEvents();
+        document->Modify(false);
+        manager.CloseDocuments(true);
+        KelMessageBox::SetHook(nullptr);
+    }
+    static void Send(wxWindow* window, wxEventType type, const wxPoint& client)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(client);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    std::vector<int> Channels() const
+    {
+        std::vector<int> channels;
+        for (int i = 0; const KelTrackChartLane* row = score->GetRowByIndex(i); ++i) {
+            channels.push_back(row->GetChannel());
+        }
+        return channels;
+    }
+
+    std::vector<std::uint32_t> messages;
+    KelTestHome m_home;
+    std::unique_ptr<KelAppSettings> settings;
+    KelLoadMonitor monitor;
+    KelEmulatorController controller;
+    wxDocManager manager;
+    KelMainFrameContext context;
+    KelDocument* document = nullptr;
+    PlainView* view = nullptr;
+    KelScoreTrack* score = nullptr;
+    CMainFrame* frame = nullptr;
+    KelTrackChartView* chart = nullptr;
+    KelTrackChartInfoView* info = nullptr;
+    KelGraphicsTrackView* graphics = nullptr;
+};
+
+TEST_F(MainWindowChartTest, TheChartAndItsPaneWorkTogetherWithTheGraphicsView)
+{
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(frame->GetPane11()->GetViewName(), "KelTrackChartView");
+    EXPECT_EQ(frame->GetPane10()->GetViewName(), "KelTrackChartInfoView");
+    ASSERT_EQ(chart->GetDataRoot(), &document->GetDataRoot());
+    EXPECT_EQ(chart->GetTrackTop(score), 24);
+
+    // A press on a row header selects the track and the row; dragged below row 2 it goes after it.
+    Send(info, wxEVT_LEFT_DOWN, wxPoint(20, 30));
+    EXPECT_TRUE(score->IsSelected());
+    Send(info, wxEVT_MOTION, wxPoint(20, 24 + 2 * 24 + 20));
+    Send(info, wxEVT_LEFT_UP, wxPoint(20, 24 + 2 * 24 + 20));
+    const std::vector<int> order = Channels();
+    EXPECT_EQ((std::vector<int>(order.begin(), order.begin() + 3)), (std::vector<int>{1, 2, 0}));
+
+    // A plain click in the chart moves the graphics view's time cursor and the chart's play cursor.
+    Send(chart, wxEVT_LEFT_DOWN, wxPoint(225, 40));
+    Send(chart, wxEVT_LEFT_UP, wxPoint(225, 40));
+    EXPECT_GT(graphics->GetCurrentTime(), 0);
+    EXPECT_EQ(chart->GetPlayCursorTime(), graphics->GetCurrentTime());
+
+    // Scrolling the chart takes the graphics view along, and the other way round.
+    chart->OnScrollBy(wxSize(300, 0), true);
+    EXPECT_EQ(chart->GetScrollPosition().x, 300);
+    EXPECT_EQ(graphics->GetScrollPosition().x, 300);
+    graphics->OnScrollBy(wxSize(-100, 0), true);
+    EXPECT_EQ(chart->GetScrollPosition().x, 200);
+    chart->OnScrollBy(wxSize(0, 50), true);
+    EXPECT_EQ(info->GetScrollPosition().y, chart->GetScrollPosition().y);
+
+    // The selected track goes with 59469 in one step, and Undo brings it back with its rows.
+    wxCommandEvent remove(wxEVT_MENU, KelTrackChartView::kCmdDeleteTrack);
+    chart->GetEventHandler()->ProcessEvent(remove);
+    KelDataRoot& root = document->GetDataRoot();
+    ASSERT_EQ(root.GetTrackCount(), 1);
+    EXPECT_EQ(root.GetGroupCount(kKelUndoStack), 1u);
+    root.Undo();
+    ASSERT_EQ(root.GetTrackCount(), 2);
+    auto* back = dynamic_cast<KelScoreTrack*>(root.GetTrack(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetRowCount(), 16);
+}
+
+} // namespace
