@@ -25,6 +25,34 @@ class KelFrameNeighbours : public KelGraphicsViewNeighbours {
 public:
     explicit KelFrameNeighbours(wxWindow* slot) : m_slot(slot) {}
 
+    // The track chart's share (play cursor, origin, range, selection) goes to the pane (1,1) slot.
+    void SetChart(KelGraphicsViewNeighbours* chart) { m_chart = chart; }
+    void SetPlayCursorTime(std::int64_t ms, bool repaint) override
+    {
+        if (m_chart)
+            m_chart->SetPlayCursorTime(ms, repaint);
+    }
+    void SetRowsOriginX(int x) override
+    {
+        if (m_chart)
+            m_chart->SetRowsOriginX(x);
+    }
+    void SetHorizontalRange(std::int64_t max, std::int64_t position) override
+    {
+        if (m_chart)
+            m_chart->SetHorizontalRange(max, position);
+    }
+    void InvalidateTrackChart() override
+    {
+        if (m_chart)
+            m_chart->InvalidateTrackChart();
+    }
+    void SelectTrack(void* track) override
+    {
+        if (m_chart)
+            m_chart->SelectTrack(track);
+    }
+
     void SetTime(std::int64_t ms) override
     {
         if (CMainFrame* frame = Frame(); frame && frame->GetTimeDisplay())
@@ -106,6 +134,7 @@ private:
     }
 
     wxWindow* m_slot;
+    KelGraphicsViewNeighbours* m_chart = nullptr;
 };
 
 // The view's place among the document's views; the document deletes it when it closes.
@@ -153,6 +182,7 @@ public:
     }
 
     KelGraphicsTrackView* GetView() const { return m_view; }
+    void SetChartNeighbours(KelGraphicsViewNeighbours* chart) { m_neighbours.SetChart(chart); }
 
     // A drop lands at the view's current time; the block under the point is not looked up yet.
     KelPaneDrop AnswerDrop(const wxPoint&) const override
@@ -240,4 +270,10 @@ KelGraphicsTrackView* KelGetGraphicsTrackView(wxWindow* slot)
 {
     auto* graphics = dynamic_cast<KelGraphicsSlot*>(slot);
     return graphics ? graphics->GetView() : nullptr;
+}
+
+void KelSetGraphicsChartNeighbours(wxWindow* slot, KelGraphicsViewNeighbours* chart)
+{
+    if (auto* graphics = dynamic_cast<KelGraphicsSlot*>(slot))
+        graphics->SetChartNeighbours(chart);
 }

@@ -6,8 +6,11 @@
 #include "app/mainframe/KelPanePlaceholder.h"
 
 class KelGraphicsTrackView;
+class KelGraphicsViewNeighbours;
 
 // The main frame's one hook: what it puts in pane (0,1).
 KelPanePlaceholder* KelCreateGraphicsTrackSlot(wxWindow* parent, wxWindowID id, const wxSize& size);
 // The view inside a slot made above, or null.
 KelGraphicsTrackView* KelGetGraphicsTrackView(wxWindow* slot);
+// The track chart's part of what the view tells its neighbours; null when the chart goes.
+void KelSetGraphicsChartNeighbours(wxWindow* slot, KelGraphicsViewNeighbours* chart);

@@ -205,9 +205,8 @@ public:
     }
     ~KelChartSlot() override
     {
-        if (KelGraphicsTrackView* graphics = m_services.Graphics()) {
-            static KelGraphicsViewNeighbours quiet;
-            graphics->SetNeighbours(&quiet);
+        if (CMainFrame* frame = m_services.Frame()) {
+            KelSetGraphicsChartNeighbours(frame->GetPane01(), nullptr);
         }
         if (m_link) {
             m_link->Detach();
@@ -268,8 +267,8 @@ private:
             info->SetChartView(m_view);
             info->SetDataRoot(root);
         }
-        if (KelGraphicsTrackView* graphics = m_services.Graphics()) {
-            graphics->SetNeighbours(&m_services);
+        if (CMainFrame* frame = m_services.Frame()) {
+            KelSetGraphicsChartNeighbours(frame->GetPane01(), &m_services);
         }
         SyncScale();
         m_view->OnInitialUpdate();
