@@ -63,7 +63,8 @@ void WritePresets(KelAppSettings& settings, const std::vector<std::string>& pres
 {
     const std::size_t before = ReadPresets(settings).size();
     for (std::size_t i = 0; i < std::max(before, presets.size()); ++i) {
-        settings.WriteIniString(kSection, PresetKey(static_cast<int>(i + 1)), i < presets.size() ? presets[i] : "");
+        settings.WriteIniString(kSection, PresetKey(static_cast<int>(i + 1)),
+                                i < presets.size() ? presets[i] : "");
     }
 }
 

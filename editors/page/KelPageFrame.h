@@ -15,8 +15,9 @@ public:
     static constexpr int kToolBarId = 0xE800;
     static constexpr int kStatusBarId = 0xE801;
 
-    KelPageFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
+    KelPageFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                 long style = wxDEFAULT_FRAME_STYLE);
 
     // Makes the bars; false when one cannot be made (the frame is then not to be used).
     virtual bool CreateBars();

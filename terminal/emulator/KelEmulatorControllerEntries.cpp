@@ -20,7 +20,8 @@ constexpr char kSection[] = "Emulator";
 
 std::uint32_t PlacementLength(const KelPlacementBytes& p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 // Reads a terminal file without messages; false when it does not read.
@@ -241,7 +242,8 @@ void KelEmulatorController::LoadSettings()
     if (m_entries.empty()) {
         RescanTerminalFiles();
     }
-    KelTerminalEntry* entry = FindTerminalByFile((fs::path(KelTerminalFolderOf(m_editionDir)) / name).string());
+    KelTerminalEntry* entry =
+        FindTerminalByFile((fs::path(KelTerminalFolderOf(m_editionDir)) / name).string());
     if (entry == nullptr) {
         return;
     }
@@ -315,7 +317,8 @@ bool KelEmulatorController::ReadEmulatorEntry(const std::string& path, KelTermin
         return false;
     }
     try {
-        const KelArchive archive = KelArchive::LoadFile((fs::path(m_editionDir) / kKelEmulatorListFileName).string());
+        const KelArchive archive =
+            KelArchive::LoadFile((fs::path(m_editionDir) / kKelEmulatorListFileName).string());
         const auto records = KelDecodeEmulatorList(archive.GetBytes());
         if (!records) {
             return false;

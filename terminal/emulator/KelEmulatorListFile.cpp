@@ -15,7 +15,8 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
 
 std::uint32_t GetU32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 } // namespace
@@ -78,7 +79,8 @@ std::optional<std::vector<KelEmulatorListRecord>> KelDecodeEmulatorList(std::spa
     return records;
 }
 
-std::array<std::uint8_t, kKelEmulatorSettingsBlockSize> KelEncodeEmulatorSettings(const KelEmulatorListRecord& r)
+std::array<std::uint8_t, kKelEmulatorSettingsBlockSize>
+KelEncodeEmulatorSettings(const KelEmulatorListRecord& r)
 {
     std::array<std::uint8_t, kKelEmulatorSettingsBlockSize> out{};
     std::memcpy(out.data(), r.placement.data(), r.placement.size());
@@ -89,7 +91,8 @@ std::array<std::uint8_t, kKelEmulatorSettingsBlockSize> KelEncodeEmulatorSetting
     return out;
 }
 
-KelEmulatorListRecord KelDecodeEmulatorSettings(const std::array<std::uint8_t, kKelEmulatorSettingsBlockSize>& b)
+KelEmulatorListRecord
+KelDecodeEmulatorSettings(const std::array<std::uint8_t, kKelEmulatorSettingsBlockSize>& b)
 {
     KelEmulatorListRecord r;
     std::memcpy(r.placement.data(), b.data(), r.placement.size());

@@ -28,9 +28,11 @@ std::optional<std::vector<KelEmulatorListRecord>> KelDecodeEmulatorList(std::spa
 
 // The settings block of the information key.
 inline constexpr std::size_t kKelEmulatorSettingsBlockSize = 52;
-std::array<std::uint8_t, kKelEmulatorSettingsBlockSize> KelEncodeEmulatorSettings(const KelEmulatorListRecord& r);
+std::array<std::uint8_t, kKelEmulatorSettingsBlockSize>
+KelEncodeEmulatorSettings(const KelEmulatorListRecord& r);
 // The path stays empty; a second value outside 20 to 500 reads as 100.
-KelEmulatorListRecord KelDecodeEmulatorSettings(const std::array<std::uint8_t, kKelEmulatorSettingsBlockSize>& b);
+KelEmulatorListRecord
+KelDecodeEmulatorSettings(const std::array<std::uint8_t, kKelEmulatorSettingsBlockSize>& b);
 
 // The magnification a stored value stands for.
 std::int32_t KelStoredZoom(std::int32_t zoom);

@@ -63,7 +63,8 @@ public:
     virtual std::string ReadString(const std::string& section, const std::string& key) const = 0;
     virtual void WriteStruct(const std::string& section, const std::string& key, const void* buffer,
                              std::size_t size) = 0;
-    virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
+    virtual void WriteString(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
 };
 
 struct KelTerminalEntry {

@@ -133,13 +133,14 @@ wxMenuBar* KelEmulatorFrame::MakeMenuBar()
 
     auto* setup = new wxMenu;
     auto* refresh = new wxMenu;
-    for (const auto& [id, text] : {std::pair{40411, "50 msec"}, {40413, "100 msec"}, {40414, "250 msec"},
-                                   {40415, "500 msec"}}) {
+    for (const auto& [id, text] :
+         {std::pair{40411, "50 msec"}, {40413, "100 msec"}, {40414, "250 msec"}, {40415, "500 msec"}}) {
         refresh->AppendCheckItem(id, text);
     }
     setup->AppendSubMenu(refresh, "&Refresh Rate");
     auto* rate = new wxMenu;
-    for (const auto& [id, text] : {std::pair{40417, "32.00 kHz"}, {40418, "44.10 kHz"}, {40419, "48.00 kHz"}}) {
+    for (const auto& [id, text] :
+         {std::pair{40417, "32.00 kHz"}, {40418, "44.10 kHz"}, {40419, "48.00 kHz"}}) {
         rate->AppendCheckItem(id, text);
     }
     setup->AppendSubMenu(rate, "&Sampling Frequency");
@@ -243,7 +244,7 @@ wxWindow* KelEmulatorWindowFactory::MainFrame() const
 }
 
 KelEmulatorWindow* KelEmulatorWindowFactory::MakeEmulatorWindow(KelEmulatorController& controller,
-                                                               KelTerminalEntry& entry, bool show)
+                                                                KelTerminalEntry& entry, bool show)
 {
     wxWindow* main = MainFrame();
     auto* frame = new KelEmulatorFrameTQ5(main, &controller);
@@ -271,8 +272,8 @@ KelEmulatorWindow* KelEmulatorWindowFactory::MakeEmulatorWindow(KelEmulatorContr
 
     // Kept on the work area of its display.
     const int displayIndex = wxDisplay::GetFromWindow(frame);
-    const wxRect work = wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex))
-                            .GetClientArea();
+    const wxRect work =
+        wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex)).GetClientArea();
     wxRect r = frame->GetRect();
     if (r.GetRight() > work.GetRight()) {
         r.x -= r.GetRight() - work.GetRight();

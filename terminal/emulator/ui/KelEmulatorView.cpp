@@ -14,6 +14,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -222,8 +223,8 @@ void KelEmulatorView::OnUpdateCommand(wxUpdateUIEvent& event)
         event.Check(m_zoom == id - kZoomFirstCommand + 1);
         return;
     }
-    const bool known = TransportMessageOf(id) != 0 || Among(id, {40411, 40413, 40414, 40415, 40417, 40418, 40419,
-                                                                 kOneShot, kRepeat});
+    const bool known = TransportMessageOf(id) != 0 ||
+                       Among(id, {40411, 40413, 40414, 40415, 40417, 40418, 40419, kOneShot, kRepeat});
     if (!known) {
         event.Skip();
         return;
@@ -362,22 +363,76 @@ void KelBlitScreenCanvas(wxDC& dc, const KelDibSurface& surface, int sourceWidth
             BlitByBlocks(dc, pixels, width, height, sourceWidth, sourceHeight, destination);
             return;
         }
-        // The canvas is 0x00RRGGBB per pixel, as cairo's RGB24: it is drawn where it lies, each pixel a
-        // block (nearest, never blended), while the lock holds it still.
-        cairo_surface_t* image = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, w, h,
-            width * 4);
+        // The canvas is 0x00RRGGBB per pixel, as cairo's RGB24. At a whole magnification it is widened,
+        // each pixel a block: straight into an image target, else into a copy that is then copied as
+        // it is; at any other, cairo scales it (nearest, never blended). All of it runs while the lock
+        // holds the canvas still.
+        const bool whole = destination.width % w == 0 && destination.height % h == 0;
+        const int zx = destination.width / w;
+        const int zy = destination.height / h;
+        const auto widen = [&](std::uint32_t* target, std::size_t stride, std::uint32_t alpha) {
+            for (int y = 0; y < h; ++y) {
+                std::uint32_t* out = target + static_cast<std::size_t>(y) * zy * stride;
+                const std::uint32_t* in = pixels + static_cast<std::size_t>(y) * width;
+                for (int x = 0; x < w; ++x) {
+                    std::fill_n(out + static_cast<std::size_t>(x) * zx, zx, in[x] | alpha);
+                }
+                for (int r = 1; r < zy; ++r) {
+                    std::copy_n(out, destination.width, out + static_cast<std::size_t>(r) * stride);
+                }
+            }
+        };
+        cairo_surface_t* target = cairo_get_target(cr);
+        if (whole && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+            const cairo_format_t format = cairo_image_surface_get_format(target);
+            double dx = destination.x;
+            double dy = destination.y;
+            cairo_user_to_device(cr, &dx, &dy);
+            const int x0 = static_cast<int>(dx);
+            const int y0 = static_cast<int>(dy);
+            const int stride = cairo_image_surface_get_stride(target);
+            cairo_matrix_t matrix;
+            cairo_get_matrix(cr, &matrix);
+            const bool plain =
+                matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 && dx == x0 && dy == y0;
+            if ((format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32) && plain && x0 >= 0 &&
+                y0 >= 0 && x0 + destination.width <= cairo_image_surface_get_width(target) &&
+                y0 + destination.height <= cairo_image_surface_get_height(target) && stride % 4 == 0) {
+                cairo_surface_flush(target);
+                auto* base = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+                widen(base + static_cast<std::size_t>(y0) * (stride / 4) + x0,
+                      static_cast<std::size_t>(stride / 4), 0xFF000000u);
+                cairo_surface_mark_dirty_rectangle(target, x0, y0, destination.width, destination.height);
+                return;
+            }
+        }
+        std::vector<std::uint32_t> widened;
+        cairo_surface_t* image = nullptr;
+        if (whole) {
+            widened.resize(static_cast<std::size_t>(destination.width) * destination.height);
+            widen(widened.data(), static_cast<std::size_t>(destination.width), 0);
+            image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(widened.data()),
+                                                        CAIRO_FORMAT_RGB24, destination.width,
+                                                        destination.height, destination.width * 4);
+        } else {
+            image = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, w,
+                h, width * 4);
+        }
         cairo_save(cr);
         cairo_rectangle(cr, destination.x, destination.y, destination.width, destination.height);
         cairo_clip(cr);
         cairo_translate(cr, destination.x, destination.y);
-        cairo_scale(cr, static_cast<double>(destination.width) / sourceWidth,
-                    static_cast<double>(destination.height) / sourceHeight);
+        if (!whole) {
+            cairo_scale(cr, static_cast<double>(destination.width) / sourceWidth,
+                        static_cast<double>(destination.height) / sourceHeight);
+        }
         cairo_set_source_surface(cr, image, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        // The canvas is opaque: copied, not blended.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
         cairo_restore(cr);
-        cairo_surface_flush(cairo_get_target(cr));
         cairo_surface_destroy(image);
     });
 }

@@ -20,7 +20,8 @@ constexpr char kSortKey[] = "list sort";
 } // namespace
 
 KelEmulatorWindowDlg::KelEmulatorWindowDlg(wxWindow* parent, KelAppSettings& settings,
-                                           KelEmulatorController& controller, std::vector<std::string> presets)
+                                           KelEmulatorController& controller,
+                                           std::vector<std::string> presets)
     : KelDialog(parent, kDialogId, "Emulator Window"), m_settings(settings), m_controller(controller),
       m_presets(std::move(presets)), m_images(65, 13, true, 5)
 {

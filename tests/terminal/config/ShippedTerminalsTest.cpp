@@ -17,13 +17,15 @@ TEST(ShippedTerminals, EachEditionShipsItsDefaultTerminal)
         const char* folder;
         std::int32_t edition;
     };
-    for (const Case c : {Case{"EN", 16}, Case{"AV", 33}, Case{"PL", 34}, Case{"ZN", 35}, Case{"KR", 48},
-                         Case{"SC", 64}}) {
+    for (const Case c :
+         {Case{"EN", 16}, Case{"AV", 33}, Case{"PL", 34}, Case{"ZN", 35}, Case{"KR", 48}, Case{"SC", 64}}) {
         SCOPED_TRACE(c.folder);
-        const std::string path = std::string(VOSK_TEST_SHIPPED_DATA_DIR) + "/" + c.folder + "/conf/default.cfg";
+        const std::string path =
+            std::string(VOSK_TEST_SHIPPED_DATA_DIR) + "/" + c.folder + "/conf/default.cfg";
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in.is_open());
-        const std::vector<std::uint8_t> shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t> shipped{std::istreambuf_iterator<char>(in),
+                                                std::istreambuf_iterator<char>()};
 
         KelDisplayConfig expected;
         SetDefaultTerminalProfile(expected, c.edition);

@@ -1,11 +1,11 @@
 // The controller's terminal entries over a conf folder of real *.cfg files: the rescan, the one emulator
 // window at a time, the "Emulator" settings and "emuconf.tmp" (written whole, read with every size
 // checked). The windows are fakes that record what the controller asks of them.
-#include "tests/support/KelTempDir.h"
 #include "core/KelArchive.h"
 #include "resources/strings/KelMessages.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "terminal/emulator/KelEmulatorListFile.h"
+#include "tests/support/KelTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -294,8 +294,8 @@ TEST_F(EntriesFixture, TheListFileHoldsEveryTerminalAndReadsBack)
     maker.Last().second = 77;
     ASSERT_TRUE(controller.SaveEmulatorList(dir.Path()));
     const std::string bytes = KelTempDir::ReadBytes(dir / kKelEmulatorListFileName);
-    const auto records = KelDecodeEmulatorList(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const auto records =
+        KelDecodeEmulatorList(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 2u);
     EXPECT_EQ((*records)[0].path, CfgPath("a.cfg"));

@@ -9,12 +9,12 @@
 #include "app/settings/KelAppSettings.h"
 #include "core/KelArchive.h"
 #include "core/document/KelDocumentContent.h"
-#include "tests/support/KelTestRegistry.h"
 #include "terminal/config/KelDefaultTerminal.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "terminal/emulator/ui/KelEmulatorFrame.h"
 #include "terminal/emulator/ui/KelEmulatorView.h"
 #include "terminal/emulator/ui/KelEmulatorWindowDlg.h"
+#include "tests/support/KelTestRegistry.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -115,7 +115,8 @@ public:
     {
         for (int message = kKelMsgPlayPause; message <= kKelMsgMarkPlayPosition; ++message) {
             if (const wxEventType type = KelTransportEventType(message); type != wxEVT_NULL) {
-                Bind(wxEventTypeTag<wxCommandEvent>(type), [this](wxCommandEvent& e) { messages.push_back(e.GetInt()); });
+                Bind(wxEventTypeTag<wxCommandEvent>(type),
+                     [this](wxCommandEvent& e) { messages.push_back(e.GetInt()); });
             }
         }
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands.push_back(e.GetId()); });
@@ -223,8 +224,9 @@ TEST_F(EmulatorWindows, PlayKeysAndTransportCommandsGoToTheMainWindow)
         bool handled;
         int message;
     };
-    for (const Case c : {Case{WXK_RETURN, false, true, kKelMsgPlay}, Case{'I', true, true, kKelMsgMarkPlayPosition},
-                         Case{'I', false, false, 0}, Case{WXK_NUMPAD0, false, true, kKelMsgStop}}) {
+    for (const Case c :
+         {Case{WXK_RETURN, false, true, kKelMsgPlay}, Case{'I', true, true, kKelMsgMarkPlayPosition},
+          Case{'I', false, false, 0}, Case{WXK_NUMPAD0, false, true, kKelMsgStop}}) {
         SCOPED_TRACE(c.key);
         main->messages.clear();
         wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -234,10 +236,9 @@ TEST_F(EmulatorWindows, PlayKeysAndTransportCommandsGoToTheMainWindow)
         Pump();
         EXPECT_EQ(main->messages, c.handled ? std::vector<int>{c.message} : std::vector<int>{});
     }
-    const std::pair<int, int> commands[] = {{32861, kKelMsgPlay},       {32862, kKelMsgPause},
-                                            {32863, kKelMsgStop},       {32885, kKelMsgForward},
-                                            {32884, kKelMsgRewind},     {32900, kKelMsgStepForward},
-                                            {32899, kKelMsgStepBack}};
+    const std::pair<int, int> commands[] = {
+        {32861, kKelMsgPlay},   {32862, kKelMsgPause},       {32863, kKelMsgStop},    {32885, kKelMsgForward},
+        {32884, kKelMsgRewind}, {32900, kKelMsgStepForward}, {32899, kKelMsgStepBack}};
     main->messages.clear();
     for (const auto& [id, message] : commands) {
         wxCommandEvent command(wxEVT_MENU, id);
@@ -251,9 +252,9 @@ TEST_F(EmulatorWindows, PlayKeysAndTransportCommandsGoToTheMainWindow)
     EXPECT_EQ(main->messages, expected);
 
     // Stopped at 0: Play and Forward are on, Pause, Stop and the rewinds off; the settings are on.
-    const std::pair<int, bool> states[] = {{32861, true},  {32862, false}, {32863, false}, {32885, true},
-                                           {32884, false}, {32900, true},  {32899, false}, {40413, true},
-                                           {40424, true}};
+    const std::pair<int, bool> states[] = {{32861, true},  {32862, false}, {32863, false},
+                                           {32885, true},  {32884, false}, {32900, true},
+                                           {32899, false}, {40413, true},  {40424, true}};
     for (const auto& [id, enabled] : states) {
         SCOPED_TRACE(id);
         EXPECT_EQ(view->IsCommandEnabled(id), enabled);
