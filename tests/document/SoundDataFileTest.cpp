@@ -107,14 +107,23 @@ TEST(SoundDataFile, RegisteredAudioAndScriptsSaveAndLoadWithTheDocument)
     EXPECT_EQ(KelAudioWaveTableOf(copy).GetCount(), 1);
 }
 
-TEST(SoundDataFile, AacDataOutsideBoardModeSurvivesASave)
-{
-    KelEditionScope edition(kKelEditionGeneric);
+// A new document of a board-driving program with AAC data in slot 0.
+class AacDocument : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeNewDocument(root);
+        ASSERT_TRUE(AddMasterAudio(root));
+    }
+
+    KelEditionScope edition{kKelEditionGeneric};
     KelMessageRecorder messages;
     MemoryEnvironment board = BoardEnvironment();
-    KelDataRoot root(&board);
-    MakeNewDocument(root);
-    ASSERT_TRUE(AddMasterAudio(root));
+    KelDataRoot root{&board};
+};
+
+TEST_F(AacDocument, AacDataOutsideBoardModeSurvivesASave)
+{
     const std::vector<std::uint8_t> saved = Save(root);
 
     MemoryEnvironment emulator;
@@ -135,14 +144,8 @@ TEST(SoundDataFile, AacDataOutsideBoardModeSurvivesASave)
     EXPECT_EQ(KelAacDataListOf(outside).GetArchiveSize(), 20u);
 }
 
-TEST(SoundDataFile, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
+TEST_F(AacDocument, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
 {
-    KelEditionScope edition(kKelEditionGeneric);
-    KelMessageRecorder messages;
-    MemoryEnvironment board = BoardEnvironment();
-    KelDataRoot root(&board);
-    MakeNewDocument(root);
-    ASSERT_TRUE(AddMasterAudio(root));
 
     KelDataRoot loaded(&board);
     ASSERT_TRUE(Load(loaded, Save(root)));
@@ -171,14 +174,8 @@ TEST(SoundDataFile, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
     EXPECT_EQ(outside.FindTrackOfType(kKelTrackTypeAac), nullptr);
 }
 
-TEST(SoundDataFile, AnAacTrackWithoutItsScoreTrackGetsAnEmptyOneWhenOpened)
+TEST_F(AacDocument, AnAacTrackWithoutItsScoreTrackGetsAnEmptyOneWhenOpened)
 {
-    KelEditionScope edition(kKelEditionGeneric);
-    KelMessageRecorder messages;
-    MemoryEnvironment board = BoardEnvironment();
-    KelDataRoot root(&board);
-    MakeNewDocument(root);
-    ASSERT_TRUE(AddMasterAudio(root));
     const std::vector<std::uint8_t> saved = Save(root);
 
     KelDataRoot loaded(&board);
