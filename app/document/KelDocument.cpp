@@ -142,8 +142,9 @@ bool KelDocument::OnOpenDocument(const wxString& path)
 {
     // A failed open gives the document back as it was, its name and title included (the path is taken
     // only by an open that succeeded), so that a Save cannot put an empty document over the old file.
-    const std::vector<std::uint8_t> snapshot = TakeSnapshot();
+    // Before the snapshot, whose writing recomputes the contents type and so marks the document.
     const bool wasModified = IsModified();
+    const std::vector<std::uint8_t> snapshot = TakeSnapshot();
     SendContentsReplaced();
     m_openEnd = KelLoadReport();
     const std::uint32_t savedContext = m_link.SetCurrentContext(kKelContextOpening);
@@ -166,6 +167,11 @@ bool KelDocument::OnOpenDocument(const wxString& path)
     m_link.SetCurrentContext(savedContext);
     // What the load itself changed is the file's content, not an edit.
     Modify(opened ? false : wasModified);
+    if (opened) {
+        // The title names the opened file, and the windows that show it are told.
+        SetTitle(wxFileName(path).GetFullName());
+        SetFilename(path, true);
+    }
     return opened;
 }
 

@@ -490,6 +490,11 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, KelLoadReport& report, std::ui
     // the score track.
     accessor.SyncXvEventTable(root.GetFileVersion() < 6);
     accessor.SyncAudioWaveTable(root.GetFileVersion() < 8);
+    // AAC audio plays beside a score track: a document that has its AAC track but lost (or never had)
+    // the score track gets an empty one.
+    if (root.IsTrackNumberUsed(kKelTrackTypeAac, 0)) {
+        accessor.AddScoreTrackAndNotify();
+    }
     if (KelTrack* score = accessor.FindTrack(kKelTrackTypeScore)) {
         if (const KelScoreTrackService* service = KelScoreTrackServiceOf(root)) {
             service->RescaleByGain(*score);

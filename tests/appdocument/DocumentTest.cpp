@@ -178,7 +178,7 @@ TEST_F(DocumentFixture, ReadOnlyDocumentIsNotReplacedAndStaysModified)
     EXPECT_EQ(KelTempDir::Names(dir.Path()), std::vector<std::string>{"song.kel"});
 }
 
-TEST_F(DocumentFixture, FailedOpenKeepsTheDocumentAndItsName)
+TEST_F(DocumentFixture, FailedOpenKeepsTheDocumentItsNameAndWhetherItWasModified)
 {
     KelTempDir dir;
     const std::string kept = dir / "kept.kel";
@@ -187,19 +187,28 @@ TEST_F(DocumentFixture, FailedOpenKeepsTheDocumentAndItsName)
     ASSERT_TRUE(m_document->OnNewDocument());
     m_document->GetDataRoot().InsertUIntValue(5);
     ASSERT_TRUE(m_document->OnSaveDocument(kept));
-    m_document->SetTitle("kept.kel");
-    m_document->GetDataRoot().InsertUIntValue(7);
-    m_document->Modify(true);
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        ASSERT_TRUE(m_document->OnOpenDocument(kept));
+        EXPECT_EQ(m_document->GetUserReadableName(), "kept.kel") << "an open names the document";
+        std::vector<std::uint32_t> marks = {5};
+        if (modified) {
+            m_document->GetDataRoot().InsertUIntValue(7);
+            m_document->Modify(true);
+            marks.push_back(7);
+        }
+        m_messages.Clear();
 
-    EXPECT_FALSE(m_document->OnOpenDocument(path));
-    EXPECT_EQ(m_messages.Ids(), std::vector<std::uint32_t>{25010});
-    KelDataRoot& root = m_document->GetDataRoot();
-    EXPECT_EQ(root.GetTimeMarks(), (std::vector<std::uint32_t>{5, 7})) << "the contents as they were";
-    ASSERT_EQ(root.GetTrackCount(), 1);
-    EXPECT_EQ(root.GetTrack(0)->GetTypeCode(), 0x40000u);
-    EXPECT_EQ(m_document->GetFilename(), kept);
-    EXPECT_EQ(m_document->GetUserReadableName(), "kept.kel");
-    EXPECT_TRUE(m_document->IsModified()) << "the unsaved change is still unsaved";
+        EXPECT_FALSE(m_document->OnOpenDocument(path));
+        EXPECT_EQ(m_messages.Ids(), std::vector<std::uint32_t>{25010});
+        KelDataRoot& root = m_document->GetDataRoot();
+        EXPECT_EQ(root.GetTimeMarks(), marks) << "the contents as they were";
+        ASSERT_EQ(root.GetTrackCount(), 1);
+        EXPECT_EQ(root.GetTrack(0)->GetTypeCode(), 0x40000u);
+        EXPECT_EQ(m_document->GetFilename(), kept);
+        EXPECT_EQ(m_document->GetUserReadableName(), "kept.kel");
+        EXPECT_EQ(m_document->IsModified(), modified);
+    }
 }
 
 TEST_F(DocumentFixture, SaveAsStartsInTheDocumentsFolderElseTheLastOneAndNamesTheSavedFile)

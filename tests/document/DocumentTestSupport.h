@@ -116,6 +116,19 @@ inline void MakeNewDocument(KelDataRoot& root)
     KelDisplayConfigOf(root).Read(again, true);
 }
 
+// A format-2 score chunk numbered 6 with two notes on channel 0.
+inline std::vector<std::uint8_t> TwoNoteScoreChunk()
+{
+    const std::vector<std::uint8_t> sequence = {0x00, 0x80, 0x05, 0x10, 0x19, 0x80, 0x07, 0x10, 0x00, 0xFF, 0x2F, 0x00};
+    std::vector<std::uint8_t> body = {2, 0, 2, 2};
+    body.resize(20, 0x20);
+    body.insert(body.end(), {'M', 't', 's', 'q', 0, 0, 0, static_cast<std::uint8_t>(sequence.size())});
+    body.insert(body.end(), sequence.begin(), sequence.end());
+    std::vector<std::uint8_t> chunk = {'M', 'T', 'R', 6, 0, 0, 0, static_cast<std::uint8_t>(body.size())};
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    return chunk;
+}
+
 // Stand-in score tracks that all carry one track number, as a damaged or foreign file may.
 inline void AddScoreTracksNumbered(KelDataRoot& root, int count, int number)
 {

@@ -7,7 +7,6 @@
 
 #include "TestImages.h"
 #include "core/KelTaggedRecord.h"
-#include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelControlEvent.h"
 #include "graphics/KelImageData.h"
@@ -20,6 +19,7 @@
 #include "sound/KelAudioTrack.h"
 #include "sound/KelMasterTrack.h"
 #include "sound/KelSoundParts.h"
+#include "sound/score/KelScoreTrack.h"
 #include "tests/support/AdtsFrames.h"
 
 #include <png.h>
@@ -210,6 +210,15 @@ void AddAacData(KelDataRoot& root)
     ASSERT_TRUE(data->SetData(MakeAdtsFrames(4, 4, 2, 40)));
     data->SetName("theme");
     KelAacDataListOf(root).SetAt(0, std::move(data));
+    // With the score track the AAC audio plays beside (an open makes one for a document without), in
+    // the form an open leaves it: the loudness normalised, the stream-audio part built.
+    auto* score = dynamic_cast<KelScoreTrack*>(root.CreateTrack(kKelTrackTypeScore, false));
+    ASSERT_NE(score, nullptr);
+    score->SetTrackNumber(6);
+    ASSERT_GE(root.ClaimTrackNumber(kKelTrackTypeScore, 6), 0);
+    root.AddTrackTail(score, false);
+    ASSERT_EQ(score->SetTrackData(TwoNoteScoreChunk()), 0);
+    ASSERT_TRUE(Load(root, Save(root)));
 }
 
 void AddFortyBitmaps(KelDataRoot& root)

@@ -14,19 +14,6 @@ using Bytes = std::vector<std::uint8_t>;
 // The chunk's two notes, and the volume message the open's loudness normalisation puts at the head.
 constexpr int kNotesAndVolume = 3;
 
-// A format-2 chunk numbered 6 with two notes on channel 0.
-Bytes ScoreChunk()
-{
-    const Bytes sequence = {0x00, 0x80, 0x05, 0x10, 0x19, 0x80, 0x07, 0x10, 0x00, 0xFF, 0x2F, 0x00};
-    Bytes body = {2, 0, 2, 2};
-    body.resize(20, 0x20);
-    body.insert(body.end(), {'M', 't', 's', 'q', 0, 0, 0, static_cast<std::uint8_t>(sequence.size())});
-    body.insert(body.end(), sequence.begin(), sequence.end());
-    Bytes chunk = {'M', 'T', 'R', 6, 0, 0, 0, static_cast<std::uint8_t>(body.size())};
-    chunk.insert(chunk.end(), body.begin(), body.end());
-    return chunk;
-}
-
 KelScoreTrack* ScoreTrackOf(const KelDataRoot& root)
 {
     return dynamic_cast<KelScoreTrack*>(root.FindTrackOfType(kKelTrackTypeScore));
@@ -43,7 +30,7 @@ TEST(ScoreTrackFile, DocumentWithAScoreTrackOpensAndSavesTheSameBytes)
     root.AddTrackTail(made, false);
     auto* track = dynamic_cast<KelScoreTrack*>(made);
     ASSERT_NE(track, nullptr);
-    ASSERT_EQ(track->SetTrackData(ScoreChunk()), 0);
+    ASSERT_EQ(track->SetTrackData(TwoNoteScoreChunk()), 0);
     track->SetPeakGain(-6);
     const Bytes saved = Save(root);
 
@@ -73,7 +60,7 @@ TEST(ScoreTrackFile, TracksRecordWithTheShortScoreTrackSizeStillReads)
     KelTrack* made = root.CreateTrack(kKelTrackTypeScore, false);
     made->SetTrackNumber(6);
     root.AddTrackTail(made, false);
-    ASSERT_EQ(dynamic_cast<KelScoreTrack&>(*made).SetTrackData(ScoreChunk()), 0);
+    ASSERT_EQ(dynamic_cast<KelScoreTrack&>(*made).SetTrackData(TwoNoteScoreChunk()), 0);
     Bytes saved = Save(root);
     const std::vector<FileRecord> records = WalkRecords(saved);
     const FileRecord* tracks = FindRecord(records, 4);
@@ -97,7 +84,7 @@ TEST(ScoreTrackFile, OlderDocumentsScoreTrackRecordIsParsed)
         MakeNewDocument(root);
         KelTrack* made = root.CreateTrack(kKelTrackTypeScore, false);
         made->SetTrackNumber(6);
-        dynamic_cast<KelUnknownTrack&>(*made).SetChunkData(ScoreChunk());
+        dynamic_cast<KelUnknownTrack&>(*made).SetChunkData(TwoNoteScoreChunk());
         root.AddTrackTail(made, false);
         saved = Save(root);
     }

@@ -1,5 +1,7 @@
 #include "DocumentTestSupport.h"
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
@@ -105,14 +107,23 @@ TEST(SoundDataFile, RegisteredAudioAndScriptsSaveAndLoadWithTheDocument)
     EXPECT_EQ(KelAudioWaveTableOf(copy).GetCount(), 1);
 }
 
-TEST(SoundDataFile, AacDataOutsideBoardModeSurvivesASave)
-{
-    KelEditionScope edition(kKelEditionGeneric);
+// A new document of a board-driving program with AAC data in slot 0.
+class AacDocument : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeNewDocument(root);
+        ASSERT_TRUE(AddMasterAudio(root));
+    }
+
+    KelEditionScope edition{kKelEditionGeneric};
     KelMessageRecorder messages;
     MemoryEnvironment board = BoardEnvironment();
-    KelDataRoot root(&board);
-    MakeNewDocument(root);
-    ASSERT_TRUE(AddMasterAudio(root));
+    KelDataRoot root{&board};
+};
+
+TEST_F(AacDocument, AacDataOutsideBoardModeSurvivesASave)
+{
     const std::vector<std::uint8_t> saved = Save(root);
 
     MemoryEnvironment emulator;
@@ -133,26 +144,21 @@ TEST(SoundDataFile, AacDataOutsideBoardModeSurvivesASave)
     EXPECT_EQ(KelAacDataListOf(outside).GetArchiveSize(), 20u);
 }
 
-TEST(SoundDataFile, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
+TEST_F(AacDocument, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
 {
-    KelEditionScope edition(kKelEditionGeneric);
-    KelMessageRecorder messages;
-    MemoryEnvironment board = BoardEnvironment();
-    KelDataRoot root(&board);
-    MakeNewDocument(root);
-    const std::vector<std::uint8_t> withoutAac = Save(root);
-    ASSERT_TRUE(AddMasterAudio(root));
 
     KelDataRoot loaded(&board);
     ASSERT_TRUE(Load(loaded, Save(root)));
-    const auto* track = dynamic_cast<const KelAacTrack*>(loaded.FindTrackOfType(kKelTrackTypeAac));
+    auto* track = dynamic_cast<KelAacTrack*>(loaded.FindTrackOfType(kKelTrackTypeAac));
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->GetTrackNumber(), 0);
     EXPECT_EQ(track->GetRowCount(), 1);
     EXPECT_EQ(track->GetPlayLength(), KelAacDataListOf(loaded).GetAt(0)->GetPlayLength());
 
-    // Saved again, the track record holds only what it held without the AAC data.
+    // Saved again, the track record holds only what it holds once the AAC track is gone.
     const std::vector<std::uint8_t> again = Save(loaded);
+    loaded.RemoveTrack(track, false);
+    const std::vector<std::uint8_t> withoutAac = Save(loaded);
     const std::vector<FileRecord> againRecords = WalkRecords(again);
     const std::vector<FileRecord> beforeRecords = WalkRecords(withoutAac);
     const FileRecord* tracks = FindRecord(againRecords, 4);
@@ -166,6 +172,31 @@ TEST(SoundDataFile, AacTrackIsMadeFromTheDataInBoardModeAndNeverWritten)
     KelDataRoot outside(&emulator);
     ASSERT_TRUE(Load(outside, again));
     EXPECT_EQ(outside.FindTrackOfType(kKelTrackTypeAac), nullptr);
+}
+
+TEST_F(AacDocument, AnAacTrackWithoutItsScoreTrackGetsAnEmptyOneWhenOpened)
+{
+    const std::vector<std::uint8_t> saved = Save(root);
+
+    KelDataRoot loaded(&board);
+    ASSERT_TRUE(Load(loaded, saved));
+    ASSERT_NE(loaded.FindTrackOfType(kKelTrackTypeAac), nullptr);
+    const KelTrack* score = loaded.FindTrackOfType(kKelTrackTypeScore);
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->GetTrackNumber(), 6);
+    EXPECT_TRUE(score->IsProgramMade());
+    KelContentsInfo info;
+    KelGetContentsInfo(loaded, info);
+    EXPECT_EQ(info.contentsType, 68);
+    EXPECT_FALSE(loaded.HasGroups(1)) << "nothing to undo after an open";
+
+    // Without a board the AAC record stays unread: no AAC track, so no score track either.
+    MemoryEnvironment emulator;
+    KelDataRoot outside(&emulator);
+    ASSERT_TRUE(Load(outside, saved));
+    EXPECT_EQ(outside.FindTrackOfType(kKelTrackTypeAac), nullptr);
+    EXPECT_EQ(outside.FindTrackOfType(kKelTrackTypeScore), nullptr);
+    EXPECT_TRUE(messages.Ids().empty());
 }
 
 } // namespace
