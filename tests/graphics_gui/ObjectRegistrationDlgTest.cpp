@@ -17,6 +17,12 @@
 #include "graphics/KelImageEvent.h"
 #include "graphics/gui/KelObjectListCtrl.h"
 #include "graphics/gui/KelObjectRegistrationUi.h"
+#include "sound/KelAacData.h"
+#include "sound/KelAacDataList.h"
+#include "sound/KelAacTrack.h"
+#include "sound/KelSoundParts.h"
+#include "sound/gui/KelAacInfoUi.h"
+#include "tests/support/AdtsFrames.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 #include "views/graphics/KelGraphicsTrackView.h"
@@ -26,6 +32,7 @@
 #include <wx/choice.h>
 #include <wx/dcscreen.h>
 #include <wx/dnd.h>
+#include <wx/listctrl.h>
 #include <wx/vlbox.h>
 
 #include <cstdlib>
@@ -549,6 +556,27 @@ TEST_F(ObjectRegistrationDlgTest, DesignationModeOneWantsAnImageRowAndDragsNothi
     EXPECT_EQ(result.answer, wxID_OK);
     EXPECT_EQ(result.image, track->FindImage(3));
     EXPECT_EQ(result.bitmap, nullptr);
+}
+
+TEST_F(ObjectRegistrationDlgTest, AacInformationOpensFromItsCommandInBoardMode)
+{
+    context.playMode = 1;
+    auto data = std::make_unique<KelAacData>();
+    ASSERT_TRUE(data->SetData(MakeAdtsFrames(20, 4, 1, 24)));
+    data->SetName("voice.aac");
+    KelAacDataListOf(root).SetAt(0, std::move(data));
+    root.AddTrackTail(new KelAacTrack(&root), false);
+    Open();
+    int rows = -1;
+    KelSetAacModalHook([&](wxDialog& dialog) {
+        EXPECT_EQ(dialog.GetId(), KelAacInfoIds::kDialog);
+        rows = dynamic_cast<wxListCtrl*>(dialog.FindWindow(KelAacInfoIds::kList))->GetItemCount();
+        return int(wxID_CANCEL);
+    });
+    EXPECT_TRUE(Enabled(kCmdAacInformation));
+    Command(kCmdAacInformation);
+    KelSetAacModalHook(nullptr);
+    EXPECT_EQ(rows, 5);
 }
 
 } // namespace
