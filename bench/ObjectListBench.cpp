@@ -52,7 +52,8 @@ struct Fixture {
             row->referred = i % 3 == 0;
             rows.push_back(std::move(row));
         }
-        painter.SetFont(wxFont(wxSize(0, 16), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        painter.SetFont(
+            wxFont(wxSize(0, 16), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
         target = wxBitmap(kWidth, kScreenRows * KelObjectRowPainter::kRowHeight, 24);
         plain = wxBitmap(kWidth, kScreenRows * KelObjectRowPainter::kRowHeight, 24);
     }
@@ -74,7 +75,8 @@ void BM_ObjectListScreen(benchmark::State& state)
     const auto paintScreen = [&](int first) {
         for (int i = 0; i < kScreenRows; ++i) {
             const std::size_t index = static_cast<std::size_t>((first + i) % kRows);
-            const wxRect rect(0, i * KelObjectRowPainter::kRowHeight, kWidth, KelObjectRowPainter::kRowHeight);
+            const wxRect rect(0, i * KelObjectRowPainter::kRowHeight, kWidth,
+                              KelObjectRowPainter::kRowHeight);
             f.painter.Paint(out, rect, *f.rows[index], index == 7, kWidth);
         }
     };

@@ -42,7 +42,8 @@ void KelObjectNumberPairs::Select(int position)
 void KelObjectNumberPairs::MoveUp()
 {
     if (CanMoveUp()) {
-        std::swap(m_new[static_cast<std::size_t>(m_selection)], m_new[static_cast<std::size_t>(m_selection - 1)]);
+        std::swap(m_new[static_cast<std::size_t>(m_selection)],
+                  m_new[static_cast<std::size_t>(m_selection - 1)]);
         --m_selection;
     }
 }
@@ -50,7 +51,8 @@ void KelObjectNumberPairs::MoveUp()
 void KelObjectNumberPairs::MoveDown()
 {
     if (CanMoveDown()) {
-        std::swap(m_new[static_cast<std::size_t>(m_selection)], m_new[static_cast<std::size_t>(m_selection + 1)]);
+        std::swap(m_new[static_cast<std::size_t>(m_selection)],
+                  m_new[static_cast<std::size_t>(m_selection + 1)]);
         ++m_selection;
     }
 }
@@ -92,7 +94,8 @@ int KelObjectNumberPairs::FindOverlap()
     return -1;
 }
 
-void KelObjectNumberPairs::GetPairs(std::vector<std::string>& oldNumbers, std::vector<std::string>& newNumbers) const
+void KelObjectNumberPairs::GetPairs(std::vector<std::string>& oldNumbers,
+                                    std::vector<std::string>& newNumbers) const
 {
     oldNumbers.clear();
     newNumbers.clear();

@@ -6,10 +6,10 @@
 #include "core/KelTimebase.h"
 #include "core/KelUndoScope.h"
 #include "graphics/KelBitmapEvent.h"
+#include "graphics/KelEventGroupAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventBase.h"
 #include "graphics/KelGraphicsEventOperator.h"
-#include "graphics/KelEventGroupAccessor.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelImageEvent.h"
 #include "graphics/KelParamType.h"
@@ -56,7 +56,8 @@ int RegConvertAxis(int v, int system, bool originOn, int originSystem, int nearE
                    int objectSize)
 {
     if (originOn) {
-        const int layoutShift = RegRoundDiv(static_cast<long long>(nearEdge) * (size + nearEdge - farEdge), 127);
+        const int layoutShift =
+            RegRoundDiv(static_cast<long long>(nearEdge) * (size + nearEdge - farEdge), 127);
         if (system == 0) {
             v = originSystem == 0 ? v - nearEdge : originSystem == 1 ? v + farEdge - size : v - layoutShift;
         } else if (system == 1) {
@@ -223,7 +224,8 @@ int KelCompareObjectRows(const KelObjectRow& a, const KelObjectRow& b, int key)
 
 int KelObjectSortCycle::Click(int column)
 {
-    static constexpr int kInformationKeys[kInformationSteps] = {2, 102, 6, 106, 1, 101, 3, 103, 4, 104, 5, 105};
+    static constexpr int kInformationKeys[kInformationSteps] = {2, 102, 6, 106, 1, 101,
+                                                                3, 103, 4, 104, 5, 105};
     if (column == 0) {
         m_iconState = m_iconState == 0 ? 1 : 0;
         m_informationState = -1;
@@ -357,9 +359,8 @@ int KelObjectRegistration::FindRowByNumber(std::int32_t number) const
 
 void KelObjectRegistration::SortRows(int key)
 {
-    std::stable_sort(m_rows.begin(), m_rows.end(), [key](const auto& a, const auto& b) {
-        return KelCompareObjectRows(*a, *b, key) < 0;
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [key](const auto& a, const auto& b) { return KelCompareObjectRows(*a, *b, key) < 0; });
 }
 
 void KelObjectRegistration::MoveRow(std::size_t from, std::size_t to)
@@ -391,8 +392,9 @@ int KelObjectRegistration::NextFreeNumber()
         if (m_used[static_cast<std::size_t>(i)]) {
             continue;
         }
-        const bool reserved = std::any_of(m_rows.begin(), m_rows.end(),
-                                          [i](const auto& row) { return row->isNew && row->entryNumber == i; });
+        const bool reserved = std::any_of(m_rows.begin(), m_rows.end(), [i](const auto& row) {
+            return row->isNew && row->entryNumber == i;
+        });
         if (!reserved) {
             m_used[static_cast<std::size_t>(i)] = true;
             return i;
@@ -569,7 +571,8 @@ int KelObjectRegistration::DeleteRows(std::vector<std::size_t> indexes)
             continue;
         }
         if (row->referred) {
-            const std::uint32_t id = row->kind == KelObjectRow::kImage ? kRegMsgImageReferred : kRegMsgBitmapReferred;
+            const std::uint32_t id =
+                row->kind == KelObjectRow::kImage ? kRegMsgImageReferred : kRegMsgBitmapReferred;
             KelMessageBoxText(KelFormatString(id, static_cast<int>(row->GetNumber())), KelMsgIcon::Error,
                               KelMsgButtons::Ok, id);
             continue;
@@ -650,14 +653,16 @@ bool KelObjectRegistration::DropRow(KelObjectRow& row, KelPoint displayPoint, st
     if (!block) {
         return false;
     }
-    const KelPoint at = KelConvertDropPoint(m_track, displayPoint.x, displayPoint.y, row.GetRect(), kDropParameter);
+    const KelPoint at =
+        KelConvertDropPoint(m_track, displayPoint.x, displayPoint.y, row.GetRect(), kDropParameter);
     KelEvent* event = nullptr;
     {
         KelAccessGuard guard(block, m_track);
         block->SetSelected(true);
         std::unique_ptr<KelEvent> made;
         try {
-            made = block->CreateEvent(row.kind == KelObjectRow::kImage ? kRegTypeImageEvent : kRegTypeBitmapEvent);
+            made = block->CreateEvent(row.kind == KelObjectRow::kImage ? kRegTypeImageEvent
+                                                                       : kRegTypeBitmapEvent);
         } catch (const std::bad_alloc&) {
             made.reset();
         }
@@ -766,7 +771,8 @@ void KelObjectRegistration::Commit()
     };
     RegForEachEvent(*m_track, [&](KelBlock&, KelEvent& event) {
         if (auto* image = dynamic_cast<KelImageEvent*>(&event)) {
-            const std::int32_t number = numberFor(KelObjectRow::kImage, image->IsNewObject(), image->GetImageNumber());
+            const std::int32_t number =
+                numberFor(KelObjectRow::kImage, image->IsNewObject(), image->GetImageNumber());
             if (number >= 0) {
                 image->SetImageNumber(number, false);
             }
@@ -796,7 +802,8 @@ void KelObjectRegistration::Cancel()
         return;
     }
     bool removed = false;
-    for (KelTrackEntry* entry : std::vector<KelTrackEntry*>(m_track->GetEntries().begin(), m_track->GetEntries().end())) {
+    for (KelTrackEntry* entry :
+         std::vector<KelTrackEntry*>(m_track->GetEntries().begin(), m_track->GetEntries().end())) {
         auto* block = dynamic_cast<KelBlock*>(entry);
         if (!block) {
             continue;

@@ -84,8 +84,8 @@ std::vector<KelAacInfoRow> KelAacInfoRows(const KelAacInfoValues& values)
 
 std::vector<KelAacInfoRow> KelAacInfoRows(const KelAacData& data)
 {
-    return KelAacInfoRows(KelAacInfoValues{data.GetPlayLength(), data.GetChannelMode(), data.GetSamplingRate(),
-                                           data.GetBitRate(), data.GetAudioType()});
+    return KelAacInfoRows(KelAacInfoValues{data.GetPlayLength(), data.GetChannelMode(),
+                                           data.GetSamplingRate(), data.GetBitRate(), data.GetAudioType()});
 }
 
 bool KelPrepareAacPreview(std::span<const std::uint8_t> bytes, KelAacPreviewBuffer& out)

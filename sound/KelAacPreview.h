@@ -4,8 +4,8 @@
 // zero-padded to an even size of at least 2048 bytes) and the 72-byte initialisation record.
 
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 

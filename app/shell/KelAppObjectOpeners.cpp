@@ -56,7 +56,8 @@ std::unique_ptr<KelFramePanes> g_panes;
 
 void RunObjectRegistration(KelAppSettings& settings, const KelWindowOpenContext& c)
 {
-    auto* track = c.root ? dynamic_cast<KelGraphicsTrack*>(c.root->FindTrackOfType(kKelTrackTypeGraphics)) : nullptr;
+    auto* track =
+        c.root ? dynamic_cast<KelGraphicsTrack*>(c.root->FindTrackOfType(kKelTrackTypeGraphics)) : nullptr;
     if (!track) {
         return;
     }

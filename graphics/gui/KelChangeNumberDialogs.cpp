@@ -25,7 +25,10 @@ constexpr std::uint32_t kMsgOverlapped = 3829;
 // A list of number strings drawn by the list itself; its background is given by the dialog.
 class KelNumberListBox : public wxVListBox {
 public:
-    KelNumberListBox(wxWindow* parent, wxWindowID id) : wxVListBox(parent, id, wxDefaultPosition, wxSize(48, 280)) {}
+    KelNumberListBox(wxWindow* parent, wxWindowID id)
+        : wxVListBox(parent, id, wxDefaultPosition, wxSize(48, 280))
+    {
+    }
 
     void SetStrings(const std::vector<std::string>* strings)
     {
@@ -40,12 +43,15 @@ protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
     {
         const bool selected = IsSelected(n);
-        dc.SetBrush(wxBrush(selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : GetBackgroundColour()));
+        dc.SetBrush(
+            wxBrush(selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : GetBackgroundColour()));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(rect);
-        dc.SetTextForeground(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
+        dc.SetTextForeground(
+            wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
         if (m_strings && n < m_strings->size()) {
-            dc.DrawText(wxString::FromUTF8((*m_strings)[n]), rect.x + 2, rect.y + (rect.height - dc.GetCharHeight()) / 2);
+            dc.DrawText(wxString::FromUTF8((*m_strings)[n]), rect.x + 2,
+                        rect.y + (rect.height - dc.GetCharHeight()) / 2);
         }
     }
     void OnDrawBackground(wxDC&, const wxRect&, size_t) const override {}
@@ -88,7 +94,8 @@ private:
 
 class KelChangeNumberDlg : public KelDialog {
 public:
-    KelChangeNumberDlg(wxWindow* parent, int number) : KelDialog(parent, Ids::kChangeNumberDialog, "Change Number"), m_number(number)
+    KelChangeNumberDlg(wxWindow* parent, int number)
+        : KelDialog(parent, Ids::kChangeNumberDialog, "Change Number"), m_number(number)
     {
         m_combo = new wxChoice(this, Ids::kNumberCombo);
         for (int i = 0; i < 256; ++i) {
@@ -127,7 +134,8 @@ public:
         m_newList = new KelScrollLinkedListBox(this, Ids::kNewNumbers);
         m_oldList->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
         m_oldList->Disable();
-        auto* arrow = new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_BUTTON));
+        auto* arrow =
+            new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_BUTTON));
         m_upper = new wxButton(this, Ids::kToUpper, "To Upper");
         m_lower = new wxButton(this, Ids::kToLower, "To Lower");
         auto* change = new wxButton(this, Ids::kChangeNumberButton, "Change Number");
@@ -156,8 +164,10 @@ public:
             m_pairs.Select(event.GetInt());
             ShowSelection();
         });
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Move(true); }, Ids::kToUpper);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Move(false); }, Ids::kToLower);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Move(true); }, Ids::kToUpper);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Move(false); }, Ids::kToLower);
         Bind(wxEVT_BUTTON, &KelChangeObjectNumberDlg::OnChangeNumber, this, Ids::kChangeNumberButton);
         Bind(wxEVT_BUTTON, &KelChangeObjectNumberDlg::OnOk, this, wxID_OK);
     }
@@ -171,7 +181,8 @@ private:
         m_newList->RefreshAll();
         m_oldList->RefreshAll();
         // A button about to be disabled passes the focus on first.
-        for (auto [button, on] : {std::pair{m_upper, m_pairs.CanMoveUp()}, std::pair{m_lower, m_pairs.CanMoveDown()}}) {
+        for (auto [button, on] :
+             {std::pair{m_upper, m_pairs.CanMoveUp()}, std::pair{m_lower, m_pairs.CanMoveDown()}}) {
             if (!on && FindFocus() == button) {
                 button->Navigate();
             }
@@ -201,9 +212,10 @@ private:
         if (overlap >= 0) {
             ShowSelection();
             KelMessageBox::SetModelessOwner(this);
-            KelMessageBox::Show(wxString::FromUTF8(KelFormatString(
-                                    kMsgOverlapped, m_pairs.GetNewList()[static_cast<std::size_t>(overlap)].c_str())),
-                                KelMsgIcon::Error, KelMsgButtons::Ok, kMsgOverlapped);
+            KelMessageBox::Show(
+                wxString::FromUTF8(KelFormatString(
+                    kMsgOverlapped, m_pairs.GetNewList()[static_cast<std::size_t>(overlap)].c_str())),
+                KelMsgIcon::Error, KelMsgButtons::Ok, kMsgOverlapped);
             KelMessageBox::ClearModelessOwner();
             return;
         }
@@ -219,8 +231,9 @@ private:
 
 } // namespace
 
-bool KelRunChangeObjectNumber(wxWindow* parent, const KelObjectRegistration& rows, std::int32_t selectedNumber,
-                              std::vector<std::string>& oldNumbers, std::vector<std::string>& newNumbers)
+bool KelRunChangeObjectNumber(wxWindow* parent, const KelObjectRegistration& rows,
+                              std::int32_t selectedNumber, std::vector<std::string>& oldNumbers,
+                              std::vector<std::string>& newNumbers)
 {
     KelObjectNumberPairs pairs;
     if (!pairs.Load(rows, selectedNumber)) {

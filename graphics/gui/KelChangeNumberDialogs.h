@@ -9,5 +9,6 @@
 class KelObjectRegistration;
 class wxWindow;
 
-bool KelRunChangeObjectNumber(wxWindow* parent, const KelObjectRegistration& rows, std::int32_t selectedNumber,
-                              std::vector<std::string>& oldNumbers, std::vector<std::string>& newNumbers);
+bool KelRunChangeObjectNumber(wxWindow* parent, const KelObjectRegistration& rows,
+                              std::int32_t selectedNumber, std::vector<std::string>& oldNumbers,
+                              std::vector<std::string>& newNumbers);

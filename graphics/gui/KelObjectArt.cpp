@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kHeaderLabels[12] = {"ID", "ID", "Name", "Name", "Type", "Type",
+const char* const kHeaderLabels[12] = {"ID",  "ID",  "Name", "Name", "Type", "Type",
                                        "Len", "Len", "W",    "W",    "H",    "H"};
 
 // A small triangle pointing up (ascending) or down, right of `x`.

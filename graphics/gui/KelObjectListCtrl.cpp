@@ -34,7 +34,8 @@ protected:
     const wxHeaderColumn& GetColumn(unsigned int idx) const override { return m_columns[idx]; }
 
 private:
-    wxHeaderColumnSimple m_columns[3]{wxHeaderColumnSimple(""), wxHeaderColumnSimple(""), wxHeaderColumnSimple("")};
+    wxHeaderColumnSimple m_columns[3]{wxHeaderColumnSimple(""), wxHeaderColumnSimple(""),
+                                      wxHeaderColumnSimple("")};
 };
 
 class KelObjectListBox : public wxVListBox {

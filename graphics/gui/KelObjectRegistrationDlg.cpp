@@ -36,16 +36,19 @@ bool UsesOptionalJpeg(int edition)
 
 wxString RegistrationFilter(int edition)
 {
-    return wxString("Object Files (*.png; *.jpg; *.jpeg; *.bmp; *.bms)|*.png; *.jpg; *.jpeg; *.bmp; *.bms|PNG Files "
+    return wxString("Object Files (*.png; *.jpg; *.jpeg; *.bmp; *.bms)|*.png; *.jpg; *.jpeg; *.bmp; "
+                    "*.bms|PNG Files "
                     "(*.png)|*.png|") +
-           (UsesOptionalJpeg(edition) ? "JPEG Files (Optional) (*.jpg; *.jpeg)" : "JPEG Files (*.jpg; *.jpeg)") +
+           (UsesOptionalJpeg(edition) ? "JPEG Files (Optional) (*.jpg; *.jpeg)"
+                                      : "JPEG Files (*.jpg; *.jpeg)") +
            "|*.jpg; *.jpeg|Bitmap Files (*.bmp; *.bms)|*.bmp; *.bms|All Files (*.*)|*.*";
 }
 
 wxString ImageFilter(int edition)
 {
     return wxString("Image Files (*.png; *.jpg; *.jpeg)|*.png; *.jpg; *.jpeg|PNG Files (*.png)|*.png|") +
-           (UsesOptionalJpeg(edition) ? "JPEG Files (Optional) (*.jpg; *.jpeg)" : "JPEG Files (*.jpg; *.jpeg)") +
+           (UsesOptionalJpeg(edition) ? "JPEG Files (Optional) (*.jpg; *.jpeg)"
+                                      : "JPEG Files (*.jpg; *.jpeg)") +
            "|*.jpg; *.jpeg|All Files (*.*)|*.*";
 }
 
@@ -74,12 +77,17 @@ public:
             this, Ids::kList, [this](std::size_t i) -> const KelObjectRow* { return m_session.GetRow(i); },
             designation);
         m_list->SetMinSize(wxSize(460, 420));
-        m_list->SetListFont(wxFont(wxSize(0, 16), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        m_list->SetListFont(
+            wxFont(wxSize(0, 16), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        const std::pair<int, const char*> labels[] = {
-            {Ids::kRegistration, "Registration"}, {Ids::kReplace, "Replace"}, {Ids::kExport, "Export"},
-            {Ids::kChangeNumber, "Change Number"}, {Ids::kDelete, "Delete"},   {Ids::kSort, "Sort"},
-            {wxID_OK, "OK"},                      {wxID_CANCEL, "Cancel"}};
+        const std::pair<int, const char*> labels[] = {{Ids::kRegistration, "Registration"},
+                                                      {Ids::kReplace, "Replace"},
+                                                      {Ids::kExport, "Export"},
+                                                      {Ids::kChangeNumber, "Change Number"},
+                                                      {Ids::kDelete, "Delete"},
+                                                      {Ids::kSort, "Sort"},
+                                                      {wxID_OK, "OK"},
+                                                      {wxID_CANCEL, "Cancel"}};
         for (const auto& [id, label] : labels) {
             auto* button = new wxButton(this, id, label);
             buttons->Add(button, 0, wxRIGHT, 3);
@@ -102,7 +110,8 @@ public:
         Bind(wxEVT_BUTTON, &KelObjectRegistrationDlg::OnOk, this, wxID_OK);
         Bind(wxEVT_BUTTON, &KelObjectRegistrationDlg::OnCancel, this, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
-        Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); }, Ids::kList);
+        Bind(
+            wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); }, Ids::kList);
         Bind(wxEVT_HEADER_CLICK, &KelObjectRegistrationDlg::OnColumnClick, this, Ids::kList);
         m_list->GetRowsWindow()->Bind(wxEVT_KEY_DOWN, &KelObjectRegistrationDlg::OnListKey, this);
         m_list->GetRowsWindow()->Bind(wxEVT_LEFT_DOWN, &KelObjectRegistrationDlg::OnListLeftDown, this);
@@ -139,7 +148,8 @@ public:
     // The drag of rows onto the page, in dialog client coordinates (the mouse handlers call these).
     void BeginDrag()
     {
-        if (m_session.GetMode() != KelObjectRegistration::kModeRegistration || m_list->GetSelections().empty()) {
+        if (m_session.GetMode() != KelObjectRegistration::kModeRegistration ||
+            m_list->GetSelections().empty()) {
             return;
         }
         m_dragging = true;
@@ -156,7 +166,8 @@ private:
             // A copy that could not be made ends the filling; the rows before it stay.
         }
         m_list->SetRowCount(m_session.GetRows().size());
-        const int preselected = m_request.preselectedNumber >= 0 ? m_session.FindRowByNumber(m_request.preselectedNumber) : -1;
+        const int preselected =
+            m_request.preselectedNumber >= 0 ? m_session.FindRowByNumber(m_request.preselectedNumber) : -1;
         if (preselected >= 0) {
             m_list->SelectOnly(preselected);
         }
@@ -203,7 +214,10 @@ private:
         UpdateButtons();
     }
 
-    std::string LastFolder() const { return m_request.getLastFolder ? m_request.getLastFolder() : std::string(); }
+    std::string LastFolder() const
+    {
+        return m_request.getLastFolder ? m_request.getLastFolder() : std::string();
+    }
     void RememberFolder(const std::string& path)
     {
         if (m_request.setLastFolder) {
@@ -368,10 +382,12 @@ private:
     {
         EndDrag();
         m_list->Hide();
-        const int last = m_list->GetSelections().empty() ? -1 : static_cast<int>(m_list->GetSelections().back());
+        const int last =
+            m_list->GetSelections().empty() ? -1 : static_cast<int>(m_list->GetSelections().back());
         int kind = 0;
         std::int32_t number = -1;
-        if (const KelObjectRow* row = last >= 0 ? m_session.GetRow(static_cast<std::size_t>(last)) : nullptr) {
+        if (const KelObjectRow* row =
+                last >= 0 ? m_session.GetRow(static_cast<std::size_t>(last)) : nullptr) {
             kind = row->kind;
             number = row->GetNumber();
         }
@@ -531,7 +547,8 @@ std::vector<std::string> KelChooseObjectFiles(wxWindow* parent, const KelObjectF
     if (request.multiple) {
         style |= wxFD_MULTIPLE;
     }
-    wxFileDialog dialog(parent, wxFileSelectorPromptStr, request.folder, request.fileName, request.filter, style);
+    wxFileDialog dialog(parent, wxFileSelectorPromptStr, request.folder, request.fileName, request.filter,
+                        style);
     if (dialog.ShowModal() != wxID_OK) {
         return {};
     }

@@ -29,7 +29,8 @@ wxBitmap CanvasBitmap(const KelPixelCanvas& canvas)
     wxImage image(canvas.GetWidth(), canvas.GetHeight(), false);
     unsigned char* rgb = image.GetData();
     const std::uint32_t* pixels = canvas.GetPixels();
-    const std::size_t count = static_cast<std::size_t>(canvas.GetWidth()) * static_cast<std::size_t>(canvas.GetHeight());
+    const std::size_t count =
+        static_cast<std::size_t>(canvas.GetWidth()) * static_cast<std::size_t>(canvas.GetHeight());
     for (std::size_t i = 0; i < count; ++i) {
         rgb[3 * i] = static_cast<unsigned char>(pixels[i] >> 16);
         rgb[3 * i + 1] = static_cast<unsigned char>(pixels[i] >> 8);

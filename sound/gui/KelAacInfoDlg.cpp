@@ -87,12 +87,16 @@ public:
     {
         return m_library.DeviceControlEx(code, index, data);
     }
-    std::int32_t MelodyLoad(const void* data, std::int32_t size, std::int32_t kind, std::int32_t reserved) override
+    std::int32_t MelodyLoad(const void* data, std::int32_t size, std::int32_t kind,
+                            std::int32_t reserved) override
     {
         return m_library.MelodyLoad(data, size, kind, reserved);
     }
     std::int32_t MelodyUnload(std::int32_t handle) override { return m_library.MelodyUnload(handle); }
-    std::int32_t MelodyOpenArgInit(TqpiOpenArg* record) override { return m_library.MelodyOpenArgInit(record); }
+    std::int32_t MelodyOpenArgInit(TqpiOpenArg* record) override
+    {
+        return m_library.MelodyOpenArgInit(record);
+    }
     std::int32_t MelodyOpen(std::int32_t handle, const TqpiOpenArg* record) override
     {
         return m_library.MelodyOpen(handle, record);
@@ -130,7 +134,8 @@ public:
         m_play = new wxBitmapButton(box->GetStaticBox(), Ids::kPlay, TransportIcon(false));
         m_slider = new wxSlider(box->GetStaticBox(), Ids::kVolume, m_volume, 0, 127);
         box->Add(m_play, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-        box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Volume"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+        box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Volume"), 0,
+                 wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
         box->Add(m_slider, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
         auto* all = new wxBoxSizer(wxVERTICAL);
         all->Add(m_nameText, 0, wxEXPAND | wxALL, 6);
@@ -195,7 +200,8 @@ private:
         }
         m_name = wxString::FromUTF8(data->GetName());
         for (const KelAacInfoRow& row : KelAacInfoRows(*data)) {
-            const long at = m_list->InsertItem(m_list->GetItemCount(), wxString::FromUTF8(KelLoadString(row.propertyId)));
+            const long at =
+                m_list->InsertItem(m_list->GetItemCount(), wxString::FromUTF8(KelLoadString(row.propertyId)));
             m_list->SetItem(at, 1, wxString::FromUTF8(row.value));
         }
         m_nameText->SetLabel(m_name);
@@ -261,8 +267,8 @@ private:
             data->SetPreviewFlag(false);
             return;
         }
-        m_handle = m_library->MelodyLoad(m_buffer.bytes.data(), static_cast<std::int32_t>(m_buffer.bytes.size()),
-                                         kKelAacMelodyKind, 0);
+        m_handle = m_library->MelodyLoad(
+            m_buffer.bytes.data(), static_cast<std::int32_t>(m_buffer.bytes.size()), kKelAacMelodyKind, 0);
         m_openArg = TqpiOpenArg{};
         m_library->MelodyOpenArgInit(&m_openArg);
         m_openArg.eventCallback = &PreviewEventCallback;

@@ -26,7 +26,8 @@ public:
     virtual std::int32_t Initialize() = 0;
     virtual std::int32_t Terminate() = 0;
     virtual std::int32_t DeviceControlEx(std::int32_t code, std::int32_t index, void* data) = 0;
-    virtual std::int32_t MelodyLoad(const void* data, std::int32_t size, std::int32_t kind, std::int32_t reserved) = 0;
+    virtual std::int32_t MelodyLoad(const void* data, std::int32_t size, std::int32_t kind,
+                                    std::int32_t reserved) = 0;
     virtual std::int32_t MelodyUnload(std::int32_t handle) = 0;
     virtual std::int32_t MelodyOpenArgInit(TqpiOpenArg* record) = 0;
     virtual std::int32_t MelodyOpen(std::int32_t handle, const TqpiOpenArg* record) = 0;

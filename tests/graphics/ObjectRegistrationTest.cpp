@@ -2,9 +2,9 @@
 // deleting, renumbering, the list's sort keys, drops onto the page, and OK's and Cancel's effect on the
 // track.
 
-#include "ShownObjectNumbers.h"
 #include "GfxTestObjects.h"
 #include "ImageRecords.h"
+#include "ShownObjectNumbers.h"
 
 #include "core/KelRectSubObject.h"
 #include "graphics/KelBackdropColorEvent.h"
@@ -74,7 +74,8 @@ struct RegFixture {
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
         const std::string path = dir / name;
-        KelTempDir::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        KelTempDir::WriteBytes(path,
+                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return path;
     }
     // A registered image of the track with an event in a block that shows it.
@@ -142,8 +143,9 @@ TEST(ObjectRegistration, NewFilesTakeTheFreeNumbersAndShowTheirText)
     KelObjectRegistration reg(f.track, 0, 33);
     ASSERT_TRUE(reg.Load());
     EXPECT_TRUE(f.track->IsRegistrationRunning());
-    const int added = reg.RegisterFiles({f.Write("a.png", RegIndexedPng(3, 2)), f.Write("b.bmp", RegBmpFile(5)),
-                                         f.Write("c.png", RegIndexedPng(1, 1))});
+    const int added =
+        reg.RegisterFiles({f.Write("a.png", RegIndexedPng(3, 2)), f.Write("b.bmp", RegBmpFile(5)),
+                           f.Write("c.png", RegIndexedPng(1, 1))});
     EXPECT_EQ(added, 3);
     EXPECT_EQ(f.RowNumbers(reg), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(f.messages.Ids().empty());
@@ -169,12 +171,17 @@ TEST(ObjectRegistration, RefusalsEndTheBatchAndGiveTheirNumberBack)
         std::vector<std::uint32_t> messages;
     } cases[] = {
         {"a sound file", 33, {{"s.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}}}, 0, {25037}},
-        {"the first failure ends it", 33,
-         {{"a.png", RegIndexedPng(2, 2)}, {"s.wav", {'R', 'I', 'F', 'F'}}, {"b.png", RegIndexedPng(2, 2)}}, 1,
+        {"the first failure ends it",
+         33,
+         {{"a.png", RegIndexedPng(2, 2)}, {"s.wav", {'R', 'I', 'F', 'F'}}, {"b.png", RegIndexedPng(2, 2)}},
+         1,
          {25037}},
         {"JPEG warned once in edition 16", 16, {{"a.jpg", RegJpeg()}, {"b.JPEG", RegJpeg()}}, 2, {40356}},
         {"JPEG not warned in edition 33", 33, {{"a.jpg", RegJpeg()}}, 1, {}},
-        {"PNG not indexed warned once", 33, {{"a.png", SolidPng(2, 2, 1, 2, 3)}, {"b.png", SolidPng(2, 2, 1, 2, 3)}}, 2,
+        {"PNG not indexed warned once",
+         33,
+         {{"a.png", SolidPng(2, 2, 1, 2, 3)}, {"b.png", SolidPng(2, 2, 1, 2, 3)}},
+         2,
          {40358}},
         {"beyond the terminal", 33, {{"big.png", RegIndexedPng(200, 2)}}, 0, {25022}},
     };
@@ -224,8 +231,10 @@ TEST(ObjectRegistration, DeleteRefusesReferredRowsAndFreesTheNumbersOfOthers)
     EXPECT_TRUE(reg.GetRow(0)->referred);
     EXPECT_EQ(reg.DeleteRows({0, 1, 2}), 1);
     EXPECT_EQ(f.messages.Ids(), (std::vector<std::uint32_t>{20001, 20000}));
-    EXPECT_EQ(f.messages.Messages()[0].text, "Event referring this image (No.4) exists.  Cannot be deleted. ");
-    EXPECT_EQ(f.messages.Messages()[1].text, "Event referring this bitmap (No.6) exists.  Cannot be deleted. ");
+    EXPECT_EQ(f.messages.Messages()[0].text,
+              "Event referring this image (No.4) exists.  Cannot be deleted. ");
+    EXPECT_EQ(f.messages.Messages()[1].text,
+              "Event referring this bitmap (No.6) exists.  Cannot be deleted. ");
     EXPECT_EQ(f.RowNumbers(reg), (std::vector<std::int32_t>{4, 6}));
     EXPECT_FALSE(reg.IsNumberUsed(5));
 }
@@ -235,7 +244,8 @@ TEST(ObjectRegistration, ANewRowKeepsItsEntryNumberReservedUntilDeleted)
     RegFixture f;
     KelObjectRegistration reg(f.track, 0, 33);
     reg.Load();
-    ASSERT_EQ(reg.RegisterFiles({f.Write("a.png", RegIndexedPng(2, 2)), f.Write("b.png", RegIndexedPng(2, 2))}), 2);
+    ASSERT_EQ(
+        reg.RegisterFiles({f.Write("a.png", RegIndexedPng(2, 2)), f.Write("b.png", RegIndexedPng(2, 2))}), 2);
     // Renumbered by hand to 7 and 9: numbers 0 and 1 stay reserved by the rows' entry numbers.
     reg.ApplyNumberPairs({"0", "1"}, {"7", "9"});
     EXPECT_EQ(f.RowNumbers(reg), (std::vector<std::int32_t>{7, 9}));

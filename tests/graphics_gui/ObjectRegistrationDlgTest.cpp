@@ -17,8 +17,14 @@
 #include "graphics/KelImageEvent.h"
 #include "graphics/gui/KelObjectListCtrl.h"
 #include "graphics/gui/KelObjectRegistrationUi.h"
+#include "sound/KelAacData.h"
+#include "sound/KelAacDataList.h"
+#include "sound/KelAacTrack.h"
+#include "sound/KelSoundParts.h"
+#include "sound/gui/KelAacInfoUi.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
+#include "tests/support/AdtsFrames.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <png.h>
@@ -26,6 +32,7 @@
 #include <wx/choice.h>
 #include <wx/dcscreen.h>
 #include <wx/dnd.h>
+#include <wx/listctrl.h>
 #include <wx/vlbox.h>
 
 #include <cstdlib>
@@ -260,8 +267,8 @@ TEST_F(ObjectRegistrationDlgTest, OpensWithItsListAndButtonsOnceAtATime)
             EXPECT_EQ(List(dialog).GetColumnTitle(int(i)), columns[i].first);
             EXPECT_EQ(List(dialog).GetColumnWidth(int(i)), columns[i].second);
         }
-        for (int id : {Ids::kRegistration, Ids::kReplace, Ids::kExport, Ids::kChangeNumber, Ids::kDelete, Ids::kSort,
-                       int(wxID_OK), int(wxID_CANCEL)}) {
+        for (int id : {Ids::kRegistration, Ids::kReplace, Ids::kExport, Ids::kChangeNumber, Ids::kDelete,
+                       Ids::kSort, int(wxID_OK), int(wxID_CANCEL)}) {
             EXPECT_NE(dialog.FindWindow(id), nullptr) << id;
         }
         // From the main frame OK needs no row; the row buttons wait for a selection.
@@ -319,9 +326,14 @@ TEST_F(ObjectRegistrationDlgTest, RegisteredFilesAreListedAndRefusalsRegisterNot
             std::size_t rows;
             std::vector<std::uint32_t> messages;
         } cases[] = {
-            {"a sound file", {File("s.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'})}, 5, {25037}},
+            {"a sound file",
+             {File("s.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'})},
+             5,
+             {25037}},
             {"two JPEG files", {File("j.jpg", Jpeg()), File("k.jpeg", Jpeg())}, 7, {40356}},
-            {"two PNG files not of 8-bit colour type 3", {File("r.png", RgbPng(4, 4)), File("q.png", RgbPng(4, 4))}, 9,
+            {"two PNG files not of 8-bit colour type 3",
+             {File("r.png", RgbPng(4, 4)), File("q.png", RgbPng(4, 4))},
+             9,
              {40358}},
             {"beyond the terminal", {File("big.png", IndexedPng(120, 10))}, 9, {25022}},
         };
@@ -526,21 +538,23 @@ TEST_F(ObjectRegistrationDlgTest, DesignationModeOneWantsAnImageRowAndDragsNothi
     AddImage(3, false);
     AddBitmap(4, false);
     Open();
-    KelSetObjectModalHook([this](wxDialog& outer) { return RunModalWith(outer, [this](wxDialog& dialog) {
-        EXPECT_EQ(dialog.GetTitle(), "Image Designation");
-        EXPECT_TRUE(IsOn(dialog, wxID_OK) == false);
-        Select(dialog, {1});
-        EXPECT_FALSE(IsOn(dialog, wxID_OK));
-        Select(dialog, {0});
-        EXPECT_TRUE(IsOn(dialog, wxID_OK));
-        wxWindow* rows = List(dialog).GetRowsWindow();
-        wxMouseEvent pull(wxEVT_MOTION);
-        pull.SetPosition({40, 40});
-        pull.m_leftDown = true;
-        rows->ProcessWindowEvent(pull);
-        EXPECT_FALSE(dialog.HasCapture());
-        Click(dialog, wxID_OK);
-    }); });
+    KelSetObjectModalHook([this](wxDialog& outer) {
+        return RunModalWith(outer, [this](wxDialog& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "Image Designation");
+            EXPECT_TRUE(IsOn(dialog, wxID_OK) == false);
+            Select(dialog, {1});
+            EXPECT_FALSE(IsOn(dialog, wxID_OK));
+            Select(dialog, {0});
+            EXPECT_TRUE(IsOn(dialog, wxID_OK));
+            wxWindow* rows = List(dialog).GetRowsWindow();
+            wxMouseEvent pull(wxEVT_MOTION);
+            pull.SetPosition({40, 40});
+            pull.m_leftDown = true;
+            rows->ProcessWindowEvent(pull);
+            EXPECT_FALSE(dialog.HasCapture());
+            Click(dialog, wxID_OK);
+        });
+    });
     KelObjectRegistrationRequest request;
     request.parent = frame;
     request.track = track;
@@ -549,6 +563,27 @@ TEST_F(ObjectRegistrationDlgTest, DesignationModeOneWantsAnImageRowAndDragsNothi
     EXPECT_EQ(result.answer, wxID_OK);
     EXPECT_EQ(result.image, track->FindImage(3));
     EXPECT_EQ(result.bitmap, nullptr);
+}
+
+TEST_F(ObjectRegistrationDlgTest, AacInformationOpensFromItsCommandInBoardMode)
+{
+    context.playMode = 1;
+    auto data = std::make_unique<KelAacData>();
+    ASSERT_TRUE(data->SetData(MakeAdtsFrames(20, 4, 1, 24)));
+    data->SetName("voice.aac");
+    KelAacDataListOf(root).SetAt(0, std::move(data));
+    root.AddTrackTail(new KelAacTrack(&root), false);
+    Open();
+    int rows = -1;
+    KelSetAacModalHook([&](wxDialog& dialog) {
+        EXPECT_EQ(dialog.GetId(), KelAacInfoIds::kDialog);
+        rows = dynamic_cast<wxListCtrl*>(dialog.FindWindow(KelAacInfoIds::kList))->GetItemCount();
+        return int(wxID_CANCEL);
+    });
+    EXPECT_TRUE(Enabled(kCmdAacInformation));
+    Command(kCmdAacInformation);
+    KelSetAacModalHook(nullptr);
+    EXPECT_EQ(rows, 5);
 }
 
 } // namespace

@@ -57,7 +57,8 @@ TEST(AacPreview, BufferLeavesTheLastThreeBytesOutAndPadsToAnEvenSize)
         EXPECT_EQ(buffer.bytes.size(), c.buffer);
         EXPECT_EQ(buffer.payloadSize, c.payload);
         EXPECT_TRUE(std::equal(data.begin(), data.begin() + c.payload, buffer.bytes.begin()));
-        EXPECT_TRUE(std::all_of(buffer.bytes.begin() + c.payload, buffer.bytes.end(), [](auto b) { return b == 0; }));
+        EXPECT_TRUE(
+            std::all_of(buffer.bytes.begin() + c.payload, buffer.bytes.end(), [](auto b) { return b == 0; }));
     }
     KelAacPreviewBuffer none;
     EXPECT_FALSE(KelPrepareAacPreview(std::vector<std::uint8_t>(2), none));

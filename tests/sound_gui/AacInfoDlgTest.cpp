@@ -213,14 +213,10 @@ TEST_F(AacInfoDlgTest, PlayMakesTheCallsInOrderAndTheEndReturnsToIdle)
 {
     Run([this](wxDialog& dialog) {
         Activate(dialog, true);
-        const std::vector<std::string> init = {"ReleasePlayer",
-                                               "Load",
-                                               "EmuInitialize",
-                                               "Initialize",
-                                               "DeviceControlEx 10000 0",
-                                               "DeviceControlEx 10010 2",
-                                               "DeviceControlEx 10010 1",
-                                               "DeviceControlEx 10010 0"};
+        const std::vector<std::string> init = {"ReleasePlayer",           "Load",
+                                               "EmuInitialize",           "Initialize",
+                                               "DeviceControlEx 10000 0", "DeviceControlEx 10010 2",
+                                               "DeviceControlEx 10010 1", "DeviceControlEx 10010 0"};
         EXPECT_EQ(log.calls, init);
         ASSERT_EQ(log.initRecord.size(), 72u);
         EXPECT_EQ(log.initRecord[8], 2); // board play mode
@@ -228,9 +224,10 @@ TEST_F(AacInfoDlgTest, PlayMakesTheCallsInOrderAndTheEndReturnsToIdle)
         log.calls.clear();
 
         Click(dialog, Ids::kPlay);
-        const std::vector<std::string> play = {"MelodyLoad 11", "MelodyOpenArgInit", "MelodyOpen",
-                                               "MelodyControl 11110071", "MelodyStandby 1 0",
-                                               "MelodyControl 11110034", "MelodyControl 1111002C", "MelodyStart"};
+        const std::vector<std::string> play = {
+            "MelodyLoad 11",          "MelodyOpenArgInit", "MelodyOpen",
+            "MelodyControl 11110071", "MelodyStandby 1 0", "MelodyControl 11110034",
+            "MelodyControl 1111002C", "MelodyStart"};
         EXPECT_EQ(log.calls, play);
         const auto size = static_cast<std::int32_t>(Data().GetBytes().size());
         EXPECT_EQ(log.payload[0], 2);
@@ -263,8 +260,8 @@ TEST_F(AacInfoDlgTest, LosingActivationStopsAndFreesTheLibraryAndComingBackLoads
         Click(dialog, Ids::kPlay);
         log.calls.clear();
         Activate(dialog, false);
-        EXPECT_EQ(log.calls, (std::vector<std::string>{"MelodyStop", "MelodyClose", "MelodyUnload", "Terminate",
-                                                       "EmuTerminate", "Free"}));
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"MelodyStop", "MelodyClose", "MelodyUnload",
+                                                       "Terminate", "EmuTerminate", "Free"}));
         log.calls.clear();
         Activate(dialog, true);
         ASSERT_GE(log.calls.size(), 2u);

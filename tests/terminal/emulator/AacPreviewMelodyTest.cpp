@@ -41,7 +41,10 @@ protected:
         library.EmuTerminate();
         library.Free();
     }
-    std::int32_t Status(std::int32_t handle) { return library.MelodyControl(handle, kKelMelodyControlStatus, nullptr); }
+    std::int32_t Status(std::int32_t handle)
+    {
+        return library.MelodyControl(handle, kKelMelodyControlStatus, nullptr);
+    }
 
     KelRegistryOverlay registry;
     KelEmulatorLibrary library;
@@ -52,8 +55,8 @@ TEST_F(AacPreviewMelodyTest, PlaysForTheLengthOfItsFramesAndTellsTheEnd)
     // 8 frames of 1024 samples at 44.1 kHz: about 186 ms.
     KelAacPreviewBuffer buffer;
     ASSERT_TRUE(KelPrepareAacPreview(MakeAdtsFrames(8, 4, 2, 32), buffer));
-    const std::int32_t handle = library.MelodyLoad(buffer.bytes.data(), static_cast<std::int32_t>(buffer.bytes.size()),
-                                                   kKelAacMelodyKind, 0);
+    const std::int32_t handle = library.MelodyLoad(
+        buffer.bytes.data(), static_cast<std::int32_t>(buffer.bytes.size()), kKelAacMelodyKind, 0);
     ASSERT_GT(handle, 0);
     TqpiOpenArg arg{};
     ASSERT_EQ(library.MelodyOpenArgInit(&arg), 0);
@@ -86,8 +89,8 @@ TEST_F(AacPreviewMelodyTest, AStoppedPreviewTellsNoEndAndOtherBytesAreRefused)
 {
     KelAacPreviewBuffer buffer;
     ASSERT_TRUE(KelPrepareAacPreview(MakeAdtsFrames(400, 4, 2, 32), buffer));
-    const std::int32_t handle = library.MelodyLoad(buffer.bytes.data(), static_cast<std::int32_t>(buffer.bytes.size()),
-                                                   kKelAacMelodyKind, 0);
+    const std::int32_t handle = library.MelodyLoad(
+        buffer.bytes.data(), static_cast<std::int32_t>(buffer.bytes.size()), kKelAacMelodyKind, 0);
     ASSERT_GT(handle, 0);
     TqpiOpenArg arg{};
     library.MelodyOpenArgInit(&arg);
@@ -102,7 +105,8 @@ TEST_F(AacPreviewMelodyTest, AStoppedPreviewTellsNoEndAndOtherBytesAreRefused)
     EXPECT_EQ(library.MelodyUnload(handle), 0);
 
     const std::vector<std::uint8_t> noise(4096, 0x5A);
-    EXPECT_LT(library.MelodyLoad(noise.data(), static_cast<std::int32_t>(noise.size()), kKelAacMelodyKind, 0), 0);
+    EXPECT_LT(library.MelodyLoad(noise.data(), static_cast<std::int32_t>(noise.size()), kKelAacMelodyKind, 0),
+              0);
 }
 
 } // namespace
