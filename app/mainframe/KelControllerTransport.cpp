@@ -17,16 +17,28 @@ public:
     void SetVolume(int volume) override { m_controller.GetPlayer().SetVolume(volume); }
     void InvalidateContent() override { m_controller.GetPlayer().InvalidateContent(); }
 
-    void RescanTerminalFiles(KelDataRoot*) override {}
-    int CountTerminals() const override { return 0; }
-    std::string GetTerminalPath(int) const override { return {}; }
-    bool IsWindowVisible(int) const override { return false; }
-    void OpenEmulatorWindow(int, int) override {}
-    void CloseEmulatorWindow(int) override {}
-    void DestroyEmulatorWindow(int) override {}
-    int CountOpenWindows() const override { return 0; }
+    void RescanTerminalFiles(KelDataRoot*) override { m_controller.RescanTerminalFiles(); }
+    int CountTerminals() const override { return m_controller.CountTerminals(); }
+    std::string GetTerminalPath(int i) const override
+    {
+        const auto* entry = m_controller.GetTerminalAt(i);
+        return entry ? entry->path : std::string();
+    }
+    bool IsWindowVisible(int i) const override
+    {
+        const auto* entry = m_controller.GetTerminalAt(i);
+        return entry && entry->IsWindowShown();
+    }
+    void OpenEmulatorWindow(int i, int flag) override
+    {
+        if (auto* entry = m_controller.GetTerminalAt(i))
+            m_controller.OpenEmulatorWindow(entry, flag != 0);
+    }
+    void CloseEmulatorWindow(int i) override { m_controller.CloseWindowAt(i); }
+    void DestroyEmulatorWindow(int i) override { m_controller.DestroyWindowAt(i); }
+    int CountOpenWindows() const override { return m_controller.CountOpenWindows(); }
     bool IsEmulatorOpen() const override { return m_controller.IsEmulatorOpen(); }
-    void LoadSettings() override {}
+    void LoadSettings() override { m_controller.LoadSettings(); }
 
     void SetDataRoot(KelDataRoot* root) override { m_controller.SetDataRoot(root); }
     bool Reload() override { return m_controller.Reload(); }
@@ -34,7 +46,7 @@ public:
     void Pause() override { m_controller.Pause(); }
     void Stop() override { m_controller.Stop(); }
     void StopPlaying() override { m_controller.StopPlaying(); }
-    void CloseHiddenWindows() override {}
+    void CloseHiddenWindows() override { m_controller.CloseHiddenWindows(); }
     int SeekTo(std::int64_t ms, int flag) override
     {
         const auto position = static_cast<std::int32_t>(std::clamp<std::int64_t>(ms, 0, 0x7FFFFFFF));
