@@ -212,6 +212,9 @@ TEST_F(AacInfoDlgTest, ShowsTheNameAndFiveRows)
 TEST_F(AacInfoDlgTest, PlayMakesTheCallsInOrderAndTheEndReturnsToIdle)
 {
     Run([this](wxDialog& dialog) {
+        // From a known state: the window manager may have activated the dialog before this runs.
+        Activate(dialog, false);
+        log.calls.clear();
         Activate(dialog, true);
         const std::vector<std::string> init = {"ReleasePlayer",           "Load",
                                                "EmuInitialize",           "Initialize",
