@@ -5,6 +5,7 @@
 #include "core/KelArchive.h"
 #include "core/KelModelRegistry.h"
 #include "graphics/KelEditFailure.h"
+#include "graphics/KelEvent.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelObjectNumberHolder.h"

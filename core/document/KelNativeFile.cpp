@@ -29,6 +29,7 @@
 #include "sound/KelSoundParts.h"
 #include "sound/KelTempoMap.h"
 #include "sound/KelXvEventTable.h"
+#include "sound/score/KelScoreTrack.h"
 #include "terminal/config/KelDisplayConfig.h"
 #include "terminal/config/KelDisplayConfigPart.h"
 
@@ -486,6 +487,14 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, KelLoadReport& report, std::ui
     accessor.RefreshTextBlockEvents();
     accessor.RebuildTextEventFonts();
     accessor.SyncTempoMap();
+    // A stored score track's volume exclusives were written with its peak gain already applied: the
+    // part rebuilds below encode the track again before the loudness normalisation, and must not apply
+    // the gain a second time (each open would make the track quieter).
+    auto* storedScore = dynamic_cast<KelScoreTrack*>(accessor.FindTrack(kKelTrackTypeScore));
+    const std::int32_t storedGain = storedScore != nullptr ? storedScore->GetPeakGain() : 0;
+    if (storedScore != nullptr) {
+        storedScore->SetPeakGain(0);
+    }
     // Older files kept no voice part or wave-data part of their own: the tables are read again from
     // the score track.
     accessor.SyncXvEventTable(root.GetFileVersion() < 6);
@@ -494,6 +503,9 @@ void KelNativeFile::FinishLoad(KelDataRoot& root, KelLoadReport& report, std::ui
     // the score track gets an empty one.
     if (root.IsTrackNumberUsed(kKelTrackTypeAac, 0)) {
         accessor.AddScoreTrackAndNotify();
+    }
+    if (storedScore != nullptr && accessor.FindTrack(kKelTrackTypeScore) == storedScore) {
+        storedScore->SetPeakGain(storedGain);
     }
     if (KelTrack* score = accessor.FindTrack(kKelTrackTypeScore)) {
         if (const KelScoreTrackService* service = KelScoreTrackServiceOf(root)) {

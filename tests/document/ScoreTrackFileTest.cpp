@@ -2,6 +2,8 @@
 
 #include "core/document/KelDocumentFile.h"
 #include "resources/strings/KelMessages.h"
+#include "core/accessor/KelDataAccessor.h"
+#include "sound/KelScoreEvent.h"
 #include "sound/score/KelScoreTrack.h"
 #include "tests/support/KelEditionScope.h"
 
@@ -98,3 +100,49 @@ TEST(ScoreTrackFile, OlderDocumentsScoreTrackRecordIsParsed)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<int> VolumeExclusives(const KelScoreTrack& track)
+{
+    std::vector<int> values;
+    for (KelTrackItem* item : track.GetItems()) {
+        auto* event = dynamic_cast<KelScoreEvent*>(item);
+        if (event != nullptr && event->GetType() == KelScoreEvent::kExclusive && event->IsVolumeExclusive()) {
+            values.push_back(event->GetVolumeExclusiveValue());
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+// The stored volumes already carry the peak gain: opening must not apply it again, or every open makes
+// the track quieter.
+TEST(ScoreTrackFile, AProgramMadeScoreTrackKeepsItsLoudnessOverOpens)
+{
+    KelEditionScope edition(kKelEditionGeneric);
+    KelDataRoot root;
+    MakeNewDocument(root);
+    ASSERT_EQ(KelDataAccessor(root).AddScoreTrackForXv(), 0);
+    Bytes saved = Save(root);
+    std::vector<int> gains;
+    std::vector<std::vector<int>> volumes;
+    std::vector<Bytes> saves;
+    for (int open = 0; open < 3; ++open) {
+        SCOPED_TRACE(open);
+        KelDataRoot loaded;
+        ASSERT_TRUE(KelLoadDocumentBytes(loaded, saved.data(), saved.size()));
+        KelScoreTrack* back = ScoreTrackOf(loaded);
+        ASSERT_NE(back, nullptr);
+        gains.push_back(back->GetPeakGain());
+        volumes.push_back(VolumeExclusives(*back));
+        saved = Save(loaded);
+        saves.push_back(saved);
+    }
+    EXPECT_EQ(gains[1], gains[0]);
+    EXPECT_EQ(gains[2], gains[0]);
+    EXPECT_EQ(volumes[1], volumes[0]);
+    EXPECT_EQ(volumes[2], volumes[0]);
+    EXPECT_EQ(saves[2], saves[1]);
+}
