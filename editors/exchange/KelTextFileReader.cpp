@@ -12,9 +12,7 @@ constexpr std::uint8_t kTab = 0x09;
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kShiftOut = 0x0E;
 constexpr std::uint8_t kShiftIn = 0x0F;
-// A lead byte needs room for its trail byte as well.
-constexpr int kLeadByteWidthLimit = 126;
-constexpr int kByteWidthLimit = 127;
+constexpr int kMaxLineWidth = 128;
 
 } // namespace
 
@@ -49,8 +47,13 @@ bool KelTextFileReader::ReadGroups(std::span<const std::uint8_t> bytes, KelTextL
             if (byte == kTab || dropping) {
                 continue;
             }
+            // What the byte adds (two units between shift-out and shift-in), and a lead byte as much
+            // again for its trail byte.
             const int width = MeasureWidth(line);
-            if (width <= (KelIsSystemLeadByte(byte) ? kLeadByteWidthLimit : kByteWidthLimit)) {
+            std::string longer = line;
+            longer.push_back(static_cast<char>(byte));
+            const int added = MeasureWidth(longer) - width;
+            if (width + (KelIsSystemLeadByte(byte) ? 2 * added : added) <= kMaxLineWidth) {
                 line.push_back(static_cast<char>(byte));
                 previous = byte;
             } else {
