@@ -5,6 +5,7 @@
 #include "app/document/KelViewHintObject.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelMainFrameLayout.h"
+#include "app/mainframe/KelPaneDocLink.h"
 #include "app/mainframe/KelTransportDriver.h"
 #include "core/KelAnsiText.h"
 #include "graphics/KelBlock.h"
@@ -137,19 +138,7 @@ private:
     KelGraphicsViewNeighbours* m_chart = nullptr;
 };
 
-// The view's place among the document's views; the document deletes it when it closes.
-class KelGraphicsDocLink : public wxView {
-public:
-    explicit KelGraphicsDocLink(KelGraphicsSlot* slot) : m_slot(slot) {}
-    ~KelGraphicsDocLink() override;
-    void OnDraw(wxDC*) override {}
-    void OnUpdate(wxView* sender, wxObject* hint) override;
-    bool OnClose(bool) override { return true; }
-    void Detach() { m_slot = nullptr; }
-
-private:
-    KelGraphicsSlot* m_slot;
-};
+using KelGraphicsDocLink = KelPaneDocLink<KelGraphicsSlot>;
 
 class KelGraphicsSlot : public KelPanePlaceholder {
 public:
@@ -183,6 +172,7 @@ public:
 
     KelGraphicsTrackView* GetView() const { return m_view; }
     void SetChartNeighbours(KelGraphicsViewNeighbours* chart) { m_neighbours.SetChart(chart); }
+    void Hint(const KelViewHint* hint) { m_view->HandleHint(hint); }
 
     // A drop lands at the view's current time; the block under the point is not looked up yet.
     KelPaneDrop AnswerDrop(const wxPoint&) const override
@@ -246,18 +236,6 @@ private:
     KelGraphicsDocLink* m_link = nullptr;
     KelDocument* m_document = nullptr;
 };
-
-KelGraphicsDocLink::~KelGraphicsDocLink()
-{
-    if (m_slot)
-        m_slot->LinkGone(this);
-}
-
-void KelGraphicsDocLink::OnUpdate(wxView*, wxObject* hint)
-{
-    if (m_slot)
-        m_slot->GetView()->HandleHint(KelGetViewHint(hint));
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/document/KelViewHintObject.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "app/mainframe/KelPaneDocLink.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/sound/KelTrackChartInfoView.h"
 #include "views/sound/KelTrackChartView.h"
@@ -17,19 +18,7 @@ namespace {
 
 class KelChartSlot;
 
-// The chart's place among the document's views; the document deletes it when it closes.
-class KelChartDocLink : public wxView {
-public:
-    explicit KelChartDocLink(KelChartSlot* slot) : m_slot(slot) {}
-    ~KelChartDocLink() override;
-    void OnDraw(wxDC*) override {}
-    void OnUpdate(wxView* sender, wxObject* hint) override;
-    bool OnClose(bool) override { return true; }
-    void Detach() { m_slot = nullptr; }
-
-private:
-    KelChartSlot* m_slot;
-};
+using KelChartDocLink = KelPaneDocLink<KelChartSlot>;
 
 class KelInfoSlot : public KelPanePlaceholder {
 public:
@@ -308,18 +297,6 @@ private:
     KelChartDocLink* m_link = nullptr;
     KelDocument* m_document = nullptr;
 };
-
-KelChartDocLink::~KelChartDocLink()
-{
-    if (m_slot)
-        m_slot->LinkGone(this);
-}
-
-void KelChartDocLink::OnUpdate(wxView*, wxObject* hint)
-{
-    if (m_slot)
-        m_slot->Hint(KelGetViewHint(hint));
-}
 
 } // namespace
 
