@@ -210,6 +210,7 @@ bool KelApp::OnInit()
     m_modelRegistry.SetXvScriptHost(&m_xvScriptHost);
     m_modelRegistry.SetClipboard(&m_modelClipboard);
     m_modelRegistry.SetProgramSink(&m_programSink);
+    m_modelRegistry.SetGraphicsEditSink(&m_graphicsEditSink);
     m_graphicsEnvironment.LoadTerminals(GetEditionDir(), m_editionCode);
     m_graphicsEnvironment.Register(m_modelRegistry);
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
@@ -440,6 +441,7 @@ void KelApp::Shutdown()
     KelDocument::SetFolderSettings(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     m_modelRegistry.SetClipboard(nullptr);
+    m_modelRegistry.SetGraphicsEditSink(nullptr);
     m_modelRegistry.SetGraphicsEnvironment(nullptr);
     if (m_sinkInstalled) {
         m_modelRegistry.SetMessageSink(nullptr);

@@ -7,6 +7,7 @@
 
 #include "app/commands/KelCommandContext.h"
 #include "app/settings/KelAppSettings.h"
+#include "app/editsink/KelAppGraphicsEditSink.h"
 #include "app/shell/KelAppProgramSink.h"
 #include "app/shell/KelAppXvScriptHost.h"
 #include "content/monitor/KelLoadMonitor.h"
@@ -108,6 +109,7 @@ private:
     KelModelRegistryScope m_modelRegistryScope{m_modelRegistry};
     KelAppXvScriptHost m_xvScriptHost{*this};
     KelAppProgramSink m_programSink{*this};
+    KelAppGraphicsEditSink m_graphicsEditSink{[this] { return GetMainFrame(); }};
     std::vector<std::unique_ptr<KelDisplayConfig>> m_terminals;
     KelFontManager m_fontManager;
     KelModelGraphicsEnvironment m_graphicsEnvironment{&m_fontManager};

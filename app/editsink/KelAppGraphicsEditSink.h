@@ -1,0 +1,32 @@
+#pragma once
+// The graphics edit sink the program installs in the model registry at start. Each method hands the
+// request to the window that answers it; what has no window yet keeps the base's answer (Cancel, or
+// nothing done). The main frame is asked for at every call: it comes after the sink and goes before it.
+
+#include "graphics/KelGraphicsEditSink.h"
+
+#include <functional>
+
+class CMainFrame;
+class KelGraphicsTrackPane;
+
+class KelAppGraphicsEditSink : public KelGraphicsEditSink {
+public:
+    explicit KelAppGraphicsEditSink(std::function<CMainFrame*()> frame) : m_frame(std::move(frame)) {}
+
+    bool EditEvent(KelEvent& event, KelWindowRef parent, KelBlock* block, int firstPage) override;
+    bool EditBackdropColor(KelBackdropColorEvent& entry, KelWindowRef parent, KelTrack* track) override;
+    bool ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values) override;
+    bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) override;
+
+    void ClearTrackViewSelection() override;
+    void SelectBlockRow(KelBlock& block) override;
+    void ScrollSelectionIntoView() override;
+    void InvalidateBlock(KelBlock& block) override;
+
+private:
+    // The main window's graphics track pane, or null while there is none.
+    KelGraphicsTrackPane* TrackPane() const;
+
+    std::function<CMainFrame*()> m_frame;
+};
