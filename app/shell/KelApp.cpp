@@ -18,6 +18,7 @@
 #include "app/shell/KelRuntimeLoaders.h"
 #include "app/shell/KelSessionSettings.h"
 #include "app/shell/KelTestAutomation.h"
+#include "app/shell/KelTestPlayback.h"
 #include "core/KelEdition.h"
 #include "core/KelPlayMode.h"
 #include "core/document/KelDocumentContent.h"
@@ -168,9 +169,11 @@ bool KelApp::OnInit()
         CallAfter([this, id] {
             if (m_mainFrame != nullptr) {
                 m_mainFrame->SetStatusText(Text(id), 0);
+                KelTestAutomation::Log("STATUS " + Text(id).utf8_string());
             }
         });
     });
+    m_emulatorController.GetPlayer().SetSoundCapturePath(KelTestAutomation::SoundCapturePath());
     m_emulatorController.GetPlayer().QueryDeviceType();
 
     SetEdition(m_editionCode);
@@ -362,6 +365,20 @@ bool KelApp::ParseCommandLine(wxString& fileToOpen, bool& splash) const
 
 void KelApp::FinishAutomatedStart()
 {
+    if (const int presses = KelTestAutomation::PlayPresses(); presses > 0 && m_mainFrame) {
+        KelRunTestPlayback(*m_mainFrame, m_emulatorController.GetPlayer(), presses, [this] {
+            // Building for play updates the contents type, which marks the document modified; the person
+            // answers No to saving it.
+            if (wxDocument* document = m_docManager->GetCurrentDocument()) {
+                KelTestAutomation::Log(document->IsModified() ? "DOCUMENT modified" : "DOCUMENT unmodified");
+                document->Modify(false);
+            }
+            if (m_mainFrame) {
+                m_mainFrame->Close(true);
+            }
+        });
+        return;
+    }
     if (!KelTestAutomation::QuitAfterStart()) {
         return;
     }

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -72,6 +73,17 @@ std::string ToolSettingAnswer()
 bool QuitAfterStart()
 {
     return Env("VOSK_TEST_QUIT") == "1";
+}
+
+int PlayPresses()
+{
+    const std::string text = Env("VOSK_TEST_PLAY");
+    return text.empty() ? 0 : std::max(0, std::atoi(text.c_str()));
+}
+
+std::string SoundCapturePath()
+{
+    return Env("VOSK_TEST_SOUND_WAV");
 }
 
 bool TakesScreenshots()

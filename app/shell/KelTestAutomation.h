@@ -9,6 +9,9 @@
 //                                -fbdir) there as toolsetting.xwd, splash.xwd and mainwindow.xwd, each
 //                                with the window's place in a .rect file; before the main window's
 //                                picture the places of its bars and panes go to the log (RECT lines)
+//   VOSK_TEST_PLAY=<n>           once the start has finished, presses Play n times, each after the play
+//                                before has ended (see KelTestPlayback.h), then closes the program
+//   VOSK_TEST_SOUND_WAV=<file>   the emulator library renders the sound it plays to that WAV file
 
 #include <string>
 
@@ -23,6 +26,10 @@ void InstallMessageBoxHook();
 // The button the tool settings dialog is to get ("ok", "cancel"), empty when a person answers.
 std::string ToolSettingAnswer();
 bool QuitAfterStart();
+// How many times Play is to be pressed (0: none).
+int PlayPresses();
+// The WAV file the emulator's sound goes to, empty when it goes to the output.
+std::string SoundCapturePath();
 // Saves the screen with the window as <dir>/<name>.xwd; nothing without a screenshot folder.
 void Screenshot(wxWindow* window, const std::string& name);
 bool TakesScreenshots();

@@ -51,7 +51,7 @@ std::int32_t EmuMelody::Load(const void* data, std::int32_t size, bool checkCrc)
         return kFailed;
     }
     if (EmuMelodySoundFactory factory = EmuGetMelodySoundFactory()) {
-        m_sound = factory(m_bytes.data(), m_bytes.size());
+        m_sound = factory(m_bytes.data(), m_bytes.size(), m_block.samplingRate);
     }
     if (quormms::QuorContentGetFlags(*m_content) & quormms::kQuorHasGraphics) {
         // The content's own size, else the default area, never past the display.

@@ -23,7 +23,9 @@ public:
     virtual void SetVolume(std::int32_t) {}
 };
 
-using EmuMelodySoundFactory = std::unique_ptr<EmuMelodySound> (*)(const std::uint8_t* data, std::size_t size);
+// `rate` is the sampling rate of the host's initialisation record (0 or less: the engine's default).
+using EmuMelodySoundFactory = std::unique_ptr<EmuMelodySound> (*)(const std::uint8_t* data, std::size_t size,
+                                                                  std::int32_t rate);
 
 // Null (the default) plays every melody silent.
 void EmuSetMelodySoundFactory(EmuMelodySoundFactory factory);

@@ -40,7 +40,8 @@ private:
     std::unique_ptr<emusound::MelodySound> m_sound;
 };
 
-std::unique_ptr<emustub::EmuMelodySound> MakeMelodySound(const std::uint8_t* data, std::size_t size)
+std::unique_ptr<emustub::EmuMelodySound> MakeMelodySound(const std::uint8_t* data, std::size_t size,
+                                                         std::int32_t rate)
 {
     if (data == nullptr || size == 0 || size > 0x7FFFFFFF) {
         return nullptr;
@@ -50,7 +51,7 @@ std::unique_ptr<emustub::EmuMelodySound> MakeMelodySound(const std::uint8_t* dat
         !content.HasSound()) {
         return nullptr;
     }
-    auto sound = std::make_unique<emusound::MelodySound>(0);
+    auto sound = std::make_unique<emusound::MelodySound>(rate);
     if (sound->Load(data, static_cast<std::int32_t>(size)) != 0) {
         return nullptr;
     }

@@ -210,6 +210,9 @@ bool KelPlayer::Initialize()
         m_library.DeviceControlEx(kTqpiDeviceMode1A, index, &zero);
     }
     NoteSoundOutput();
+    if (!m_soundCapturePath.empty()) {
+        m_library.DeviceControlEx(kTqpiDeviceRenderWav, 0, m_soundCapturePath.data());
+    }
     m_contentBuilt = false;
     m_started = false;
     m_paused = false;

@@ -107,6 +107,9 @@ public:
     // Told once per run, with the message id, when the library's sound goes to no device (it plays on
     // time, silent): a note for the status bar, never a box.
     void SetSoundNoteHandler(std::function<void(std::uint32_t)> handler) { m_soundNote = std::move(handler); }
+    // A WAV file the library renders its sound to on the play clock, told after every Initialize (the
+    // library forgets it when it is freed); empty for none. What the program's own tests listen to.
+    void SetSoundCapturePath(std::string path) { m_soundCapturePath = std::move(path); }
     static void PlayerEventCallback(void* context, std::int32_t event, std::int32_t data);
 
     bool IsBusy() const { return m_messageBox; }
@@ -159,6 +162,7 @@ private:
     std::int32_t m_deviceType = -1;
     std::function<void(std::uint32_t)> m_soundNote;
     bool m_soundNoted = false;
+    std::string m_soundCapturePath;
     int m_intervalMenu = kDefaultRefreshMenu;
     int m_rateMenu = kDefaultSamplingMenu;
     int m_repeatMenu = kDefaultRepeatMenu;

@@ -4,6 +4,7 @@
 
 #include "platform/emusound/EmuEngine.h"
 #include "tests/quormmsemu/fixture/QuorFixture.h"
+#include "tests/support/KelSoundMeasures.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@ using quorfixture::Bytes;
 using quorfixture::Chunk;
 using quorfixture::File;
 using quorfixture::Join;
+using namespace soundtest;
 
 // Time-base code 0: 1 ms per tick for durations and gates.
 constexpr std::uint8_t kMs1 = 0;
@@ -67,7 +69,8 @@ inline Bytes ScoreTrack(std::uint8_t format, const Bytes& subChunks, std::uint8_
     return Chunk("MTR", number, Join({body, subChunks}));
 }
 
-inline Bytes StandardFile(const StandardScore& score, const Bytes& extraSubChunks = {}, std::uint8_t format = 2)
+inline Bytes StandardFile(const StandardScore& score, const Bytes& extraSubChunks = {},
+                          std::uint8_t format = 2)
 {
     return File({quorfixture::Cnti(), ScoreTrack(format, Join({extraSubChunks, Chunk("Mtsq", score.data)}))});
 }
@@ -75,7 +78,8 @@ inline Bytes StandardFile(const StandardScore& score, const Bytes& extraSubChunk
 // A wave item: header byte, rate big-endian, samples.
 inline Bytes WaveItem(std::uint8_t header, int rate, const Bytes& samples)
 {
-    return Join({Bytes{header, static_cast<std::uint8_t>(rate >> 8), static_cast<std::uint8_t>(rate)}, samples});
+    return Join(
+        {Bytes{header, static_cast<std::uint8_t>(rate >> 8), static_cast<std::uint8_t>(rate)}, samples});
 }
 
 inline std::vector<std::int16_t> Sine(double hz, int rate, int frames, double amplitude = 12000.0)
@@ -88,56 +92,8 @@ inline std::vector<std::int16_t> Sine(double hz, int rate, int frames, double am
     return out;
 }
 
-// One channel of interleaved stereo frames, from frame `from` for `count` frames.
-inline std::vector<float> Channel(const std::vector<std::int16_t>& frames, int channel, std::size_t from,
-                                  std::size_t count)
-{
-    std::vector<float> out;
-    for (std::size_t i = from; i < from + count && 2 * i + 1 < frames.size(); ++i) {
-        out.push_back(static_cast<float>(frames[2 * i + static_cast<std::size_t>(channel)]) / 32768.0f);
-    }
-    return out;
-}
-
-// The energy of a frequency in the samples (Goertzel filter).
-inline double Goertzel(const std::vector<float>& x, double hz, int rate)
-{
-    const double w = 2.0 * M_PI * hz / rate;
-    const double c = 2.0 * std::cos(w);
-    double s1 = 0;
-    double s2 = 0;
-    for (float v : x) {
-        const double s = v + c * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    return s1 * s1 + s2 * s2 - c * s1 * s2;
-}
-
-inline double KeyHz(int key)
-{
-    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
-}
-
-inline double Rms(const std::vector<float>& x)
-{
-    double sum = 0;
-    for (float v : x) {
-        sum += static_cast<double>(v) * v;
-    }
-    return x.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(x.size()));
-}
-
-// The energy at a frequency against that at the semitones on either side.
-inline bool PeaksAt(const std::vector<float>& x, double hz, int rate)
-{
-    const double at = Goertzel(x, hz, rate);
-    const double below = Goertzel(x, hz / std::pow(2.0, 1.0 / 12.0), rate);
-    const double above = Goertzel(x, hz * std::pow(2.0, 1.0 / 12.0), rate);
-    return at > 4.0 * below && at > 4.0 * above;
-}
-
-inline std::vector<std::int16_t> Render(const Bytes& content, int rate = 22050, int volume = 127, int passes = 1)
+inline std::vector<std::int16_t> Render(const Bytes& content, int rate = 22050, int volume = 127,
+                                        int passes = 1)
 {
     emusound::Engine engine(rate);
     if (engine.Load(emusound::Bytes(content.data(), content.size())) != emusound::LoadResult::Ok) {

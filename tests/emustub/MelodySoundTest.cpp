@@ -67,9 +67,11 @@ private:
 // The factory hands out the one sound of the running test.
 std::int32_t g_soundLength = 2000;
 HandSound* g_sound = nullptr;
+std::int32_t g_soundRate = -1;
 
-std::unique_ptr<EmuMelodySound> MakeHandSound(const std::uint8_t*, std::size_t)
+std::unique_ptr<EmuMelodySound> MakeHandSound(const std::uint8_t*, std::size_t, std::int32_t rate)
 {
+    g_soundRate = rate;
     auto sound = std::make_unique<HandSound>(g_soundLength);
     g_sound = sound.get();
     return sound;
@@ -103,6 +105,7 @@ EmuStartBlock Block()
     EmuStartBlock block;
     block.screenSize[0] = block.displaySize[0] = 120;
     block.screenSize[1] = block.displaySize[1] = 130;
+    block.samplingRate = 32000;
     return block;
 }
 
@@ -125,6 +128,7 @@ protected:
         EmuSetMelodySoundFactory(nullptr);
         g_sound = nullptr;
         g_soundLength = 2000;
+        g_soundRate = -1;
     }
     // Loads, opens and stands by at 0 (mode 1 one shot, 0 endless).
     void Ready(const Bytes& file, std::int32_t mode)
@@ -248,6 +252,7 @@ TEST_F(MelodySound, ASoundShorterThanHalfASecondIsNotFollowed)
 TEST_F(MelodySound, SoundWithoutGraphicsPlaysToItsEnd)
 {
     Ready(SoundOnlyFile(), kTqpiStandbyOneShot);
+    EXPECT_EQ(g_soundRate, 32000) << "the sound plays at the initialisation record's rate";
     ASSERT_EQ(melody->Start(), 0);
     EXPECT_EQ(melody->Status(), kTqpiStatusPlaying);
     g_sound->SetPosition(1000);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::unique_ptr<KelEvent> MakeText(KelDataRoot* root, KelBlock* block)
@@ -274,23 +276,41 @@ TEST(BlockTextEdits, MergeTextJoinsTheChosenEventInOneStep)
     EXPECT_FALSE(KelEventGroupAccessor(other).MergeTexts(*first, *first));
 }
 
-TEST(BlockTextEdits, PasteAtWarnsAfterwardsOnlyWhenABannerTimeWasLifted)
+TEST(BlockTextEdits, PastesWarnAfterwardsOnlyWhenABannerTimeWasLifted)
 {
-    for (const std::uint32_t bannerTime : {50u, 400u}) {
-        SCOPED_TRACE(bannerTime);
-        GfxDocumentFixture source;
-        StandInEvent* event = source.AddEvent(0, 1000, 0x40010);
-        event->SetBannerTime(bannerTime);
-        const std::vector<std::uint8_t> data = EventClipboardData({event, event});
+    const struct {
+        const char* name;
+        std::function<bool(KelEventGroupAccessor&)> paste;
+        std::uint32_t secondTime;
+    } pastes[] = {
+        {"at their own times", [](KelEventGroupAccessor& g) { return g.Paste(nullptr); }, 0},
+        {"at given times", [](KelEventGroupAccessor& g) { return g.PasteAt(nullptr, {0, 500}); }, 500},
+    };
+    for (const auto& p : pastes) {
+        for (const std::uint32_t bannerTime : {50u, 400u}) {
+            SCOPED_TRACE(std::string(p.name) + " " + std::to_string(bannerTime));
+            GfxDocumentFixture source;
+            StandInEvent* event = source.AddEvent(0, 1000, 0x40010);
+            event->SetBannerTime(bannerTime);
+            const std::vector<std::uint8_t> data = EventClipboardData({event, event});
 
-        TextFixture t;
-        EXPECT_FALSE(KelEventGroupAccessor(*t.f.doc.block).PasteAt(nullptr, {0, 500}));
-        t.clipboard.WriteEventData(data);
-        ASSERT_TRUE(KelEventGroupAccessor(*t.f.doc.block).PasteAt(nullptr, {0, 500}));
-        EXPECT_EQ(t.f.doc.block->GetEventCount(), 2);
-        EXPECT_EQ(t.f.doc.block->GetEventAt(1)->GetDisplayTime(), 500u);
-        EXPECT_EQ(t.messages.Ids(),
-                  bannerTime < 100 ? std::vector<std::uint32_t>{25049} : std::vector<std::uint32_t>{});
+            TextFixture t;
+            KelEventGroupAccessor group(*t.f.doc.block);
+            EXPECT_FALSE(p.paste(group)) << "nothing on the clipboard";
+            t.clipboard.WriteEventData(data);
+            ASSERT_TRUE(p.paste(group));
+            EXPECT_EQ(t.f.doc.block->GetEventCount(), 2);
+            EXPECT_EQ(t.f.doc.block->GetEventAt(1)->GetDisplayTime(), p.secondTime);
+            EXPECT_EQ(t.messages.Ids(),
+                      bannerTime < 100 ? std::vector<std::uint32_t>{25049} : std::vector<std::uint32_t>{});
+            // A later paste that lifts nothing says nothing, whatever the one before did.
+            if (bannerTime < 100) {
+                event->SetBannerTime(400);
+                t.clipboard.WriteEventData(EventClipboardData({event}));
+                ASSERT_TRUE(p.paste(group));
+                EXPECT_EQ(t.messages.Ids(), std::vector<std::uint32_t>{25049});
+            }
+        }
     }
 }
 

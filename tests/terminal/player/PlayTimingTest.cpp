@@ -3,7 +3,7 @@
 // "100 msec".
 #include "PlayerHarness.h"
 
-#include "sound/score/KelScoreTrack.h"
+#include "tests/support/KelOneNoteScore.h"
 
 #include <cstdlib>
 
@@ -12,33 +12,6 @@ using namespace playertest;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using ScoreBytes = std::vector<std::uint8_t>;
-
-void PutBigEndian32(ScoreBytes& out, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-    }
-}
-
-// A standard-format score track numbered 6 at 1 ms per tick: one note with a gate of 800 ms, then the
-// end of the track 1200 ms after it (variable-length numbers 0x86 0x20 and 0x89 0x30).
-void AddOneNoteScore(KelDataRoot& root)
-{
-    const ScoreBytes sequence = {0x00, 0x90, 69, 100, 0x86, 0x20, 0x89, 0x30, 0xFF, 0x2F, 0x00};
-    ScoreBytes body = {2, 0, 0, 0};
-    body.insert(body.end(), static_cast<std::size_t>(KelScoreTrack::StatusByteCount(2)), 0);
-    body.insert(body.end(), {'M', 't', 's', 'q'});
-    PutBigEndian32(body, static_cast<std::uint32_t>(sequence.size()));
-    body.insert(body.end(), sequence.begin(), sequence.end());
-    ScoreBytes chunk = {'M', 'T', 'R', 6};
-    PutBigEndian32(chunk, static_cast<std::uint32_t>(body.size()));
-    chunk.insert(chunk.end(), body.begin(), body.end());
-    auto track = std::make_unique<KelScoreTrack>(&root);
-    track->SetTrackNumber(6);
-    ASSERT_EQ(track->SetTrackData(chunk), 0);
-    root.AddTrackTail(track.release(), false);
-}
 
 // The null sink stands for a machine without a sound device while the test runs.
 class NullSoundScope {
@@ -59,7 +32,7 @@ TEST_F(PlayerFixture, AScoreWithoutGraphicsPlaysOnItsTimeToTheEnd)
 {
     NullSoundScope nullSound;
     MakeNewDocument(root);
-    AddOneNoteScore(root);
+    ASSERT_TRUE(KelAddOneNoteScore(root));
     ASSERT_TRUE(Attach());
     ASSERT_TRUE(player->SeekTo(0, true)) << "content without a picture still opens";
     const Clock::time_point start = Clock::now();
@@ -69,8 +42,8 @@ TEST_F(PlayerFixture, AScoreWithoutGraphicsPlaysOnItsTimeToTheEnd)
     EXPECT_GT(player->GetPosition(), 200) << "the position runs";
     ASSERT_TRUE(sink.AwaitEvent(kTqpiEventEnd, std::chrono::seconds(10)));
     const std::int32_t took = ElapsedMsSince(start);
-    EXPECT_GE(took, 700) << "the play lasts at least the note";
-    EXPECT_LT(took, 4000);
+    EXPECT_GE(took, kKelOneNotePlayMs - 50) << "the play lasts the score";
+    EXPECT_LT(took, kKelOneNotePlayMs + 2500);
     EXPECT_EQ(player->GetPlayState(), 0);
     EXPECT_TRUE(messages.Ids().empty()) << "no error box";
 }
