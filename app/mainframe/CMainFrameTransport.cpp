@@ -7,10 +7,14 @@
 #include "app/base/KelMessageBox.h"
 #include "app/commands/KelTransportRules.h"
 #include "app/controls/KelTransportMessages.h"
+#include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelPanePlaceholder.h"
+#include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
+#include "views/graphics/KelGraphicsTrackView.h"
+#include "views/sound/KelTrackChartView.h"
 
 #include <wx/utils.h>
 
@@ -333,13 +337,13 @@ void CMainFrame::OpenCloseEmulator()
 void CMainFrame::SetPlayPosition(std::int64_t position)
 {
     std::lock_guard guard(m_positionLock);
-    // The panes' play marker: their views draw it once they exist.
-    if (position != m_shownPosition) {
-        m_shownPosition = position;
-        for (KelPanePlaceholder* pane : {GetPane01(), GetPane11()}) {
-            if (pane) {
-                pane->Refresh(false);
-            }
+    m_shownPosition = position;
+    // The graphics track view's ruler marks the play position (and shows the play time); when it had to
+    // scroll to keep the marker in sight, the track chart follows.
+    KelGraphicsTrackView* view = KelGetGraphicsTrackView(GetPane01());
+    if (view && view->SetPlayMarker(position)) {
+        if (KelTrackChartView* chart = KelGetTrackChartView(GetPane11())) {
+            chart->EnsureTimeVisible(position);
         }
     }
 }

@@ -64,6 +64,26 @@ public:
         if (CMainFrame* frame = Frame(); frame && frame->GetPlayBarTimeDisplay())
             frame->GetPlayBarTimeDisplay()->SetTime(ms);
     }
+    int GetPlayState() const override
+    {
+        const KelTransportDriver* transport = Transport();
+        return transport ? transport->GetPlayState() : 0;
+    }
+    std::int64_t GetPlayPosition() const override
+    {
+        const KelTransportDriver* transport = Transport();
+        return transport ? transport->GetPosition() : 0;
+    }
+    // A seek from the ruler, as the frame's own moves seek: on the current document, then the marker.
+    void SeekPlayer(std::int64_t ms) override
+    {
+        CMainFrame* frame = Frame();
+        KelTransportDriver* transport = Transport();
+        if (!frame || !transport || transport->IsBusy())
+            return;
+        transport->SetDataRoot(frame->GetDataRoot());
+        transport->SeekTo(ms, 1);
+    }
     void ShowEventStatus(KelEvent* event) override
     {
         CMainFrame* frame = Frame();

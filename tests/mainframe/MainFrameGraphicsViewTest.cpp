@@ -15,6 +15,7 @@
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelTextEvent.h"
 #include "views/graphics/KelGraphicsTrackView.h"
+#include "views/graphics/pane/KelTimeRulerPane.h"
 
 #include <wx/image.h>
 #include <wx/imagpng.h>
@@ -212,3 +213,29 @@ TEST_F(FrameGraphicsViewTest, ShowsScrollsZoomsAndFollowsTheDocument)
 }
 
 } // namespace
+
+TEST_F(FrameGraphicsViewTest, TheRulerSeeksThePlayerExceptWhilePlaying)
+{
+    AddTrack();
+    frame = &Open();
+    frame->SetSize(1100, 800);
+    frame->Show();
+    KelDocument* doc = NewDocument();
+    Fill(doc->GetDataRoot());
+    ASSERT_TRUE(Shows(2));
+    KelTimeRulerPane& ruler = *View()->GetRulerPane();
+    const int x = 300;
+    const std::int64_t time = ruler.GetSeekTimeAt(x);
+    ASSERT_GT(time, 0);
+
+    ruler.SeekToPixel(x);
+    EXPECT_EQ(player.GetPosition(), time);
+    EXPECT_EQ(ruler.GetPlayMarker(), time);
+    EXPECT_EQ(frame->GetPlayBarTimeDisplay()->GetTime(), time);
+
+    Command(kCmdPlay);
+    ASSERT_EQ(player.state, 1);
+    ruler.SeekToPixel(x + 200);
+    EXPECT_EQ(player.GetPosition(), time) << "no seek while playing";
+    Command(kCmdStop);
+}

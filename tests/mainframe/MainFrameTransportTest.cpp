@@ -5,7 +5,10 @@
 #include "app/bars/KelMainDialogBars.h"
 #include "app/bars/KelTimeDisplay.h"
 #include "app/controls/KelTransportMessages.h"
+#include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelPanePlaceholder.h"
+#include "views/graphics/KelGraphicsTrackView.h"
+#include "views/graphics/pane/KelTimeRulerPane.h"
 #include "tests/support/KelFixedTempoMap.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +84,10 @@ TEST_F(FrameCommandsTest, MovesInMillisecondsStopAtZeroAndGoToStart)
         EXPECT_EQ(player.GetPosition(), c.to);
         EXPECT_EQ(frame->GetShownPlayPosition(), c.to);
         EXPECT_EQ(frame->GetPlayBarTimeDisplay()->GetTime(), c.to);
+        // The graphics track view's ruler marks where play goes on.
+        KelGraphicsTrackView* view = KelGetGraphicsTrackView(frame->GetPane01());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetRulerPane()->GetPlayMarker(), c.to);
     }
     // The keys' messages do the same.
     player.SetPosition(800);
