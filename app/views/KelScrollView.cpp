@@ -311,12 +311,16 @@ void KelScrollView::PaintTo(wxDC& target, const wxRect& clientRect)
     CopyOut(target, clientRect);
 }
 
+void KelScrollView::PaintFrame(wxDC& target, const wxRect& clientRect)
+{
+    PaintTo(target, clientRect);
+    DrawOverlay(target);
+}
+
 void KelScrollView::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    const wxRect box = GetUpdateRegion().GetBox();
-    PaintTo(dc, box);
-    DrawOverlay(dc);
+    PaintFrame(dc, GetUpdateRegion().GetBox());
 }
 
 void KelScrollView::DrawOverlay(wxDC&) {}

@@ -67,6 +67,8 @@ public:
     void RefreshOverlay(const wxRect& clientRect);
     // Draws what is invalid into the buffer and copies the client rectangle to the target.
     void PaintTo(wxDC& target, const wxRect& clientRect);
+    // What a paint of the window shows: PaintTo, then what is drawn over the blit.
+    void PaintFrame(wxDC& target, const wxRect& clientRect);
     // Draws what is invalid into the buffer without showing it.
     void FlushBuffer();
     // The buffer as the client area shows it.
