@@ -1,11 +1,13 @@
-// The graphics track view over 300 blocks, 1,000 events and 50 backdrop entries. A scrolling frame moves
-// the view by a step, draws the exposed strip and the time cursor and shows the client area; every
-// iteration also blits a plain bitmap of the client size, timed on its own: "ratio" is frame
-// time / blit time and "fps" the frames a second. A zoom step lays the rows out again and paints the whole
-// client area ("zooms_per_s").
+// The graphics track view over 300 blocks, 1,000 events and 50 backdrop entries, each frame timed beside
+// a plain blit of the client size (BenchViewFrames.h). A scrolling frame moves the view 40 pixels along
+// the time line, draws the exposed strip and shows the client area with the time cursor over it. A zoom
+// step lays the rows out again and paints the whole client area ("zooms_per_s"). A drag frame moves 200
+// selected events' outlines by the pointer (with the tooltip) at the widest zoom, where 150 of them are
+// in sight; a rubber-band frame moves the band's corner over the rows at that zoom, the events it passes
+// changing selection.
 //
 //   xvfb-run -a build/release/bench/bench_graphics_view
-#include "BenchVersus.h"
+#include "BenchViewFrames.h"
 #include "GfxTestObjects.h"
 
 #include "graphics/KelBackdropColorEvent.h"
@@ -24,8 +26,17 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+// A stand-in event whose bar carries a label, as text and bitmap events do.
+class LabelledEvent : public StandInEvent {
+public:
+    using StandInEvent::StandInEvent;
+    void GetShortDescription(std::string& out) const override { out = m_description; }
+};
 
 struct Fixture {
     Fixture()
@@ -40,10 +51,10 @@ struct Fixture {
             }
             const int count = b < 100 ? 4 : 3; // 1,000 events in all
             for (int e = 0; e < count && events < 1000; ++e, ++events) {
-                auto* event = new StandInEvent(&doc->root, block, 0x40002);
+                auto* event = new LabelledEvent(&doc->root, block, 0x40002);
                 event->SetDisplayTime(e * 500u, false, nullptr);
                 event->SetLifetime(1200);
-                event->m_description = "Event text";
+                event->m_description = "Text " + std::to_string(events);
                 block->InsertEventSorted(event, false, true);
             }
         }
@@ -73,39 +84,36 @@ struct Fixture {
 
 Fixture* g_fixture = nullptr;
 
+wxMouseEvent Mouse(wxEventType type, const wxPoint& client, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(client);
+    event.m_leftDown = leftDown;
+    event.SetEventObject(g_fixture->view);
+    return event;
+}
+
 void BM_GraphicsScroll(benchmark::State& state)
 {
     KelGraphicsTrackView& view = *g_fixture->view;
+    view.SetZoom(10);
     view.ScrollToPosition(wxPoint(0, 0));
-    view.FlushBuffer();
-    const wxSize client = view.GetClientSize();
-    const wxRect all(wxPoint(0, 0), client);
-    wxMemoryDC out(g_fixture->target);
-    wxMemoryDC plain;
-    plain.SelectObjectAsSource(g_fixture->plain);
     int direction = 1;
-    const BenchTimes times = BenchVersus(
-        state, [&] { out.Blit(0, 0, client.x, client.y, &plain, 0, 0); },
-        [&] {
-            const int before = view.GetScrollPosition().x;
+    KelBenchViewFrames(state, view, [&] {
+        const int before = view.GetScrollPosition().x;
+        view.OnScrollBy(wxSize(40 * direction, 0), true);
+        if (view.GetScrollPosition().x == before || view.GetScrollPosition().x > 60000) {
+            direction = -direction;
             view.OnScrollBy(wxSize(40 * direction, 0), true);
-            if (view.GetScrollPosition().x == before || view.GetScrollPosition().x > 60000) {
-                direction = -direction;
-                view.OnScrollBy(wxSize(40 * direction, 0), true);
-            }
-            view.SetCursorTime(view.GetCurrentTime() + 10);
-            view.PaintTo(out, all);
-            return true;
-        },
-        "a scrolling frame failed");
-    const auto iterations = std::max<benchmark::IterationCount>(state.iterations(), 1);
-    const double frame = times.stepSeconds / static_cast<double>(iterations);
-    state.counters["fps"] = frame > 0 ? 1.0 / frame : 0;
+        }
+        view.SetCursorTime(view.GetCurrentTime() + 10);
+    });
 }
 
 void BM_GraphicsZoomStep(benchmark::State& state)
 {
     KelGraphicsTrackView& view = *g_fixture->view;
+    view.ScrollToPosition(wxPoint(0, 0));
     const wxRect all(wxPoint(0, 0), view.GetClientSize());
     wxMemoryDC out(g_fixture->target);
     int zoom = 10;
@@ -116,7 +124,7 @@ void BM_GraphicsZoomStep(benchmark::State& state)
         const auto t0 = Clock::now();
         zoom = zoom == 10 ? 12 : 10;
         view.SetZoom(zoom);
-        view.PaintTo(out, all);
+        view.PaintFrame(out, all);
         stepTime += Clock::now() - t0;
         ++steps;
     }
@@ -125,8 +133,108 @@ void BM_GraphicsZoomStep(benchmark::State& state)
     state.counters["zooms_per_s"] = step > 0 ? 1.0 / step : 0;
 }
 
+// The first 200 events from the left are selected; at the widest zoom about 150 of them are in sight.
+void SelectFirstTwoHundred(KelGraphicsTrackView& view)
+{
+    KelGraphicsTrackPane& pane = *view.GetTrackPane();
+    pane.ClearSelection();
+    std::vector<KelEventItem*> items;
+    KelForEach(pane.GetEventItems(),
+               [&](const KelEventItem& item) { items.push_back(const_cast<KelEventItem*>(&item)); });
+    std::stable_sort(items.begin(), items.end(), [](const KelEventItem* a, const KelEventItem* b) {
+        return a->GetPaneBarRect().left < b->GetPaneBarRect().left;
+    });
+    items.resize(std::min<std::size_t>(items.size(), 200));
+    for (KelEventItem* item : items)
+        item->SetSelected(true);
+    pane.SyncRowSelection();
+    view.Refresh(false);
+}
+
+void BM_GraphicsDrag(benchmark::State& state)
+{
+    KelGraphicsTrackView& view = *g_fixture->view;
+    view.SetZoom(view.GetMaxZoom());
+    view.ScrollToPosition(wxPoint(0, 0));
+    view.FlushBuffer();
+    SelectFirstTwoHundred(view);
+    KelGraphicsTrackPane& pane = *view.GetTrackPane();
+    int selected = 0;
+    const KelEventItem* grip = nullptr;
+    const KelRowRect visible = view.GetVisiblePaneRect();
+    KelForEach(pane.GetEventItems(), [&](const KelEventItem& item) {
+        if (item.IsSelected()) {
+            ++selected;
+            if (grip == nullptr || (item.GetPaneBarRect().right < visible.right - 200 &&
+                                    item.GetPaneBarRect().left > grip->GetPaneBarRect().left))
+                grip = &item;
+        }
+    });
+    if (selected < 200 || grip == nullptr) {
+        state.SkipWithError("fewer than 200 events");
+        return;
+    }
+    // The press on the middle of a selected bar in sight, then the pointer goes 4 pixels at a time to
+    // the right and back.
+    const KelRowRect bar = grip->GetPaneBarRect();
+    const wxPoint press = view.DocToClientPoint(wxPoint(
+        (bar.left + bar.right) / 2 + KelGraphicsTrackView::kOriginX, (bar.top + bar.bottom) / 2 + 27));
+    wxMouseEvent down = Mouse(wxEVT_LEFT_DOWN, press, true);
+    view.HandleLeftDown(down);
+    int offset = 0;
+    int direction = 1;
+    KelBenchViewFrames(state, view, [&] {
+        offset += 4 * direction;
+        if (offset >= 120 || offset <= 0)
+            direction = -direction;
+        wxMouseEvent move = Mouse(wxEVT_MOTION, press + wxPoint(offset + 8, 0), true);
+        view.HandleMouseMove(move);
+    });
+    state.counters["outlines"] = static_cast<double>(pane.GetOutlines().size());
+    pane.CancelPress();
+    view.ReleasePress();
+    view.DestroyTrackingTip();
+    pane.ClearSelection();
+}
+
+void BM_GraphicsRubberBand(benchmark::State& state)
+{
+    KelGraphicsTrackView& view = *g_fixture->view;
+    view.SetZoom(view.GetMaxZoom());
+    view.ScrollToPosition(wxPoint(0, 0));
+    view.GetTrackPane()->ClearSelection();
+    view.FlushBuffer();
+    // The press on empty space under the rows at the right; the pointer sweeps to the upper left over
+    // the rows and back, 6 pixels at a time, selecting and unselecting the events it passes.
+    const wxSize client = view.GetClientSize();
+    const wxPoint press(client.x - 40, client.y - 40);
+    wxMouseEvent down = Mouse(wxEVT_LEFT_DOWN, press, true);
+    view.HandleLeftDown(down);
+    if (view.GetTrackPane()->GetPressMode() != KelGraphicsTrackPane::kPressBand) {
+        state.SkipWithError("the press did not start a rubber band");
+        return;
+    }
+    int step = 0;
+    int direction = 1;
+    const int steps = (client.x - 80) / 6;
+    KelBenchViewFrames(state, view, [&] {
+        step += direction;
+        if (step >= steps || step <= 0)
+            direction = -direction;
+        const wxPoint at(press.x - 6 * step,
+                         std::max(30, press.y - 6 * step * (client.y - 60) / (client.x - 80)));
+        wxMouseEvent move = Mouse(wxEVT_MOTION, at, true);
+        view.HandleMouseMove(move);
+    });
+    state.counters["items"] = view.GetTrackPane()->GetEventItemCount();
+    view.GetTrackPane()->CancelPress();
+    view.ReleasePress();
+}
+
 BENCHMARK(BM_GraphicsScroll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphicsZoomStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphicsDrag)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphicsRubberBand)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

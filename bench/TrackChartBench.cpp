@@ -1,12 +1,11 @@
 // The track chart and its information pane over a score track of 32 channels with 2,000 notes and 300
-// XV and audio events, an audio track and a master track. A scrolling frame moves the chart by a step
-// (the graphics view would follow through the frame), draws the exposed strip and the play cursor and
-// shows the client area; every iteration also blits a plain bitmap of the client size, timed on its
-// own: "ratio" is frame time / blit time and "fps" the frames a second. The information pane's frame
-// scrolls it vertically and shows it.
+// XV and audio events, an audio track and a master track, each frame timed beside a plain blit of the
+// client size (BenchViewFrames.h). A scrolling frame moves the chart 40 pixels sideways, a row or a page
+// down (the graphics view would follow through the frame), draws the exposed strip and shows the client
+// area with the play cursor over it. The information pane's frame follows the chart a row down.
 //
 //   xvfb-run -a build/release/bench/bench_track_chart
-#include "BenchVersus.h"
+#include "BenchViewFrames.h"
 #include "BenchWxMain.h"
 
 #include "core/KelDataRoot.h"
@@ -140,52 +139,45 @@ struct Fixture {
 
 Fixture* g_fixture = nullptr;
 
-template <class View, class Move> void Frames(benchmark::State& state, View& view, Move move)
-{
-    view.FlushBuffer();
-    const wxSize client = view.GetClientSize();
-    const wxRect all(wxPoint(0, 0), client);
-    wxBitmap target(client.x, client.y, 24);
-    wxBitmap plainBitmap(client.x, client.y, 24);
-    wxMemoryDC out(target);
-    wxMemoryDC plain;
-    plain.SelectObjectAsSource(plainBitmap);
-    const BenchTimes times = BenchVersus(
-        state, [&] { out.Blit(0, 0, client.x, client.y, &plain, 0, 0); },
-        [&] {
-            move();
-            view.PaintTo(out, all);
-            return true;
-        },
-        "a frame failed");
-    const auto iterations = std::max<benchmark::IterationCount>(state.iterations(), 1);
-    const double frame = times.stepSeconds / static_cast<double>(iterations);
-    state.counters["fps"] = frame > 0 ? 1.0 / frame : 0;
-}
-
-void BM_TrackChartScroll(benchmark::State& state)
+// The chart scrolls by the step, back the other way where it cannot go on (or past 20,000 pixels), its
+// play cursor moving on as it plays.
+void ChartScroll(benchmark::State& state, wxSize step)
 {
     KelTrackChartView& chart = *g_fixture->chart;
     chart.ScrollToPosition(wxPoint(0, 0));
     int direction = 1;
-    Frames(state, chart, [&] {
-        const int before = chart.GetScrollPosition().x;
-        chart.OnScrollBy(wxSize(40 * direction, 0), true);
-        if (chart.GetScrollPosition().x == before || chart.GetScrollPosition().x > 20000) {
+    KelBenchViewFrames(state, chart, [&] {
+        const wxPoint before = chart.GetScrollPosition();
+        chart.OnScrollBy(wxSize(step.x * direction, step.y * direction), true);
+        if (chart.GetScrollPosition() == before || chart.GetScrollPosition().x > 20000) {
             direction = -direction;
-            chart.OnScrollBy(wxSize(40 * direction, 0), true);
+            chart.OnScrollBy(wxSize(step.x * direction, step.y * direction), true);
         }
         chart.MovePlayCursor(chart.GetPlayCursorTime() + 10);
     });
 }
 
+void BM_TrackChartScroll(benchmark::State& state)
+{
+    ChartScroll(state, wxSize(40, 0));
+}
+void BM_TrackChartScrollRows(benchmark::State& state)
+{
+    ChartScroll(state, wxSize(0, KelChartView::kRowScrollHeight));
+}
+void BM_TrackChartScrollPage(benchmark::State& state)
+{
+    ChartScroll(state, wxSize(0, g_fixture->chart->GetClientSize().y - KelChartView::kRowScrollHeight));
+}
+
+// The information pane follows the chart a row at a time.
 void BM_TrackChartInfoScroll(benchmark::State& state)
 {
     KelTrackChartView& chart = *g_fixture->chart;
     KelTrackChartInfoView& info = *g_fixture->info;
     chart.ScrollToPosition(wxPoint(0, 0));
     int direction = 1;
-    Frames(state, info, [&] {
+    KelBenchViewFrames(state, info, [&] {
         const int before = chart.GetScrollPosition().y;
         chart.OnScrollBy(wxSize(0, 24 * direction), true);
         if (chart.GetScrollPosition().y == before) {
@@ -196,6 +188,8 @@ void BM_TrackChartInfoScroll(benchmark::State& state)
 }
 
 BENCHMARK(BM_TrackChartScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackChartScrollRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackChartScrollPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrackChartInfoScroll)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/KelCodePage.h"
 #include "sound/KelAacDataList.h"
 #include "sound/KelSoundParts.h"
+#include "views/sound/KelScoreTrackSelectBar.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

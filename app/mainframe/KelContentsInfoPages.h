@@ -14,6 +14,8 @@
 #include "core/font/KelFont.h"
 #include "terminal/config/KelDisplayConfig.h"
 
+#include <wx/string.h>
+
 #include <array>
 #include <functional>
 #include <memory>

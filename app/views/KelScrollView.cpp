@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -174,7 +175,6 @@ void KelScrollView::ScrollBuffer(int dx, int dy, const wxRect& rect)
         return;
     }
     EnsureBuffer();
-    SyncRotation();
     wxRect moved = rect;
     moved.Offset(dx, dy);
     moved.Intersect(rect);
@@ -186,15 +186,9 @@ void KelScrollView::ScrollBuffer(int dx, int dy, const wxRect& rect)
     m_dirty.Subtract(rect);
     m_dirty.Union(travelling);
     wxRegion exposed(rect);
-    if (m_rotation.IsTurnable()) {
-        // The pixels stay where they are: only the buffer's origin in the band turns.
-        m_rotation.Move(dx, dy);
-        exposed.Subtract(moved);
-    } else if (!moved.IsEmpty()) {
-        const wxBitmap source =
-            m_buffer.GetSubBitmap(wxRect(moved.x - dx, moved.y - dy, moved.width, moved.height));
-        wxMemoryDC dc(m_buffer);
-        dc.DrawBitmap(source, moved.GetTopLeft());
+    if (m_ring.IsTurnable()) {
+        // The pixels stay where they are: only the rings' starts turn.
+        m_ring.Move(dx, dy);
         exposed.Subtract(moved);
     }
     m_dirty.Union(exposed);
@@ -207,41 +201,25 @@ void KelScrollView::EnsureBuffer()
     if (client.x <= 0 || client.y <= 0) {
         return;
     }
-    if (!m_buffer.IsOk() || m_buffer.GetWidth() != client.x || m_buffer.GetHeight() != client.y) {
-        m_buffer = wxBitmap(client.x, client.y, 24);
-        m_dirty = wxRegion(0, 0, client.x, client.y);
-        m_rotation.Reset();
-    }
-}
-
-void KelScrollView::SyncRotation()
-{
-    // New bands read the buffer differently; what it holds is drawn again where they would misplace it.
-    if (m_rotation.SetBands(GetClientSize(), HorizontalScrollRect(), VerticalScrollRect())) {
-        const wxSize client = GetClientSize();
+    // New sizes or bands lay the buffers out anew: everything is drawn again.
+    if (m_ring.SetBands(client, HorizontalScrollRect(), VerticalScrollRect()) || !m_buffers.IsOk()) {
+        m_buffers.Allocate(m_ring);
         m_dirty = wxRegion(0, 0, client.x, client.y);
     }
 }
 
 wxBitmap KelScrollView::GetBuffer() const
 {
-    if (!m_buffer.IsOk() || !m_rotation.IsTurned()) {
-        return m_buffer;
+    if (!m_buffers.IsOk()) {
+        return wxBitmap();
     }
-    wxBitmap shown(m_buffer.GetWidth(), m_buffer.GetHeight(), 24);
-    wxMemoryDC target(shown);
-    CopyOut(target, wxRect(0, 0, m_buffer.GetWidth(), m_buffer.GetHeight()));
+    const wxSize client = GetClientSize();
+    wxBitmap shown(client.x, client.y, 24);
+    {
+        wxMemoryDC target(shown);
+        const_cast<KelRingBuffers&>(m_buffers).Show(m_ring, target, wxRect(wxPoint(0, 0), client));
+    }
     return shown;
-}
-
-void KelScrollView::CopyOut(wxDC& target, const wxRect& clientRect) const
-{
-    wxMemoryDC source;
-    source.SelectObjectAsSource(m_buffer);
-    for (const KelBufferRotation::Piece& piece : m_rotation.Pieces(clientRect)) {
-        target.Blit(piece.client.x, piece.client.y, piece.client.width, piece.client.height, &source,
-                    piece.buffer.x, piece.buffer.y);
-    }
 }
 
 void KelScrollView::Refresh(bool eraseBackground, const wxRect* rect)
@@ -258,7 +236,7 @@ void KelScrollView::RefreshOverlay(const wxRect& clientRect)
 
 bool KelScrollView::IsBufferValid(const wxRect& clientRect) const
 {
-    if (!m_buffer.IsOk()) {
+    if (!m_buffers.IsOk()) {
         return false;
     }
     wxRegion stale = m_dirty;
@@ -269,31 +247,74 @@ bool KelScrollView::IsBufferValid(const wxRect& clientRect) const
 void KelScrollView::RenderDirty(const wxRect& area)
 {
     EnsureBuffer();
-    if (!m_buffer.IsOk()) {
+    if (!m_buffers.IsOk()) {
         return;
     }
-    SyncRotation();
     wxRegion todo = m_dirty;
     todo.Intersect(area);
     if (todo.IsEmpty()) {
         return;
     }
     const wxRect box = todo.GetBox();
-    {
-        wxMemoryDC dc(m_buffer);
-        if (!dc.IsOk()) {
-            return;
-        }
-        for (const KelBufferRotation::Piece& piece : m_rotation.Pieces(box)) {
-            dc.SetDeviceOrigin(piece.buffer.x - piece.client.x - m_position.x,
-                               piece.buffer.y - piece.client.y - m_position.y);
-            const wxRect clip = ClientToDocRect(piece.client);
-            dc.SetClippingRegion(clip);
-            DrawBuffer(dc, clip);
-            dc.DestroyClippingRegion();
-        }
+    const wxSize client = GetClientSize();
+    if (box == wxRect(wxPoint(0, 0), client) && todo.Contains(box) == wxInRegion) {
+        // All of it is drawn again: the rings start over, each region in one piece.
+        m_ring.Reset();
+    }
+    // What lies in several pieces of the rings is drawn at once elsewhere and stored: drawn piece by
+    // piece, every shape cut at a seam would end there (a line's round end shows at its first pixel).
+    if (m_ring.Pieces(box).size() == 1 || !DrawThroughScratch(box)) {
+        DrawPieces(box);
     }
     m_dirty.Subtract(box);
+}
+
+void KelScrollView::DrawPieces(const wxRect& box)
+{
+    int selected = -1;
+    std::unique_ptr<wxMemoryDC> dc;
+    for (const KelBufferRing::Piece& piece : m_ring.Pieces(box)) {
+        if (piece.region != selected) {
+            dc.reset();
+            dc = std::make_unique<wxMemoryDC>(m_buffers.GetBitmap(piece.region));
+            selected = piece.region;
+        }
+        if (!dc->IsOk()) {
+            continue;
+        }
+        dc->SetDeviceOrigin(piece.buffer.x - piece.client.x - m_position.x,
+                            piece.buffer.y - piece.client.y - m_position.y);
+        const wxRect clip = ClientToDocRect(piece.client);
+        dc->SetClippingRegion(clip);
+        DrawBuffer(*dc, clip);
+        dc->DestroyClippingRegion();
+    }
+}
+
+bool KelScrollView::DrawThroughScratch(const wxRect& box)
+{
+    if (!m_buffers.HasMemory()) {
+        return false;
+    }
+    const wxSize client = GetClientSize();
+    if (!m_scratch.IsOk() || m_scratch.GetWidth() < client.x || m_scratch.GetHeight() < client.y) {
+        m_scratch = wxBitmap(client.x, client.y, 24);
+    }
+    wxMemoryDC dc(m_scratch);
+    if (!dc.IsOk()) {
+        return false;
+    }
+    dc.SetDeviceOrigin(-box.x - m_position.x, -box.y - m_position.y);
+    const wxRect clip = ClientToDocRect(box);
+    dc.SetClippingRegion(clip);
+    DrawBuffer(dc, clip);
+    dc.DestroyClippingRegion();
+    dc.SetDeviceOrigin(0, 0);
+    if (m_buffers.Store(m_ring, dc, box)) {
+        return true;
+    }
+    // Drawn for nothing; the pieces are drawn on their own.
+    return false;
 }
 
 void KelScrollView::FlushBuffer()
@@ -305,18 +326,22 @@ void KelScrollView::FlushBuffer()
 void KelScrollView::PaintTo(wxDC& target, const wxRect& clientRect)
 {
     RenderDirty(clientRect);
-    if (!m_buffer.IsOk()) {
+    if (!m_buffers.IsOk()) {
         return;
     }
-    CopyOut(target, clientRect);
+    m_buffers.Show(m_ring, target, clientRect);
+}
+
+void KelScrollView::PaintFrame(wxDC& target, const wxRect& clientRect)
+{
+    PaintTo(target, clientRect);
+    DrawOverlay(target);
 }
 
 void KelScrollView::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    const wxRect box = GetUpdateRegion().GetBox();
-    PaintTo(dc, box);
-    DrawOverlay(dc);
+    PaintFrame(dc, GetUpdateRegion().GetBox());
 }
 
 void KelScrollView::DrawOverlay(wxDC&) {}

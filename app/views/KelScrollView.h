@@ -1,12 +1,14 @@
 #pragma once
 // The generic base of the scrolling editor views. It draws through an off-screen buffer of the client
 // size (DrawBuffer paints only what was invalidated, in document coordinates) and scrolls by turning the
-// buffer's origin (KelBufferRotation.h), so that only the newly exposed strip is drawn and no pixel is
-// copied. A header band at the top stays while
-// the view scrolls vertically and a left band stays while it scrolls horizontally. Drag outlines are
-// drawn over the blit from view state (DrawOverlay) and erased by blitting again.
+// buffer's rings (KelBufferRing.h), so that only the newly exposed strip is drawn and no pixel is
+// copied; showing copies the client area straight out of the rings' memory (KelRingBuffers.h). A
+// header band at the top stays while the view scrolls vertically and a left band stays while it scrolls
+// horizontally. Drag outlines are drawn over the blit from view state (DrawOverlay) and erased by
+// blitting again.
 
-#include "app/views/KelBufferRotation.h"
+#include "app/views/KelBufferRing.h"
+#include "app/views/KelRingBuffers.h"
 
 #include <wx/bitmap.h>
 #include <wx/region.h>
@@ -67,6 +69,8 @@ public:
     void RefreshOverlay(const wxRect& clientRect);
     // Draws what is invalid into the buffer and copies the client rectangle to the target.
     void PaintTo(wxDC& target, const wxRect& clientRect);
+    // What a paint of the window shows: PaintTo, then what is drawn over the blit.
+    void PaintFrame(wxDC& target, const wxRect& clientRect);
     // Draws what is invalid into the buffer without showing it.
     void FlushBuffer();
     // The buffer as the client area shows it.
@@ -100,10 +104,11 @@ private:
     void UpdateBars();
     void EnsureBuffer();
     void RenderDirty(const wxRect& area);
+    // Draws the client rectangle into the region buffers piece by piece, or once into the scratch
+    // bitmap and from there into the rings' memory.
+    void DrawPieces(const wxRect& box);
+    bool DrawThroughScratch(const wxRect& box);
     void ScrollBuffer(int dx, int dy, const wxRect& rect);
-    void SyncRotation();
-    // Copies the client rectangle of the buffer, piece by piece, to the target.
-    void CopyOut(wxDC& target, const wxRect& clientRect) const;
     bool BarEnabled(int orient) const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -113,8 +118,9 @@ private:
 
     wxSize m_totalSize;
     wxPoint m_position;
-    wxBitmap m_buffer;
-    KelBufferRotation m_rotation;
+    KelBufferRing m_ring;
+    KelRingBuffers m_buffers;
+    wxBitmap m_scratch;
     wxRegion m_dirty;
     KelTrackingToolTip* m_tip = nullptr;
 };

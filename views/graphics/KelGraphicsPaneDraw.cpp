@@ -1,5 +1,6 @@
 #include "views/graphics/KelGraphicsPaneDraw.h"
 
+#include "app/drawing/KelPainter.h"
 #include "core/KelAnsiText.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEventAccessor.h"
@@ -24,25 +25,29 @@ int ClampY(int y, int margin)
     return KelTrackChartRow::ClampCoordinate(y, margin);
 }
 
-void FillRect(wxDC& dc, int left, int top, int right, int bottom, const wxColour& colour)
+void FillRect(KelPainter& p, int left, int top, int right, int bottom, const wxColour& colour)
 {
     if (right <= left || bottom <= top)
         return;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colour));
-    dc.DrawRectangle(left, top, right - left, bottom - top);
+    p.FillRect(wxRect(left, top, right - left, bottom - top), colour);
 }
 
-void Draw3dRect(wxDC& dc, int left, int top, int right, int bottom, const wxColour& topLeft,
+void Draw3dRect(KelPainter& p, int left, int top, int right, int bottom, const wxColour& topLeft,
                 const wxColour& bottomRight)
 {
-    dc.SetPen(wxPen(topLeft));
-    dc.DrawLine(left, top, right - 1, top);
-    dc.DrawLine(left, top, left, bottom - 1);
-    dc.SetPen(wxPen(bottomRight));
-    dc.DrawLine(right - 1, top, right - 1, bottom);
-    dc.DrawLine(left, bottom - 1, right, bottom - 1);
+    p.Line(left, top, right - 1, top, topLeft);
+    p.Line(left, top, left, bottom - 1, topLeft);
+    p.Line(right - 1, top, right - 1, bottom, bottomRight);
+    p.Line(left, bottom - 1, right, bottom - 1, bottomRight);
 }
+
+// The desktop colours a pane drawing uses, asked once for it.
+struct PaneColours {
+    wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    wxColour buttonHighlight = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+};
 
 // Our own art: the change-colour mark (7 x 19), the wipe-entry mark (3 x 17) and the two 8 x 8 grips.
 const wxBitmap& ColorMarkBitmap()
@@ -84,21 +89,21 @@ wxBitmap GripBitmap(bool right, const wxColour& background)
     return wxBitmap(image);
 }
 
-void DrawCentred(wxDC& dc, const wxBitmap& bitmap, int x, int y)
+void DrawCentred(KelPainter& p, const wxBitmap& bitmap, int x, int y)
 {
-    dc.DrawBitmap(bitmap, x - bitmap.GetWidth() / 2, y - bitmap.GetHeight() / 2);
+    p.Bitmap(bitmap, x - bitmap.GetWidth() / 2, y - bitmap.GetHeight() / 2);
 }
 
-void FillGradient(wxDC& dc, int left, int top, int right, int bottom, KelColor colour)
+void FillGradient(KelPainter& p, int left, int top, int right, int bottom, KelColor colour)
 {
     if (right <= left || bottom <= top)
         return;
     const KelColorRef c = colour.GetValue();
     const wxColour start((KelColorRed(c) / 5) * 4, (KelColorGreen(c) / 5) * 4, (KelColorBlue(c) / 5) * 4);
-    dc.GradientFillLinear(wxRect(left, top, right - left, bottom - top), start, *wxBLACK, wxDOWN);
+    p.GradientDown(wxRect(left, top, right - left, bottom - top), start, *wxBLACK);
 }
 
-void DrawItem(wxDC& dc, const KelEventItem& item, const KelWxPaneTextMeasure& fonts, int xo, int yo)
+void DrawItem(KelPainter& p, const KelEventItem& item, const KelWxPaneTextMeasure& fonts, int xo, int yo)
 {
     const KelRowRect bar = item.GetBarRect();
     const int left = bar.left + xo;
@@ -106,53 +111,51 @@ void DrawItem(wxDC& dc, const KelEventItem& item, const KelWxPaneTextMeasure& fo
     const int top = ClampY(bar.top + yo, 2);
     const int bottom = ClampY(bar.bottom + yo, 2);
     const bool selected = item.IsSelected();
-    dc.SetPen(wxPen(selected ? wxColour(0xF0, 0xF0, 0xF0) : wxColour(0x40, 0x40, 0x40)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(left, top, right - left, bottom - top);
+    p.Frame(wxRect(left, top, right - left, bottom - top),
+            selected ? wxColour(0xF0, 0xF0, 0xF0) : wxColour(0x40, 0x40, 0x40));
     const KelEventItem::BodyColors colors = item.GetBodyColors();
     if (colors.split) {
         const int split = std::clamp(item.TimeToPixel(colors.splitTime) + xo, left + 1, right - 1);
-        FillGradient(dc, left + 1, top + 1, split, bottom - 1, colors.before);
-        FillGradient(dc, split, top + 1, right - 1, bottom - 1, colors.after);
+        FillGradient(p, left + 1, top + 1, split, bottom - 1, colors.before);
+        FillGradient(p, split, top + 1, right - 1, bottom - 1, colors.after);
     } else {
-        FillGradient(dc, left + 1, top + 1, right - 1, bottom - 1, colors.before);
+        FillGradient(p, left + 1, top + 1, right - 1, bottom - 1, colors.before);
     }
     // The kind icon's cell: a small framed box with the kind's first letter.
     const int iconTop = ClampY(top + 1, 32);
-    dc.SetPen(wxPen(wxColour(0x90, 0x90, 0x90)));
-    dc.SetBrush(wxBrush(wxColour(0x30, 0x30, 0x30)));
-    dc.DrawRectangle(left + 1, iconTop, kKelKindIconWidth, kKelKindIconHeight);
-    dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kLargeFont));
-    dc.SetTextForeground(selected ? wxColour(0xF0, 0xF0, 0xF0) : wxColour(0xD0, 0xD0, 0xD0));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const wxRect icon(left + 1, iconTop, kKelKindIconWidth, kKelKindIconHeight);
+    p.FramedFill(icon, wxColour(0x90, 0x90, 0x90), wxColour(0x30, 0x30, 0x30));
+    const wxFont& font = fonts.GetFont(KelPaneTextMeasure::kLargeFont);
+    const wxColour ink = selected ? wxColour(0xF0, 0xF0, 0xF0) : wxColour(0xD0, 0xD0, 0xD0);
     const std::string kind = KelEventAccessor(item.GetEvent()).GetKindName();
     if (!kind.empty())
-        dc.DrawText(wxString(kind.substr(0, 1)), left + 5, iconTop);
-    const wxString label = KelPaneDisplayText(item.GetLabel());
+        p.Text(wxString(kind.substr(0, 1)), left + 5, iconTop, font, ink);
     const wxRect labelRect(left + 18, ClampY(top + 1, 0), std::max(0, right - left - 19), bottom - top - 2);
-    dc.SetClippingRegion(labelRect);
-    const int textHeight = dc.GetCharHeight();
-    dc.DrawText(label, labelRect.x, labelRect.y + (labelRect.height - textHeight) / 2);
-    dc.DestroyClippingRegion();
+    if (!labelRect.IsEmpty() && p.IsVisible(labelRect)) {
+        const int textHeight = p.CharHeight(font);
+        p.Text(KelPaneDisplayText(item.GetLabel()), labelRect.x,
+               labelRect.y + (labelRect.height - textHeight) / 2, font, ink, labelRect);
+    }
     const int middle = (top + bottom) / 2;
     if (item.HasWipe()) {
-        DrawCentred(dc, ColorMarkBitmap(),
+        DrawCentred(p, ColorMarkBitmap(),
                     item.TimeToPixel(KelEventAccessor(item.GetEvent()).GetAbsoluteWipeTime()) + xo, middle);
     } else if (item.HasWipeSequence()) {
         for (std::uint32_t t : item.GetWipeEntryTimes()) {
             if (t > item.GetEndTime())
                 break;
-            DrawCentred(dc, WipeEntryBitmap(), item.TimeToPixel(t) + xo, middle);
+            DrawCentred(p, WipeEntryBitmap(), item.TimeToPixel(t) + xo, middle);
         }
     }
-    if (item.IsGraphics() && !item.IsShown()) {
+    if (item.IsGraphics() && !item.IsShown() && p.IsVisible(wxRect(left, top, right - left, bottom - top))) {
+        wxDC& dc = p.GetDc();
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(wxColour(0x80, 0x80, 0x80), wxBRUSHSTYLE_CROSSDIAG_HATCH));
         dc.DrawRectangle(left, top, right - left, bottom - top);
     }
 }
 
-void DrawRow(wxDC& dc, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts, int xo, int yo,
+void DrawRow(KelPainter& p, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts, int xo, int yo,
              bool highlight, const KelRowRect& visible)
 {
     const KelRowRect r = row.GetRect();
@@ -163,26 +166,23 @@ void DrawRow(wxDC& dc, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts
     const wxColour edge(0x60, 0x60, 0x60);
     const wxColour topLeft = highlight ? *wxBLACK : edge;
     const wxColour fill = highlight ? wxColour(0xA0, 0xA0, 0xA0) : wxColour(0x40, 0x40, 0x40);
-    Draw3dRect(dc, left, top + 5, right, bottom, topLeft, edge);
-    FillRect(dc, left + 1, top + 6, right - 1, bottom - 1, fill);
+    Draw3dRect(p, left, top + 5, right, bottom, topLeft, edge);
+    FillRect(p, left + 1, top + 6, right - 1, bottom - 1, fill);
     // The name's extent as the layout measured it (header = text + 8): the tab is text + 16 by text + 2.
     const wxSize extent(row.GetHeaderWidth() - 8, row.GetHeaderHeight() - 8);
     const int tabRight = std::min(left + 2 + extent.x + 16, right - 2);
     const int tabBottom = top + extent.y + 2;
-    Draw3dRect(dc, left + 2, top, tabRight, tabBottom, topLeft, edge);
+    Draw3dRect(p, left + 2, top, tabRight, tabBottom, topLeft, edge);
     const wxColour tabFill = highlight ? wxColour(0xC0, 0xC0, 0xC0) : wxColour(0x40, 0x40, 0x40);
-    FillRect(dc, left + 3, top + 1, tabRight - 1, tabBottom - 1, tabFill);
-    dc.SetTextForeground(highlight ? *wxBLACK : wxColour(0xF0, 0xF0, 0xF0));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    if (tabRight > left + 6 && left + 6 <= visible.right + xo && tabRight >= visible.left + xo) {
+    FillRect(p, left + 3, top + 1, tabRight - 1, tabBottom - 1, tabFill);
+    const wxRect nameRect(left + 6, top, tabRight - left - 6, tabBottom - top);
+    if (tabRight > left + 6 && left + 6 <= visible.right + xo && tabRight >= visible.left + xo &&
+        p.IsVisible(nameRect)) {
         std::string name = row.GetBlockName();
         if (name.empty())
             name = " ";
-        const wxString text = KelPaneDisplayText(name);
-        dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kSmallFont));
-        dc.SetClippingRegion(wxRect(left + 6, top, tabRight - left - 6, tabBottom - top));
-        dc.DrawText(text, left + 6, top + 1);
-        dc.DestroyClippingRegion();
+        p.Text(KelPaneDisplayText(name), left + 6, top + 1, fonts.GetFont(KelPaneTextMeasure::kSmallFont),
+               highlight ? *wxBLACK : wxColour(0xF0, 0xF0, 0xF0), nameRect);
     }
     const int itemTop = r.top + row.GetOrigin().y + yo;
     // Only the bars (with the marks around them) that reach into what is drawn: a scroll draws a strip.
@@ -190,31 +190,31 @@ void DrawRow(wxDC& dc, const KelBlockRow& row, const KelWxPaneTextMeasure& fonts
         const KelRowRect bar = item.GetBarRect();
         if (bar.right + 10 < visible.left || bar.left - 10 > visible.right)
             return;
-        DrawItem(dc, item, fonts, xo, itemTop);
+        DrawItem(p, item, fonts, xo, itemTop);
     });
     // Two fills only: the grips are made once for each.
     static const wxBitmap grips[2][2] = {
         {GripBitmap(false, wxColour(0x40, 0x40, 0x40)), GripBitmap(true, wxColour(0x40, 0x40, 0x40))},
         {GripBitmap(false, wxColour(0xA0, 0xA0, 0xA0)), GripBitmap(true, wxColour(0xA0, 0xA0, 0xA0))}};
     if (right - 9 <= visible.right + xo && right - 1 >= visible.left + xo)
-        dc.DrawBitmap(grips[highlight][1], right - 1 - 8, bottom - 1 - 8);
+        p.Bitmap(grips[highlight][1], right - 1 - 8, bottom - 1 - 8);
     if (left + 1 <= visible.right + xo && left + 9 >= visible.left + xo)
-        dc.DrawBitmap(grips[highlight][0], left + 1, bottom - 1 - 8);
+        p.Bitmap(grips[highlight][0], left + 1, bottom - 1 - 8);
 }
 
-void DrawBackdropBands(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& clip, int ox, int oy)
+void DrawBackdropBands(KelPainter& p, const PaneColours& colours, const KelGraphicsPaneBase& pane,
+                       const wxRect& clip, int ox, int oy)
 {
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     if (clip.x < 0)
-        FillRect(dc, clip.x + ox, clip.y + oy, std::min(0, clip.GetRight() + 1) + ox,
-                 clip.GetBottom() + 1 + oy, face);
+        FillRect(p, clip.x + ox, clip.y + oy, std::min(0, clip.GetRight() + 1) + ox,
+                 clip.GetBottom() + 1 + oy, colours.face);
     std::int64_t t = std::max<std::int64_t>(0, pane.PixelToTime(clip.x - 10));
     const std::int64_t t1 = pane.PixelToTime(clip.GetRight() + 10);
     for (int guard = 0; t < t1 && guard < 100000; ++guard) {
         const auto at = pane.FindBackdropItemAt(t);
         const std::int64_t next = std::min(at.nextTime, t1);
         const KelColorRef colour = pane.GetBackdropColorAt(t).GetValue();
-        FillRect(dc, pane.TimeToPixel(t) + ox, clip.y + oy, pane.TimeToPixel(next) + 1 + ox,
+        FillRect(p, pane.TimeToPixel(t) + ox, clip.y + oy, pane.TimeToPixel(next) + 1 + ox,
                  clip.GetBottom() + 1 + oy, FromRef(colour));
         if (next <= t)
             break;
@@ -222,43 +222,42 @@ void DrawBackdropBands(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& 
     }
 }
 
-void DrawBackdropMarkers(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& clip, int ox, int oy)
+void DrawBackdropMarkers(KelPainter& p, const PaneColours& colours, const KelGraphicsPaneBase& pane,
+                         const wxRect& clip, int ox, int oy)
 {
-    const int top = clip.y + oy;
+    // The lines start above the clip, so that their round ends never show: a strip drawn after a
+    // scroll joins what was drawn before without a seam.
+    const int top = clip.y - 1 + oy;
     const int bottom = clip.GetBottom() + 1 + oy;
     KelForEach(pane.GetBackdropItems(), [&](const KelBackdropItem& item) {
         const int x = item.GetLeft() + ox;
         if (x + 2 < clip.x + ox || x - 2 > clip.GetRight() + ox)
             return;
-        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
-        dc.DrawLine(x - 2, top, x - 2, bottom);
-        FillRect(dc, x - 1, top, x + 1, bottom, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-        dc.DrawLine(x + 1, top, x + 1, bottom);
-        dc.SetPen(*wxBLACK_PEN);
-        dc.DrawLine(x + 2, top, x + 2, bottom);
+        p.Line(x - 2, top, x - 2, bottom, colours.highlight);
+        FillRect(p, x - 1, top, x + 1, bottom, colours.face);
+        p.Line(x + 1, top, x + 1, bottom, colours.shadow);
+        p.Line(x + 2, top, x + 2, bottom, *wxBLACK);
     });
 }
 
-void DrawGrid(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& clip, int ox, int oy)
+void DrawGrid(KelPainter& p, const KelGraphicsPaneBase& pane, const wxRect& clip, int ox, int oy)
 {
     const int top = oy;
     const int bottom = clip.GetBottom() + 1 + oy;
-    dc.SetPen(*wxBLACK_PEN);
-    dc.DrawLine(clip.x + ox, top, clip.GetRight() + 1 + ox, top);
-    const wxPen dark(wxColour(0x80, 0x80, 0x80));
-    const wxPen light(wxColour(0xC0, 0xC0, 0xC0));
+    // From left of the clip, so that the line's round end never shows at a strip's edge.
+    p.Line(clip.x - 1 + ox, top, clip.GetRight() + 1 + ox, top, *wxBLACK);
+    const wxColour dark(0x80, 0x80, 0x80);
+    const wxColour light(0xC0, 0xC0, 0xC0);
     const std::int64_t t0 = pane.PixelToTime(clip.x);
     const std::int64_t t1 = pane.PixelToTime(clip.GetRight() + 1);
     if (pane.GetTimeMode() == KelTimeScale::kMsMode) {
-        const wxPen third(wxColour(0xC0, 0xC0, 0xC0));
+        const wxColour third(0xC0, 0xC0, 0xC0);
         const std::int64_t s = std::max(1, pane.GetTickSpacing());
         for (std::int64_t t = s * (t0 / s); t < t1; t += s) {
             if (t < 0)
                 continue;
             const int x = pane.TimeToPixel(t) + ox;
-            dc.SetPen(t % (10 * s) == 0 ? dark : t % (5 * s) == 0 ? third : light);
-            dc.DrawLine(x, top, x, bottom);
+            p.Line(x, top, x, bottom, t % (10 * s) == 0 ? dark : t % (5 * s) == 0 ? third : light);
         }
         return;
     }
@@ -266,8 +265,7 @@ void DrawGrid(wxDC& dc, const KelGraphicsPaneBase& pane, const wxRect& clip, int
     std::int64_t t = std::max<std::int64_t>(0, pane.PrevGridPoint(t0));
     for (int guard = 0; t <= t1 && guard < 20000; ++guard) {
         const int x = pane.TimeToPixel(t) + ox;
-        dc.SetPen(pane.GetOffsetInMeasure(t) == 0 ? dark : light);
-        dc.DrawLine(x, top, x, bottom);
+        p.Line(x, top, x, bottom, pane.GetOffsetInMeasure(t) == 0 ? dark : light);
         const std::int64_t next = pane.NextGridPoint(t);
         if (next <= t)
             break;
@@ -289,15 +287,19 @@ void KelDrawTrackPane(wxDC& dc, const KelGraphicsPaneBase& pane, const KelWxPane
 {
     if (clip.IsEmpty())
         return;
-    DrawBackdropBands(dc, pane, clip, ox, oy);
-    DrawGrid(dc, pane, clip, ox, oy);
-    DrawBackdropMarkers(dc, pane, clip, ox, oy);
+    KelPainter p(dc);
+    const PaneColours colours;
+    DrawBackdropBands(p, colours, pane, clip, ox, oy);
+    DrawGrid(p, pane, clip, ox, oy);
+    DrawBackdropMarkers(p, colours, pane, clip, ox, oy);
     const KelRowRect visible{clip.x, clip.y, clip.GetRight() + 1, clip.GetBottom() + 1};
     KelForEach(pane.GetBlockRows(), [&](const KelBlockRow& row) {
-        if (!KelRectsIntersect(row.GetRect(), visible))
+        // A row's size is measured from its items: rows that start past the right or the bottom are not.
+        if (row.GetLeft() >= visible.right || row.GetTop() >= visible.bottom ||
+            !KelRectsIntersect(row.GetRect(), visible))
             return;
         const bool highlight = (row.IsSelected() && !row.HasSelectedEvent()) || row.IsHighlighted();
-        DrawRow(dc, row, fonts, ox, oy, highlight, visible);
+        DrawRow(p, row, fonts, ox, oy, highlight, visible);
     });
 }
 
@@ -326,37 +328,33 @@ const wxBitmap& RulerMarkBitmap(bool play)
 void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTextMeasure& fonts,
                       const wxRect& clip, int ox, int oy)
 {
+    KelPainter p(dc);
     const int height = KelTimeRulerPane::kHeight;
     const int left = clip.x - 1 + ox;
     const int right = clip.GetRight() + 2 + ox;
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)));
-    dc.DrawLine(left, oy, right, oy);
-    FillRect(dc, left, oy + 1, right, oy + height, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    dc.DrawLine(left, oy + height - 1, right, oy + height - 1);
-    dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kLargeFont));
-    dc.SetTextForeground(*wxBLACK);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    p.Line(left, oy, right, oy, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
+    FillRect(p, left, oy + 1, right, oy + height, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    p.Line(left, oy + height - 1, right, oy + height - 1,
+           wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+    const wxFont& font = fonts.GetFont(KelPaneTextMeasure::kLargeFont);
+    const auto label = [&](const wxString& text, int x) {
+        const wxSize extent = p.TextExtent(text, font);
+        p.Text(text, x - extent.x / 2, oy + ((height - extent.y) >> 1), font, *wxBLACK);
+    };
     if (ruler.GetTimeMode() == KelTimeScale::kMsMode) {
-        for (const KelTimeRulerPane::Label& label : ruler.GetSecondLabels(clip.x, clip.GetRight() + 1)) {
+        for (const KelTimeRulerPane::Label& l : ruler.GetSecondLabels(clip.x, clip.GetRight() + 1)) {
             // Labels are a few characters wide: those far from the strip are not measured.
-            if (label.x + 60 < clip.x || label.x - 60 > clip.GetRight())
+            if (l.x + 60 < clip.x || l.x - 60 > clip.GetRight())
                 continue;
-            const wxSize extent = dc.GetTextExtent(label.text);
-            dc.DrawText(label.text, label.x + ox - extent.x / 2, oy + ((height - extent.y) >> 1));
+            label(l.text, l.x + ox);
         }
     } else {
         const std::int64_t t0 = std::max<std::int64_t>(0, ruler.PixelToTime(clip.x - 60));
         const std::int64_t t1 = ruler.PixelToTime(clip.GetRight() + 1);
         std::int64_t t = ruler.PrevGridPoint(t0);
-        dc.SetPen(*wxBLACK_PEN);
         for (int guard = 0; t <= t1 && guard < 20000; ++guard) {
-            const int x = ruler.TimeToPixel(t) + ox;
-            if (ruler.GetOffsetInMeasure(t) == 0) {
-                const wxString text = wxString::Format("%d", ruler.GetMeasureAt(t) + 1);
-                const wxSize extent = dc.GetTextExtent(text);
-                dc.DrawText(text, x - extent.x / 2, oy + ((height - extent.y) >> 1));
-            }
+            if (ruler.GetOffsetInMeasure(t) == 0)
+                label(wxString::Format("%d", ruler.GetMeasureAt(t) + 1), ruler.TimeToPixel(t) + ox);
             const std::int64_t next = ruler.NextGridPoint(t);
             if (next <= t)
                 break;
@@ -367,7 +365,7 @@ void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTe
         const KelRowRect r = ruler.GetMarkRect(time);
         if (r.right + ox < left || r.left + ox > right)
             return;
-        dc.DrawBitmap(RulerMarkBitmap(play), r.left + ox, oy + r.top);
+        p.Bitmap(RulerMarkBitmap(play), r.left + ox, oy + r.top);
     };
     mark(ruler.GetPlayMarker(), true);
     for (std::uint32_t time : ruler.GetMarks())

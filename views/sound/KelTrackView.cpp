@@ -6,6 +6,7 @@
 #include "sound/KelChartTrack.h"
 #include "views/sound/KelChartMenus.h"
 
+#include <wx/dc.h>
 #include <wx/menu.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Starting and stopping the interface, Initialize and Terminate, and the sound library's file name.
 #include "libs/quormmsemu/QuorSoundLibrary.h"
+#include "libs/quormmsemu/engine/QuorEngine.h"
 #include "tests/quormmsemu/engine/GraphicsHarness.h"
 #include "tests/quormmsemu/player/PlayerHarness.h"
 

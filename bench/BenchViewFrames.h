@@ -1,0 +1,53 @@
+#pragma once
+// Frames of a scroll view timed beside a plain blit of its client size in every iteration. A frame is a
+// step (a scroll, a drag move), the drawing of what it exposed or invalidated into the view's buffer,
+// and what a paint of the whole client area shows: the buffer copied out and the overlay drawn over it.
+// Counters: ratio (frame / blit), fps, and the microseconds of the blit, of the step with its drawing
+// (draw_us) and of showing (show_us).
+
+#include <benchmark/benchmark.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <chrono>
+
+template <class View, class Step> void KelBenchViewFrames(benchmark::State& state, View& view, Step step)
+{
+    view.FlushBuffer();
+    const wxSize client = view.GetClientSize();
+    const wxRect all(wxPoint(0, 0), client);
+    wxBitmap target(client.x, client.y, 24);
+    wxBitmap plainBitmap(client.x, client.y, 24);
+    wxMemoryDC out(target);
+    wxMemoryDC plain;
+    plain.SelectObjectAsSource(plainBitmap);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration blitTime{}, drawTime{}, showTime{};
+    long frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        out.Blit(0, 0, client.x, client.y, &plain, 0, 0);
+        const auto t1 = Clock::now();
+        step();
+        view.FlushBuffer();
+        const auto drawn = Clock::now();
+        view.PaintFrame(out, all);
+        const auto t2 = Clock::now();
+        blitTime += t1 - t0;
+        drawTime += drawn - t1;
+        showTime += t2 - drawn;
+        ++frames;
+    }
+    const double count = static_cast<double>(std::max(frames, 1L));
+    const auto us = [count](Clock::duration d) {
+        return std::chrono::duration<double>(d).count() / count * 1e6;
+    };
+    const double blit = us(blitTime);
+    const double frame = us(drawTime) + us(showTime);
+    state.counters["blit_us"] = blit;
+    state.counters["draw_us"] = us(drawTime);
+    state.counters["show_us"] = us(showTime);
+    state.counters["ratio"] = blit > 0 ? frame / blit : 0;
+    state.counters["fps"] = frame > 0 ? 1e6 / frame : 0;
+}
