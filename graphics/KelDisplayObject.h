@@ -230,6 +230,8 @@ public:
     void DrawMovePath(KelPixelCanvas& canvas, const KelCanvasTextDrawer& text, int scale, const KelSize& displaySize,
                       const KelRect& area) const;
     static void DrawMoveArrow(KelPixelCanvas& canvas, int fromX, int fromY, int toX, int toY);
+    // The two wing points of that arrow's head, for a window that draws it with its own pen.
+    static void GetMoveArrowWings(int fromX, int fromY, int toX, int toY, KelPoint& first, KelPoint& second);
     // 0 down, 1 down-right, 2 right, 3 up-right, 4 up, 5 up-left, 6 left, 7 down-left (y grows downwards).
     static int ClassifyDirection(int dx, int dy);
 

@@ -103,9 +103,18 @@ void KelDisplayObject::DrawSelectionFrame(KelPixelCanvas& canvas, int left, int 
 void KelDisplayObject::DrawMoveArrow(KelPixelCanvas& canvas, int fromX, int fromY, int toX, int toY)
 {
     KelInvertLine(canvas, fromX, fromY, toX, toY);
+    KelPoint a;
+    KelPoint b;
+    GetMoveArrowWings(fromX, fromY, toX, toY, a, b);
+    KelInvertLine(canvas, toX, toY, a.x, a.y);
+    KelInvertLine(canvas, toX, toY, b.x, b.y);
+}
+
+void KelDisplayObject::GetMoveArrowWings(int fromX, int fromY, int toX, int toY, KelPoint& first, KelPoint& second)
+{
     const Wing& wing = kWings[ClassifyDirection(toX - fromX, toY - fromY)];
-    KelInvertLine(canvas, toX, toY, toX + wing.ax, toY + wing.ay);
-    KelInvertLine(canvas, toX, toY, toX + wing.bx, toY + wing.by);
+    first = {toX + wing.ax, toY + wing.ay};
+    second = {toX + wing.bx, toY + wing.by};
 }
 
 void KelDisplayObject::DrawMovePath(KelPixelCanvas& canvas, const KelCanvasTextDrawer& text, int scale,
