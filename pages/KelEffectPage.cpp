@@ -1,5 +1,6 @@
 #include "pages/KelEffectPage.h"
 
+#include "app/controls/KelNumEdit.h"
 #include "graphics/KelDisplayObject.h"
 #include "pages/KelLifetimeLimit.h"
 #include "pages/KelPageText.h"
