@@ -5,16 +5,15 @@
 //   ratio: attribute edit / setters; it stays small only while the snapshots and the page's own work
 //          cost about what the setters' recording does.
 
+#include "BenchBlockDocument.h"
 #include "BenchWxMain.h"
 
 #include "app/base/KelPropertySheetOnTop.h"
 #include "app/controls/KelNumEdit.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
-#include "core/KelModelRegistry.h"
 #include "core/KelUndoScope.h"
 #include "core/accessor/KelDataAccessor.h"
-#include "core/document/KelDocumentContent.h"
 #include "graphics/KelAttributeSheet.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEditSink.h"
@@ -23,7 +22,6 @@
 #include "graphics/KelTextEvent.h"
 #include "pages/KelEffectForm.h"
 #include "pages/KelMixPageBlink.h"
-#include "resources/strings/KelMessages.h"
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -39,11 +37,6 @@ constexpr int kEventsPerBlock = 100;
 constexpr std::uint32_t kDisplayTime = 300;
 constexpr std::uint32_t kNonDisplayTime = 200;
 constexpr std::uint32_t kCount = 5;
-
-class QuietMessages : public KelMessageSink {
-public:
-    int Show(const KelMessage& message) override { return KelDefaultAnswer(message.buttons); }
-};
 
 struct Document {
     Document()
@@ -92,17 +85,13 @@ public:
 struct Bench {
     Bench()
     {
-        KelRegisterDocumentContent(registry);
-        registry.SetMessageSink(&quiet);
-        registry.SetGraphicsEditSink(&sink);
+        program.registry.SetGraphicsEditSink(&sink);
         owner = new wxFrame(nullptr, wxID_ANY, "bench");
     }
     ~Bench() { owner->Destroy(); }
 
-    QuietMessages quiet;
     BlinkTabSink sink;
-    KelModelRegistry registry;
-    KelModelRegistryScope installed{registry};
+    BenchBlockProgram program;
     wxFrame* owner = nullptr;
 };
 

@@ -10,20 +10,23 @@ namespace {
 
 constexpr std::uint32_t kBlinkText = kKelPageBlink * 1000;
 
-KelEffectForm MakeBlinkForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(kBlinkText + 1,
-                         {{kBlinkText + 2,
-                           {{K::Time, kBlinkText + 3, 1080, 1083, 100},
-                            {K::Time, kBlinkText + 4, 1081, 1084, 100},
-                            {K::Count, kBlinkText + 5, 1082, 1085}}}},
-                         false);
-}
-
 } // namespace
 
-KelBlinkPage::KelBlinkPage() : KelEffectPage(kKelPageBlink, kBlinkText, MakeBlinkForm()) {}
+KelEffectForm KelMakeBlinkForm(std::uint32_t textBase, std::uint32_t minimum, bool threeState)
+{
+    using K = KelEffectRow::Kind;
+    return KelEffectForm(textBase + 1,
+                         {{textBase + 2,
+                           {{K::Time, textBase + 3, 1080, 1083, minimum},
+                            {K::Time, textBase + 4, 1081, 1084, minimum},
+                            {K::Count, textBase + 5, 1082, 1085}}}},
+                         threeState);
+}
+
+KelBlinkPage::KelBlinkPage()
+    : KelEffectPage(kKelPageBlink, kBlinkText, KelMakeBlinkForm(kBlinkText, 100, false))
+{
+}
 
 void KelBlinkPage::LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* /*block*/)
 {

@@ -13,3 +13,6 @@ public:
     void LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* block) override;
     void ApplyToEvent(KelEvent& event) override;
 };
+
+// The form of both Blink tabs, their labels from `textBase` + 1 on; the one event's times start at 100.
+KelEffectForm KelMakeBlinkForm(std::uint32_t textBase, std::uint32_t minimum, bool threeState);

@@ -17,22 +17,24 @@ constexpr int kTextColorRow = 1123;
 constexpr int kBackdropColorRow = 1072;
 constexpr int kEdgeColorRow = 1074;
 
-KelEffectForm MakeChangeColorForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(kChangeColorText + 1,
-                         {{kChangeColorText + 2,
-                           {{K::Time, kChangeColorText + 3, 311, 314},
-                            {K::Other, kChangeColorText + 4, kTextColorRow},
-                            {K::Other, kChangeColorText + 5, kBackdropColorRow},
-                            {K::Other, kChangeColorText + 6, kEdgeColorRow}}}},
-                         false);
-}
-
 } // namespace
 
+KelEffectForm KelMakeChangeColorForm(std::uint32_t textBase, const int (&colorRows)[3], bool threeState)
+{
+    using K = KelEffectRow::Kind;
+    return KelEffectForm(textBase + 1,
+                         {{textBase + 2,
+                           {{K::Time, textBase + 3, 311, 314},
+                            {K::Other, textBase + 4, colorRows[0]},
+                            {K::Other, textBase + 5, colorRows[1]},
+                            {K::Other, textBase + 6, colorRows[2]}}}},
+                         threeState);
+}
+
 KelChangeColorPage::KelChangeColorPage()
-    : KelEffectPage(kKelPageChangeColor, kChangeColorText, MakeChangeColorForm())
+    : KelEffectPage(
+          kKelPageChangeColor, kChangeColorText,
+          KelMakeChangeColorForm(kChangeColorText, {kTextColorRow, kBackdropColorRow, kEdgeColorRow}, false))
 {
 }
 

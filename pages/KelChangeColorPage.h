@@ -43,3 +43,7 @@ private:
     KelEffectPage* m_wipeSequence = nullptr;
     KelEffectPage* m_reverse = nullptr;
 };
+
+// The form of both Wipe tabs, their labels from `textBase` + 1 on; the rows of the colours after wipe
+// (text, backdrop, edge) are the page's own, under those ids.
+KelEffectForm KelMakeChangeColorForm(std::uint32_t textBase, const int (&colorRows)[3], bool threeState);

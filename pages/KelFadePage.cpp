@@ -13,16 +13,6 @@ namespace {
 
 constexpr std::uint32_t kFadeText = kKelPageFade * 1000;
 
-KelEffectForm MakeFadeForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(
-        kFadeText + 1,
-        {{kFadeText + 2, {{K::Other, kFadeText + 4, kKelFadeInList}, {K::Time, kFadeText + 5, 398, 1108}}},
-         {kFadeText + 3, {{K::Other, kFadeText + 4, kKelFadeOutList}, {K::Time, kFadeText + 5, 1110, 1111}}}},
-        false);
-}
-
 // A list position that is not a style (a stored style the lists do not know) leaves the style alone.
 void ReadStyle(const wxChoice* list, int& style)
 {
@@ -33,7 +23,17 @@ void ReadStyle(const wxChoice* list, int& style)
 
 } // namespace
 
-KelFadePage::KelFadePage() : KelEffectPage(kKelPageFade, kFadeText, MakeFadeForm()) {}
+KelEffectForm KelMakeFadeForm(std::uint32_t textBase, bool threeState)
+{
+    using K = KelEffectRow::Kind;
+    return KelEffectForm(
+        textBase + 1,
+        {{textBase + 2, {{K::Other, textBase + 4, kKelFadeInList}, {K::Time, textBase + 5, 398, 1108}}},
+         {textBase + 3, {{K::Other, textBase + 4, kKelFadeOutList}, {K::Time, textBase + 5, 1110, 1111}}}},
+        threeState);
+}
+
+KelFadePage::KelFadePage() : KelEffectPage(kKelPageFade, kFadeText, KelMakeFadeForm(kFadeText, false)) {}
 
 void KelFadePage::LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* /*block*/)
 {

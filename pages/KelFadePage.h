@@ -30,3 +30,6 @@ private:
     int m_inStyle = -1;
     int m_outStyle = -1;
 };
+
+// The form of both Fade tabs, their labels from `textBase` + 1 on.
+KelEffectForm KelMakeFadeForm(std::uint32_t textBase, bool threeState);

@@ -2,6 +2,7 @@
 
 #include "core/KelAccessGuard.h"
 #include "graphics/KelDisplayObject.h"
+#include "pages/KelBlinkPage.h"
 #include "pages/KelPageIds.h"
 
 namespace {
@@ -9,21 +10,11 @@ namespace {
 constexpr int kMixBlinkDialog = 2029;
 constexpr std::uint32_t kMixBlinkText = kMixBlinkDialog * 1000;
 
-KelEffectForm MakeMixBlinkForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(kMixBlinkText + 1,
-                         {{kMixBlinkText + 2,
-                           {{K::Time, kMixBlinkText + 3, 1080, 1083},
-                            {K::Time, kMixBlinkText + 4, 1081, 1084},
-                            {K::Count, kMixBlinkText + 5, 1082, 1085}}}},
-                         true);
-}
-
 } // namespace
 
 KelMixPageBlink::KelMixPageBlink()
-    : KelMixEffectPage(kMixBlinkDialog, kMixBlinkText, MakeMixBlinkForm(), kKelKindsEffects)
+    : KelMixEffectPage(kMixBlinkDialog, kMixBlinkText, KelMakeBlinkForm(kMixBlinkText, 0, true),
+                       kKelKindsEffects)
 {
 }
 

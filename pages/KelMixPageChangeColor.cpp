@@ -17,22 +17,13 @@ constexpr int kTextCheck = 3502;
 constexpr int kBackdropCheck = 3503;
 constexpr int kEdgeCheck = 3504;
 
-KelEffectForm MakeMixChangeColorForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(kMixChangeColorText + 1,
-                         {{kMixChangeColorText + 2,
-                           {{K::Time, kMixChangeColorText + 3, 311, 314},
-                            {K::Other, kMixChangeColorText + 4, kTextCheck},
-                            {K::Other, kMixChangeColorText + 5, kBackdropCheck},
-                            {K::Other, kMixChangeColorText + 6, kEdgeCheck}}}},
-                         true);
-}
-
 } // namespace
 
 KelMixPageChangeColor::KelMixPageChangeColor()
-    : KelMixEffectPage(kMixChangeColorDialog, kMixChangeColorText, MakeMixChangeColorForm(), kKelKindsWipe)
+    : KelMixEffectPage(
+          kMixChangeColorDialog, kMixChangeColorText,
+          KelMakeChangeColorForm(kMixChangeColorText, {kTextCheck, kBackdropCheck, kEdgeCheck}, true),
+          kKelKindsWipe)
 {
 }
 

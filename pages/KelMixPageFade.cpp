@@ -2,6 +2,7 @@
 
 #include "core/KelAccessGuard.h"
 #include "graphics/KelDisplayObject.h"
+#include "pages/KelFadePage.h"
 #include "pages/KelFadeStyles.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"
@@ -13,22 +14,10 @@ namespace {
 constexpr int kMixFadeDialog = 2036;
 constexpr std::uint32_t kMixFadeText = kMixFadeDialog * 1000;
 
-KelEffectForm MakeMixFadeForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(
-        kMixFadeText + 1,
-        {{kMixFadeText + 2,
-          {{K::Other, kMixFadeText + 4, kKelFadeInList}, {K::Time, kMixFadeText + 5, 398, 1108}}},
-         {kMixFadeText + 3,
-          {{K::Other, kMixFadeText + 4, kKelFadeOutList}, {K::Time, kMixFadeText + 5, 1110, 1111}}}},
-        true);
-}
-
 } // namespace
 
 KelMixPageFade::KelMixPageFade()
-    : KelMixEffectPage(kMixFadeDialog, kMixFadeText, MakeMixFadeForm(), kKelKindsEffects)
+    : KelMixEffectPage(kMixFadeDialog, kMixFadeText, KelMakeFadeForm(kMixFadeText, true), kKelKindsEffects)
 {
 }
 

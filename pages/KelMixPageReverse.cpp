@@ -4,6 +4,7 @@
 #include "graphics/KelDisplayObject.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"
+#include "pages/KelReversePage.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -13,21 +14,11 @@ namespace {
 constexpr int kMixReverseDialog = 2035;
 constexpr std::uint32_t kMixReverseText = kMixReverseDialog * 1000;
 
-KelEffectForm MakeMixReverseForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(kMixReverseText + 1,
-                         {{kMixReverseText + 2,
-                           {{K::Time, kMixReverseText + 3, 380, 382, 100},
-                            {K::Time, kMixReverseText + 4, 478, 385, 100},
-                            {K::Count, kMixReverseText + 5, 386, 387}}}},
-                         true);
-}
-
 } // namespace
 
 KelMixPageReverse::KelMixPageReverse()
-    : KelMixEffectPage(kMixReverseDialog, kMixReverseText, MakeMixReverseForm(), kKelKindsColorBlink)
+    : KelMixEffectPage(kMixReverseDialog, kMixReverseText, KelMakeReverseForm(kMixReverseText, true),
+                       kKelKindsColorBlink)
 {
 }
 

@@ -12,20 +12,23 @@ namespace {
 
 constexpr std::uint32_t kReverseText = kKelPageReverse * 1000;
 
-KelEffectForm MakeReverseForm()
-{
-    using K = KelEffectRow::Kind;
-    return KelEffectForm(kReverseText + 1,
-                         {{kReverseText + 2,
-                           {{K::Time, kReverseText + 3, 380, 382, 100},
-                            {K::Time, kReverseText + 4, 478, 385, 100},
-                            {K::Count, kReverseText + 5, 386, 387}}}},
-                         false);
-}
-
 } // namespace
 
-KelReversePage::KelReversePage() : KelEffectPage(kKelPageReverse, kReverseText, MakeReverseForm()) {}
+KelEffectForm KelMakeReverseForm(std::uint32_t textBase, bool threeState)
+{
+    using K = KelEffectRow::Kind;
+    return KelEffectForm(textBase + 1,
+                         {{textBase + 2,
+                           {{K::Time, textBase + 3, 380, 382, 100},
+                            {K::Time, textBase + 4, 478, 385, 100},
+                            {K::Count, textBase + 5, 386, 387}}}},
+                         threeState);
+}
+
+KelReversePage::KelReversePage()
+    : KelEffectPage(kKelPageReverse, kReverseText, KelMakeReverseForm(kReverseText, false))
+{
+}
 
 void KelReversePage::SetLinkedPages(const KelSheetPages& pages)
 {

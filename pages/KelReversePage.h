@@ -24,3 +24,6 @@ private:
     KelEffectPage* m_changeColor = nullptr;
     KelEffectPage* m_wipeSequence = nullptr;
 };
+
+// The form of both Color Blink tabs, their labels from `textBase` + 1 on.
+KelEffectForm KelMakeReverseForm(std::uint32_t textBase, bool threeState);
