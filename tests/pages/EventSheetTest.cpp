@@ -3,6 +3,7 @@
 #include "tests/pages/PagesTestSupport.h"
 
 #include "graphics/KelBitmapEvent.h"
+#include "graphics/KelBitmapTextEvent.h"
 #include "pages/KelBlinkPage.h"
 #include "pages/KelEventPage.h"
 #include "pages/KelEventSheet.h"
@@ -129,6 +130,22 @@ TEST_F(EventSheetTest, EnterCloseCountsAsOkOnTheTextSheetOnly)
         // Every constructed page applies after OK, none after anything else.
         EXPECT_EQ(StandInPage::applied, c.ok ? 1 : 0) << c.title;
     }
+}
+
+TEST_F(EventSheetTest, TheBitmapTextSheetAppliesItsHiddenPagesToo)
+{
+    auto* bitmapText = new KelBitmapTextEvent(&root, block);
+    bitmapText->SetLifetime(5000);
+    bitmapText->SetBlinkDisplayTime(200000); // past 16511 ticks: the hidden Blink page caps it
+    block->InsertEventSorted(bitmapText, false, false);
+    std::vector<wxString> tabs;
+    KelWhenSheetShows("Bitmap Text Event", [&tabs](KelPropertySheetOnTop& sheet) {
+        tabs = KelTabLabels(sheet);
+        EXPECT_TRUE(sheet.PressOK());
+    });
+    EditEvent(bitmapText);
+    EXPECT_EQ(tabs, std::vector<wxString>{"Wipe"});
+    EXPECT_EQ(ObjectAt(0)->GetBlinkDisplayTime(), 165110u);
 }
 
 TEST_F(EventSheetTest, KindsWithoutAnyPageAnswerWithoutASheet)
