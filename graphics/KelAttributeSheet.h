@@ -12,7 +12,7 @@ class KelEvent;
 class KelTrack;
 class KelTrackItem;
 
-enum class KelMixPage : std::uint8_t {
+enum class KelMixPageId : std::uint8_t {
     Base,
     Image,
     ImageTile,
@@ -32,8 +32,8 @@ enum class KelMixPage : std::uint8_t {
 };
 
 struct KelAttributeSheetRequest {
-    std::vector<KelMixPage> shown;
-    std::vector<KelMixPage> applied;
+    std::vector<KelMixPageId> shown;
+    std::vector<KelMixPageId> applied;
     std::vector<KelEvent*> events;
     std::vector<KelTrackItem*> items;
     // The block of the last listed event, which the base page reads; null without events.
@@ -46,3 +46,6 @@ struct KelAttributeSheetRequest {
 // with `hasEvents` when the event list is not empty.
 void KelChooseMixPages(std::uint32_t kindSet, std::uint32_t itemSet, bool hasEvents,
                        KelAttributeSheetRequest& request);
+// The kind bits of a selected track item as the pages test them (a backdrop colour entry's is 2); 0 for
+// an item that is no graphics entry.
+std::uint32_t KelItemKindOf(const KelTrackItem* item);

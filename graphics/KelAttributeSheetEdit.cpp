@@ -37,54 +37,48 @@ constexpr std::uint32_t kMixWipeKinds = kMixKindText | kMixKindTextBlock | kMixK
 constexpr std::uint32_t kMixLimitKinds = kMixKindImage | kMixKindImageTile | kMixKindBitmapTile;
 
 struct PageRule {
-    KelMixPage page;
+    KelMixPageId page;
     std::uint32_t kinds; // 0: by the other condition
 };
 
 // The order the pages show in; Base needs events, BackdropColor backdrop colour entries.
 constexpr PageRule kShownOrder[] = {
-    {KelMixPage::Base, 0},
-    {KelMixPage::TextBlock, kMixKindTextBlock},
-    {KelMixPage::Image, kMixKindImage},
-    {KelMixPage::ImageTile, kMixKindImageTile},
-    {KelMixPage::Bitmap, kMixKindBitmap},
-    {KelMixPage::BitmapTile, kMixKindBitmapTile},
-    {KelMixPage::Rectangle, kMixKindRectangle},
-    {KelMixPage::BitmapText, kMixKindBitmapText},
-    {KelMixPage::Banner, kMixEffectKinds},
-    {KelMixPage::Blink, kMixEffectKinds},
-    {KelMixPage::Fade, kMixEffectKinds},
-    {KelMixPage::Move, kMixEffectKinds},
-    {KelMixPage::ChangeColor, kMixColorKinds},
-    {KelMixPage::Reverse, kMixReverseKinds},
-    {KelMixPage::BackdropColor, 0},
-    {KelMixPage::WipeSeq, kMixWipeKinds},
+    {KelMixPageId::Base, 0},
+    {KelMixPageId::TextBlock, kMixKindTextBlock},
+    {KelMixPageId::Image, kMixKindImage},
+    {KelMixPageId::ImageTile, kMixKindImageTile},
+    {KelMixPageId::Bitmap, kMixKindBitmap},
+    {KelMixPageId::BitmapTile, kMixKindBitmapTile},
+    {KelMixPageId::Rectangle, kMixKindRectangle},
+    {KelMixPageId::BitmapText, kMixKindBitmapText},
+    {KelMixPageId::Banner, kMixEffectKinds},
+    {KelMixPageId::Blink, kMixEffectKinds},
+    {KelMixPageId::Fade, kMixEffectKinds},
+    {KelMixPageId::Move, kMixEffectKinds},
+    {KelMixPageId::ChangeColor, kMixColorKinds},
+    {KelMixPageId::Reverse, kMixReverseKinds},
+    {KelMixPageId::BackdropColor, 0},
+    {KelMixPageId::WipeSeq, kMixWipeKinds},
 };
 
 // The order the pages write back in.
-constexpr KelMixPage kAppliedOrder[] = {
-    KelMixPage::Base,       KelMixPage::Image,   KelMixPage::ImageTile,  KelMixPage::Bitmap,
-    KelMixPage::BitmapTile, KelMixPage::WipeSeq, KelMixPage::TextBlock,  KelMixPage::Banner,
-    KelMixPage::Blink,      KelMixPage::Fade,    KelMixPage::Move,       KelMixPage::ChangeColor,
-    KelMixPage::Reverse,    KelMixPage::Rectangle, KelMixPage::BitmapText, KelMixPage::BackdropColor,
+constexpr KelMixPageId kAppliedOrder[] = {
+    KelMixPageId::Base,       KelMixPageId::Image,   KelMixPageId::ImageTile,  KelMixPageId::Bitmap,
+    KelMixPageId::BitmapTile, KelMixPageId::WipeSeq, KelMixPageId::TextBlock,  KelMixPageId::Banner,
+    KelMixPageId::Blink,      KelMixPageId::Fade,    KelMixPageId::Move,       KelMixPageId::ChangeColor,
+    KelMixPageId::Reverse,    KelMixPageId::Rectangle, KelMixPageId::BitmapText, KelMixPageId::BackdropColor,
 };
 
 bool PageWanted(const PageRule& rule, std::uint32_t kindSet, std::uint32_t itemSet, bool hasEvents)
 {
     switch (rule.page) {
-    case KelMixPage::Base:
+    case KelMixPageId::Base:
         return hasEvents;
-    case KelMixPage::BackdropColor:
+    case KelMixPageId::BackdropColor:
         return (itemSet & kMixItemBackdropColor) != 0;
     default:
         return (kindSet & rule.kinds) != 0;
     }
-}
-
-std::uint32_t ControlKindOf(const KelTrackItem* item)
-{
-    const auto* object = dynamic_cast<const KelEventObject*>(item);
-    return object ? object->GetFlagWords()[2] : 0;
 }
 
 // Holds the busy marks of the selection and closes the sheet, on every path.
@@ -158,6 +152,12 @@ private:
 
 } // namespace
 
+std::uint32_t KelItemKindOf(const KelTrackItem* item)
+{
+    const auto* object = dynamic_cast<const KelEventObject*>(item);
+    return object ? object->GetFlagWords()[2] : 0;
+}
+
 void KelChooseMixPages(std::uint32_t kindSet, std::uint32_t itemSet, bool hasEvents,
                        KelAttributeSheetRequest& request)
 {
@@ -168,7 +168,7 @@ void KelChooseMixPages(std::uint32_t kindSet, std::uint32_t itemSet, bool hasEve
             request.shown.push_back(rule.page);
         }
     }
-    for (const KelMixPage page : kAppliedOrder) {
+    for (const KelMixPageId page : kAppliedOrder) {
         if (std::find(request.shown.begin(), request.shown.end(), page) != request.shown.end()) {
             request.applied.push_back(page);
         }
@@ -193,7 +193,7 @@ void KelGraphicsEventOperator::EditAttributes(KelWindowRef parent, const std::ve
     }
     std::uint32_t itemSet = 0;
     for (const KelTrackItem* item : items) {
-        itemSet |= ControlKindOf(item);
+        itemSet |= KelItemKindOf(item);
     }
     KelChooseMixPages(kindSet, itemSet, !events.empty(), request);
     if (!sink || !request.root || !sink->ShowAttributeSheet(parent, request)) {

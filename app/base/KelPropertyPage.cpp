@@ -12,3 +12,8 @@ void KelPropertyPage::Create(wxWindow* panel)
     m_window = panel;
     CreateControls(panel);
 }
+
+bool KelPropertyPage::OnSetActive()
+{
+    return m_firstActivation || TransferDataToWindow();
+}

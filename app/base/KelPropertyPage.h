@@ -26,9 +26,13 @@ public:
     KelPropertySheetOnTop* GetSheet() const { return m_sheet; }
     // A control of the page by its id; null before the page is shown.
     wxWindow* FindControl(int id) const;
+    // While OnSetActive runs: whether the page has only just been made.
+    bool IsFirstActivation() const { return m_firstActivation; }
 
     virtual bool OnInitDialog() { return TransferDataToWindow(); }
-    virtual bool OnSetActive() { return true; }
+    // Every time but the first (OnInitDialog has just filled the controls) the members are shown again,
+    // so that what another page changed in them meanwhile is what the page shows.
+    virtual bool OnSetActive();
     virtual bool OnKillActive() { return TransferDataFromWindow(); }
     virtual bool TransferDataToWindow() { return true; }
     virtual bool TransferDataFromWindow() { return true; }
@@ -49,4 +53,6 @@ private:
     wxString m_tabLabel;
     wxWindow* m_window = nullptr;
     KelPropertySheetOnTop* m_sheet = nullptr;
+    // Set by the sheet for the activation that follows OnInitDialog.
+    bool m_firstActivation = false;
 };

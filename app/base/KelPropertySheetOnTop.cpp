@@ -9,6 +9,24 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+namespace {
+
+// What a tab takes beside its label (the theme's padding and borders, measured with some room).
+constexpr int kTabPadding = 44;
+
+// GTK's notebook scrolls its tabs rather than asking for their width: the sheet asks for it instead,
+// so every tab shows without the scroll arrows.
+int TabStripWidth(const wxBookCtrlBase& book)
+{
+    int width = 0;
+    for (std::size_t i = 0; i < book.GetPageCount(); ++i) {
+        width += book.GetTextExtent(book.GetPageText(i)).x + kTabPadding;
+    }
+    return width;
+}
+
+} // namespace
+
 KelPropertySheetOnTop::KelPropertySheetOnTop(wxWindow* parent, const wxString& caption)
     : wxPropertySheetDialog(parent, wxID_ANY, caption)
 {
@@ -71,6 +89,9 @@ void KelPropertySheetOnTop::BuildPages()
         book->AddPage(new wxPanel(book, wxID_ANY), page->GetTabLabel());
     }
     m_ready = true;
+    if (m_smallIconId != -1 && m_smallIcon.IsOk()) {
+        SetIcon(m_smallIcon);
+    }
     OnInitSheet();
     if (m_active < 0 || m_active >= GetPageCount()) {
         m_active = 0;
@@ -80,6 +101,9 @@ void KelPropertySheetOnTop::BuildPages()
         Activate(m_active);
     }
     LayoutDialog();
+    if (const int missing = TabStripWidth(*book) - book->GetSize().x; missing > 0) {
+        SetSize(GetSize() + wxSize(missing, 0));
+    }
 }
 
 bool KelPropertySheetOnTop::SetActivePage(int index)
@@ -110,19 +134,29 @@ void KelPropertySheetOnTop::Activate(int index)
     if (!page) {
         return;
     }
-    if (!page->IsCreated()) {
+    const bool first = !page->IsCreated();
+    if (first) {
         wxWindow* panel = GetBookCtrl()->GetPage(static_cast<std::size_t>(index));
         page->Create(panel);
         page->OnInitDialog();
         panel->Layout();
-        // A page made after the first layout may want more room than the book has.
-        const wxSize best = panel->GetBestSize();
-        const wxSize have = panel->GetSize();
+        // A page made after the first layout may want more room than the book has: the sheet grows to
+        // it and never shrinks, so the tabs seen before keep their room.
+        wxBookCtrlBase* book = GetBookCtrl();
+        book->InvalidateBestSize();
+        const wxSize best = book->GetBestSize();
+        const wxSize have = book->GetSize();
         if (m_built && IsShown() && (best.x > have.x || best.y > have.y)) {
+            const wxSize before = GetSize();
             LayoutDialog();
+            wxSize grown = GetSize();
+            grown.IncTo(before);
+            SetSize(grown);
         }
     }
+    page->m_firstActivation = first;
     page->OnSetActive();
+    page->m_firstActivation = false;
 }
 
 void KelPropertySheetOnTop::OnPageChanging(wxBookCtrlEvent& event)
@@ -168,6 +202,18 @@ void KelPropertySheetOnTop::PressCancel()
         page->OnCancel();
     }
     Finish(wxID_CANCEL);
+}
+
+void KelPropertySheetOnTop::SetSmallIcon(int id, const wxIcon& icon)
+{
+    m_smallIconId = id;
+    m_smallIcon = icon;
+}
+
+void KelPropertySheetOnTop::EndWithCloseCode(std::int32_t code)
+{
+    m_closeCode = code;
+    Finish(0);
 }
 
 void KelPropertySheetOnTop::Finish(int code)

@@ -7,6 +7,7 @@
 // shown and runs the page protocol: leaving a page or OK asks the current page's OnKillActive, which may
 // refuse.
 
+#include <wx/icon.h>
 #include <wx/propdlg.h>
 
 #include <cstdint>
@@ -24,8 +25,13 @@ public:
 
     void SetCloseCode(std::int32_t code) { m_closeCode = code; }
     std::int32_t GetCloseCode() const { return m_closeCode; }
+    // A page that closes the sheet itself (the text page's Enter and Esc): the code is stored and the
+    // run ends with the result 0, without asking any page; the page has read its own controls.
+    void EndWithCloseCode(std::int32_t code);
     bool IsRegistered() const { return m_registered; }
+    // The small icon's resource id (-1: none) and its picture, which the window gets when it is built.
     void SetSmallIconId(int id) { m_smallIconId = id; }
+    void SetSmallIcon(int id, const wxIcon& icon);
     int GetSmallIconId() const { return m_smallIconId; }
 
     void AddPage(KelPropertyPage* page);
@@ -67,7 +73,8 @@ private:
     std::vector<KelPropertyPage*> m_pages;
     std::int32_t m_closeCode = 0;
     int m_active = 0;
-    int m_smallIconId = 0;
+    int m_smallIconId = -1;
+    wxIcon m_smallIcon;
     bool m_built = false;
     // The book's own selection events are ours only once every tab is in.
     bool m_ready = false;

@@ -356,8 +356,8 @@ void KelValueBar::DrawBuffer(wxDC& dc, const wxRect& clip)
 
 // ---- swatch
 
-KelColorSwatch::KelColorSwatch(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxWindow(parent, id, pos, size)
+KelColorSwatch::KelColorSwatch(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxWindow(parent, id, pos, size, style)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &KelColorSwatch::OnPaint, this);

@@ -141,7 +141,7 @@ private:
 class KelColorSwatch : public wxWindow {
 public:
     KelColorSwatch(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                   const wxSize& size = wxDefaultSize);
+                   const wxSize& size = wxDefaultSize, long style = 0);
 
     void SetColor(KelColorRef c);
     KelColorRef GetColor() const { return m_color; }

@@ -1,9 +1,27 @@
 #include "app/editsink/KelAppGraphicsEditSink.h"
 
+#include "app/colorsheet/KelColorSheet.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "views/graphics/KelGraphicsTrackView.h"
+#include "pages/KelBackdropColorPage.h"
+#include "pages/KelEventSheet.h"
+#include "pages/KelMultiEventSheet.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
+
+namespace {
+
+// The model hands windows through as opaque references; they are the GUI's own windows.
+wxWindow* WindowOf(KelWindowRef parent)
+{
+    return static_cast<wxWindow*>(parent);
+}
+
+} // namespace
+
+KelAppGraphicsEditSink::KelAppGraphicsEditSink(std::function<CMainFrame*()> frame) : m_frame(std::move(frame)) {}
+
+KelAppGraphicsEditSink::~KelAppGraphicsEditSink() = default;
 
 KelGraphicsTrackPane* KelAppGraphicsEditSink::TrackPane() const
 {
@@ -12,16 +30,37 @@ KelGraphicsTrackPane* KelAppGraphicsEditSink::TrackPane() const
     return view ? view->GetTrackPane() : nullptr;
 }
 
-bool KelAppGraphicsEditSink::EditEvent(KelEvent& /*event*/, KelWindowRef /*parent*/, KelBlock* /*block*/,
-                                       int /*firstPage*/)
+bool KelAppGraphicsEditSink::EditEvent(KelEvent& event, KelWindowRef parent, KelBlock* block, int firstPage)
 {
-    return false;
+    return KelRunEventSheet(event, WindowOf(parent), block, firstPage);
 }
 
-bool KelAppGraphicsEditSink::EditBackdropColor(KelBackdropColorEvent& /*entry*/, KelWindowRef /*parent*/,
-                                               KelTrack* /*track*/)
+bool KelAppGraphicsEditSink::EditBackdropColor(KelBackdropColorEvent& entry, KelWindowRef parent, KelTrack* track)
 {
-    return false;
+    return KelEditBackdropColorEntry(entry, WindowOf(parent), track);
+}
+
+bool KelAppGraphicsEditSink::ChooseBackdropColor(KelWindowRef parent, std::uint8_t& rgb332)
+{
+    return KelChooseBackdropColor(WindowOf(parent), rgb332);
+}
+
+bool KelAppGraphicsEditSink::ShowAttributeSheet(KelWindowRef parent, const KelAttributeSheetRequest& request)
+{
+    m_attributeSheet = std::make_unique<KelMultiEventSheet>(request);
+    return m_attributeSheet->Show(WindowOf(parent));
+}
+
+void KelAppGraphicsEditSink::ApplyAttributeSheet(const KelAttributeSheetRequest& /*request*/)
+{
+    if (m_attributeSheet) {
+        m_attributeSheet->Apply();
+    }
+}
+
+void KelAppGraphicsEditSink::CloseAttributeSheet(const KelAttributeSheetRequest& /*request*/)
+{
+    m_attributeSheet.reset();
 }
 
 bool KelAppGraphicsEditSink::ShowMoveDialog(KelWindowRef /*parent*/, KelMoveDialogValues& /*values*/)

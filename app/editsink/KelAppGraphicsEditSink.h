@@ -6,18 +6,26 @@
 #include "graphics/KelGraphicsEditSink.h"
 
 #include <functional>
+#include <memory>
 
 class CMainFrame;
 class KelGraphicsTrackPane;
+class KelMultiEventSheet;
 
 class KelAppGraphicsEditSink : public KelGraphicsEditSink {
 public:
-    explicit KelAppGraphicsEditSink(std::function<CMainFrame*()> frame) : m_frame(std::move(frame)) {}
+    explicit KelAppGraphicsEditSink(std::function<CMainFrame*()> frame);
+    ~KelAppGraphicsEditSink() override;
 
     bool EditEvent(KelEvent& event, KelWindowRef parent, KelBlock* block, int firstPage) override;
     bool EditBackdropColor(KelBackdropColorEvent& entry, KelWindowRef parent, KelTrack* track) override;
     bool ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values) override;
     bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) override;
+    bool ChooseBackdropColor(KelWindowRef parent, std::uint8_t& rgb332) override;
+
+    bool ShowAttributeSheet(KelWindowRef parent, const KelAttributeSheetRequest& request) override;
+    void ApplyAttributeSheet(const KelAttributeSheetRequest& request) override;
+    void CloseAttributeSheet(const KelAttributeSheetRequest& request) override;
 
     void ClearTrackViewSelection() override;
     void SelectBlockRow(KelBlock& block) override;
@@ -29,4 +37,6 @@ private:
     KelGraphicsTrackPane* TrackPane() const;
 
     std::function<CMainFrame*()> m_frame;
+    // The "Multiple Events" sheet from its showing to its closing.
+    std::unique_ptr<KelMultiEventSheet> m_attributeSheet;
 };

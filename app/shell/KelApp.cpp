@@ -4,6 +4,7 @@
 #include "app/base/KelDocManager.h"
 #include "app/base/KelMessageBox.h"
 #include "app/base/KelPopupGuard.h"
+#include "app/colorsheet/KelColorSheet.h"
 #include "app/dialogs/KelAboutDlg.h"
 #include "app/dialogs/KelSplashWnd.h"
 #include "app/dialogs/KelToolSettingDlg.h"
@@ -219,6 +220,7 @@ bool KelApp::OnInit()
     m_documentEnvironment = std::make_unique<KelAppDocumentEnvironment>(*this);
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     KelDocument::SetFolderSettings(this);
+    KelColorSheet::SetSettings(this);
     m_docManager = std::make_unique<KelDocManager>();
     KelRegisterGenerateOpeners(*this);
     KelRegisterTerminalOpeners(*this);
@@ -456,6 +458,7 @@ void KelApp::Shutdown()
     KelUnregisterObjectOpeners();
     KelDocument::SetEnvironment(nullptr);
     KelDocument::SetFolderSettings(nullptr);
+    KelColorSheet::SetSettings(nullptr);
     KelMessageBox::SetDefaultParent(nullptr);
     m_modelRegistry.SetClipboard(nullptr);
     m_modelRegistry.SetGraphicsEditSink(nullptr);

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/bookctrl.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ public:
     bool OnSetActive() override
     {
         m_log.push_back(Name() + " active");
-        return true;
+        return KelPropertyPage::OnSetActive();
     }
     bool OnKillActive() override
     {
@@ -52,12 +54,13 @@ public:
     wxTextCtrl* Field() const { return m_field; }
     wxString value;
     bool refuse = false;
+    wxSize fieldSize = wxDefaultSize;
 
 protected:
     void CreateControls(wxWindow* panel) override
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_field = new wxTextCtrl(panel, 1005);
+        m_field = new wxTextCtrl(panel, 1005, "", wxDefaultPosition, fieldSize, fieldSize.y > 0 ? wxTE_MULTILINE : 0);
         sizer->Add(m_field);
         panel->SetSizer(sizer);
     }
@@ -150,4 +153,69 @@ TEST(PropertySheetOnTopCaption, ComesFromTheStringTable)
     sheet->Destroy();
     main->Destroy();
     wxTheApp->ProcessPendingEvents();
+}
+
+TEST_F(PropertyPageTest, ComingBackToAPageShowsWhatOthersChangedInItsMembers)
+{
+    a->value = "one";
+    sheet->BuildPages();
+    sheet->Show();
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    // Another page switches something of the first one off meanwhile, as the effect pages do.
+    a->value = "changed by b";
+    ASSERT_TRUE(sheet->SetActivePage(0));
+    EXPECT_EQ(a->Field()->GetValue(), "changed by b");
+    sheet->PressCancel();
+}
+
+TEST_F(PropertyPageTest, APageThatClosesTheSheetLeavesItsCodeAndTheResultZero)
+{
+    sheet->BuildPages();
+    sheet->Show();
+    a->refuse = true;
+    sheet->EndWithCloseCode(-5);
+    EXPECT_EQ(sheet->GetReturnCode(), 0);
+    EXPECT_EQ(sheet->GetCloseCode(), -5);
+    EXPECT_FALSE(sheet->IsShown());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a kill"), 0) << "no page is asked";
+}
+
+TEST_F(PropertyPageTest, TheSmallIconIsTheWindowsOnceBuilt)
+{
+    EXPECT_EQ(sheet->GetSmallIconId(), -1);
+    wxBitmap picture(16, 16, 24);
+    wxIcon icon;
+    icon.CopyFromBitmap(picture);
+    sheet->SetSmallIcon(1366, icon);
+    EXPECT_TRUE(sheet->GetIcons().IsEmpty());
+    sheet->BuildPages();
+    EXPECT_EQ(sheet->GetSmallIconId(), 1366);
+    EXPECT_FALSE(sheet->GetIcons().IsEmpty());
+}
+
+TEST_F(PropertyPageTest, TheSheetGrowsToALaterPageAndShowsEveryTab)
+{
+    b->fieldSize = wxSize(500, 300);
+    RecordingPage c("a tab with a rather long label", log);
+    RecordingPage d("and another one just as long", log);
+    sheet->AddPage(&c);
+    sheet->AddPage(&d);
+    sheet->BuildPages();
+    sheet->Show();
+    wxBookCtrlBase* book = sheet->GetBookCtrl();
+    int labels = 0;
+    for (std::size_t i = 0; i < book->GetPageCount(); ++i) {
+        labels += book->GetTextExtent(book->GetPageText(i)).x;
+    }
+    EXPECT_GT(book->GetSize().x, labels);
+
+    const wxSize before = sheet->GetSize();
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    wxTheApp->ProcessPendingEvents();
+    const wxSize wanted = book->GetPage(1)->GetBestSize();
+    EXPECT_GE(book->GetSize().x, wanted.x);
+    EXPECT_GT(book->GetSize().y, wanted.y); // and the tabs above it
+    ASSERT_TRUE(sheet->SetActivePage(0));
+    EXPECT_GE(sheet->GetSize().x, before.x) << "it never shrinks";
+    sheet->PressCancel();
 }

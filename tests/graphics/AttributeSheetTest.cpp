@@ -10,7 +10,7 @@
 
 namespace {
 
-using P = KelMixPage;
+using P = KelMixPageId;
 
 TEST(AttributeSheet, PagesFollowTheKindsInTheSelection)
 {

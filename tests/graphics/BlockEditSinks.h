@@ -91,8 +91,8 @@ public:
     int rowQuestions = 0;
     int limitChecks = 0;
     std::vector<std::string> calls;
-    std::vector<KelMixPage> shownPages;
-    std::vector<KelMixPage> appliedPages;
+    std::vector<KelMixPageId> shownPages;
+    std::vector<KelMixPageId> appliedPages;
     std::function<void(const KelAttributeSheetRequest&)> onApply;
     int busyWhileShown = 0;
     int sheetsClosed = 0;

@@ -1,0 +1,28 @@
+// Every page the program has, one line each: a page file pair and its line here is all a new page
+// needs. Single-event pages by dialog id, then the pages of the "Multiple Events" sheet.
+#include "pages/KelPageFactory.h"
+
+#include "pages/KelBlinkPage.h"
+#include "pages/KelChangeColorPage.h"
+#include "pages/KelFadePage.h"
+#include "pages/KelMixPageBackdropColor.h"
+#include "pages/KelMixPageBlink.h"
+#include "pages/KelMixPageChangeColor.h"
+#include "pages/KelMixPageFade.h"
+#include "pages/KelMixPageReverse.h"
+#include "pages/KelPageIds.h"
+#include "pages/KelReversePage.h"
+
+void KelRegisterBuiltPages(KelPageFactory& f)
+{
+    f.Add(kKelPageBlink, &KelMakeEventPage<KelBlinkPage>);
+    f.Add(kKelPageReverse, &KelMakeEventPage<KelReversePage>);
+    f.Add(kKelPageChangeColor, &KelMakeEventPage<KelChangeColorPage>);
+    f.Add(kKelPageFade, &KelMakeEventPage<KelFadePage>);
+
+    f.Add(KelMixPageId::Blink, &KelMakeMixPage<KelMixPageBlink>);
+    f.Add(KelMixPageId::ChangeColor, &KelMakeMixPage<KelMixPageChangeColor>);
+    f.Add(KelMixPageId::Fade, &KelMakeMixPage<KelMixPageFade>);
+    f.Add(KelMixPageId::Reverse, &KelMakeMixPage<KelMixPageReverse>);
+    f.Add(KelMixPageId::BackdropColor, &KelMakeMixPage<KelMixPageBackdropColor>);
+}
