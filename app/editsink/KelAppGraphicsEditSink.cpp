@@ -2,6 +2,7 @@
 
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "pages/dialogs/KelMoveDlg.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
 
@@ -24,9 +25,9 @@ bool KelAppGraphicsEditSink::EditBackdropColor(KelBackdropColorEvent& /*entry*/,
     return false;
 }
 
-bool KelAppGraphicsEditSink::ShowMoveDialog(KelWindowRef /*parent*/, KelMoveDialogValues& /*values*/)
+bool KelAppGraphicsEditSink::ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values)
 {
-    return false;
+    return KelShowMoveDialog(static_cast<wxWindow*>(parent), values);
 }
 
 bool KelAppGraphicsEditSink::OpenBlockEditor(KelBlock& /*block*/, KelDocumentHost* /*document*/)
