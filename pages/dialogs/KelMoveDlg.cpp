@@ -19,12 +19,12 @@
 
 namespace {
 
-namespace Ids = KelMoveDlgIds;
+namespace MoveIds = KelMoveDlgIds;
 
 class KelMoveDlg : public KelDialog {
 public:
     KelMoveDlg(wxWindow* parent, const KelMoveDialogValues& values)
-        : KelDialog(parent, Ids::kDialog, "Move"), m_rules(values.timeBase), m_values(values)
+        : KelDialog(parent, MoveIds::kDialog, "Move"), m_rules(values.timeBase), m_values(values)
     {
         auto* where = new wxStaticBoxSizer(wxVERTICAL, this, "Where to move");
         auto* grid = new wxFlexGridSizer(4, 6, 6);
@@ -32,14 +32,16 @@ public:
         grid->AddSpacer(0);
         grid->AddSpacer(0);
         grid->Add(new wxStaticText(where->GetStaticBox(), wxID_ANY, "Coordinate system"));
-        m_x = AddAxis(where->GetStaticBox(), grid, "X:", Ids::kX, Ids::kXSpin, Ids::kXSystem, m_xSystem);
-        m_y = AddAxis(where->GetStaticBox(), grid, "Y:", Ids::kY, Ids::kYSpin, Ids::kYSystem, m_ySystem);
+        m_x = AddAxis(where->GetStaticBox(), grid, "X:", MoveIds::kX, MoveIds::kXSpin, MoveIds::kXSystem,
+                      m_xSystem);
+        m_y = AddAxis(where->GetStaticBox(), grid, "Y:", MoveIds::kY, MoveIds::kYSpin, MoveIds::kYSystem,
+                      m_ySystem);
         where->Add(grid, 0, wxALL, 6);
 
         auto* timeRow = new wxBoxSizer(wxHORIZONTAL);
         timeRow->Add(new wxStaticText(this, wxID_ANY, "Move time"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-        m_time =
-            KelMakeSpinField(this, timeRow, Ids::kTime, Ids::kTimeSpin, m_rules.MoveTimeRange().textLimit);
+        m_time = KelMakeSpinField(this, timeRow, MoveIds::kTime, MoveIds::kTimeSpin,
+                                  m_rules.MoveTimeRange().textLimit);
 
         auto* all = new wxBoxSizer(wxVERTICAL);
         all->Add(where, 0, wxEXPAND | wxALL, 10);

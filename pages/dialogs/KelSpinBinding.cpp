@@ -32,6 +32,23 @@ void KelSpinBinding::SyncSpin()
 void KelSpinBinding::SetRange(int minimum, int maximum, int textLimit)
 {
     m_edit->SetRange(minimum, maximum);
+    ApplyRange(minimum, maximum, textLimit);
+}
+
+void KelSpinBinding::SetClickRange(int minimum, int maximum, int textLimit)
+{
+    int widest = 0;
+    for (int digit = 0; digit < std::clamp(textLimit, 1, 9); ++digit) {
+        widest = widest * 10 + 9;
+    }
+    m_edit->SetRange(-widest, widest);
+    ApplyRange(minimum, maximum, textLimit);
+}
+
+void KelSpinBinding::ApplyRange(int minimum, int maximum, int textLimit)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
     m_edit->SetTextLimit(textLimit);
     m_spin->SetRange(minimum, maximum);
     SyncSpin();
@@ -48,7 +65,7 @@ void KelSpinBinding::SetStep(int step, bool editStep)
 void KelSpinBinding::Click(bool up)
 {
     const int value = KelSnapSpinValue(KelReadLeadingNumber(m_edit->GetValue().ToStdString()), m_step, up,
-                                       m_edit->GetMinimum(), m_edit->GetMaximum());
+                                       m_minimum, m_maximum);
     m_edit->SetValue(wxString::Format("%d", value));
     m_spin->SetValue(value);
 }

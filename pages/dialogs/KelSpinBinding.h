@@ -15,6 +15,9 @@ public:
     KelSpinBinding(KelNumEdit* edit, wxSpinButton* spin);
 
     void SetRange(int minimum, int maximum, int textLimit);
+    // The range of the spin's clicks alone: the edit keeps any number the text limit lets be typed, for
+    // a dialog that checks the range when it closes.
+    void SetClickRange(int minimum, int maximum, int textLimit);
     // The click's step; the edit rounds typed values down to it when `editStep` is set.
     void SetStep(int step, bool editStep);
     // Puts a text into the edit without an event; the spin button follows it, as it does typing.
@@ -27,8 +30,11 @@ public:
 private:
     void OnSpin(wxSpinEvent& event);
     void SyncSpin();
+    void ApplyRange(int minimum, int maximum, int textLimit);
 
     KelNumEdit* m_edit;
     wxSpinButton* m_spin;
     int m_step = 1;
+    int m_minimum = 0;
+    int m_maximum = 0;
 };

@@ -25,22 +25,27 @@ public:
     }
     ~ModalDialogDriver() { KelMessageBox::SetHook(m_previous); }
 
-    // The step runs on the first modal dialog up; it must end the dialog (Press OK or Cancel).
+    // The step runs on the next modal dialog up (the newest, so a step may open another dialog and
+    // answer it too); it must end the dialog (Press OK or Cancel).
     void Answer(std::function<void(wxDialog&)> step)
     {
         wxTheApp->CallAfter([step] {
+            wxDialog* newest = nullptr;
             for (wxWindow* window : wxTopLevelWindows) {
                 auto* dialog = dynamic_cast<wxDialog*>(window);
                 if (dialog && dialog->IsModal()) {
-                    step(*dialog);
-                    if (dialog->IsModal()) {
-                        ADD_FAILURE() << "the step left the dialog open";
-                        dialog->EndModal(wxID_CANCEL);
-                    }
-                    return;
+                    newest = dialog;
                 }
             }
-            ADD_FAILURE() << "no modal dialog came up";
+            if (!newest) {
+                ADD_FAILURE() << "no modal dialog came up";
+                return;
+            }
+            step(*newest);
+            if (newest->IsModal()) {
+                ADD_FAILURE() << "the step left the dialog open";
+                newest->EndModal(wxID_CANCEL);
+            }
         });
     }
 

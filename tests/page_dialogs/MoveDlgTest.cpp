@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace Ids = KelMoveDlgIds;
+namespace MoveIds = KelMoveDlgIds;
 
 KelNumEdit* Edit(wxDialog& dialog, int id)
 {
@@ -40,11 +40,11 @@ TEST(MoveDlg, AddShowsTheStartValuesAndOkGivesThemBack)
     KelMoveDialogValues values;
     driver.Answer([](wxDialog& dialog) {
         EXPECT_EQ(dialog.GetTitle(), "Move");
-        EXPECT_EQ(dialog.GetId(), Ids::kDialog);
-        EXPECT_EQ(Edit(dialog, Ids::kX)->GetValue(), "0");
-        EXPECT_EQ(Edit(dialog, Ids::kY)->GetValue(), "0");
-        EXPECT_EQ(Edit(dialog, Ids::kTime)->GetValue(), "1000");
-        for (int id : {Ids::kXSystem, Ids::kYSystem}) {
+        EXPECT_EQ(dialog.GetId(), MoveIds::kDialog);
+        EXPECT_EQ(Edit(dialog, MoveIds::kX)->GetValue(), "0");
+        EXPECT_EQ(Edit(dialog, MoveIds::kY)->GetValue(), "0");
+        EXPECT_EQ(Edit(dialog, MoveIds::kTime)->GetValue(), "1000");
+        for (int id : {MoveIds::kXSystem, MoveIds::kYSystem}) {
             EXPECT_EQ(ModalDialogDriver::Find<wxChoice>(dialog, id)->GetStringSelection(),
                       "Standard coordinate system");
         }
@@ -65,18 +65,18 @@ TEST(MoveDlg, TheTimeStepsByTheTimeBaseAndALayoutSystemClampsTheCoordinate)
     values.x = 500;
     values.y = -7;
     driver.Answer([](wxDialog& dialog) {
-        KelNumEdit* time = Edit(dialog, Ids::kTime);
+        KelNumEdit* time = Edit(dialog, MoveIds::kTime);
         EXPECT_EQ(time->GetMaximum(), 165110);
-        Click(dialog, Ids::kTimeSpin, true);
+        Click(dialog, MoveIds::kTimeSpin, true);
         EXPECT_EQ(time->GetValue(), "1010");
         time->ChangeValue("1005");
-        Click(dialog, Ids::kTimeSpin, false);
+        Click(dialog, MoveIds::kTimeSpin, false);
         EXPECT_EQ(time->GetValue(), "1000");
-        Choose(dialog, Ids::kXSystem, 2);
-        EXPECT_EQ(Edit(dialog, Ids::kX)->GetValue(), "127");
-        Choose(dialog, Ids::kYSystem, 1);
-        Click(dialog, Ids::kYSpin, true);
-        EXPECT_EQ(Edit(dialog, Ids::kY)->GetValue(), "-6");
+        Choose(dialog, MoveIds::kXSystem, 2);
+        EXPECT_EQ(Edit(dialog, MoveIds::kX)->GetValue(), "127");
+        Choose(dialog, MoveIds::kYSystem, 1);
+        Click(dialog, MoveIds::kYSpin, true);
+        EXPECT_EQ(Edit(dialog, MoveIds::kY)->GetValue(), "-6");
         ModalDialogDriver::Press(dialog, wxID_OK);
     });
     ASSERT_TRUE(KelShowMoveDialog(nullptr, values));
@@ -95,17 +95,17 @@ TEST(MoveDlg, OkChecksTheTimeThenTheLayoutCoordinatesAndKeepsTheDialogOpen)
     values.xSystem = 2;
     values.ySystem = 2;
     driver.Answer([&driver](wxDialog& dialog) {
-        Edit(dialog, Ids::kTime)->ChangeValue("165111");
-        Edit(dialog, Ids::kX)->ChangeValue("128");
-        Edit(dialog, Ids::kY)->ChangeValue("200");
+        Edit(dialog, MoveIds::kTime)->ChangeValue("165111");
+        Edit(dialog, MoveIds::kX)->ChangeValue("128");
+        Edit(dialog, MoveIds::kY)->ChangeValue("200");
         EXPECT_TRUE(ModalDialogDriver::Press(dialog, wxID_OK));
-        Edit(dialog, Ids::kTime)->ChangeValue("2000");
+        Edit(dialog, MoveIds::kTime)->ChangeValue("2000");
         EXPECT_TRUE(ModalDialogDriver::Press(dialog, wxID_OK));
-        Edit(dialog, Ids::kX)->ChangeValue("12");
+        Edit(dialog, MoveIds::kX)->ChangeValue("12");
         EXPECT_TRUE(ModalDialogDriver::Press(dialog, wxID_OK));
         EXPECT_EQ(driver.ids, (std::vector<std::uint32_t>{20003, 20003, 20003}));
         // Text that is no number is refused by the exchange.
-        Edit(dialog, Ids::kY)->ChangeValue("1-2");
+        Edit(dialog, MoveIds::kY)->ChangeValue("1-2");
         EXPECT_TRUE(ModalDialogDriver::Press(dialog, wxID_OK));
         EXPECT_EQ(driver.messages.size(), 4u);
         ModalDialogDriver::Press(dialog, wxID_CANCEL);
