@@ -114,16 +114,23 @@ template <class T> void KelDisplayObject::ChangeField(KelSetterPattern pattern, 
     ApplySetter(pattern, [&] { field = value; });
 }
 
+int KelDisplayObject::GetTrackTimeBase() const
+{
+    const KelBlock* parent = GetParent();
+    const KelTrack* track = parent ? parent->GetTrack() : nullptr;
+    if (!KelIsGraphicsTrack(track)) {
+        return 1;
+    }
+    const int msPerTick = TimebaseCodeToMs(track->GetTimebase());
+    // An unknown time base counts as 1 ms per tick, the finest the content knows.
+    return msPerTick > 0 ? msPerTick : 1;
+}
+
 std::uint32_t KelDisplayObject::SetLifetime(std::uint32_t lifetime)
 {
-    if (const KelBlock* parent = GetParent()) {
-        std::uint64_t limit = kKelLongestEffectTicks;
-        const KelTrack* track = parent->GetTrack();
-        if (KelIsGraphicsTrack(track)) {
-            const int msPerTick = TimebaseCodeToMs(track->GetTimebase());
-            // An unknown time base counts as 1 ms per tick, the finest the content knows.
-            limit *= static_cast<std::uint64_t>(msPerTick > 0 ? msPerTick : 1);
-        }
+    if (GetParent()) {
+        const std::uint64_t limit =
+            std::uint64_t{kKelLongestEffectTicks} * static_cast<std::uint64_t>(GetTrackTimeBase());
         lifetime = static_cast<std::uint32_t>(std::min<std::uint64_t>(lifetime, limit));
     }
     return KelGraphicsEvent::SetLifetime(lifetime);
@@ -232,6 +239,7 @@ bool KelDisplayObject::AddMoveEntryByDialog(KelWindowRef parent, int x, int y, c
     values.y = y;
     values.pageContext = pageContext;
     KelGraphicsEditSink* sink = KelGetGraphicsEditSink();
+    values.timeBase = GetTrackTimeBase();
     if (sink && sink->ShowMoveDialog(parent, values)) {
         try {
             copy.entries.push_back(

@@ -66,6 +66,8 @@ public:
     bool Read(KelArchive& archive) override;
     std::uint32_t GetArchiveSize() const override;
 
+    // Milliseconds per tick of the graphics track that holds the event's block; 1 without one.
+    int GetTrackTimeBase() const;
     // Capped at 16511 ticks of the graphics track's time base (16511 ms in a block without a track).
     std::uint32_t SetLifetime(std::uint32_t lifetime) override;
     // 3 pixels wider on each side while the wipe is on.

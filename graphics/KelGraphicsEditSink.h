@@ -36,6 +36,8 @@ struct KelMoveDialogValues {
     std::int32_t y = 0;
     std::uint32_t time = 1000;
     const void* pageContext = nullptr;
+    // Milliseconds per tick of the graphics track: the move time's step and the unit of its bound.
+    int timeBase = 1;
 };
 
 class KelGraphicsEditSink {

@@ -24,4 +24,5 @@ void KelBufferedWnd::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     PaintInto(dc, GetUpdateRegion().GetBox());
+    DrawOverBuffer(dc);
 }

@@ -15,6 +15,8 @@ public:
 
 protected:
     virtual void DrawBuffer(wxDC& dc, const wxRect& clip);
+    // On the window after the blit: what a buffer cannot invert (drag frames).
+    virtual void DrawOverBuffer(wxDC& /*dc*/) {}
 
 private:
     void OnPaint(wxPaintEvent& event);

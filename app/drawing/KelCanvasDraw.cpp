@@ -32,9 +32,9 @@ void KelDrawCanvas(wxDC& dc, int x, int y, const KelPixelCanvas& canvas)
     dc.DrawBitmap(wxBitmap(image), x, y, false);
 }
 
-void KelDrawDragFrames(wxDC& dc, const KelDragTracker& tracker)
+void KelDrawDragFrames(wxDC& dc, const KelDragTracker& tracker, const wxColour& ink)
 {
-    dc.SetPen(*wxBLACK_PEN);
+    dc.SetPen(wxPen(ink));
     for (const auto& entry : tracker.GetEntries()) {
         KelRect r = entry->current.Offset(tracker.m_offsetX, tracker.m_offsetY);
         for (int band = 0; band < 2; ++band) {

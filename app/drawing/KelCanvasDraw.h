@@ -12,4 +12,5 @@
 wxColour KelPixelToWx(std::uint32_t pixel);
 std::uint32_t KelWxToPixel(const wxColour& colour);
 void KelDrawCanvas(wxDC& dc, int x, int y, const KelPixelCanvas& canvas);
-void KelDrawDragFrames(wxDC& dc, const KelDragTracker& tracker);
+// `ink` draws the halftone pixels; a window over a dark picture takes what inverting would give.
+void KelDrawDragFrames(wxDC& dc, const KelDragTracker& tracker, const wxColour& ink = *wxBLACK);

@@ -3,6 +3,7 @@
 #include "app/colorsheet/KelColorSheet.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "pages/dialogs/KelMoveDlg.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "pages/KelBackdropColorPage.h"
 #include "pages/KelEventSheet.h"
@@ -63,9 +64,9 @@ void KelAppGraphicsEditSink::CloseAttributeSheet(const KelAttributeSheetRequest&
     m_attributeSheet.reset();
 }
 
-bool KelAppGraphicsEditSink::ShowMoveDialog(KelWindowRef /*parent*/, KelMoveDialogValues& /*values*/)
+bool KelAppGraphicsEditSink::ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values)
 {
-    return false;
+    return KelShowMoveDialog(static_cast<wxWindow*>(parent), values);
 }
 
 bool KelAppGraphicsEditSink::OpenBlockEditor(KelBlock& /*block*/, KelDocumentHost* /*document*/)

@@ -103,6 +103,12 @@ const std::vector<std::string>& KelDesktopFaceNames()
     return names;
 }
 
+std::string KelDesktopFaceNameOf(const std::string& faceName, int charSet)
+{
+    const FaceRow* row = FindRow(faceName);
+    return row ? row->name : DefaultName(charSet);
+}
+
 KelDesktopFaceFile KelResolveDesktopFace(const std::string& faceName, int charSet, bool bold, bool italic)
 {
     const FaceRow* row = FindRow(faceName);

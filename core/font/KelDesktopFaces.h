@@ -16,6 +16,10 @@ struct KelDesktopFaceFile {
 // The face names offered to the author, in the order of the list.
 const std::vector<std::string>& KelDesktopFaceNames();
 
+// The face of the table a request takes: the named one, or for an unknown or empty name the one the
+// character set falls back to.
+std::string KelDesktopFaceNameOf(const std::string& faceName, int charSet);
+
 // bold: a weight of 600 or more.
 KelDesktopFaceFile KelResolveDesktopFace(const std::string& faceName, int charSet, bool bold, bool italic);
 

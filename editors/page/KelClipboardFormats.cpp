@@ -14,8 +14,13 @@ bool KelClipboardFormats::Register()
 
 std::vector<std::uint8_t> KelClipboardFormats::ReadFormat(const wxDataFormat& format) const
 {
+    return m_registered ? KelReadClipboardBytes(format) : std::vector<std::uint8_t>();
+}
+
+std::vector<std::uint8_t> KelReadClipboardBytes(const wxDataFormat& format)
+{
     std::vector<std::uint8_t> bytes;
-    if (!m_registered || !wxTheClipboard->Open()) {
+    if (!wxTheClipboard->Open()) {
         return bytes;
     }
     if (wxTheClipboard->IsSupported(format)) {
@@ -31,7 +36,12 @@ std::vector<std::uint8_t> KelClipboardFormats::ReadFormat(const wxDataFormat& fo
 
 bool KelClipboardFormats::WriteFormat(const wxDataFormat& format, const std::uint8_t* data, std::size_t size) const
 {
-    if (!m_registered || !wxTheClipboard->Open()) {
+    return m_registered && KelWriteClipboardBytes(format, data, size);
+}
+
+bool KelWriteClipboardBytes(const wxDataFormat& format, const std::uint8_t* data, std::size_t size)
+{
+    if (!wxTheClipboard->Open()) {
         return false;
     }
     wxTheClipboard->Clear();

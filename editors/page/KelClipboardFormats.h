@@ -36,6 +36,11 @@ private:
     wxDataFormat m_block;
 };
 
+// The bytes under a format on the clipboard; empty when it holds none.
+std::vector<std::uint8_t> KelReadClipboardBytes(const wxDataFormat& format);
+// Empties the clipboard, then puts the bytes on it under the format; false when it refuses them.
+bool KelWriteClipboardBytes(const wxDataFormat& format, const std::uint8_t* data, std::size_t size);
+
 // The event clipboard data starts with a 12-byte header: kinds mask, flags, count (32-bit each). Flags
 // bit 0 or bit 1 mark copied events that carry images or bitmaps of their document.
 bool KelEventClipCarriesPictures(const std::vector<std::uint8_t>& data);

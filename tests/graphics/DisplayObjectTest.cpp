@@ -1,5 +1,6 @@
 #include "GfxTestObjects.h"
 
+#include "core/KelTimebase.h"
 #include "core/KelUndoScope.h"
 #include "resources/strings/KelMessages.h"
 
@@ -350,6 +351,7 @@ TEST(DisplayObjectMoveDialog, AppendsTheChosenPointUpToTwentyEntries)
 {
     GfxDocumentFixture doc;
     StandInEvent* event = doc.AddEvent(0);
+    doc.track->m_timebase = TimebaseMsToCode(10);
     MoveDialog dialog;
     KelMessageRecorder messages;
     EXPECT_TRUE(event->AddMoveEntryByDialog(nullptr, 12, 34, nullptr));
@@ -357,6 +359,8 @@ TEST(DisplayObjectMoveDialog, AppendsTheChosenPointUpToTwentyEntries)
     EXPECT_EQ(dialog.shown.y, 34);
     EXPECT_EQ(dialog.shown.time, 1000u);
     EXPECT_EQ(dialog.shown.xSystem, 0u);
+    // The dialog steps and bounds the move time by the track's time base.
+    EXPECT_EQ(dialog.shown.timeBase, 10);
     ASSERT_EQ(event->GetMoveStepCount(), 1);
     EXPECT_EQ(*event->GetMoveStepAt(0), (KelMoveEntry{9, 12, 34, 2500}));
     dialog.answer = false;

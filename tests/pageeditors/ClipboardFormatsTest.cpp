@@ -2,6 +2,8 @@
 // the flags name exactly what is there, the readers give back the bytes, a peek needs the whole header.
 #include "editors/page/KelClipboardFormats.h"
 #include "editors/page/KelWxModelClipboard.h"
+#include "editors/page/KelWxMoveSeqClipboard.h"
+#include "graphics/KelMoveSeqData.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -63,6 +65,31 @@ TEST_F(ClipboardFormatsTest, APeekOfElevenBytesIsFalseAndLeavesTheHeaderAlone)
     EXPECT_FALSE(clipboard.PeekEventHeader(header));
     EXPECT_EQ(header, (std::array<std::uint32_t, 3>{5, 6, 7}));
     EXPECT_FALSE(clipboard.PeekBlockHeader(header));
+}
+
+TEST_F(ClipboardFormatsTest, MoveStepsAreTheClipboardsOnlyContentAndPasteBackUnchanged)
+{
+    KelWxMoveSeqClipboard steps;
+    EXPECT_FALSE(steps.HasMoveSeq());
+    const std::vector<KelMoveEntry> two = {{6, 10, 20, 1000}, {0, -5, 7, 2500}};
+    // Unregistered, the clipboard takes no steps.
+    EXPECT_FALSE(KelCopyMoveSteps(steps, two));
+    ASSERT_TRUE(steps.Register());
+    EXPECT_EQ(steps.Format().GetId(), "VOSK MoveSeq native clipboard format 1.0");
+
+    PutText("left by another program");
+    ASSERT_TRUE(KelCopyMoveSteps(steps, two));
+    EXPECT_TRUE(steps.HasMoveSeq());
+    EXPECT_EQ(clipboard.GetAvailableFormats(), 0u);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(steps.ReadMoveSeq(bytes));
+    EXPECT_EQ(bytes, KelWriteMoveSeq(two));
+    EXPECT_EQ(KelPasteMoveSteps(steps, 3), two);
+
+    // Event data replaces the steps.
+    ASSERT_TRUE(clipboard.WriteEventData(std::vector<std::uint8_t>(12, 0)));
+    EXPECT_FALSE(steps.HasMoveSeq());
+    EXPECT_TRUE(KelPasteMoveSteps(steps, 0).empty());
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "pages/dialogs/KelSpinBinding.h"
+
+#include "app/controls/KelNumEdit.h"
+#include "pages/dialogs/rules/KelNumberFieldRules.h"
+
+#include <wx/spinbutt.h>
+
+#include <algorithm>
+
+KelSpinBinding::KelSpinBinding(KelNumEdit* edit, wxSpinButton* spin) : m_edit(edit), m_spin(spin)
+{
+    m_spin->Bind(wxEVT_SPIN_UP, &KelSpinBinding::OnSpin, this);
+    m_spin->Bind(wxEVT_SPIN_DOWN, &KelSpinBinding::OnSpin, this);
+    m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        SyncSpin();
+        event.Skip();
+    });
+}
+
+void KelSpinBinding::ChangeText(const wxString& text)
+{
+    m_edit->ChangeValue(text);
+    SyncSpin();
+}
+
+void KelSpinBinding::SyncSpin()
+{
+    const long long value = KelReadLeadingNumber(m_edit->GetValue().ToStdString());
+    m_spin->SetValue(static_cast<int>(std::clamp<long long>(value, m_spin->GetMin(), m_spin->GetMax())));
+}
+
+void KelSpinBinding::SetRange(int minimum, int maximum, int textLimit)
+{
+    m_edit->SetRange(minimum, maximum);
+    ApplyRange(minimum, maximum, textLimit);
+}
+
+void KelSpinBinding::SetClickRange(int minimum, int maximum, int textLimit)
+{
+    int widest = 0;
+    for (int digit = 0; digit < std::clamp(textLimit, 1, 9); ++digit) {
+        widest = widest * 10 + 9;
+    }
+    m_edit->SetRange(-widest, widest);
+    ApplyRange(minimum, maximum, textLimit);
+}
+
+void KelSpinBinding::ApplyRange(int minimum, int maximum, int textLimit)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_edit->SetTextLimit(textLimit);
+    m_spin->SetRange(minimum, maximum);
+    SyncSpin();
+}
+
+void KelSpinBinding::SetStep(int step, bool editStep)
+{
+    m_step = step > 0 ? step : 1;
+    if (editStep) {
+        m_edit->SetStep(m_step);
+    }
+}
+
+void KelSpinBinding::Click(bool up)
+{
+    const int value = KelSnapSpinValue(KelReadLeadingNumber(m_edit->GetValue().ToStdString()), m_step, up,
+                                       m_minimum, m_maximum);
+    m_edit->SetValue(wxString::Format("%d", value));
+    m_spin->SetValue(value);
+}
+
+void KelSpinBinding::OnSpin(wxSpinEvent& event)
+{
+    Click(event.GetEventType() == wxEVT_SPIN_UP);
+    event.Veto();
+}
