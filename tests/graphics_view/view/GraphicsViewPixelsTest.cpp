@@ -29,7 +29,7 @@ public:
     void GetShortDescription(std::string& out) const override { out = m_description; }
 };
 
-void Pump(int ms)
+void PumpFor(int ms)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
@@ -101,7 +101,7 @@ protected:
         frame->Show();
         view->InitialUpdate(&doc.root);
         view->SetZoom(10);
-        Pump(50);
+        PumpFor(50);
         // Every fifth event selected, and one row's block alone.
         int n = 0;
         KelForEach(view->GetTrackPane()->GetEventItems(), [&](const KelEventItem& item) {
@@ -115,7 +115,7 @@ protected:
     {
         KelPainter::UseToolkitCalls(false);
         frame->Destroy();
-        Pump(10);
+        PumpFor(10);
     }
 
     // One drawing of the whole client area at the view's position.
