@@ -8,8 +8,6 @@
 #include "graphics/codec/KelBitmapFile.h"
 #include "tests/controls/ControlsTestFrame.h"
 
-#include <png.h>
-
 #include <map>
 #include <memory>
 
@@ -37,13 +35,7 @@ public:
 // A white picture of width x height.
 std::unique_ptr<KelImageData> WhiteImage(std::int32_t number, int width, int height)
 {
-    TestPng png;
-    png.width = width;
-    png.height = height;
-    png.colorType = PNG_COLOR_TYPE_PALETTE;
-    png.palette = {0, 0, 0, 255, 255, 255};
-    png.rows.assign(static_cast<std::size_t>(width * height), 1);
-    const std::vector<std::uint8_t> bytes = EncodePng(png);
+    const std::vector<std::uint8_t> bytes = EncodeWhitePng(width, height);
     auto image = std::make_unique<KelImageData>(number);
     EXPECT_TRUE(image->DecodePng(bytes.data(), bytes.size()));
     return image;
