@@ -25,6 +25,9 @@ void KelSpinBinding::ChangeText(const wxString& text)
 
 void KelSpinBinding::SyncSpin()
 {
+    if (m_inSpinEvent) {
+        return;
+    }
     const long long value = KelReadLeadingNumber(m_edit->GetValue().ToStdString());
     m_spin->SetValue(static_cast<int>(std::clamp<long long>(value, m_spin->GetMin(), m_spin->GetMax())));
 }
@@ -64,14 +67,24 @@ void KelSpinBinding::SetStep(int step, bool editStep)
 
 void KelSpinBinding::Click(bool up)
 {
+    StepEdit(up);
+    SyncSpin();
+}
+
+void KelSpinBinding::StepEdit(bool up)
+{
     const int value = KelSnapSpinValue(KelReadLeadingNumber(m_edit->GetValue().ToStdString()), m_step, up,
                                        m_minimum, m_maximum);
     m_edit->SetValue(wxString::Format("%d", value));
-    m_spin->SetValue(value);
 }
 
 void KelSpinBinding::OnSpin(wxSpinEvent& event)
 {
-    Click(event.GetEventType() == wxEVT_SPIN_UP);
+    // The toolkit puts its own position back after a veto; a position set from inside its event would
+    // fight that (on GTK the button then keeps the pointer), so the spin follows the edit afterwards.
+    m_inSpinEvent = true;
+    StepEdit(event.GetEventType() == wxEVT_SPIN_UP);
+    m_inSpinEvent = false;
     event.Veto();
+    CallAfter([this] { SyncSpin(); });
 }

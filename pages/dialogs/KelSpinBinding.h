@@ -30,6 +30,7 @@ public:
 private:
     void OnSpin(wxSpinEvent& event);
     void SyncSpin();
+    void StepEdit(bool up);
     void ApplyRange(int minimum, int maximum, int textLimit);
 
     KelNumEdit* m_edit;
@@ -37,4 +38,5 @@ private:
     int m_step = 1;
     int m_minimum = 0;
     int m_maximum = 0;
+    bool m_inSpinEvent = false;
 };

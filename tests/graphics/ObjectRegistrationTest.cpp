@@ -21,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 namespace {
 
 // A 1-bit bitmap file of 8 x h pixels.
@@ -37,17 +35,6 @@ std::vector<std::uint8_t> RegBmpFile(int height)
         b.U32(0x0F);
     }
     return b.data;
-}
-
-std::vector<std::uint8_t> RegIndexedPng(int width, int height)
-{
-    TestPng png;
-    png.width = width;
-    png.height = height;
-    png.colorType = PNG_COLOR_TYPE_PALETTE;
-    png.palette = {0, 0, 0, 255, 255, 255};
-    png.rows.assign(static_cast<std::size_t>(width * height), 1);
-    return EncodePng(png);
 }
 
 std::vector<std::uint8_t> RegJpeg()
@@ -144,8 +131,8 @@ TEST(ObjectRegistration, NewFilesTakeTheFreeNumbersAndShowTheirText)
     ASSERT_TRUE(reg.Load());
     EXPECT_TRUE(f.track->IsRegistrationRunning());
     const int added =
-        reg.RegisterFiles({f.Write("a.png", RegIndexedPng(3, 2)), f.Write("b.bmp", RegBmpFile(5)),
-                           f.Write("c.png", RegIndexedPng(1, 1))});
+        reg.RegisterFiles({f.Write("a.png", EncodeWhitePng(3, 2)), f.Write("b.bmp", RegBmpFile(5)),
+                           f.Write("c.png", EncodeWhitePng(1, 1))});
     EXPECT_EQ(added, 3);
     EXPECT_EQ(f.RowNumbers(reg), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(f.messages.Ids().empty());
@@ -173,7 +160,7 @@ TEST(ObjectRegistration, RefusalsEndTheBatchAndGiveTheirNumberBack)
         {"a sound file", 33, {{"s.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}}}, 0, {25037}},
         {"the first failure ends it",
          33,
-         {{"a.png", RegIndexedPng(2, 2)}, {"s.wav", {'R', 'I', 'F', 'F'}}, {"b.png", RegIndexedPng(2, 2)}},
+         {{"a.png", EncodeWhitePng(2, 2)}, {"s.wav", {'R', 'I', 'F', 'F'}}, {"b.png", EncodeWhitePng(2, 2)}},
          1,
          {25037}},
         {"JPEG warned once in edition 16", 16, {{"a.jpg", RegJpeg()}, {"b.JPEG", RegJpeg()}}, 2, {40356}},
@@ -183,7 +170,7 @@ TEST(ObjectRegistration, RefusalsEndTheBatchAndGiveTheirNumberBack)
          {{"a.png", SolidPng(2, 2, 1, 2, 3)}, {"b.png", SolidPng(2, 2, 1, 2, 3)}},
          2,
          {40358}},
-        {"beyond the terminal", 33, {{"big.png", RegIndexedPng(200, 2)}}, 0, {25022}},
+        {"beyond the terminal", 33, {{"big.png", EncodeWhitePng(200, 2)}}, 0, {25022}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,7 +201,7 @@ TEST(ObjectRegistration, WithEveryNumberInUseNothingMoreRegisters)
     KelObjectRegistration reg(f.track, 0, 33);
     reg.Load();
     EXPECT_TRUE(reg.AllNumbersUsed());
-    EXPECT_EQ(reg.RegisterFiles({f.Write("a.png", RegIndexedPng(2, 2))}), 0);
+    EXPECT_EQ(reg.RegisterFiles({f.Write("a.png", EncodeWhitePng(2, 2))}), 0);
     EXPECT_EQ(reg.RegisterFiles({f.Write("b.bmp", RegBmpFile(2))}), 0);
     EXPECT_EQ(f.messages.Ids(), (std::vector<std::uint32_t>{25031, 25051}));
 }
@@ -245,7 +232,8 @@ TEST(ObjectRegistration, ANewRowKeepsItsEntryNumberReservedUntilDeleted)
     KelObjectRegistration reg(f.track, 0, 33);
     reg.Load();
     ASSERT_EQ(
-        reg.RegisterFiles({f.Write("a.png", RegIndexedPng(2, 2)), f.Write("b.png", RegIndexedPng(2, 2))}), 2);
+        reg.RegisterFiles({f.Write("a.png", EncodeWhitePng(2, 2)), f.Write("b.png", EncodeWhitePng(2, 2))}),
+        2);
     // Renumbered by hand to 7 and 9: numbers 0 and 1 stay reserved by the rows' entry numbers.
     reg.ApplyNumberPairs({"0", "1"}, {"7", "9"});
     EXPECT_EQ(f.RowNumbers(reg), (std::vector<std::int32_t>{7, 9}));
@@ -440,7 +428,7 @@ TEST(ObjectRegistrationDrop, RowsBecomeEventsAtTheTimeAndCancelTakesThemAway)
     f.AddTrackBitmap(5, false);
     KelObjectRegistration reg(f.track, 0, 33);
     reg.Load();
-    ASSERT_EQ(reg.RegisterFiles({f.Write("n.png", RegIndexedPng(2, 2))}), 1);
+    ASSERT_EQ(reg.RegisterFiles({f.Write("n.png", EncodeWhitePng(2, 2))}), 1);
     // Timebase 100 ms: 5234 ms is 5200.
     EXPECT_EQ(reg.DropRows({0, 1, 2}, {7, 8}, 5234), 3);
     ASSERT_EQ(f.track->GetEntries().size(), 1u);
@@ -476,7 +464,7 @@ TEST(ObjectRegistrationDrop, AnExistingBlockTakesTheEventAndOkClearsTheMarks)
     f.Block(); // 0 to 3000
     KelObjectRegistration reg(f.track, 0, 33);
     reg.Load();
-    ASSERT_EQ(reg.RegisterFiles({f.Write("n.png", RegIndexedPng(2, 2))}), 1);
+    ASSERT_EQ(reg.RegisterFiles({f.Write("n.png", EncodeWhitePng(2, 2))}), 1);
     reg.SortNumbers(); // 4 -> 0, the new row 0 -> 1
     ASSERT_EQ(reg.DropRows({1}, {0, 0}, 1250), 1);
     EXPECT_TRUE(reg.GetCreatedBlocks().empty());

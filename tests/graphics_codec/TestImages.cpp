@@ -21,6 +21,17 @@ void Flush(png_structp) {}
 
 } // namespace
 
+std::vector<std::uint8_t> EncodeWhitePng(int width, int height)
+{
+    TestPng png;
+    png.width = width;
+    png.height = height;
+    png.colorType = PNG_COLOR_TYPE_PALETTE;
+    png.palette = {0, 0, 0, 255, 255, 255};
+    png.rows.assign(static_cast<std::size_t>(width * height), 1);
+    return EncodePng(png);
+}
+
 std::vector<std::uint8_t> EncodePng(const TestPng& image)
 {
     std::vector<std::uint8_t> out;

@@ -16,6 +16,8 @@ struct TestPng {
 };
 
 std::vector<std::uint8_t> EncodePng(const TestPng& png);
+// A palette picture of black (entry 0) and white (entry 1), every pixel white.
+std::vector<std::uint8_t> EncodeWhitePng(int width, int height);
 
 struct TestJpeg {
     int width = 0;

@@ -1,12 +1,15 @@
 // What the dialogs of the property pages decide without a window: number fields (digits, spin snapping,
 // reading), the Move dialog's ranges, checks and step code, the Change Parameter dialog's values of a
 // set, and the font choice's character sets.
+#include "core/font/KelDesktopFaces.h"
 #include "pages/dialogs/rules/KelFontChoice.h"
 #include "pages/dialogs/rules/KelMoveStepRules.h"
 #include "pages/dialogs/rules/KelNumberFieldRules.h"
 #include "pages/dialogs/rules/KelParamSetValues.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <climits>
 
@@ -155,6 +158,17 @@ TEST(FontChoice, ACharacterSetTheListLacksIsAddedAtItsEnd)
     EXPECT_EQ(KelFontChoice{}.Weight(), 400);
     EXPECT_FALSE(KelIsPointSizeInRange(0));
     EXPECT_TRUE(KelIsPointSizeInRange(300));
+}
+
+TEST(FontChoice, TheChoiceOpensOnAFaceOfTheTable)
+{
+    const std::vector<std::string>& faces = KelDesktopFaceNames();
+    ASSERT_FALSE(faces.empty());
+    EXPECT_EQ(KelFontChoiceFace("", 128), faces.front());
+    EXPECT_EQ(KelFontChoiceFace("DejaVu Serif", 0), "DejaVu Serif");
+    const std::string unknown = KelFontChoiceFace("No Such Face", 129);
+    EXPECT_NE(std::find(faces.begin(), faces.end(), unknown), faces.end()) << unknown;
+    EXPECT_EQ(unknown, KelDesktopFaceNameOf("No Such Face", 129));
 }
 
 } // namespace

@@ -6,6 +6,15 @@
 
 #include <wx/choice.h>
 #include <wx/spinbutt.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -116,6 +125,59 @@ TEST(MoveDlg, OkChecksTheTimeThenTheLayoutCoordinatesAndKeepsTheDialogOpen)
     EXPECT_EQ(driver.messages[1], "Value beyond range is designated.  Designate value from 0 to 127.  ");
     // Cancel gives nothing back.
     EXPECT_EQ(values.time, 1000u);
+}
+
+} // namespace
+
+namespace {
+
+// Runs the loop until the condition holds or two seconds pass.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 200 && !condition(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return condition();
+}
+
+TEST(MoveDlg, ARealClickOnASpinStepsTheFieldAndLeavesTheDialogAnswering)
+{
+    // A spin that keeps the pointer leaves the simulated clicks waiting for ever: fail instead.
+    std::promise<void> done;
+    std::thread watchdog([finished = done.get_future()] {
+        if (finished.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            std::fprintf(stderr, "the dialog stopped answering the pointer\n");
+            std::abort();
+        }
+    });
+    ModalDialogDriver driver;
+    KelMoveDialogValues values;
+    driver.Answer([](wxDialog& dialog) {
+        auto* spin = ModalDialogDriver::Find<wxSpinButton>(dialog, MoveIds::kXSpin);
+        KelNumEdit* x = Edit(dialog, MoveIds::kX);
+        ASSERT_TRUE(WaitFor([&] { return spin->IsShownOnScreen(); }));
+        const wxRect rect = spin->GetScreenRect();
+        // The toolkit draws the two buttons side by side, the step up on the right; a vertical one
+        // has it on top.
+        const wxPoint up = rect.width >= rect.height
+                               ? wxPoint(rect.x + rect.width * 3 / 4, rect.y + rect.height / 2)
+                               : wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 4);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(up);
+        mouse.MouseClick();
+        EXPECT_TRUE(WaitFor([&] { return x->GetValue() == "1"; })) << x->GetValue();
+        // The pointer is not kept by the spin: a click on OK still reaches the dialog.
+        const wxRect ok = dialog.FindWindow(wxID_OK)->GetScreenRect();
+        mouse.MouseMove(ok.GetPosition() + wxPoint(ok.width / 2, ok.height / 2));
+        mouse.MouseClick();
+        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+    });
+    const bool ok = KelShowMoveDialog(nullptr, values);
+    done.set_value();
+    watchdog.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(values.x, 1);
 }
 
 } // namespace

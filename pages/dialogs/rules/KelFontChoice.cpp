@@ -1,5 +1,7 @@
 #include "pages/dialogs/rules/KelFontChoice.h"
 
+#include "core/font/KelDesktopFaces.h"
+
 const std::vector<KelCharSetRow>& KelFontCharSets()
 {
     static const std::vector<KelCharSetRow> rows = {
@@ -27,4 +29,13 @@ int KelFontCharSetIndex(std::vector<KelCharSetRow>& rows, int charSet)
 bool KelIsPointSizeInRange(long long size)
 {
     return size >= kKelSmallestPointSize && size <= kKelLargestPointSize;
+}
+
+std::string KelFontChoiceFace(const std::string& faceName, int charSet)
+{
+    const std::vector<std::string>& faces = KelDesktopFaceNames();
+    if (faceName.empty()) {
+        return faces.empty() ? std::string() : faces.front();
+    }
+    return KelDesktopFaceNameOf(faceName, charSet);
 }

@@ -34,3 +34,6 @@ const std::vector<KelCharSetRow>& KelFontCharSets();
 // The list row of a set; a set the list lacks is added at its end, named by its number.
 int KelFontCharSetIndex(std::vector<KelCharSetRow>& rows, int charSet);
 bool KelIsPointSizeInRange(long long size);
+// The table's face the choice opens on: the table's first for an empty name (what an event without a
+// face takes), the named one when the table has it, else the one the renderer falls back to.
+std::string KelFontChoiceFace(const std::string& faceName, int charSet);
