@@ -24,6 +24,15 @@ int ClampY(int y, int margin)
     return KelTrackChartRow::ClampCoordinate(y, margin);
 }
 
+// The ruler's faces: labels 14 pixels semibold, time-signature fractions 8 pixels thin, both fixed pitch.
+const wxFont& RulerFont(bool small)
+{
+    static const wxFont fonts[2] = {
+        wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_TELETYPE).Weight(wxFONTWEIGHT_SEMIBOLD)),
+        wxFont(wxFontInfo(wxSize(0, 8)).Family(wxFONTFAMILY_TELETYPE).Weight(wxFONTWEIGHT_THIN))};
+    return fonts[small ? 1 : 0];
+}
+
 void FillRect(wxDC& dc, int left, int top, int right, int bottom, const wxColour& colour)
 {
     if (right <= left || bottom <= top)
@@ -323,7 +332,7 @@ const wxBitmap& RulerMarkBitmap(bool play)
     return bitmaps[play ? 1 : 0];
 }
 
-void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTextMeasure& fonts,
+void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTextMeasure& /*fonts*/,
                       const wxRect& clip, int ox, int oy)
 {
     const int height = KelTimeRulerPane::kHeight;
@@ -334,7 +343,7 @@ void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTe
     FillRect(dc, left, oy + 1, right, oy + height, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
     dc.DrawLine(left, oy + height - 1, right, oy + height - 1);
-    dc.SetFont(fonts.GetFont(KelPaneTextMeasure::kLargeFont));
+    dc.SetFont(RulerFont(false));
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     if (ruler.GetTimeMode() == KelTimeScale::kMsMode) {
@@ -346,21 +355,27 @@ void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTe
             dc.DrawText(label.text, label.x + ox - extent.x / 2, oy + ((height - extent.y) >> 1));
         }
     } else {
-        const std::int64_t t0 = std::max<std::int64_t>(0, ruler.PixelToTime(clip.x - 60));
-        const std::int64_t t1 = ruler.PixelToTime(clip.GetRight() + 1);
-        std::int64_t t = ruler.PrevGridPoint(t0);
+        const auto width = [&](const std::string& text) { return dc.GetTextExtent(text).x; };
         dc.SetPen(*wxBLACK_PEN);
-        for (int guard = 0; t <= t1 && guard < 20000; ++guard) {
-            const int x = ruler.TimeToPixel(t) + ox;
-            if (ruler.GetOffsetInMeasure(t) == 0) {
-                const wxString text = wxString::Format("%d", ruler.GetMeasureAt(t) + 1);
-                const wxSize extent = dc.GetTextExtent(text);
-                dc.DrawText(text, x - extent.x / 2, oy + ((height - extent.y) >> 1));
+        for (const KelTimeRulerPane::MeasureLabel& label :
+             ruler.GetMeasureLabels(clip.x, clip.GetRight() + 1, width)) {
+            const int x = label.x + ox;
+            if (!label.number.empty()) {
+                const wxSize extent = dc.GetTextExtent(label.number);
+                dc.DrawText(label.number, x - extent.x / 2, oy + ((height - extent.y) >> 1));
             }
-            const std::int64_t next = ruler.NextGridPoint(t);
-            if (next <= t)
-                break;
-            t = next;
+            if (label.fraction) {
+                // The time signature as a fraction in the small face, left of a number drawn here.
+                dc.SetFont(RulerFont(true));
+                const wxSize top = dc.GetTextExtent(label.numerator);
+                const wxSize bottom = dc.GetTextExtent(label.denominator);
+                const int fx = label.fractionX + ox;
+                const int m = std::max(top.x, bottom.x);
+                dc.DrawText(label.numerator, fx - top.x / 2, oy + 1);
+                dc.DrawText(label.denominator, fx - bottom.x / 2, oy + top.y + 2);
+                dc.DrawLine(fx - m / 2, oy + top.y + 1, fx + m / 2, oy + top.y + 1);
+                dc.SetFont(RulerFont(false));
+            }
         }
     }
     const auto mark = [&](std::int64_t time, bool play) {

@@ -1,5 +1,6 @@
 #include "views/graphics/KelGraphicsTrackView.h"
 
+#include "app/base/KelMessageBox.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelEdition.h"
@@ -726,6 +727,14 @@ void KelGraphicsTrackView::RefreshLayout()
 {
     UpdateLayout();
     Refresh();
+}
+
+void KelGraphicsTrackView::SetMessageOwner(bool on)
+{
+    if (on)
+        KelMessageBox::SetModelessOwner(wxGetTopLevelParent(this));
+    else
+        KelMessageBox::ClearModelessOwner();
 }
 
 void KelGraphicsTrackView::ReleasePress()

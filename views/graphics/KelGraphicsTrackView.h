@@ -152,6 +152,7 @@ public:
     void ShowContextMenu(int x, int y) override;
     void RefreshOverlayRect(const KelRowRect& rect) override;
     void* GetDialogParent() const override { return const_cast<KelGraphicsTrackView*>(this); }
+    void SetMessageOwner(bool on) override;
     void RefreshRulerRect(const KelRowRect& rect) override;
     void ShowDragTip(int x, int y) override;
     void MoveDragTip(int x, int y) override;

@@ -170,6 +170,9 @@ public:
     // The commit of a move of events: within their blocks, or into the target row's block (the kinds a
     // block can hold as its own); false when nothing moved (rows would leave 16-bit coordinates).
     bool DropMovedEvents(const KelPaneDragState& drag);
+    // The commit of a Ctrl-drag: copies of the dragged and selected events at the drop place, each in
+    // its own block; the first copy, or null when nothing was copied.
+    KelEvent* DropEventCopies(const KelPaneDragState& drag);
     void MoveEventToBlock(KelBlock& target, KelEvent& event, std::uint32_t time, std::int32_t row);
     bool ScaleBlockFromRight(const KelPaneDragState& drag, int unit, std::int64_t offset);
     bool ScaleBlockFromLeft(const KelPaneDragState& drag, int unit, std::int64_t offset);
@@ -182,6 +185,11 @@ public:
     std::vector<KelRowRect> CollectRowRects() const;
     // Milliseconds of the graphics track's time unit, at least 1.
     int GetTimeUnit() const;
+    // The time unit times the contents' offset word (0 without a contents chunk): how far the content
+    // file places the graphics track later, which the time limit leaves room for.
+    std::int64_t GetContentsOffset() const;
+    // The time rounded down to whole units, held so that time + span + offset stays within the limit.
+    static std::int64_t HoldInTimeLimit(std::int64_t time, std::int64_t span, int unit, std::int64_t offset);
     // Which cursor the drag in progress shows (a hit code of the same look), 0 without one.
     int GetDragCursorHit() const;
     virtual void NudgeLeft() { NudgeInTime(false); }
@@ -218,6 +226,8 @@ protected:
 
 private:
     void ResetDrag() { m_drag = KelPaneDragState{}; }
+    // Ends the drag's outlines and target highlight and hands back its state.
+    KelPaneDragState TakeDrag();
     // Fine steps move by pixels (milliseconds with a grid step below 2, ticks without snapping), else by
     // grid points.
     bool IsFineNudge() const;

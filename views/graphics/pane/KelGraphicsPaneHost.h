@@ -46,4 +46,6 @@ public:
     virtual void MoveDragTip(int /*x*/, int /*y*/) {}
     // The window that owns the pane's dialogs, opaque to the model.
     virtual void* GetDialogParent() const { return nullptr; }
+    // While on, message boxes belong to the view's frame (a drop's messages).
+    virtual void SetMessageOwner(bool /*on*/) {}
 };
