@@ -1,9 +1,17 @@
 #include "app/editsink/KelAppGraphicsEditSink.h"
 
+#include "app/commands/KelCommandIds.h"
+#include "app/commands/KelWindowOpeners.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "app/settings/KelAppSettings.h"
+#include "core/KelEdition.h"
+#include "graphics/KelGraphicsTrack.h"
+#include "views/graphics/KelGraphicsTrackInfoDlg.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
+
+#include <wx/filedlg.h>
 
 KelGraphicsTrackPane* KelAppGraphicsEditSink::TrackPane() const
 {
@@ -32,6 +40,65 @@ bool KelAppGraphicsEditSink::ShowMoveDialog(KelWindowRef /*parent*/, KelMoveDial
 bool KelAppGraphicsEditSink::OpenBlockEditor(KelBlock& /*block*/, KelDocumentHost* /*document*/)
 {
     return false;
+}
+
+bool KelAppGraphicsEditSink::EditTrackInformation(KelGraphicsTrack& track, KelTrackInfoChoices& choices)
+{
+    CMainFrame* frame = m_frame ? m_frame() : nullptr;
+    KelTrackInfoEnvironment environment;
+    if (frame) {
+        KelAppSettings& settings = frame->GetSettings();
+        environment.getLastFolder = [&settings] { return settings.GetLastFolder(); };
+        environment.setLastFolder = [&settings](const std::string& folder) {
+            settings.SetLastFolder(folder);
+        };
+    }
+    environment.chooseFile = [](wxWindow* parent, bool save, const std::string& folder, std::string& path) {
+        const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+        wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(folder), "*.par",
+                            "Parameter Set Files (*.par)|*.par|All Files (*.*)|*.*", style);
+        if (dialog.ShowModal() != wxID_OK) {
+            return false;
+        }
+        wxString chosen = dialog.GetPath();
+        // The default extension, for a name typed without one under the first filter.
+        if (save && dialog.GetFilterIndex() == 0 && !chosen.Lower().EndsWith(".par")) {
+            chosen += ".par";
+        }
+        path = chosen.utf8_string();
+        return true;
+    };
+    environment.editionCode = KelGetCurrentEdition();
+    return KelRunGraphicsTrackInfo(frame, track, choices, std::move(environment));
+}
+
+void KelAppGraphicsEditSink::RegisterObjects(KelGraphicsTrack& track)
+{
+    const KelWindowOpener* opener = KelWindowOpeners::Find(kCmdObjectRegistration);
+    if (!opener || track.IsRegistrationRunning()) {
+        return;
+    }
+    KelWindowOpenContext context;
+    context.frame = m_frame ? m_frame() : nullptr;
+    context.root = track.GetDataRoot();
+    context.editionCode = KelGetCurrentEdition();
+    (*opener)(context);
+}
+
+std::optional<std::int32_t> KelAppGraphicsEditSink::AdjustTrackViewRow(KelBlock& block, std::int32_t row)
+{
+    KelGraphicsTrackPane* pane = TrackPane();
+    if (!pane) {
+        return std::nullopt;
+    }
+    return pane->LimitEventRowOffset(row, pane->FindBlockRow(&block));
+}
+
+void KelAppGraphicsEditSink::PostLimitsCheck()
+{
+    if (CMainFrame* frame = m_frame ? m_frame() : nullptr) {
+        frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_KEL_CHECK_IMAGE_LIMIT));
+    }
 }
 
 void KelAppGraphicsEditSink::ClearTrackViewSelection()

@@ -18,11 +18,16 @@ public:
     bool EditBackdropColor(KelBackdropColorEvent& entry, KelWindowRef parent, KelTrack* track) override;
     bool ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values) override;
     bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) override;
+    bool EditTrackInformation(KelGraphicsTrack& track, KelTrackInfoChoices& choices) override;
+    void RegisterObjects(KelGraphicsTrack& track) override;
+
+    std::optional<std::int32_t> AdjustTrackViewRow(KelBlock& block, std::int32_t row) override;
 
     void ClearTrackViewSelection() override;
     void SelectBlockRow(KelBlock& block) override;
     void ScrollSelectionIntoView() override;
     void InvalidateBlock(KelBlock& block) override;
+    void PostLimitsCheck() override;
 
 private:
     // The main window's graphics track pane, or null while there is none.

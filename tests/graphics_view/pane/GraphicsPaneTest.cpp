@@ -1,4 +1,5 @@
 #include "GfxTestObjects.h"
+#include "PaneFixture.h"
 
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
@@ -24,49 +25,6 @@
 
 namespace {
 
-// Six pixels a character, the font's height plus 2: a block header is 20 high, so items start 24 below
-// the row's top.
-class FixedMetrics : public KelPaneTextMeasure {
-public:
-    KelTextExtent Measure(const std::string& text, int fontHeight) const override
-    {
-        return {static_cast<int>(text.size()) * 6, fontHeight + 2};
-    }
-};
-
-class RecordingHost : public KelGraphicsPaneHost {
-public:
-    void ShowEventStatus(KelEvent* event) override { events.push_back(event); }
-    void ShowBlockStatus(KelBlock* block) override { blocks.push_back(block); }
-    void SetEditTarget(KelBlock* block) override
-    {
-        target = block;
-        ++targets;
-    }
-    void SetCursorAtPixel(int x) override { cursorX = x; }
-    void ShowContextMenu(int x, int y) override { menuAt = {x, y}; }
-    void ReleasePress() override { ++releases; }
-    int GetPlayState() const override { return playState; }
-    std::int64_t GetPlayPosition() const override { return position; }
-    void SeekPlayer(std::int64_t time) override
-    {
-        seeks.push_back(time);
-        position = time;
-    }
-    void ShowPlayTime(std::int64_t time) override { shownTime = time; }
-    int playState = 0;
-    std::int64_t position = 0;
-    std::int64_t shownTime = -1;
-    std::vector<std::int64_t> seeks;
-    std::vector<KelEvent*> events;
-    std::vector<KelBlock*> blocks;
-    KelBlock* target = nullptr;
-    int targets = 0;
-    int cursorX = -1;
-    std::pair<int, int> menuAt{-1, -1};
-    int releases = 0;
-};
-
 // Records what the press machine's double click and keys ask of the pane.
 class RecordingPane : public KelGraphicsTrackPane {
 public:
@@ -81,49 +39,7 @@ public:
     std::vector<std::string> calls;
 };
 
-// The graphics tests' document with more blocks, on a pane of 10 ms a pixel.
-struct PaneFixture {
-    PaneFixture() : pane(&doc.root, &host, metrics)
-    {
-        pane.SetTimeMode(KelTimeScale::kMsMode);
-        pane.SetZoom(10);
-        doc.block->SetName("B0");
-    }
-    KelGraphicsBlock* AddBlock(std::uint32_t start, std::uint32_t length)
-    {
-        auto* block = new KelGraphicsBlock(&doc.root, doc.track, start, length);
-        doc.track->AddEntryTail(block, false);
-        return block;
-    }
-    StandInEvent* AddEventTo(KelBlock* block, std::uint32_t displayTime, std::uint32_t lifetime,
-                             std::int32_t row = -1)
-    {
-        auto* event = new StandInEvent(&doc.root, block, 0x40002);
-        event->SetDisplayTime(displayTime, false, nullptr);
-        event->SetLifetime(lifetime);
-        event->SetTrackViewRow(row, false);
-        block->InsertEventSorted(event, false, true);
-        return event;
-    }
-    KelBackdropColorEvent* AddBackdrop(std::uint32_t time, KelColorRef color)
-    {
-        auto* entry = new KelBackdropColorEvent(KelColor(color));
-        entry->MoveTo(time, true);
-        doc.track->InsertItemSorted(entry, false);
-        return entry;
-    }
-    KelBlockRow& Row(const KelBlock* block) { return *pane.FindBlockRow(block); }
-    void Layout()
-    {
-        pane.Rebuild();
-        pane.LayoutRows();
-    }
-
-    GfxDocumentFixture doc;
-    FixedMetrics metrics;
-    RecordingHost host;
-    RecordingPane pane;
-};
+using PaneFixture = BasicPaneFixture<RecordingPane>;
 
 TEST(GraphicsPaneLayout, RowsStackBelowEveryEarlierRowTheyOverlap)
 {
@@ -1174,36 +1090,6 @@ TEST(GraphicsPaneStatus, DragTextsInTickModeCountMeasureAndBeatFromOne)
     drag = KelPaneDragState{};
 }
 
-// The model's clipboard, counting what is put on it.
-class CountingClipboard : public KelModelClipboard {
-public:
-    std::uint32_t GetAvailableFormats() const override { return held.empty() ? 0 : kEvent; }
-    bool ReadEventData(std::vector<std::uint8_t>& out) const override
-    {
-        out = held;
-        return !out.empty();
-    }
-    bool WriteEventData(std::span<const std::uint8_t> data) override
-    {
-        ++writes;
-        held.assign(data.begin(), data.end());
-        return true;
-    }
-    bool ReadText(std::string& out) const override
-    {
-        out.clear();
-        return false;
-    }
-    bool Empty() override
-    {
-        ++writes;
-        held.clear();
-        return true;
-    }
-    std::vector<std::uint8_t> held{1, 2, 3};
-    int writes = 0;
-};
-
 TEST(GraphicsPaneDrag, CtrlDragCopiesToTheDropPlaceAndLeavesTheClipboard)
 {
     CountingClipboard clipboard;
@@ -1254,19 +1140,6 @@ TEST(GraphicsPaneDrag, ACopyWhoseBannerWasCorrectedSaysSo)
     Drag(f, {150, kItemTop + 5}, {{170, kItemTop + 5}, {190, kItemTop + 5}}, kKelMouseControl);
     ASSERT_EQ(f.doc.block->GetEventCount(), 2);
     EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25049});
-}
-
-// The first contents chunk's second word, in time units: the graphics track starts that much later in
-// the content file.
-void SetContentsOffset(GfxDocumentFixture& doc, std::uint32_t units)
-{
-    KelContentsInfo info;
-    KelGetContentsInfo(doc.root, info);
-    auto chunk = std::make_unique<KelChunkBuffer>();
-    chunk->SetType(5);
-    chunk->GetBytes().WriteU32BE(0).WriteU32BE(units).WriteU32BE(0);
-    info.dataItems.push_back(std::move(chunk));
-    ASSERT_TRUE(KelSetContentsInfo(doc.root, info));
 }
 
 TEST(GraphicsPaneNudge, TheContentsOffsetShortensTheTimeLimit)

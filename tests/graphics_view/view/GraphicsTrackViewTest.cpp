@@ -2,6 +2,7 @@
 // paints, scrolling and its range, zoom, the ruler's right click, and its hints.
 #include "GfxTestObjects.h"
 
+#include "app/base/KelAssertFilter.h"
 #include "app/controls/KelTransportMessages.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelViewHint.h"
@@ -41,6 +42,8 @@ class GraphicsViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The context menu carries the main frame's command ids.
+        KelInstallMenuIdAssertFilter();
         doc.block->SetName("Opening");
         auto* second = new KelGraphicsBlock(&doc.root, doc.track, 1500, 4000);
         second->SetName("Titles");

@@ -13,6 +13,7 @@
 #include "graphics/KelGraphicsEventOperator.h"
 #include "resources/strings/KelMessages.h"
 #include "views/graphics/pane/KelGraphicsPaneHost.h"
+#include "views/graphics/pane/KelPaneScopes.h"
 
 #include <algorithm>
 
@@ -33,26 +34,6 @@ public:
 
 private:
     const std::vector<KelBlock*>& m_blocks;
-};
-
-// Message boxes belong to the view's frame while the drop shows them, also when it throws.
-class KelMessageOwnerScope {
-public:
-    explicit KelMessageOwnerScope(KelGraphicsPaneHost* host) : m_host(host)
-    {
-        if (m_host)
-            m_host->SetMessageOwner(true);
-    }
-    ~KelMessageOwnerScope()
-    {
-        if (m_host)
-            m_host->SetMessageOwner(false);
-    }
-    KelMessageOwnerScope(const KelMessageOwnerScope&) = delete;
-    KelMessageOwnerScope& operator=(const KelMessageOwnerScope&) = delete;
-
-private:
-    KelGraphicsPaneHost* m_host;
 };
 
 } // namespace
