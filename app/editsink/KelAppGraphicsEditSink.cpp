@@ -11,8 +11,6 @@
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
 
-#include <wx/filedlg.h>
-
 KelGraphicsTrackPane* KelAppGraphicsEditSink::TrackPane() const
 {
     CMainFrame* frame = m_frame ? m_frame() : nullptr;
@@ -53,21 +51,7 @@ bool KelAppGraphicsEditSink::EditTrackInformation(KelGraphicsTrack& track, KelTr
             settings.SetLastFolder(folder);
         };
     }
-    environment.chooseFile = [](wxWindow* parent, bool save, const std::string& folder, std::string& path) {
-        const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-        wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(folder), "*.par",
-                            "Parameter Set Files (*.par)|*.par|All Files (*.*)|*.*", style);
-        if (dialog.ShowModal() != wxID_OK) {
-            return false;
-        }
-        wxString chosen = dialog.GetPath();
-        // The default extension, for a name typed without one under the first filter.
-        if (save && dialog.GetFilterIndex() == 0 && !chosen.Lower().EndsWith(".par")) {
-            chosen += ".par";
-        }
-        path = chosen.utf8_string();
-        return true;
-    };
+    environment.chooseFile = &KelChooseParamSetFile;
     environment.editionCode = KelGetCurrentEdition();
     return KelRunGraphicsTrackInfo(frame, track, choices, std::move(environment));
 }

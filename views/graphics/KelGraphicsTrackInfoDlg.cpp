@@ -14,6 +14,7 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dc.h>
 #include <wx/filedlg.h>
 #include <wx/headerctrl.h>
 #include <wx/menu.h>
@@ -170,6 +171,12 @@ wxDataFormat ParamFormat()
 KelTrackInfoModalHook& ModalHook()
 {
     static KelTrackInfoModalHook hook;
+    return hook;
+}
+
+KelParamFileHook& FileHook()
+{
+    static KelParamFileHook hook;
     return hook;
 }
 
@@ -604,6 +611,34 @@ void KelGraphicsTrackInfoDlg::OnListKey(wxKeyEvent& event)
         return;
     }
     event.Skip();
+}
+
+KelParamFileHook KelSetParamFileHook(KelParamFileHook hook)
+{
+    KelParamFileHook old = std::move(FileHook());
+    FileHook() = std::move(hook);
+    return old;
+}
+
+bool KelChooseParamSetFile(wxWindow* parent, bool save, const std::string& folder, std::string& path)
+{
+    if (FileHook()) {
+        const std::optional<std::string> chosen = FileHook()(save, folder);
+        if (chosen)
+            path = *chosen;
+        return chosen.has_value();
+    }
+    const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(folder), "*.par",
+                        "Parameter Set Files (*.par)|*.par|All Files (*.*)|*.*", style);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    wxString chosen = dialog.GetPath();
+    // The default extension, for a name typed without one under the first filter.
+    if (save && dialog.GetFilterIndex() == 0 && !chosen.Lower().EndsWith(".par"))
+        chosen += ".par";
+    path = chosen.utf8_string();
+    return true;
 }
 
 bool KelRunGraphicsTrackInfo(wxWindow* parent, KelGraphicsTrack& track, KelTrackInfoChoices& choices,

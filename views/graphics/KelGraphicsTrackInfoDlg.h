@@ -9,6 +9,7 @@
 #include "graphics/KelTrackInfoCodes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class KelGraphicsTrack;
@@ -104,6 +105,12 @@ private:
 // Tests run the dialog through the hook in place of ShowModal (null restores it); answers the old hook.
 using KelTrackInfoModalHook = std::function<int(KelGraphicsTrackInfoDlg& dialog)>;
 KelTrackInfoModalHook KelSetTrackInfoModalHook(KelTrackInfoModalHook hook);
+
+// The Save or Open dialog of parameter set files ("*.par", default extension "par") from the folder; true
+// with the path chosen. Tests answer it through the hook (the path, or none for Cancel).
+bool KelChooseParamSetFile(wxWindow* parent, bool save, const std::string& folder, std::string& path);
+using KelParamFileHook = std::function<std::optional<std::string>(bool save, const std::string& folder)>;
+KelParamFileHook KelSetParamFileHook(KelParamFileHook hook);
 
 // The dialog over the choices, modal; true on OK with the choices changed.
 bool KelRunGraphicsTrackInfo(wxWindow* parent, KelGraphicsTrack& track, KelTrackInfoChoices& choices,

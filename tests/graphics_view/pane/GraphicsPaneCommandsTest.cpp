@@ -36,17 +36,6 @@ bool Enabled(int id, const KelGraphicsCommandState& s)
     return KelGraphicsCommandEnabled(id, s);
 }
 
-// The services the test registers, taken back at its end.
-class ServicesScope {
-public:
-    ServicesScope() : m_saved(KelGetGraphicsViewServices()) {}
-    ~ServicesScope() { KelGetGraphicsViewServices() = m_saved; }
-    KelGraphicsViewServices* operator->() { return &KelGetGraphicsViewServices(); }
-
-private:
-    KelGraphicsViewServices m_saved;
-};
-
 TEST(GraphicsCommandRules, CreateBlockAndPasteStopAtTheTimeLimitWithTheContentsOffset)
 {
     const struct {
@@ -316,6 +305,18 @@ TEST(GraphicsPaneCommands, PasteTakesBlocksOverEventsAndEventsNeedASelectedBlock
     f.doc.block->SetSelected(true);
     f.pane.Paste();
     EXPECT_EQ(f.doc.block->GetEventCount(), 2);
+    EXPECT_TRUE(messages.Ids().empty());
+
+    // An event whose banner had to be corrected on the way in says so.
+    auto* event = dynamic_cast<StandInEvent*>(f.doc.block->GetEventAt(0));
+    KelBannerRecord banner;
+    event->GetBannerRecord(banner);
+    banner.time = 40;
+    event->SetBannerRecord(banner);
+    clipboard.held = KelGraphicsEventOperator(*f.doc.track, nullptr).CopyEventsToGlobal({event});
+    f.pane.Paste();
+    EXPECT_EQ(f.doc.block->GetEventCount(), 3);
+    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25049});
 }
 
 TEST(GraphicsPaneCommands, PasteSpecialChoicesFollowTheHeaderAndTheSelection)

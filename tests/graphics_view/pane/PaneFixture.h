@@ -7,9 +7,9 @@
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelChunkBuffer.h"
-#include "core/KelModelClipboard.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsBlock.h"
+#include "tests/graphics_view/GraphicsViewTestSupport.h"
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
 #include "views/graphics/pane/KelGraphicsPaneHost.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
@@ -145,60 +145,6 @@ template <class Pane> struct BasicPaneFixture {
     FixedMetrics metrics;
     RecordingHost host;
     Pane pane;
-};
-
-// The model's clipboard, counting what is put on it; `refuse` makes it turn data down.
-class CountingClipboard : public KelModelClipboard {
-public:
-    std::uint32_t GetAvailableFormats() const override
-    {
-        return (held.empty() ? 0 : kEvent) | (blocks.empty() ? 0 : kBlock) | (text.empty() ? 0 : kText);
-    }
-    bool ReadEventData(std::vector<std::uint8_t>& out) const override
-    {
-        out = held;
-        return !out.empty();
-    }
-    bool WriteEventData(std::span<const std::uint8_t> data) override
-    {
-        ++writes;
-        if (refuse)
-            return false;
-        held.assign(data.begin(), data.end());
-        blocks.clear();
-        return true;
-    }
-    bool ReadBlockData(std::vector<std::uint8_t>& out) const override
-    {
-        out = blocks;
-        return !out.empty();
-    }
-    bool WriteBlockData(std::span<const std::uint8_t> data) override
-    {
-        ++writes;
-        if (refuse)
-            return false;
-        blocks.assign(data.begin(), data.end());
-        held.clear();
-        return true;
-    }
-    bool ReadText(std::string& out) const override
-    {
-        out = text;
-        return !out.empty();
-    }
-    bool Empty() override
-    {
-        ++writes;
-        held.clear();
-        blocks.clear();
-        return true;
-    }
-    std::vector<std::uint8_t> held{1, 2, 3};
-    std::vector<std::uint8_t> blocks;
-    std::string text;
-    bool refuse = false;
-    int writes = 0;
 };
 
 // The first contents chunk's second word, in time units: the graphics track starts that much later in

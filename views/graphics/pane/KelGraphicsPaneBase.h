@@ -301,6 +301,7 @@ private:
     // the block's row selected (none: the selection stays).
     void FinishBlockChange(KelBlock* block);
     void EditTextOfBlock(bool split);
+    bool ExportSelectedEvents(bool csv);
     using KelBlockDialog = std::function<bool(void* parent, KelBlock& block, const KelOwnerLink* owner)>;
     void RunBlockDialog(const KelBlockDialog& dialog, bool guardTrack);
     void ShowBannerNotice(bool lifted);

@@ -16,6 +16,7 @@
 #include "graphics/KelEvent.h"
 #include "graphics/KelEventGroupAccessor.h"
 #include "graphics/KelGraphicsEventEditor.h"
+#include "graphics/KelGraphicsEventObject.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "resources/strings/KelMessages.h"
 #include "views/graphics/pane/KelGraphicsCommandRules.h"
@@ -389,23 +390,26 @@ void KelGraphicsPaneBase::PasteAsChosen(std::uint32_t choice)
 
 bool KelGraphicsPaneBase::ExportEvtFile()
 {
-    const std::vector<KelEvent*> events = GetSelectedEvents();
-    KelTrack* track = GetGraphicsTrack();
-    if (events.empty() || !track)
-        return false;
-    KelGraphicsEventOperator(*track, this)
-        .ExportEventFile(m_view ? m_view->GetDialogParent() : nullptr, events);
-    return true;
+    return ExportSelectedEvents(false);
 }
 
 bool KelGraphicsPaneBase::ExportCsv()
+{
+    return ExportSelectedEvents(true);
+}
+
+bool KelGraphicsPaneBase::ExportSelectedEvents(bool csv)
 {
     const std::vector<KelEvent*> events = GetSelectedEvents();
     KelTrack* track = GetGraphicsTrack();
     if (events.empty() || !track)
         return false;
-    KelGraphicsEventOperator(*track, this)
-        .ExportEventCsv(m_view ? m_view->GetDialogParent() : nullptr, events);
+    KelGraphicsEventOperator op(*track, this);
+    KelWindowRef parent = m_view ? m_view->GetDialogParent() : nullptr;
+    if (csv)
+        op.ExportEventCsv(parent, events);
+    else
+        op.ExportEventFile(parent, events);
     return true;
 }
 
