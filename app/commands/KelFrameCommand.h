@@ -6,6 +6,7 @@
 #include "app/commands/KelCommandContext.h"
 #include "app/commands/KelFrameCommandTarget.h"
 #include "app/commands/KelFrameRules.h"
+#include "app/commands/KelViewCommandTarget.h"
 #include "app/commands/KelWindowOpeners.h"
 
 #include "app/commands/KelCommandTable.h"
@@ -68,6 +69,41 @@ public:
         return IsBuilt() && KelRuleCommand::IsEnabled(c);
     }
 };
+
+// A command of the graphics track view: its rule and its work are the view's, through the frame.
+class KelViewCommand final : public KelCommand {
+public:
+    using KelCommand::KelCommand;
+    bool IsEnabled(const KelCommandContext& c) const override
+    {
+        const KelViewCommandTarget* view = Target(c);
+        return view && view->IsViewCommandEnabled(GetId());
+    }
+    bool IsChecked(const KelCommandContext& c) const override
+    {
+        const KelViewCommandTarget* view = Target(c);
+        return view && view->IsViewCommandChecked(GetId());
+    }
+    void Run(KelCommandContext& c, int id) const override
+    {
+        if (KelViewCommandTarget* view = Target(c))
+            view->RunViewCommand(id);
+    }
+
+private:
+    static KelViewCommandTarget* Target(const KelCommandContext& c)
+    {
+        const KelFrameCommandTarget* frame = c.GetFrameTarget();
+        return frame ? frame->GetGraphicsViewTarget() : nullptr;
+    }
+};
+
+template <std::size_t N> void KelAddViewCommands(KelCommandTable& table, const KelCommandInfo (&rows)[N])
+{
+    for (const KelCommandInfo& row : rows) {
+        table.Add(std::make_unique<KelViewCommand>(row));
+    }
+}
 
 template <std::size_t N> void KelAddRuleCommands(KelCommandTable& table, const KelCommandInfo (&rows)[N])
 {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class KelViewCommandTarget;
+
 // A snapshot of what the transport's greying reads.
 struct KelTransportState {
     int state = 0;          // 0 stopped, 1 playing, 2 paused, 3 held by another instance
@@ -70,4 +72,8 @@ public:
     virtual KelFrameState GetFrameState() const = 0;
     // The work of every other frame command, by its id.
     virtual void RunFrameCommand(int commandId) = 0;
+
+    // The graphics track view of pane (0,1), which answers the editing commands; null while there is
+    // none.
+    virtual KelViewCommandTarget* GetGraphicsViewTarget() const { return nullptr; }
 };

@@ -28,16 +28,26 @@ KelMenuNode FileMenu()
 KelMenuNode EditMenu()
 {
     std::vector<KelMenuNode> items =
-        Items({kCmdEditUndo, kCmdEditRedo, 0, kCmdEditCut, kCmdEditCopy, kCmdEditPaste, kCmdEditDelete,
-               kCmdEditSelectAll, 0, kCmdCreateBlock, kCmdDeleteBlock, 0});
+        Items({kCmdEditUndo, kCmdEditRedo, 0, kCmdEditCut, kCmdEditCopy, kCmdEditPaste, kCmdPasteSpecial,
+               kCmdPasteText, kCmdEditDelete, kCmdEditSelectAll, 0, kCmdGraphicsTrackInfo, 0, kCmdCreateBlock,
+               kCmdEditBlock, kCmdChangeBlockName, kCmdDeleteBlock, kCmdMergeBlocks, kCmdSplitBlock});
+    items.push_back(
+        KelMenuPopup(kMenuBackdropColor, Items({kCmdBackdropAdd, kCmdBackdropModify, kCmdBackdropDelete})));
+    items.push_back(KelMenuSeparator());
     items.push_back(KelMenuPopup(
         kMenuNewEvent,
         Items({kCmdNewText, kCmdNewTextBlock, kCmdNewBitmapText, kCmdNewImage, kCmdNewImageTile,
                kCmdNewBitmap, kCmdNewBitmapTile, kCmdNewRectangle, 0, kCmdNewXv, kCmdNewAudio})));
-    for (const KelMenuNode& node : Items({kCmdEventAttribute, kCmdSplitText, kCmdMergeText, 0, kCmdAlignLeft,
-                                          kCmdAlignCenter, kCmdAlignRight, kCmdAutoLayout})) {
+    items.push_back(KelMenuItem(kCmdEventAttribute));
+    items.push_back(KelMenuPopup(kMenuMoveSequence, Items({kCmdModifyMoveSequence, 0, kCmdSyncWithDrag})));
+    for (const KelMenuNode& node : Items({kCmdSplitText, kCmdMergeText, 0, kCmdAlignLeft, kCmdAlignCenter,
+                                          kCmdAlignRight, kCmdAutoLayout, 0})) {
         items.push_back(node);
     }
+    items.push_back(
+        KelMenuPopup(kMenuEventSave, Items({kCmdSaveEvtFile, kCmdSaveCsvFile, kCmdSaveCsvOfKinds})));
+    items.push_back(
+        KelMenuPopup(kMenuEventLoad, Items({kCmdLoadEvtFile, kCmdLoadCsvFile, kCmdLoadCsvNewBlocks})));
     return KelMenuPopup(kMenuEdit, std::move(items));
 }
 

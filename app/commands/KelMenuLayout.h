@@ -45,6 +45,10 @@ enum KelMenuCaption : std::uint32_t {
     kMenuTimebase = 199016,
     kMenuPageZoom = 199017,
     kMenuDisplayKind = 199018,
+    kMenuBackdropColor = 199030,
+    kMenuEventSave = 199031,
+    kMenuEventLoad = 199032,
+    kMenuMoveSequence = 199033,
 };
 
 // The main frame's menu bar, popup by popup.

@@ -1,13 +1,19 @@
 #include "app/editsink/KelAppGraphicsEditSink.h"
 
 #include "app/colorsheet/KelColorSheet.h"
+#include "app/commands/KelCommandIds.h"
+#include "app/commands/KelWindowOpeners.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
-#include "pages/dialogs/KelMoveDlg.h"
-#include "views/graphics/KelGraphicsTrackView.h"
+#include "app/settings/KelAppSettings.h"
+#include "core/KelEdition.h"
+#include "graphics/KelGraphicsTrack.h"
 #include "pages/KelBackdropColorPage.h"
 #include "pages/KelEventSheet.h"
 #include "pages/KelMultiEventSheet.h"
+#include "pages/dialogs/KelMoveDlg.h"
+#include "views/graphics/KelGraphicsTrackInfoDlg.h"
+#include "views/graphics/KelGraphicsTrackView.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
 
 namespace {
@@ -72,6 +78,51 @@ bool KelAppGraphicsEditSink::ShowMoveDialog(KelWindowRef parent, KelMoveDialogVa
 bool KelAppGraphicsEditSink::OpenBlockEditor(KelBlock& /*block*/, KelDocumentHost* /*document*/)
 {
     return false;
+}
+
+bool KelAppGraphicsEditSink::EditTrackInformation(KelGraphicsTrack& track, KelTrackInfoChoices& choices)
+{
+    CMainFrame* frame = m_frame ? m_frame() : nullptr;
+    KelTrackInfoEnvironment environment;
+    if (frame) {
+        KelAppSettings& settings = frame->GetSettings();
+        environment.getLastFolder = [&settings] { return settings.GetLastFolder(); };
+        environment.setLastFolder = [&settings](const std::string& folder) {
+            settings.SetLastFolder(folder);
+        };
+    }
+    environment.chooseFile = &KelChooseParamSetFile;
+    environment.editionCode = KelGetCurrentEdition();
+    return KelRunGraphicsTrackInfo(frame, track, choices, std::move(environment));
+}
+
+void KelAppGraphicsEditSink::RegisterObjects(KelGraphicsTrack& track)
+{
+    const KelWindowOpener* opener = KelWindowOpeners::Find(kCmdObjectRegistration);
+    if (!opener || track.IsRegistrationRunning()) {
+        return;
+    }
+    KelWindowOpenContext context;
+    context.frame = m_frame ? m_frame() : nullptr;
+    context.root = track.GetDataRoot();
+    context.editionCode = KelGetCurrentEdition();
+    (*opener)(context);
+}
+
+std::optional<std::int32_t> KelAppGraphicsEditSink::AdjustTrackViewRow(KelBlock& block, std::int32_t row)
+{
+    KelGraphicsTrackPane* pane = TrackPane();
+    if (!pane) {
+        return std::nullopt;
+    }
+    return pane->LimitEventRowOffset(row, pane->FindBlockRow(&block));
+}
+
+void KelAppGraphicsEditSink::PostLimitsCheck()
+{
+    if (CMainFrame* frame = m_frame ? m_frame() : nullptr) {
+        frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_KEL_CHECK_IMAGE_LIMIT));
+    }
 }
 
 void KelAppGraphicsEditSink::ClearTrackViewSelection()

@@ -27,10 +27,16 @@ public:
     void ApplyAttributeSheet(const KelAttributeSheetRequest& request) override;
     void CloseAttributeSheet(const KelAttributeSheetRequest& request) override;
 
+    bool EditTrackInformation(KelGraphicsTrack& track, KelTrackInfoChoices& choices) override;
+    void RegisterObjects(KelGraphicsTrack& track) override;
+
+    std::optional<std::int32_t> AdjustTrackViewRow(KelBlock& block, std::int32_t row) override;
+
     void ClearTrackViewSelection() override;
     void SelectBlockRow(KelBlock& block) override;
     void ScrollSelectionIntoView() override;
     void InvalidateBlock(KelBlock& block) override;
+    void PostLimitsCheck() override;
 
 private:
     // The main window's graphics track pane, or null while there is none.

@@ -144,6 +144,8 @@ public:
     void LoadEmulatorPreset();
     int GetPresetCount() const { return m_presetCount; }
     bool SetDragModeMoveInfo(bool on);
+    bool GetDragModeMoveInfo() const { return m_dragModeMoveInfo; }
+    KelAppSettings& GetSettings() const { return m_settings; }
     bool GetDrawRsGuideline() const { return m_drawRsGuideline; }
     bool GetDrawOdGuideline() const { return m_drawOdGuideline; }
 
@@ -159,6 +161,7 @@ public:
     void ToggleBar(int commandId) override;
     KelFrameState GetFrameState() const override;
     void RunFrameCommand(int commandId) override;
+    KelViewCommandTarget* GetGraphicsViewTarget() const override;
 
     // The window a registered opener made for a command, null when none is open.
     wxWindow* GetOpenedWindow(int commandId) const;

@@ -7,6 +7,7 @@
 #include "app/mainframe/KelMainFrameLayout.h"
 #include "app/mainframe/KelPaneDocLink.h"
 #include "app/mainframe/KelTransportDriver.h"
+#include "app/settings/KelAppSettings.h"
 #include "core/KelAnsiText.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelDisplayObject.h"
@@ -146,6 +147,50 @@ public:
         }
     }
 
+    bool GetDragModeMoveInfo() const override
+    {
+        CMainFrame* frame = Frame();
+        return frame && frame->GetDragModeMoveInfo();
+    }
+    void SetDragModeMoveInfo(bool on) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->SetDragModeMoveInfo(on);
+    }
+    bool ReadSettingBytes(const std::string& section, const std::string& key, void* data,
+                          std::size_t size) const override
+    {
+        CMainFrame* frame = Frame();
+        return frame && frame->GetSettings().ReadIniStruct(section, key, data, size);
+    }
+    int ReadSettingInt(const std::string& section, const std::string& key, int def) const override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->GetSettings().ReadIniInt(section, key, def) : def;
+    }
+    std::string ReadSettingString(const std::string& section, const std::string& key) const override
+    {
+        CMainFrame* frame = Frame();
+        return frame ? frame->GetSettings().ReadIniString(section, key, "") : std::string();
+    }
+    void WriteSettingBytes(const std::string& section, const std::string& key, const void* data,
+                           std::size_t size) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->GetSettings().WriteIniStruct(section, key, data, size);
+    }
+    void WriteSettingInt(const std::string& section, const std::string& key, int value) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->GetSettings().WriteIniInt(section, key, value);
+    }
+    void WriteSettingString(const std::string& section, const std::string& key,
+                            const std::string& value) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->GetSettings().WriteIniString(section, key, value);
+    }
+
 private:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(m_slot)); }
     KelTransportDriver* Transport() const
@@ -274,4 +319,9 @@ void KelSetGraphicsChartNeighbours(wxWindow* slot, KelGraphicsViewNeighbours* ch
 {
     if (auto* graphics = dynamic_cast<KelGraphicsSlot*>(slot))
         graphics->SetChartNeighbours(chart);
+}
+
+KelViewCommandTarget* CMainFrame::GetGraphicsViewTarget() const
+{
+    return KelGetGraphicsTrackView(GetPane01());
 }

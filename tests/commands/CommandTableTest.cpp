@@ -83,10 +83,16 @@ TEST_F(CommandTableTest, EveryRowHasItsIdNameAndTextsAndEitherWorkOrTheNotBuiltS
         EXPECT_FALSE(std::string(row->GetName()).empty());
         EXPECT_EQ(table.Find(row->GetId()), row.get());
         EXPECT_EQ(table.FindByName(row->GetName()), row.get());
-        // The help line, in both languages.
-        EXPECT_TRUE(KelHasString(row->GetPromptId()));
-        EXPECT_FALSE(Utf8(row->GetPromptId(), KelLanguage::English).empty());
-        EXPECT_FALSE(Utf8(row->GetPromptId(), KelLanguage::Japanese).empty());
+        // The help line, in both languages; only a command that no item, key or button carries (the
+        // graphics track's deletion) has neither help line nor menu text.
+        if (row->GetId() == kCmdDeleteGraphicsTrack) {
+            EXPECT_EQ(row->GetPromptId(), 0u);
+            EXPECT_EQ(row->GetMenuTextId(), 0u);
+        } else {
+            EXPECT_TRUE(KelHasString(row->GetPromptId()));
+            EXPECT_FALSE(Utf8(row->GetPromptId(), KelLanguage::English).empty());
+            EXPECT_FALSE(Utf8(row->GetPromptId(), KelLanguage::Japanese).empty());
+        }
         if (row->GetMenuTextId() != 0) {
             EXPECT_EQ(row->GetMenuTextId(), KelMenuTextId(row->GetId()));
             EXPECT_TRUE(KelHasString(row->GetMenuTextId()));
@@ -100,6 +106,15 @@ TEST_F(CommandTableTest, EveryRowHasItsIdNameAndTextsAndEitherWorkOrTheNotBuiltS
             // A window another folder builds is not built until its opener is registered.
             const bool opener = dynamic_cast<const KelOpenerCommand*>(row.get()) != nullptr;
             EXPECT_EQ(row->IsBuilt(), !opener || KelWindowOpeners::IsRegistered(row->GetId()));
+            EXPECT_FALSE(row->IsEnabled(context));
+            EXPECT_FALSE(row->IsChecked(context));
+            row->Run(context, row->GetId());
+            EXPECT_TRUE(context.calls.empty());
+            continue;
+        }
+        // The graphics track view's commands: grey, and running nothing, while no frame hands out the view.
+        if (dynamic_cast<const KelViewCommand*>(row.get())) {
+            EXPECT_TRUE(row->IsBuilt());
             EXPECT_FALSE(row->IsEnabled(context));
             EXPECT_FALSE(row->IsChecked(context));
             row->Run(context, row->GetId());

@@ -1,7 +1,7 @@
 // The graphics track view in the main window's pane (0,1) over a real document: what it shows, scrolling
 // with the bar and the wheel, the zoom bar, the ruler's right click, a foreign edit and its Undo, and
 // another document.
-#include "FrameTestSupport.h"
+#include "GraphicsFrameFixture.h"
 
 #include "DocumentTestSupport.h"
 #include "app/bars/KelTimeDisplay.h"
@@ -22,100 +22,9 @@
 
 #include <cstdlib>
 
-class KelGraphicsFrameTestView : public wxView {
-public:
-    void OnDraw(wxDC*) override {}
-    wxDECLARE_DYNAMIC_CLASS(KelGraphicsFrameTestView);
-};
 wxIMPLEMENT_DYNAMIC_CLASS(KelGraphicsFrameTestView, wxView);
 
 namespace {
-
-class FrameGraphicsViewTest : public FrameCommandsTest {
-protected:
-    void SetUp() override
-    {
-        FrameCommandsTest::SetUp();
-        KelDocument::SetEnvironment(&environment);
-        new wxDocTemplate(&manager, "KEL", "*.kel", "", "kel", "KelDocument", "KelGraphicsFrameTestView",
-                          CLASSINFO(KelDocument), CLASSINFO(KelGraphicsFrameTestView));
-    }
-    void TearDown() override
-    {
-        for (wxDocument* doc : manager.GetDocumentsVector())
-            doc->Modify(false);
-        manager.CloseDocuments(true);
-        FrameCommandsTest::TearDown();
-        KelDocument::SetEnvironment(nullptr);
-    }
-
-    KelDocument* NewDocument()
-    {
-        auto* doc = dynamic_cast<KelDocument*>(manager.CreateDocument("", wxDOC_NEW));
-        EXPECT_NE(doc, nullptr);
-        return doc;
-    }
-    static KelTextEvent* AddText(KelDataRoot& r, KelGraphicsBlock* block, std::uint32_t time,
-                                 std::uint32_t life, const char* text, std::int32_t row)
-    {
-        auto* event = new KelTextEvent(&r, block);
-        event->SetText(text);
-        event->SetDisplayTime(time, false, nullptr);
-        event->SetLifetime(life);
-        event->SetTrackViewRow(row, false);
-        block->InsertEventSorted(event, false, false);
-        return event;
-    }
-    // Two blocks that overlap in time, wiped texts, an event on a hidden plane and three backdrop
-    // colours.
-    void Fill(KelDataRoot& r)
-    {
-        auto* track = dynamic_cast<KelGraphicsTrack*>(r.FindTrackOfType(kKelTrackTypeGraphics));
-        ASSERT_NE(track, nullptr);
-        first = new KelGraphicsBlock(&r, track, 0, 4000);
-        first->SetName("Opening");
-        track->InsertEntrySorted(first, false);
-        auto* second = new KelGraphicsBlock(&r, track, 2500, 4000);
-        second->SetName("Titles");
-        track->InsertEntrySorted(second, false);
-        AddText(r, first, 200, 1500, "Hello", 0)->SetTextColor(KelColor(0x40C0FF));
-        KelTextEvent* wiped = AddText(r, first, 900, 2000, "Wiped text", 25);
-        KelWipeRecord wipe;
-        wipe.designation = 1;
-        wipe.time = 900;
-        wipe.textColorAfter = KelColor(0x2020FF);
-        wiped->SetWipeRecord(wipe);
-        KelTextEvent* hidden = AddText(r, second, 0, 2500, "Hidden plane", 0);
-        hidden->SetDisplayPlane(32);
-        hidden->SetSecondFlag(false);
-        AddText(r, second, 1000, 2500, "Sequence", 25);
-        for (auto [time, colour] : {std::pair{0u, 0x303060u}, {3000u, 0x306030u}, {5200u, 0x603030u}}) {
-            auto* entry = new KelBackdropColorEvent(KelColor(colour));
-            entry->MoveTo(time, true);
-            track->InsertItemSorted(entry, false);
-        }
-    }
-    KelGraphicsTrackView* View() { return KelGetGraphicsTrackView(frame->GetPane01()); }
-    // Timers need the toolkit's own loop, not only the pending events.
-    bool Settles(const std::function<bool()>& done)
-    {
-        return PumpUntil([&] {
-            wxTheApp->Yield(true);
-            return done();
-        });
-    }
-    bool Shows(int rows)
-    {
-        return PumpUntil([&] {
-            wxTheApp->ProcessIdle();
-            KelGraphicsTrackView* view = View();
-            return view && view->GetTrackPane() && view->GetTrackPane()->GetBlockRowCount() == rows;
-        });
-    }
-
-    MemoryEnvironment environment;
-    KelGraphicsBlock* first = nullptr;
-};
 
 TEST_F(FrameGraphicsViewTest, ShowsScrollsZoomsAndFollowsTheDocument)
 {

@@ -25,6 +25,15 @@ int ClampY(int y, int margin)
     return KelTrackChartRow::ClampCoordinate(y, margin);
 }
 
+// The ruler's faces: labels 14 pixels semibold, time-signature fractions 8 pixels thin, both fixed pitch.
+const wxFont& RulerFont(bool small)
+{
+    static const wxFont fonts[2] = {
+        wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_TELETYPE).Weight(wxFONTWEIGHT_SEMIBOLD)),
+        wxFont(wxFontInfo(wxSize(0, 8)).Family(wxFONTFAMILY_TELETYPE).Weight(wxFONTWEIGHT_THIN))};
+    return fonts[small ? 1 : 0];
+}
+
 void FillRect(KelPainter& p, int left, int top, int right, int bottom, const wxColour& colour)
 {
     if (right <= left || bottom <= top)
@@ -325,7 +334,7 @@ const wxBitmap& RulerMarkBitmap(bool play)
     return bitmaps[play ? 1 : 0];
 }
 
-void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTextMeasure& fonts,
+void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTextMeasure& /*fonts*/,
                       const wxRect& clip, int ox, int oy)
 {
     KelPainter p(dc);
@@ -336,7 +345,7 @@ void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTe
     FillRect(p, left, oy + 1, right, oy + height, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     p.Line(left, oy + height - 1, right, oy + height - 1,
            wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
-    const wxFont& font = fonts.GetFont(KelPaneTextMeasure::kLargeFont);
+    const wxFont& font = RulerFont(false);
     const auto label = [&](const wxString& text, int x) {
         const wxSize extent = p.TextExtent(text, font);
         p.Text(text, x - extent.x / 2, oy + ((height - extent.y) >> 1), font, *wxBLACK);
@@ -349,16 +358,23 @@ void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTe
             label(l.text, l.x + ox);
         }
     } else {
-        const std::int64_t t0 = std::max<std::int64_t>(0, ruler.PixelToTime(clip.x - 60));
-        const std::int64_t t1 = ruler.PixelToTime(clip.GetRight() + 1);
-        std::int64_t t = ruler.PrevGridPoint(t0);
-        for (int guard = 0; t <= t1 && guard < 20000; ++guard) {
-            if (ruler.GetOffsetInMeasure(t) == 0)
-                label(wxString::Format("%d", ruler.GetMeasureAt(t) + 1), ruler.TimeToPixel(t) + ox);
-            const std::int64_t next = ruler.NextGridPoint(t);
-            if (next <= t)
-                break;
-            t = next;
+        const auto width = [&](const std::string& text) { return p.TextExtent(text, font).x; };
+        const wxFont& small = RulerFont(true);
+        for (const KelTimeRulerPane::MeasureLabel& m :
+             ruler.GetMeasureLabels(clip.x, clip.GetRight() + 1, width)) {
+            const int x = m.x + ox;
+            if (!m.number.empty())
+                label(m.number, x);
+            if (m.fraction) {
+                // The time signature as a fraction in the small face, left of a number drawn here.
+                const wxSize top = p.TextExtent(m.numerator, small);
+                const wxSize bottom = p.TextExtent(m.denominator, small);
+                const int fx = m.fractionX + ox;
+                const int w = std::max(top.x, bottom.x);
+                p.Text(m.numerator, fx - top.x / 2, oy + 1, small, *wxBLACK);
+                p.Text(m.denominator, fx - bottom.x / 2, oy + top.y + 2, small, *wxBLACK);
+                p.Line(fx - w / 2, oy + top.y + 1, fx + w / 2, oy + top.y + 1, *wxBLACK);
+            }
         }
     }
     const auto mark = [&](std::int64_t time, bool play) {

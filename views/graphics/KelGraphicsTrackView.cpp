@@ -1,5 +1,8 @@
 #include "views/graphics/KelGraphicsTrackView.h"
 
+#include "app/base/KelMessageBox.h"
+#include "app/commands/KelCommand.h"
+#include "app/commands/KelCommandIds.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelEdition.h"
@@ -13,8 +16,10 @@
 #include "graphics/KelBlock.h"
 #include "graphics/KelEvent.h"
 #include "graphics/KelGraphicsTrackParams.h"
+#include "resources/strings/KelStrings.h"
 #include "sound/KelTempoMap.h"
 #include "views/graphics/KelGraphicsPaneDraw.h"
+#include "views/graphics/pane/KelPaneScopes.h"
 
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -22,6 +27,12 @@
 #include <algorithm>
 
 namespace {
+
+// Captions of the context menu's popups (the main menu's).
+constexpr std::uint32_t kMenuCaptionImport = 199010;
+constexpr std::uint32_t kMenuCaptionExport = 199011;
+constexpr std::uint32_t kMenuCaptionTimebase = 199016;
+constexpr std::uint32_t kMenuCaptionBackdropColor = 199030;
 
 constexpr int kRulerHeight = KelTimeRulerPane::kHeight;
 
@@ -80,26 +91,6 @@ wxCursor CursorOf(KelPaneCursorKind kind)
     }
 }
 
-// Raises the track's busy count for a dialog and lowers it on every way out.
-class BusyHold {
-public:
-    explicit BusyHold(KelDataObject* object) : m_object(object)
-    {
-        if (m_object)
-            m_object->AddBusy();
-    }
-    ~BusyHold()
-    {
-        if (m_object)
-            m_object->ReleaseBusy();
-    }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-
-private:
-    KelDataObject* m_object;
-};
-
 } // namespace
 
 KelPaneFontFace KelPaneFontFaceFor(std::int32_t editionCode)
@@ -151,6 +142,11 @@ KelGraphicsTrackView::KelGraphicsTrackView(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &KelGraphicsTrackView::OnCaptureLost, this);
     Bind(wxEVT_KILL_FOCUS, &KelGraphicsTrackView::OnFocus, this);
     Bind(wxEVT_SET_FOCUS, &KelGraphicsTrackView::OnFocus, this);
+    // The update handlers of one idle pass share a snapshot; the next pass takes a new one.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        m_commandState.reset();
+    });
 }
 
 KelGraphicsTrackView::~KelGraphicsTrackView()
@@ -245,6 +241,9 @@ void KelGraphicsTrackView::HandleHint(const KelViewHint* hint)
 {
     if (!hint)
         return;
+    // What a paste check found may no longer hold.
+    ++m_documentChanges;
+    m_commandState.reset();
     const std::uint32_t code = hint->GetCode();
     if (code == kKelHintContentsReplaced) {
         // Sent before and after the document's contents go: nothing may point into them.
@@ -728,6 +727,14 @@ void KelGraphicsTrackView::RefreshLayout()
     Refresh();
 }
 
+void KelGraphicsTrackView::SetMessageOwner(bool on)
+{
+    if (on)
+        KelMessageBox::SetModelessOwner(wxGetTopLevelParent(this));
+    else
+        KelMessageBox::ClearModelessOwner();
+}
+
 void KelGraphicsTrackView::ReleasePress()
 {
     m_pointerTarget = 0;
@@ -932,7 +939,7 @@ std::uint32_t KelGraphicsTrackView::NewEventAtMark(std::int64_t time)
         return 0;
     std::uint32_t type = 0;
     {
-        BusyHold hold(track);
+        KelBusyHold hold(track);
         type = KelNewEventTypeOfChoice(m_chooseKind(this, 0));
         if (type != 0)
             m_pane->NewEventAt(type, static_cast<std::uint32_t>(std::max<std::int64_t>(0, time)));
@@ -942,38 +949,37 @@ std::uint32_t KelGraphicsTrackView::NewEventAtMark(std::int64_t time)
 
 wxMenu* KelGraphicsTrackView::CreateContextMenu() const
 {
-    // Menu 1333; the command ids are the main frame's, which routes them.
+    // Menu 1333 with the main frame's command ids: the frame's routing reaches the view's commands and
+    // its own, and greys each by its rule.
+    const auto text = [](int id) { return wxString::FromUTF8(KelLoadString(KelMenuTextId(id))); };
     auto* menu = new wxMenu;
-    menu->Append(wxID_ANY, "&Graphics Track Information...");
+    const auto add = [&](wxMenu* to, int id) { to->Append(id, text(id)); };
+    add(menu, kCmdGraphicsTrackInfo);
     menu->AppendSeparator();
-    menu->Append(wxID_ANY, "&Create Block");
-    menu->Append(wxID_ANY, "&Edit Block...");
-    menu->Append(wxID_ANY, "Change Block &Name...");
-    menu->Append(wxID_ANY, "Delete Block");
+    for (int id : {kCmdCreateBlock, kCmdEditBlock, kCmdChangeBlockName, kCmdDeleteBlock})
+        add(menu, id);
     auto* backdrop = new wxMenu;
-    backdrop->Append(wxID_ANY, "&Add...");
-    backdrop->Append(wxID_ANY, "&Modify...");
-    backdrop->Append(wxID_ANY, "&Delete...");
-    menu->AppendSubMenu(backdrop, "Backdrop &Color");
+    for (int id : {kCmdBackdropAdd, kCmdBackdropModify, kCmdBackdropDelete})
+        add(backdrop, id);
+    const auto caption = [](std::uint32_t id) { return wxString::FromUTF8(KelLoadString(id)); };
+    menu->AppendSubMenu(backdrop, caption(kMenuCaptionBackdropColor));
     menu->AppendSeparator();
-    for (const char* text :
-         {"&Wipe Edit...", "&Graphics Track List Edit...", "&List Edit...", "&Block List...",
-          "&Duplication Check...", "&Object Registration...", "Edit &User Font..."}) {
-        menu->Append(wxID_ANY, text);
-    }
+    for (int id : {kCmdWipeEdit, kCmdGraphicsTrackListEdit, kCmdListEdit, kCmdBlockList, kCmdDuplicationCheck,
+                   kCmdObjectRegistration, kCmdEditUserFont})
+        add(menu, id);
     auto* import = new wxMenu;
-    import->Append(wxID_ANY, "&QF File...");
-    import->Append(wxID_ANY, "&Text File...");
-    menu->AppendSubMenu(import, "&Import");
+    add(import, kCmdImportQf);
+    add(import, kCmdImportText);
+    menu->AppendSubMenu(import, caption(kMenuCaptionImport));
     auto* exportMenu = new wxMenu;
-    exportMenu->Append(wxID_ANY, "&Text File...");
-    menu->AppendSubMenu(exportMenu, "&Export");
+    add(exportMenu, kCmdExportText);
+    menu->AppendSubMenu(exportMenu, caption(kMenuCaptionExport));
     auto* timebase = new wxMenu;
-    timebase->Append(wxID_ANY, "Time Signature Display");
-    timebase->Append(wxID_ANY, "Actual Time Display");
-    menu->AppendSubMenu(timebase, "Display &Timebase");
-    menu->Append(wxID_ANY, "Zoom &In");
-    menu->Append(wxID_ANY, "Zoom &Out");
+    timebase->AppendCheckItem(kCmdTimeSignatureDisplay, text(kCmdTimeSignatureDisplay));
+    timebase->AppendCheckItem(kCmdActualTimeDisplay, text(kCmdActualTimeDisplay));
+    menu->AppendSubMenu(timebase, caption(kMenuCaptionTimebase));
+    add(menu, kCmdZoomIn);
+    add(menu, kCmdZoomOut);
     return menu;
 }
 
@@ -992,22 +998,24 @@ bool KelGraphicsTrackView::HandleKeyDown(const wxKeyEvent& event)
     }
     if (m_ruler && m_ruler->OnKeyDown(key))
         return true;
+    // The keys call the handlers of their menu commands.
     switch (key) {
     case kKelKeyEnter:
     case kKelKeyA:
         if (m_pane->GetFirstSelectedEventItem(0x7FF)) {
-            m_pane->EditAttributes();
+            if (KelGraphicsCommandEnabled(kCmdEventAttribute, GatherCommandState()))
+                RunViewCommand(kCmdEventAttribute);
             return true;
         }
         break;
     case kKelKeyC:
-        m_pane->AlignSelection(0);
+        RunViewCommand(kCmdAlignCenter);
         return true;
     case kKelKeyL:
-        m_pane->AlignSelection(1);
+        RunViewCommand(kCmdAlignLeft);
         return true;
     case kKelKeyR:
-        m_pane->AlignSelection(2);
+        RunViewCommand(kCmdAlignRight);
         return true;
     default:
         break;

@@ -4,8 +4,10 @@
 // and a bar per event. It paints from the scroll view's off-screen buffer, routes the mouse to the pane
 // under the pointer, keeps the time cursor, and follows the document through its hints.
 
+#include "app/commands/KelViewCommandTarget.h"
 #include "app/controls/KelPlayKeyHandler.h"
 #include "app/views/KelMeterView.h"
+#include "views/graphics/pane/KelGraphicsCommandRules.h"
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
 #include "views/graphics/pane/KelGraphicsPaneHost.h"
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
@@ -15,10 +17,13 @@
 #include <wx/font.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class KelDataRoot;
 class KelViewHint;
@@ -50,6 +55,32 @@ public:
     virtual std::int64_t GetPlayPosition() const { return 0; }
     // The player takes the document and moves to the time.
     virtual void SeekPlayer(std::int64_t /*ms*/) {}
+    // The main window's "Synchronize With Drag" flag; the setter stores it in the settings.
+    virtual bool GetDragModeMoveInfo() const { return false; }
+    virtual void SetDragModeMoveInfo(bool /*on*/) {}
+    // The program's settings file.
+    virtual bool ReadSettingBytes(const std::string& /*section*/, const std::string& /*key*/, void* /*data*/,
+                                  std::size_t /*size*/) const
+    {
+        return false;
+    }
+    virtual int ReadSettingInt(const std::string& /*section*/, const std::string& /*key*/, int def) const
+    {
+        return def;
+    }
+    virtual std::string ReadSettingString(const std::string& /*section*/, const std::string& /*key*/) const
+    {
+        return {};
+    }
+    virtual void WriteSettingBytes(const std::string& /*section*/, const std::string& /*key*/,
+                                   const void* /*data*/, std::size_t /*size*/)
+    {
+    }
+    virtual void WriteSettingInt(const std::string& /*section*/, const std::string& /*key*/, int /*value*/) {}
+    virtual void WriteSettingString(const std::string& /*section*/, const std::string& /*key*/,
+                                    const std::string& /*value*/)
+    {
+    }
 };
 
 // The faces of the pane's two fonts: by edition, the Western face in the system's character set or the
@@ -74,7 +105,10 @@ private:
     mutable wxMemoryDC m_dc;
 };
 
-class KelGraphicsTrackView : public KelMeterView, public KelGraphicsPaneHost, public KelPlayKeyHandler {
+class KelGraphicsTrackView : public KelMeterView,
+                             public KelGraphicsPaneHost,
+                             public KelPlayKeyHandler,
+                             public KelViewCommandTarget {
 public:
     static constexpr int kOriginX = 25;
     static constexpr int kRefreshTimerId = 1003;
@@ -98,7 +132,7 @@ public:
     void SetCurrentTime(std::int64_t time);
     void SetCursorTime(std::int64_t time);
     void SetCursorAtPixel(int paneX) override;
-    std::int64_t GetCurrentTime() const { return m_currentTime; }
+    std::int64_t GetCurrentTime() const override { return m_currentTime; }
     void ShowPlayTime(std::int64_t time) override;
     // The play position of the main frame's updates: the ruler's play marker moves there and the view
     // scrolls to keep it in sight; true when it scrolled.
@@ -135,6 +169,28 @@ public:
     // Tests answer the dialog: parent and mode in, the choice 0..7 or -1 out.
     void SetNewEventChooser(std::function<int(wxWindow*, int)> chooser) { m_chooseKind = std::move(chooser); }
 
+    // The view's commands (KelViewCommandTarget): the rules over a snapshot taken once per pass of the
+    // update handlers, the handlers testing their rule again on a fresh one.
+    bool IsViewCommandEnabled(int commandId) const override;
+    bool IsViewCommandChecked(int commandId) const override;
+    void RunViewCommand(int commandId) override;
+    const KelGraphicsCommandState& GetCommandState() const;
+    KelGraphicsCommandState GatherCommandState() const;
+    // The clipboard changed: its facts are read again at the next pass.
+    void ClipboardChanged() { ++m_clipboardChanges; }
+    // Where the context menu's commands and the keys go.
+    void OnEditUndo() { UndoOrRedo(true); }
+    void OnEditRedo() { UndoOrRedo(false); }
+    void OnEditPaste();
+    void OnPasteSpecial();
+    void OnDeleteGraphicsTrack();
+    void OnCreateBlock();
+    void OnBackdropColorAdd();
+    void OnBackdropColorModify();
+    void OnBackdropColorDelete();
+    void OnCsvFileEventSelect();
+    void OnGraphicsTrackInformation();
+
     // KelGraphicsPaneHost
     void ShowEventStatus(KelEvent* event) override { m_neighbours->ShowEventStatus(event); }
     void ShowBlockStatus(KelBlock* block) override { m_neighbours->ShowItemStatus(block); }
@@ -152,12 +208,42 @@ public:
     void ShowContextMenu(int x, int y) override;
     void RefreshOverlayRect(const KelRowRect& rect) override;
     void* GetDialogParent() const override { return const_cast<KelGraphicsTrackView*>(this); }
+    void SetMessageOwner(bool on) override;
     void RefreshRulerRect(const KelRowRect& rect) override;
     void ShowDragTip(int x, int y) override;
     void MoveDragTip(int x, int y) override;
     int GetPlayState() const override { return m_neighbours->GetPlayState(); }
     std::int64_t GetPlayPosition() const override { return m_neighbours->GetPlayPosition(); }
     void SeekPlayer(std::int64_t time) override { m_neighbours->SeekPlayer(time); }
+    void RepaintNow() override;
+    void RemoveTimeMark(std::uint32_t time) override;
+    bool ReadSettingBytes(const std::string& section, const std::string& key, void* data,
+                          std::size_t size) const override
+    {
+        return m_neighbours->ReadSettingBytes(section, key, data, size);
+    }
+    int ReadSettingInt(const std::string& section, const std::string& key, int def) const override
+    {
+        return m_neighbours->ReadSettingInt(section, key, def);
+    }
+    std::string ReadSettingString(const std::string& section, const std::string& key) const override
+    {
+        return m_neighbours->ReadSettingString(section, key);
+    }
+    void WriteSettingBytes(const std::string& section, const std::string& key, const void* data,
+                           std::size_t size) override
+    {
+        m_neighbours->WriteSettingBytes(section, key, data, size);
+    }
+    void WriteSettingInt(const std::string& section, const std::string& key, int value) override
+    {
+        m_neighbours->WriteSettingInt(section, key, value);
+    }
+    void WriteSettingString(const std::string& section, const std::string& key,
+                            const std::string& value) override
+    {
+        m_neighbours->WriteSettingString(section, key, value);
+    }
 
     // Mouse, from the scroll view's handlers.
     void HandleLeftDown(wxMouseEvent& event) override;
@@ -190,6 +276,20 @@ private:
     void OnSizeEvent(wxSizeEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnFocus(wxFocusEvent& event);
+    void UndoOrRedo(bool undo);
+    // The clipboard's facts, read again when it changed.
+    struct ClipboardFacts {
+        unsigned long changes = ~0ul;
+        std::uint32_t formats = 0;
+        std::vector<std::uint8_t> eventData;
+        std::optional<std::array<std::uint32_t, 3>> eventHeader;
+        std::optional<std::array<std::uint32_t, 3>> blockHeader;
+        // Whether the event data pastes into a block, for the last block asked.
+        const KelBlock* pasteTarget = nullptr;
+        unsigned long pasteTargetChanges = ~0ul;
+        bool pastesHere = false;
+    };
+    const ClipboardFacts& GetClipboardFacts() const;
 
     KelWxPaneTextMeasure m_measure;
     std::unique_ptr<KelTimeRulerPane> m_ruler;
@@ -206,4 +306,8 @@ private:
     bool m_refreshPending = false;
     bool m_active = false;
     int m_rebuilds = 0;
+    mutable ClipboardFacts m_clipboard;
+    unsigned long m_clipboardChanges = 0;
+    unsigned long m_documentChanges = 0; // every hint counts: a paste check depends on the document
+    mutable std::optional<KelGraphicsCommandState> m_commandState;
 };

@@ -1,5 +1,12 @@
 #include "GfxTestObjects.h"
+#include "PaneFixture.h"
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelAccessGuard.h"
+#include "core/KelChunkBuffer.h"
+#include "core/KelModelClipboard.h"
+#include "core/KelUndoScope.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
@@ -9,52 +16,14 @@
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
 #include "views/graphics/pane/KelTimeRulerPane.h"
 
+#include "resources/strings/KelMessages.h"
+#include "tests/support/KelTestRegistry.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
-
-// Six pixels a character, the font's height plus 2: a block header is 20 high, so items start 24 below
-// the row's top.
-class FixedMetrics : public KelPaneTextMeasure {
-public:
-    KelTextExtent Measure(const std::string& text, int fontHeight) const override
-    {
-        return {static_cast<int>(text.size()) * 6, fontHeight + 2};
-    }
-};
-
-class RecordingHost : public KelGraphicsPaneHost {
-public:
-    void ShowEventStatus(KelEvent* event) override { events.push_back(event); }
-    void ShowBlockStatus(KelBlock* block) override { blocks.push_back(block); }
-    void SetEditTarget(KelBlock* block) override
-    {
-        target = block;
-        ++targets;
-    }
-    void SetCursorAtPixel(int x) override { cursorX = x; }
-    void ShowContextMenu(int x, int y) override { menuAt = {x, y}; }
-    void ReleasePress() override { ++releases; }
-    int GetPlayState() const override { return playState; }
-    std::int64_t GetPlayPosition() const override { return position; }
-    void SeekPlayer(std::int64_t time) override
-    {
-        seeks.push_back(time);
-        position = time;
-    }
-    void ShowPlayTime(std::int64_t time) override { shownTime = time; }
-    int playState = 0;
-    std::int64_t position = 0;
-    std::int64_t shownTime = -1;
-    std::vector<std::int64_t> seeks;
-    std::vector<KelEvent*> events;
-    std::vector<KelBlock*> blocks;
-    KelBlock* target = nullptr;
-    int targets = 0;
-    int cursorX = -1;
-    std::pair<int, int> menuAt{-1, -1};
-    int releases = 0;
-};
 
 // Records what the press machine's double click and keys ask of the pane.
 class RecordingPane : public KelGraphicsTrackPane {
@@ -70,49 +39,7 @@ public:
     std::vector<std::string> calls;
 };
 
-// The graphics tests' document with more blocks, on a pane of 10 ms a pixel.
-struct PaneFixture {
-    PaneFixture() : pane(&doc.root, &host, metrics)
-    {
-        pane.SetTimeMode(KelTimeScale::kMsMode);
-        pane.SetZoom(10);
-        doc.block->SetName("B0");
-    }
-    KelGraphicsBlock* AddBlock(std::uint32_t start, std::uint32_t length)
-    {
-        auto* block = new KelGraphicsBlock(&doc.root, doc.track, start, length);
-        doc.track->AddEntryTail(block, false);
-        return block;
-    }
-    StandInEvent* AddEventTo(KelBlock* block, std::uint32_t displayTime, std::uint32_t lifetime,
-                             std::int32_t row = -1)
-    {
-        auto* event = new StandInEvent(&doc.root, block, 0x40002);
-        event->SetDisplayTime(displayTime, false, nullptr);
-        event->SetLifetime(lifetime);
-        event->SetTrackViewRow(row, false);
-        block->InsertEventSorted(event, false, true);
-        return event;
-    }
-    KelBackdropColorEvent* AddBackdrop(std::uint32_t time, KelColorRef color)
-    {
-        auto* entry = new KelBackdropColorEvent(KelColor(color));
-        entry->MoveTo(time, true);
-        doc.track->InsertItemSorted(entry, false);
-        return entry;
-    }
-    KelBlockRow& Row(const KelBlock* block) { return *pane.FindBlockRow(block); }
-    void Layout()
-    {
-        pane.Rebuild();
-        pane.LayoutRows();
-    }
-
-    GfxDocumentFixture doc;
-    FixedMetrics metrics;
-    RecordingHost host;
-    RecordingPane pane;
-};
+using PaneFixture = BasicPaneFixture<RecordingPane>;
 
 TEST(GraphicsPaneLayout, RowsStackBelowEveryEarlierRowTheyOverlap)
 {
@@ -198,21 +125,32 @@ TEST(GraphicsPaneLayout, GrowingAndOffsetsStopAtTheSixteenBitRange)
     EXPECT_EQ(f.pane.LimitEventRowOffset(40000, &f.Row(lower)), 32765 - f.Row(lower).GetTop() - 24 - 33);
 }
 
-TEST(GraphicsPaneHit, CodesOfItemsRowsAndMarkers)
+// Two events with marks in the first block: a wiped event at 2000 ms in row 30 with its wipe at
+// +300 ms (colour mark x 226..234), and a wipe sequence of 100 + 200 ms at 0 in row 60 (entry marks at
+// x 10 and 30).
+struct MarkedEvents {
+    StandInEvent* wiped;
+    StandInEvent* sequence;
+};
+MarkedEvents AddMarkedEvents(PaneFixture& f)
 {
-    PaneFixture f;
-    // A 1000 ms event at 1000 ms: bar x 100..200, zones of 10 px; its row's items start at y 32.
-    StandInEvent* plain = f.AddEventTo(f.doc.block, 1000, 1000, 0);
-    // A wiped event at 2000 ms, wipe at +300 ms: mark x 226..234.
     StandInEvent* wiped = f.AddEventTo(f.doc.block, 2000, 600, 30);
     KelWipeRecord wipe;
     wipe.designation = 1;
     wipe.time = 300;
     wiped->SetWipeRecord(wipe);
-    // A wipe sequence of 100 + 200 ms at 0: entry marks at x 10 and 30.
     StandInEvent* sequence = f.AddEventTo(f.doc.block, 0, 500, 60);
     sequence->SetWipeSequenceList({100, 200});
     sequence->SetWipeSequenceDesignation(1);
+    return {wiped, sequence};
+}
+
+TEST(GraphicsPaneHit, CodesOfItemsRowsAndMarkers)
+{
+    PaneFixture f;
+    // A 1000 ms event at 1000 ms: bar x 100..200, zones of 10 px; its row's items start at y 32.
+    StandInEvent* plain = f.AddEventTo(f.doc.block, 1000, 1000, 0);
+    StandInEvent* wiped = AddMarkedEvents(f).wiped;
     // A hidden event in the same place as a shown one's zone never hits.
     StandInEvent* hidden = f.AddEventTo(f.doc.block, 1000, 1000, 90);
     hidden->SetSecondFlag(false);
@@ -763,18 +701,20 @@ TEST(GraphicsPaneDrag, EventEdgesStopAtTheirLimits)
     const struct {
         const char* name;
         int fromX, toX;
-        std::uint32_t start, end; // absolute, after the drag
+        std::uint32_t start, end;  // absolute, after the drag
+        std::uint32_t blockLength; // the 5000 ms block fitted to its events, never below 3000 ms
     } cases[] = {
-        {"gate end left past the start stops at start + 1", 195, 10, 1000, 1001},
-        {"gate end right", 195, 250, 1000, 2510},
-        {"start right is held by the wipe time", 101, 180, 1300, 2000},
-        {"start left never goes below 0", 101, -50, 0, 2000},
+        {"gate end left past the start stops at start + 1", 195, 10, 1000, 1001, 3000},
+        {"gate end right", 195, 250, 1000, 2510, 3000},
+        {"gate end past 3000 ms", 195, 420, 1000, 4210, 4210},
+        {"start right is held by the wipe time", 101, 180, 1300, 2000, 3000},
+        {"start left never goes below 0", 101, -50, 0, 2000, 3000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PaneFixture f;
-        f.doc.block->SetLifetime(5000);
         StandInEvent* event = f.AddEventTo(f.doc.block, 1000, 1000, 0);
+        f.doc.block->SetLifetime(5000);
         KelWipeRecord wipe;
         wipe.designation = 1;
         wipe.time = 300;
@@ -784,12 +724,14 @@ TEST(GraphicsPaneDrag, EventEdgesStopAtTheirLimits)
         KelEventAccessor access(*event);
         EXPECT_EQ(access.GetAbsoluteStartTime(), c.start);
         EXPECT_EQ(access.GetAbsoluteEndTime(), c.end);
+        EXPECT_EQ(f.doc.block->GetLength(), c.blockLength);
         EXPECT_TRUE(f.pane.GetOutlines().empty());
         EXPECT_EQ(f.pane.GetDrag().mode, 0);
         // One step: Undo puts the event back.
         f.doc.root.Undo();
         EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteStartTime(), 1000u);
         EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteEndTime(), 2000u);
+        EXPECT_EQ(f.doc.block->GetLength(), 5000u);
     }
 }
 
@@ -854,41 +796,72 @@ TEST(GraphicsPaneDrag, EventsMovedIntoAnotherBlockLeaveKindsItCannotHold)
     EXPECT_EQ(f.doc.block->GetEventCount(), 2);
 }
 
-TEST(GraphicsPaneDrag, CancelLeavesTheDocumentOutlinesAndHighlightAsTheyWere)
+std::vector<std::uint32_t> StartsOf(const KelBlock& block)
+{
+    std::vector<std::uint32_t> starts;
+    for (const KelEvent* event : block.GetEvents())
+        starts.push_back(KelEventAccessor(const_cast<KelEvent&>(*event)).GetAbsoluteStartTime());
+    return starts;
+}
+
+TEST(GraphicsPaneDrag, CancelInEveryModeLeavesTheDocumentOutlinesAndHighlightAsTheyWere)
 {
     PaneFixture f;
     KelBlock* other = f.AddBlock(5000, 3000);
-    f.AddEventTo(f.doc.block, 1000, 1000);
+    f.AddEventTo(f.doc.block, 1000, 1000, 0);
+    const MarkedEvents marked = AddMarkedEvents(f);
+    StandInEvent* wiped = marked.wiped;
+    StandInEvent* sequence = marked.sequence;
+    f.AddBackdrop(9000, 0xFF0000);
     f.Layout();
     const KelRowRect row = f.Row(other).GetRect();
+    const KelRowRect first = f.Row(f.doc.block).GetRect();
+    const int y0 = kItemTop;
     const bool stepsBefore = f.doc.root.HasGroups(1);
     const struct {
         const char* name;
-        int x, y, toX, toY;
+        int mode, x, y, toX, toY;
     } cases[] = {
-        {"events onto another row", 150, kItemTop + 5, 550, kItemTop + 5},
-        {"block", 20, 10, 120, 10},
-        {"scale from the right", 297, f.Row(f.doc.block).GetRect().bottom - 3, 200, 100},
-        {"scale from the left", row.left + 3, row.bottom - 3, row.left + 60, row.bottom},
+        {"colour mark", 1, 230, y0 + 30 - 1, 280, y0 + 30 - 1},
+        {"gate end", 2, 195, y0 + 5, 260, y0 + 5},
+        {"events onto another row", 3, 150, y0 + 5, 550, y0 + 5},
+        {"block", 4, 20, 10, 120, 10},
+        {"scale from the right", 5, first.right - 3, first.bottom - 3, 200, 100},
+        {"backdrop marker", 6, 900 + 1, 300, 700, 300},
+        {"start", 7, 101, y0 + 5, 140, y0 + 5},
+        {"wipe-sequence entry", 8, 31, y0 + 60 + 8, 45, y0 + 60 + 8},
+        {"scale from the left", 9, row.left + 3, row.bottom - 3, row.left + 60, row.bottom},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        f.pane.OnLButtonDown(0, c.x, c.y);
-        EXPECT_NE(f.pane.GetDrag().mode, 0);
-        f.pane.OnMouseMove(0, c.x, c.y);
-        f.pane.OnMouseMove(0, (c.x + c.toX) / 2, (c.y + c.toY) / 2);
-        f.pane.OnMouseMove(0, c.toX, c.toY);
-        EXPECT_FALSE(f.pane.GetOutlines().empty());
-        f.pane.OnRButtonUp(0, c.toX, c.toY);
-        EXPECT_TRUE(f.pane.GetOutlines().empty());
-        EXPECT_EQ(f.pane.GetDrag().mode, 0);
-        EXPECT_FALSE(f.Row(other).IsHighlighted());
-        EXPECT_EQ(f.doc.block->GetStartTime(), 0u);
-        EXPECT_EQ(f.doc.block->GetLength(), 3000u);
-        EXPECT_EQ(other->GetStartTime(), 5000u);
-        EXPECT_EQ(other->GetLength(), 3000u);
-        EXPECT_EQ(KelEventAccessor(*f.doc.block->GetEventAt(0)).GetAbsoluteStartTime(), 1000u);
-        EXPECT_EQ(f.doc.root.HasGroups(1), stepsBefore);
+    for (const bool byEsc : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byEsc ? " (Esc)" : " (right button)"));
+            f.pane.OnLButtonDown(0, c.x, c.y);
+            EXPECT_EQ(f.pane.GetDrag().mode, c.mode);
+            f.pane.OnMouseMove(0, c.x, c.y);
+            f.pane.OnMouseMove(0, (c.x + c.toX) / 2, (c.y + c.toY) / 2);
+            f.pane.OnMouseMove(0, c.toX, c.toY);
+            EXPECT_FALSE(f.pane.GetOutlines().empty());
+            if (byEsc)
+                f.pane.CancelPress();
+            else
+                f.pane.OnRButtonUp(0, c.toX, c.toY);
+            f.pane.OnLButtonUp(0, c.toX, c.toY);
+            EXPECT_TRUE(f.pane.GetOutlines().empty());
+            EXPECT_EQ(f.pane.GetDrag().mode, 0);
+            EXPECT_FALSE(f.Row(other).IsHighlighted());
+            EXPECT_EQ(f.doc.block->GetStartTime(), 0u);
+            EXPECT_EQ(f.doc.block->GetLength(), 3000u);
+            EXPECT_EQ(other->GetStartTime(), 5000u);
+            EXPECT_EQ(other->GetLength(), 3000u);
+            EXPECT_EQ(StartsOf(*f.doc.block), (std::vector<std::uint32_t>{0, 1000, 2000}));
+            KelWipeRecord now;
+            wiped->GetWipeRecord(now);
+            EXPECT_EQ(now.time, 300u);
+            EXPECT_EQ(KelEventAccessor(*wiped).GetAbsoluteEndTime(), 2600u);
+            EXPECT_EQ(sequence->GetWipeSequenceList(), (std::vector<std::uint32_t>{100, 200}));
+            EXPECT_EQ(f.doc.track->GetItems().back()->GetTime(), 9000u);
+            EXPECT_EQ(f.doc.root.HasGroups(1), stepsBefore);
+        }
     }
 }
 
@@ -1003,6 +976,198 @@ TEST(GraphicsPaneNudge, RightStopsABlockWhereItsEndFitsTheLimit)
     EXPECT_EQ(late->GetStartTime(), 0x1FFFFFu - 3000u);
     f.doc.root.Undo();
     EXPECT_EQ(late->GetStartTime(), 0x1FFFFFu - 3000u - 1u);
+}
+
+// 500 ms a beat; measures of 4 beats up to beat 8 (4000 ms), of 3 beats from there.
+class TwoMeterMap : public KelTempoMapBase {
+public:
+    KelTempoPoint GetTempoAt(std::int64_t) const override { return {0, 1000.0}; }
+    KelMeterPoint GetTimeSignatureAt(std::int64_t time) const override
+    {
+        return time < 4000 ? KelMeterPoint{4, 2} : KelMeterPoint{3, 2};
+    }
+    std::int64_t MsToTick(double beats) const override { return std::llround(beats * 500); }
+    double TickToMs(std::int64_t time) const override { return static_cast<double>(time) / 500.0; }
+    std::int32_t GetMeasureAt(std::int64_t beat) const override
+    {
+        return static_cast<std::int32_t>(beat < 8 ? beat / 4 : 2 + (beat - 8) / 3);
+    }
+    std::int64_t GetMeasureStart(std::int32_t m) const override { return m <= 2 ? 4 * m : 8 + 3 * (m - 2); }
+    std::int64_t GetOffsetInMeasure(std::int64_t beat) const override
+    {
+        return beat - GetMeasureStart(GetMeasureAt(beat));
+    }
+    bool IsMeasureStart(std::int64_t beat) const override { return GetOffsetInMeasure(beat) == 0; }
+};
+
+TEST(GraphicsRuler, MeasureNumbersByTickSpacingAndFractionsWhereTheSignatureChanges)
+{
+    TwoMeterMap map;
+    const auto sixPerCharacter = [](const std::string& text) { return static_cast<int>(text.size()) * 6; };
+    const struct {
+        int zoom;                                                  // thousandths of a beat a pixel
+        std::vector<std::pair<std::int64_t, const char*>> numbers; // the first few: beat, text
+        int shiftAtChange; // how far the fraction at beat 8 sits left of its beat
+    } cases[] = {
+        {40, {{0, "1"}, {4, "2"}, {8, "3"}, {11, "4"}}, 6}, // spacing 1: every measure, "3" at the change
+        {60, {{0, "1"}, {14, "5"}, {26, "9"}}, 0},          // spacing 2: n divisible by 4, as n + 1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        RulerFixture f(10);
+        f.ruler.SetTempoMap(&map);
+        f.ruler.SetTimeMode(KelTimeScale::kTickMode);
+        f.ruler.SetZoom(c.zoom);
+        const auto labels = f.ruler.GetMeasureLabels(0, 2000, sixPerCharacter);
+        std::vector<std::pair<int, std::string>> numbers;
+        std::vector<const KelTimeRulerPane::MeasureLabel*> fractions;
+        for (const auto& label : labels) {
+            if (!label.number.empty())
+                numbers.emplace_back(label.x, label.number);
+            if (label.fraction)
+                fractions.push_back(&label);
+        }
+        ASSERT_GE(numbers.size(), c.numbers.size());
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+            EXPECT_EQ(numbers[i].first, f.ruler.TimeToPixel(c.numbers[i].first * 500));
+            EXPECT_EQ(numbers[i].second, c.numbers[i].second);
+        }
+        // A fraction at 0 (left of the "1") and where 4/4 becomes 3/4, nowhere else.
+        ASSERT_EQ(fractions.size(), 2u);
+        EXPECT_EQ(fractions[0]->fractionX, -6);
+        EXPECT_EQ(fractions[0]->numerator + "/" + fractions[0]->denominator, "4/4");
+        EXPECT_EQ(fractions[1]->x, f.ruler.TimeToPixel(4000));
+        EXPECT_EQ(fractions[1]->fractionX, fractions[1]->x - c.shiftAtChange);
+        EXPECT_EQ(fractions[1]->numerator + "/" + fractions[1]->denominator, "3/4");
+    }
+}
+
+TEST(GraphicsRuler, ClickInTickModeSeeksToTheBeatsStart)
+{
+    TwoMeterMap map;
+    RulerFixture f(10);
+    f.ruler.SetTempoMap(&map);
+    f.ruler.SetTimeMode(KelTimeScale::kTickMode);
+    f.ruler.SetZoom(60);
+    f.ruler.SeekToPixel(25); // 1.5 beats: 750 ms
+    ASSERT_EQ(f.host.seeks, std::vector<std::int64_t>{500});
+    f.ruler.SeekToPixel(-3);
+    EXPECT_EQ(f.host.seeks.back(), 0);
+}
+
+TEST(GraphicsPaneStatus, DragTextsInTickModeCountMeasureAndBeatFromOne)
+{
+    TwoMeterMap map;
+    PaneFixture f;
+    f.pane.SetTempoMap(&map); // the rows take it as they are made
+    f.Layout();
+    f.pane.SetTimeMode(KelTimeScale::kTickMode);
+    KelPaneDragState& drag = f.pane.GetDrag();
+    drag.draggedRow = &f.Row(f.doc.block);
+    drag.dragX = drag.draggedRow->GetLeft() + drag.draggedRow->GetSize().width / 2;
+    const struct {
+        int mode;
+        std::int32_t time;
+        const char* text;
+    } cases[] = {
+        {1, 0, "Change Color Time 1:1"},
+        {2, 5200, "GateTime 3:3"}, // beat 10 of the 3/4 measures from beat 8
+        {3, 1999, "Event 1:4"},
+        {4, 2000, "Block 2:1"},
+        {5, 5200, "Magnification 0.500 GateTime 3:3"},
+        {6, 4000, "Backdrop Color 3:1"},
+        {7, 0, "Event 1:1"},
+        {8, 6000, "Wipe Sequence Entry Time 4:2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        drag.mode = c.mode;
+        drag.statusTime = c.time;
+        std::string text;
+        EXPECT_TRUE(f.pane.FormatStatusText(text));
+        EXPECT_EQ(text, c.text);
+    }
+    drag = KelPaneDragState{};
+}
+
+TEST(GraphicsPaneDrag, CtrlDragCopiesToTheDropPlaceAndLeavesTheClipboard)
+{
+    CountingClipboard clipboard;
+    KelRegistryOverlay registry;
+    registry->SetClipboard(&clipboard);
+    KelMessageRecorder messages;
+    PaneFixture f;
+    KelBlock* other = f.AddBlock(5000, 3000);
+    StandInEvent* dragged = f.AddEventTo(f.doc.block, 1000, 1000, 0);
+    StandInEvent* companion = f.AddEventTo(other, 500, 400, 30);
+    f.Layout();
+    dragged->SetSelected(true);
+    companion->SetSelected(true);
+    // 40 px (400 ms) to the right within the dragged event's own row, Ctrl held.
+    Drag(f, {150, kItemTop + 5}, {{170, kItemTop + 5}, {190, kItemTop + 5}}, kKelMouseControl);
+    EXPECT_EQ(StartsOf(*f.doc.block), (std::vector<std::uint32_t>{1000, 1400}));
+    EXPECT_EQ(StartsOf(*other), (std::vector<std::uint32_t>{5500, 5900}));
+    EXPECT_EQ(f.doc.block->GetEventAt(0), dragged); // the originals stay
+    EXPECT_EQ(other->GetEventAt(0), companion);
+    const auto* copy = dynamic_cast<const KelGraphicsEventBase*>(other->GetEventAt(1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetTrackViewRow(), 30);
+    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_EQ(clipboard.held, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(f.pane.GetOutlines().empty());
+    EXPECT_EQ(f.pane.GetEventItemCount(), 4); // the pane shows the copies
+    EXPECT_TRUE(messages.Ids().empty());
+
+    // One step for both blocks.
+    f.doc.root.Undo();
+    EXPECT_EQ(StartsOf(*f.doc.block), std::vector<std::uint32_t>{1000});
+    EXPECT_EQ(StartsOf(*other), std::vector<std::uint32_t>{5500});
+    f.doc.root.Redo();
+    EXPECT_EQ(StartsOf(*f.doc.block), (std::vector<std::uint32_t>{1000, 1400}));
+    EXPECT_EQ(StartsOf(*other), (std::vector<std::uint32_t>{5500, 5900}));
+}
+
+TEST(GraphicsPaneDrag, ACopyWhoseBannerWasCorrectedSaysSo)
+{
+    KelMessageRecorder messages;
+    PaneFixture f;
+    StandInEvent* dragged = f.AddEventTo(f.doc.block, 1000, 1000, 0);
+    KelBannerRecord banner;
+    dragged->GetBannerRecord(banner);
+    banner.time = 40;
+    dragged->SetBannerRecord(banner);
+    f.Layout();
+    Drag(f, {150, kItemTop + 5}, {{170, kItemTop + 5}, {190, kItemTop + 5}}, kKelMouseControl);
+    ASSERT_EQ(f.doc.block->GetEventCount(), 2);
+    EXPECT_EQ(messages.Ids(), std::vector<std::uint32_t>{25049});
+}
+
+TEST(GraphicsPaneNudge, TheContentsOffsetShortensTheTimeLimit)
+{
+    PaneFixture f;
+    f.doc.track->m_timebase = 16;  // 10 ms a unit
+    SetContentsOffset(f.doc, 100); // D = 1000 ms
+    // Its end lies within the limit, but not within the limit less D.
+    KelBlock* late = f.AddBlock(2093200, 3000);
+    f.Layout();
+    EXPECT_EQ(f.pane.GetContentsOffset(), 1000);
+    late->SetSelected(true);
+    f.pane.KelGraphicsPaneBase::NudgeRight();
+    // The end plus D within the limit, in whole units: 10 x floor((0x1FFFFF - 3000) / 10) - 1000.
+    EXPECT_EQ(late->GetStartTime(), 10u * ((0x1FFFFFu - 3000u) / 10u) - 1000u);
+}
+
+TEST(GraphicsPaneDrag, AMoveBeyondSixteenBitRowsIsDroppedSilently)
+{
+    KelMessageRecorder messages;
+    PaneFixture f;
+    StandInEvent* event = f.AddEventTo(f.doc.block, 1000, 1000, 0);
+    f.Layout();
+    Drag(f, {150, kItemTop + 5}, {{150, 20000}, {150, 33000}});
+    EXPECT_EQ(event->GetTrackViewRow(), 0);
+    EXPECT_EQ(KelEventAccessor(*event).GetAbsoluteStartTime(), 1000u);
+    EXPECT_FALSE(f.doc.root.HasGroups(1));
+    EXPECT_TRUE(messages.Ids().empty());
 }
 
 } // namespace

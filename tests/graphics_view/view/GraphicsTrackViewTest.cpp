@@ -2,11 +2,14 @@
 // paints, scrolling and its range, zoom, the ruler's right click, and its hints.
 #include "GfxTestObjects.h"
 
+#include "app/base/KelAssertFilter.h"
 #include "app/controls/KelTransportMessages.h"
 #include "core/KelOwnerLink.h"
 #include "core/KelViewHint.h"
 #include "graphics/KelBackdropColorEvent.h"
+#include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsEventBase.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -38,6 +42,8 @@ class GraphicsViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The context menu carries the main frame's command ids.
+        KelInstallMenuIdAssertFilter();
         doc.block->SetName("Opening");
         auto* second = new KelGraphicsBlock(&doc.root, doc.track, 1500, 4000);
         second->SetName("Titles");
@@ -313,6 +319,245 @@ TEST_F(GraphicsViewTest, CursorTimeMovesTheChartCursorWithARepaint)
     EXPECT_EQ(n.chart.back(), (std::pair<std::int64_t, bool>{300, false}));
     EXPECT_EQ(n.times.back(), 300);
     view->SetNeighbours(nullptr);
+}
+
+// The mouse and keys as a user drives them, through the window's own handlers.
+class GraphicsViewMouseTest : public GraphicsViewTest {
+protected:
+    wxPoint Client(int paneX, int paneY) const
+    {
+        const wxPoint scroll = view->GetScrollPosition();
+        return {paneX + 25 - scroll.x, paneY + 27 - scroll.y};
+    }
+    void Send(wxEventType type, const wxPoint& at, bool control = false, bool left = false)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetControlDown(control);
+        event.SetLeftDown(left);
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+    void Click(const wxPoint& at, bool control = false)
+    {
+        Send(wxEVT_LEFT_DOWN, at, control, true);
+        Send(wxEVT_LEFT_UP, at, control);
+    }
+    // Press, move in three steps, and (unless `release` is false) let go.
+    void DragBy(const wxPoint& from, int dx, int dy, bool control = false, bool release = true)
+    {
+        Send(wxEVT_LEFT_DOWN, from, control, true);
+        Send(wxEVT_MOTION, from, control, true);
+        for (int step = 1; step <= 3; ++step)
+            Send(wxEVT_MOTION, from + wxPoint(dx * step / 3, dy * step / 3), control, true);
+        if (release)
+            Send(wxEVT_LEFT_UP, from + wxPoint(dx, dy), control);
+    }
+    void KeyDown(int code)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+        wxKeyEvent up(wxEVT_KEY_UP);
+        up.m_keyCode = code;
+        view->GetEventHandler()->ProcessEvent(up);
+    }
+    KelRowRect Bar(const KelEvent* event) const
+    {
+        const KelEventItem* item = view->GetTrackPane()->FindEventItem(event);
+        if (!item)
+            throw std::runtime_error("no item for the event");
+        return item->GetPaneBarRect();
+    }
+    KelRowRect Row(const KelBlock* block) const
+    {
+        return view->GetTrackPane()->FindBlockRow(block)->GetRect();
+    }
+    static wxPoint Middle(const KelRowRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    std::uint32_t Start(const KelEvent* event) const
+    {
+        return KelEventAccessor(const_cast<KelEvent&>(*event)).GetAbsoluteStartTime();
+    }
+    std::uint32_t End(const KelEvent* event) const
+    {
+        return KelEventAccessor(const_cast<KelEvent&>(*event)).GetAbsoluteEndTime();
+    }
+    KelBlock* Titles() const { return dynamic_cast<KelBlock*>(*std::next(doc.track->GetEntries().begin())); }
+    // Below every row, where only backdrop markers are.
+    int BelowRows() const
+    {
+        int bottom = 0;
+        KelForEach(view->GetTrackPane()->GetBlockRows(),
+                   [&](const KelBlockRow& row) { bottom = std::max(bottom, row.GetRect().bottom); });
+        return bottom + 10;
+    }
+    void SetUp() override
+    {
+        GraphicsViewTest::SetUp();
+        view->SetGridStep(1);
+        hello = doc.block->GetEventAt(0);
+        sequence = Titles()->GetEventAt(1);
+    }
+    KelEvent* hello = nullptr;    // 200..1700 ms, row 0 of "Opening"
+    KelEvent* sequence = nullptr; // 2500..4000 ms in "Titles"
+};
+
+TEST_F(GraphicsViewMouseTest, ClickCtrlClickAndRubberBandSelect)
+{
+    const KelRowRect bar = Bar(hello);
+    Click(Client(Middle(bar).x, Middle(bar).y));
+    EXPECT_TRUE(hello->IsSelected());
+    EXPECT_TRUE(doc.block->IsSelected());
+    EXPECT_EQ(view->GetCurrentTime(), Middle(bar).x * 10); // the time cursor follows the click
+    const wxPoint other = Middle(Bar(sequence));
+    Click(Client(other.x, other.y), true);
+    EXPECT_TRUE(hello->IsSelected());
+    EXPECT_TRUE(sequence->IsSelected());
+    Click(Client(other.x, other.y), true);
+    EXPECT_FALSE(sequence->IsSelected());
+    EXPECT_TRUE(hello->IsSelected());
+
+    // A band from the row's empty left end over the bar's start selects that bar alone.
+    DragBy(Client(5, bar.top + 2), bar.left + 20 - 5, 4);
+    EXPECT_TRUE(hello->IsSelected());
+    EXPECT_FALSE(doc.block->GetEventAt(1)->IsSelected());
+    // Over empty space it unselects everything.
+    DragBy(Client(1000, BelowRows()), 40, 5);
+    EXPECT_FALSE(hello->IsSelected());
+    EXPECT_FALSE(doc.block->IsSelected());
+    EXPECT_FALSE(doc.root.HasGroups(1)); // selecting is no edit
+}
+
+TEST_F(GraphicsViewMouseTest, DragsCommitOneStepEachThatUndoPutsBack)
+{
+    KelBlock* titles = Titles();
+    const KelRowRect opening = Row(doc.block);
+    const KelRowRect titlesRow = Row(titles);
+    struct Gesture {
+        const char* name;
+        std::function<void()> act;
+        std::function<void()> changed;
+        std::function<void()> restored;
+    };
+    const std::vector<Gesture> gestures = {
+        {"a bar 30 px right", [&] { DragBy(Client(Middle(Bar(hello)).x, Middle(Bar(hello)).y), 30, 0); },
+         [&] { EXPECT_EQ(Start(hello = doc.block->GetEventAt(0)), 500u); },
+         [&] { EXPECT_EQ(Start(hello = doc.block->GetEventAt(0)), 200u); }},
+        {"its gate end 20 px right",
+         [&] { DragBy(Client(Bar(hello).right - 3, Middle(Bar(hello)).y), 20, 0); },
+         [&] { EXPECT_EQ(End(hello = doc.block->GetEventAt(0)), 1880u); },
+         [&] { EXPECT_EQ(End(hello = doc.block->GetEventAt(0)), 1700u); }},
+        {"the second block's header 20 px right",
+         [&] { DragBy(Client(titlesRow.left + 5, titlesRow.top + 5), 20, 0); },
+         [&] { EXPECT_EQ(titles->GetStartTime(), 1700u); },
+         [&] { EXPECT_EQ(titles->GetStartTime(), 1500u); }},
+        {"the first block's bottom-right corner 30 px right",
+         [&] { DragBy(Client(opening.right - 3, opening.bottom - 3), 30, 0); },
+         [&] {
+             hello = doc.block->GetEventAt(0);
+             EXPECT_EQ(hello->GetDisplayTime(),
+                       200u * (opening.right + 30 - opening.left) / (opening.right - opening.left));
+         },
+         [&] { EXPECT_EQ((hello = doc.block->GetEventAt(0))->GetDisplayTime(), 200u); }},
+        {"a backdrop marker 50 px right", [&] { DragBy(Client(250, BelowRows()), 50, 0); },
+         [&] {
+             ASSERT_EQ(doc.track->GetItemCount(), 3);
+             EXPECT_EQ((*std::next(doc.track->GetItems().begin()))->GetTime(), 3000u);
+         },
+         [&] { EXPECT_EQ((*std::next(doc.track->GetItems().begin()))->GetTime(), 2500u); }},
+        {"a Ctrl-drag of the bar",
+         [&] { DragBy(Client(Middle(Bar(hello)).x, Middle(Bar(hello)).y), 30, 0, true); },
+         [&] {
+             ASSERT_EQ(doc.block->GetEventCount(), 3);
+             EXPECT_EQ(Start(doc.block->GetEventAt(0)), 200u);
+             EXPECT_EQ(Start(doc.block->GetEventAt(1)), 500u);
+         },
+         [&] {
+             EXPECT_EQ(doc.block->GetEventCount(), 2);
+             hello = doc.block->GetEventAt(0);
+         }},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        g.act();
+        EXPECT_TRUE(view->GetTrackPane()->GetOutlines().empty());
+        g.changed();
+        doc.root.Undo();
+        view->UpdateLayout();
+        g.restored();
+        EXPECT_FALSE(doc.root.HasGroups(1)); // the gesture was one step
+        doc.root.Redo();
+        view->UpdateLayout();
+        g.changed();
+        doc.root.Undo();
+        view->UpdateLayout();
+        g.restored(); // the events the next gesture works on are those Undo put back
+    }
+}
+
+TEST_F(GraphicsViewMouseTest, RightButtonAndEscMidDragCancel)
+{
+    const wxPoint from = Client(Middle(Bar(hello)).x, Middle(Bar(hello)).y);
+    DragBy(from, 60, 0, false, false);
+    EXPECT_FALSE(view->GetTrackPane()->GetOutlines().empty());
+    Send(wxEVT_RIGHT_DOWN, from + wxPoint(60, 0), false, true);
+    Send(wxEVT_RIGHT_UP, from + wxPoint(60, 0), false, true);
+    EXPECT_TRUE(view->GetTrackPane()->GetOutlines().empty());
+    Send(wxEVT_LEFT_UP, from + wxPoint(60, 0));
+    EXPECT_EQ(Start(doc.block->GetEventAt(0)), 200u);
+
+    const KelRowRect titles = Row(Titles());
+    DragBy(Client(titles.left + 5, titles.top + 5), 60, 0, false, false);
+    KeyDown(WXK_ESCAPE);
+    EXPECT_TRUE(view->GetTrackPane()->GetOutlines().empty());
+    EXPECT_EQ(view->GetTrackPane()->GetDrag().mode, 0);
+    Send(wxEVT_LEFT_UP, Client(titles.left + 65, titles.top + 5));
+    EXPECT_EQ(Titles()->GetStartTime(), 1500u);
+    EXPECT_FALSE(doc.root.HasGroups(1));
+}
+
+TEST_F(GraphicsViewMouseTest, ArrowKeysNudgeTheSelection)
+{
+    Click(Client(Middle(Bar(hello)).x, Middle(Bar(hello)).y));
+    KeyDown(WXK_RIGHT);
+    EXPECT_EQ(Start(doc.block->GetEventAt(0)), 210u); // one pixel
+    KeyDown(WXK_DOWN);
+    const auto* moved = dynamic_cast<const KelGraphicsEventBase*>(doc.block->GetEventAt(0));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetTrackViewRow(), 1);
+    doc.root.Undo();
+    doc.root.Undo();
+    view->UpdateLayout();
+    EXPECT_EQ(Start(doc.block->GetEventAt(0)), 200u);
+}
+
+TEST_F(GraphicsViewMouseTest, RulerMarksAndThePlayMarker)
+{
+    doc.root.InsertUIntValue(0);
+    doc.root.InsertUIntValue(2000);
+    int asked = 0;
+    view->SetNewEventChooser([&](wxWindow*, int) {
+        ++asked;
+        return -1;
+    });
+    const auto doubleClick = [&](std::int64_t time) {
+        Send(wxEVT_LEFT_DCLICK, wxPoint(static_cast<int>(time / 10) + 25 - view->GetScrollPosition().x, 20));
+    };
+    doubleClick(0); // never at 0
+    EXPECT_EQ(asked, 0);
+    doubleClick(2000);
+    EXPECT_EQ(asked, 1);
+    doc.track->AddBusy(); // nor while a track is held
+    doubleClick(2000);
+    doc.track->ReleaseBusy();
+    EXPECT_EQ(asked, 1);
+
+    // A play position of 0 brings a view scrolled to the right back to its start.
+    view->OnScrollBy(wxSize(400, 0));
+    ASSERT_GT(view->GetScrollPosition().x, 0);
+    EXPECT_TRUE(view->SetPlayMarker(0));
+    EXPECT_EQ(view->GetScrollPosition().x, 0);
 }
 
 } // namespace

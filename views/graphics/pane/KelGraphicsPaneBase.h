@@ -10,15 +10,19 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class KelBlock;
 class KelDataRoot;
 class KelEvent;
 class KelGraphicsPaneHost;
 class KelTrack;
+struct KelGraphicsCommandState;
 
 // One outline of a drag: where the thing is now and where it started.
 struct KelDragOutline {
@@ -170,6 +174,9 @@ public:
     // The commit of a move of events: within their blocks, or into the target row's block (the kinds a
     // block can hold as its own); false when nothing moved (rows would leave 16-bit coordinates).
     bool DropMovedEvents(const KelPaneDragState& drag);
+    // The commit of a Ctrl-drag: copies of the dragged and selected events at the drop place, each in
+    // its own block; the first copy, or null when nothing was copied.
+    KelEvent* DropEventCopies(const KelPaneDragState& drag);
     void MoveEventToBlock(KelBlock& target, KelEvent& event, std::uint32_t time, std::int32_t row);
     bool ScaleBlockFromRight(const KelPaneDragState& drag, int unit, std::int64_t offset);
     bool ScaleBlockFromLeft(const KelPaneDragState& drag, int unit, std::int64_t offset);
@@ -182,19 +189,74 @@ public:
     std::vector<KelRowRect> CollectRowRects() const;
     // Milliseconds of the graphics track's time unit, at least 1.
     int GetTimeUnit() const;
+    // The time unit times the contents' offset word (0 without a contents chunk): how far the content
+    // file places the graphics track later, which the time limit leaves room for.
+    std::int64_t GetContentsOffset() const;
+    // The time rounded down to whole units, held so that time + span + offset stays within the limit.
+    static std::int64_t HoldInTimeLimit(std::int64_t time, std::int64_t span, int unit, std::int64_t offset);
     // Which cursor the drag in progress shows (a hit code of the same look), 0 without one.
     int GetDragCursorHit() const;
     virtual void NudgeLeft() { NudgeInTime(false); }
     virtual void NudgeRight() { NudgeInTime(true); }
     virtual void NudgeUp() { NudgeInRow(false); }
     virtual void NudgeDown() { NudgeInRow(true); }
-    virtual void DeleteSelection() {}
-    virtual void EditEventAt(int /*x*/, int /*y*/) {}
-    virtual void OpenBlockAt(int /*x*/, int /*y*/) {}
-    virtual void EditAttributes() {}
-    virtual void AlignSelection(int /*mode*/) {}
+
+    // ---- the view's commands ----
+    // What the command rules read of the pane and the document at the view's current time; the
+    // clipboard, frame and service facts are the view's to add.
+    void GatherCommandState(KelGraphicsCommandState& s, std::int64_t currentTime) const;
+    // The block of the first selected row, else of the row of the first selected event item.
+    KelBlock* GetTargetBlock() const;
+    // The graphics events of the selected items in item order; the blocks of the selected rows.
+    std::vector<KelEvent*> GetSelectedEvents() const;
+    std::vector<KelBlock*> GetSelectedBlocks() const;
+
+    // Clipboard, files and layout. True when something went on the clipboard.
+    bool CopySelection();
+    // Blocks when the clipboard holds the block format, else events into the first selected block.
+    bool Paste();
+    bool PasteWithObjects();
+    KelEvent* PasteEventsHere();
+    KelBlock* PasteBlocksHere();
+    void PasteText();
+    void PasteAttributesToEvents();
+    void PasteAttributesToBlocks();
+    bool ExportEvtFile();
+    bool ExportCsv();
+    std::uint32_t GetCsvKindMask() const;
+    void AutoLayout();
+    bool EditBlock();
+    void SplitBlock();
+    void MergeBlocks();
+    // The sheet of the selected shown events, opening at the page (-1: its first).
+    virtual void EditAttributes(int page = -1);
+    // Paste With Appointed Form: the choices (string ids) the clipboard's data allows, and the paste of
+    // one of them.
+    std::vector<std::uint32_t> GetPasteSpecialChoices() const;
+    void PasteAsChosen(std::uint32_t choice);
+
+    // Editing.
+    void ChangeBlockName();
+    virtual void DeleteSelection();
+    void DeleteSelectedBlocks();
+    // Deletes only what it copied; true when it copied.
+    bool Cut();
+    bool Copy() { return CopySelection(); }
+    void PasteAttributesToSelection();
+    void NewEvent(std::uint32_t type);
     // The type code of the event asked for, at an absolute time.
-    virtual void NewEventAt(std::uint32_t /*type*/, std::uint32_t /*time*/) {}
+    virtual void NewEventAt(std::uint32_t type, std::uint32_t time);
+    bool ImportEvtFile();
+    bool ImportCsv();
+    bool ImportCsvNewBlocks();
+    // Every event of the kinds checked in the map (kind -> flag) into an event CSV file.
+    bool ExportCsvOfKinds(const std::map<std::uint32_t, int>& kinds);
+    void SplitText();
+    void MergeText();
+    // 0 centre, 1 left, 2 right.
+    virtual void AlignSelection(int mode);
+    virtual void EditEventAt(int x, int y);
+    virtual void OpenBlockAt(int x, int y);
 
     std::int32_t LimitEventRowOffset(std::int32_t offset, const KelBlockRow* row) const;
     bool CanGrowBlockRow(const KelRowRect& rect, const KelBlockRow* row) const;
@@ -218,6 +280,8 @@ protected:
 
 private:
     void ResetDrag() { m_drag = KelPaneDragState{}; }
+    // Ends the drag's outlines and target highlight and hands back its state.
+    KelPaneDragState TakeDrag();
     // Fine steps move by pixels (milliseconds with a grid step below 2, ticks without snapping), else by
     // grid points.
     bool IsFineNudge() const;
@@ -228,6 +292,19 @@ private:
     void RecordSelectedBlocks();
     void CommitEventMoves(const std::vector<KelEventMove>& moves, bool rows);
     void FinishNudge();
+    // The endings of the editing commands: the view laid out again, the rows' selection synced, the
+    // page target, the status and the limits re-check.
+    void FinishDeletion(KelBlock* pageTarget);
+    void DeleteBlocksOfRows();
+    void RefreshAndRepaint();
+    // The rows built again after a block, its events or an event changed, the view repainted at once and
+    // the block's row selected (none: the selection stays).
+    void FinishBlockChange(KelBlock* block);
+    void EditTextOfBlock(bool split);
+    bool ExportSelectedEvents(bool csv);
+    using KelBlockDialog = std::function<bool(void* parent, KelBlock& block, const KelOwnerLink* owner)>;
+    void RunBlockDialog(const KelBlockDialog& dialog, bool guardTrack);
+    void ShowBannerNotice(bool lifted);
 
     KelBlockRowList m_rows;
     KelEventItemList m_items;

@@ -2,7 +2,9 @@
 // and tooltip, is cancelled, and is committed as one undo step.
 #include "views/graphics/pane/KelGraphicsPaneBase.h"
 
+#include "content/info/KelContentsInfoPart.h"
 #include "core/KelAccessGuard.h"
+#include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
@@ -47,8 +49,10 @@ KelDisplayObject* DisplayOf(KelEvent& event)
     return dynamic_cast<KelDisplayObject*>(&event);
 }
 
-// The latest whole unit at or before a time, held so that time + offset stays within the limit.
-std::int64_t HoldInLimit(std::int64_t time, std::int64_t span, int unit, std::int64_t offset)
+} // namespace
+
+std::int64_t KelGraphicsPaneBase::HoldInTimeLimit(std::int64_t time, std::int64_t span, int unit,
+                                                  std::int64_t offset)
 {
     const std::int64_t whole = unit * (time / unit);
     if (kTimeLimit / unit - offset / unit < (whole + span) / unit)
@@ -56,7 +60,11 @@ std::int64_t HoldInLimit(std::int64_t time, std::int64_t span, int unit, std::in
     return whole;
 }
 
-} // namespace
+std::int64_t KelGraphicsPaneBase::GetContentsOffset() const
+{
+    KelChunkBuffer* chunk = m_root ? KelFindContentsChunk(*m_root) : nullptr;
+    return chunk ? static_cast<std::int64_t>(GetTimeUnit()) * chunk->GetSecondWord() : 0;
+}
 
 int KelGraphicsPaneBase::GetTimeUnit() const
 {
@@ -476,9 +484,9 @@ void KelGraphicsPaneBase::FitBlockToEvents(KelBlock& block)
     block.SetLifetime(std::max(length, kMinBlockLength));
 }
 
-void KelGraphicsPaneBase::EndDrag(bool moved)
+KelPaneDragState KelGraphicsPaneBase::TakeDrag()
 {
-    KelPaneDragState d = m_drag;
+    const KelPaneDragState d = m_drag;
     RefreshOutlines();
     ClearOutlines();
     if (d.targetRow) {
@@ -486,12 +494,18 @@ void KelGraphicsPaneBase::EndDrag(bool moved)
         InvalidateBlockRow(*d.targetRow, false);
     }
     m_drag = KelPaneDragState{};
+    return d;
+}
+
+void KelGraphicsPaneBase::EndDrag(bool moved)
+{
+    const KelPaneDragState d = TakeDrag();
     if (!moved || !m_root) {
         // A press that never left its place changes nothing.
         return;
     }
     const int unit = GetTimeUnit();
-    const std::int64_t offsetD = 0; // the contents' offset word has no reader yet
+    const std::int64_t offsetD = GetContentsOffset();
     KelEvent* event = d.draggedItem ? &d.draggedItem->GetEvent() : nullptr;
     KelBlock* block = event ? event->GetParent() : nullptr;
     bool changed = false;
@@ -519,7 +533,7 @@ void KelGraphicsPaneBase::EndDrag(bool moved)
     case 7:
         if (event && block) {
             std::vector<KelRowRect> rects = CollectRowRects();
-            const std::int64_t g = d.mode == 2 ? HoldInLimit(d.statusTime, 0, unit, offsetD)
+            const std::int64_t g = d.mode == 2 ? HoldInTimeLimit(d.statusTime, 0, unit, offsetD)
                                                : static_cast<std::int64_t>(d.statusTime);
             KelForEach(m_rows, [&](const KelBlockRow& row) {
                 if (&row.GetBlock() != block)
@@ -561,8 +575,8 @@ void KelGraphicsPaneBase::EndDrag(bool moved)
                 if (row.IsSelected() || &row == d.draggedRow) {
                     const std::int64_t t = row.GetBlockTime();
                     const std::int64_t e = row.GetBlockEndTime();
-                    const std::int64_t to =
-                        std::max<std::int64_t>(0, HoldInLimit(t + d.snapOffset + c, e - t, unit, offsetD));
+                    const std::int64_t to = std::max<std::int64_t>(
+                        0, HoldInTimeLimit(t + d.snapOffset + c, e - t, unit, offsetD));
                     moves.emplace_back(&row.GetBlock(), to);
                     const int dx = TimeToPixel(to) - TimeToPixel(t);
                     r.left += dx;
@@ -591,7 +605,7 @@ void KelGraphicsPaneBase::EndDrag(bool moved)
                 break;
             std::int64_t c = SnapToGrid(static_cast<std::int64_t>(PixelToTime(d.dragX)) +
                                         (d.dragX != 0 ? d.snapOffset : 0));
-            c = std::max<std::int64_t>(0, HoldInLimit(c, 0, unit, offsetD));
+            c = std::max<std::int64_t>(0, HoldInTimeLimit(c, 0, unit, offsetD));
             const std::uint32_t from = d.draggedBackdrop->GetTime();
             if (c == from)
                 break;
@@ -622,20 +636,6 @@ void KelGraphicsPaneBase::EndDrag(bool moved)
         if (changed)
             m_view->RefreshLayout();
     }
-}
-
-void KelGraphicsPaneBase::EndCopyDrag(bool moved)
-{
-    // Copies by Ctrl-drag come with the event clipboard's drop; until then the press only ends.
-    RefreshOutlines();
-    ClearOutlines();
-    if (m_drag.targetRow) {
-        m_drag.targetRow->SetHighlighted(false);
-        InvalidateBlockRow(*m_drag.targetRow, false);
-    }
-    (void)moved;
-    m_drag = KelPaneDragState{};
-    UpdateSelectionStatus();
 }
 
 bool KelGraphicsPaneBase::DropMovedEvents(const KelPaneDragState& d)

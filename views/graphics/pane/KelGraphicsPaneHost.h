@@ -5,7 +5,9 @@
 #include "core/KelOwnerLink.h"
 #include "core/timescale/KelTrackChartRow.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class KelBlock;
 class KelEvent;
@@ -46,4 +48,35 @@ public:
     virtual void MoveDragTip(int /*x*/, int /*y*/) {}
     // The window that owns the pane's dialogs, opaque to the model.
     virtual void* GetDialogParent() const { return nullptr; }
+    // While on, message boxes belong to the view's frame (a drop's messages).
+    virtual void SetMessageOwner(bool /*on*/) {}
+    // The view's time cursor: where pasted and new blocks go.
+    virtual std::int64_t GetCurrentTime() const { return 0; }
+    // The whole view invalidated and updated at once.
+    virtual void RepaintNow() {}
+    // The ruler's time mark at the time goes, repainted (a new event was made there).
+    virtual void RemoveTimeMark(std::uint32_t /*time*/) {}
+    // The program's settings file, for what the commands keep there.
+    virtual bool ReadSettingBytes(const std::string& /*section*/, const std::string& /*key*/, void* /*data*/,
+                                  std::size_t /*size*/) const
+    {
+        return false;
+    }
+    virtual int ReadSettingInt(const std::string& /*section*/, const std::string& /*key*/, int def) const
+    {
+        return def;
+    }
+    virtual std::string ReadSettingString(const std::string& /*section*/, const std::string& /*key*/) const
+    {
+        return {};
+    }
+    virtual void WriteSettingBytes(const std::string& /*section*/, const std::string& /*key*/,
+                                   const void* /*data*/, std::size_t /*size*/)
+    {
+    }
+    virtual void WriteSettingInt(const std::string& /*section*/, const std::string& /*key*/, int /*value*/) {}
+    virtual void WriteSettingString(const std::string& /*section*/, const std::string& /*key*/,
+                                    const std::string& /*value*/)
+    {
+    }
 };

@@ -14,12 +14,6 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-constexpr std::int64_t kNudgeTimeLimit = 0x1FFFFF;
-
-} // namespace
-
 void KelGraphicsPaneBase::CommitEventMoves(const std::vector<KelEventMove>& moves, bool rows)
 {
     {
@@ -141,6 +135,7 @@ void KelGraphicsPaneBase::NudgeInTime(bool later)
     if (mode != 2)
         return;
     const int unit = GetTimeUnit();
+    const std::int64_t offset = GetContentsOffset();
     std::vector<std::pair<KelBlock*, std::int64_t>> moves;
     bool abandoned = false;
     KelForEach(m_rows, [&](KelBlockRow& row) {
@@ -155,10 +150,8 @@ void KelGraphicsPaneBase::NudgeInTime(bool later)
         }
         std::int64_t to = *nudged;
         if (later) {
-            // Whole units, and the end (with the contents' offset, 0 here) within the time limit.
-            to = unit * (to / unit);
-            if (kNudgeTimeLimit / unit < (to + length) / unit)
-                to = unit * ((kNudgeTimeLimit - length) / unit);
+            // Whole units, and the end with the contents' offset within the time limit.
+            to = HoldInTimeLimit(to, length, unit, offset);
         }
         moves.emplace_back(&row.GetBlock(), to);
         const int dx = TimeToPixel(to) - TimeToPixel(t);

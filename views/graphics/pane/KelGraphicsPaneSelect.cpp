@@ -284,13 +284,13 @@ bool KelGraphicsPaneBase::FormatStatusText(std::string& text) const
                                 static_cast<double>(width);
         }
         if (ticks)
-            std::snprintf(buffer, sizeof buffer, row.ticks, magnification, GetMeasureAt(t) + 1,
-                          static_cast<int>(GetOffsetInMeasure(t)) + 1);
+            std::snprintf(buffer, sizeof buffer, row.ticks, magnification, GetMeasureAtTick(t) + 1,
+                          static_cast<int>(OffsetInMeasureAtTick(t)) + 1);
         else
             std::snprintf(buffer, sizeof buffer, row.ms, magnification, t);
     } else if (ticks) {
-        std::snprintf(buffer, sizeof buffer, row.ticks, GetMeasureAt(t) + 1,
-                      static_cast<int>(GetOffsetInMeasure(t)) + 1);
+        std::snprintf(buffer, sizeof buffer, row.ticks, GetMeasureAtTick(t) + 1,
+                      static_cast<int>(OffsetInMeasureAtTick(t)) + 1);
     } else {
         std::snprintf(buffer, sizeof buffer, row.ms, t);
     }

@@ -40,6 +40,61 @@ std::vector<KelTimeRulerPane::Label> KelTimeRulerPane::GetSecondLabels(int left,
     return labels;
 }
 
+std::int64_t KelTimeRulerPane::TimeToBeatInt(std::int64_t time) const
+{
+    return GetTempoMap() ? TickToMsInt(std::max<std::int64_t>(0, time)) : 0;
+}
+
+std::int64_t KelTimeRulerPane::BeatToTime(std::int64_t beat) const
+{
+    return GetTempoMap() ? MsToTick(static_cast<double>(beat)) : 0;
+}
+
+std::vector<KelTimeRulerPane::MeasureLabel>
+KelTimeRulerPane::GetMeasureLabels(int left, int right,
+                                   const std::function<int(const std::string&)>& numberWidth) const
+{
+    std::vector<MeasureLabel> labels;
+    const KelTempoMapBase* map = GetTempoMap();
+    if (!map || GetTimeMode() != kTickMode)
+        return labels;
+    const std::int64_t h = std::max(1, GetTickSpacing());
+    const std::int64_t i = TimeToBeatInt(PixelToTime(left));
+    const std::int64_t j = i >= 2 ? i - 1 : 0;
+    std::int64_t k = h * (j / h);
+    if (const std::int32_t measure = GetMeasureAt(k); measure != 0)
+        k = GetMeasureStart(measure - 1);
+    const std::int64_t e =
+        GetMeasureStart(GetMeasureAt(TimeToBeatInt(PixelToTime(right))) + static_cast<std::int32_t>(2 * h));
+    const auto same = [](const KelMeterPoint& a, const KelMeterPoint& b) {
+        return a.numerator == b.numerator && a.denominatorExponent == b.denominatorExponent;
+    };
+    KelMeterPoint signature = map->GetTimeSignatureAt(BeatToTime(k));
+    for (std::int64_t p = k; p <= e; ++p) {
+        MeasureLabel label;
+        label.x = TimeToPixel(BeatToTime(p));
+        int width = 0;
+        if (IsMeasureStart(p)) {
+            const std::int32_t n = GetMeasureAt(p);
+            if (h == 1 || n % (2 * h) == 0) {
+                label.number = std::to_string(n + 1);
+                width = numberWidth ? numberWidth(label.number) : 0;
+            }
+        }
+        if (p == 0 || !same(map->GetTimeSignatureAt(BeatToTime(p)), signature)) {
+            // The signature in force within this beat.
+            signature = map->GetTimeSignatureAt(BeatToTime(p + 1) - 1);
+            label.fraction = true;
+            label.fractionX = label.x - width;
+            label.numerator = std::to_string(signature.numerator);
+            label.denominator = std::to_string(1 << std::clamp(signature.denominatorExponent, 0, 30));
+        }
+        if (!label.number.empty() || label.fraction)
+            labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
 std::int64_t KelTimeRulerPane::GetSeekTimeAt(int x) const
 {
     const std::int64_t t = PixelToTime(x);
@@ -47,9 +102,8 @@ std::int64_t KelTimeRulerPane::GetSeekTimeAt(int x) const
         return 0;
     if (GetTimeMode() == kMsMode)
         return t / 100 * 100;
-    // The grid point at or before the time is its beat's start.
-    const std::int64_t start = PrevGridPoint(t + 1);
-    return std::max<std::int64_t>(0, std::min(start, t));
+    // Back to the start of its beat.
+    return std::max<std::int64_t>(0, BeatToTime(TimeToBeatInt(t)));
 }
 
 void KelTimeRulerPane::SetPlayMarkerTime(std::int64_t time)

@@ -8,6 +8,7 @@
 #include "core/timescale/KelTrackChartRow.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,21 @@ public:
     };
     // The millisecond mode's second labels between two pane x.
     std::vector<Label> GetSecondLabels(int left, int right) const;
+
+    // A label of tick mode at a beat: its measure number (n + 1, every 2 x tick spacing measures) and,
+    // at 0 and where the time signature changes, the signature as a fraction, centred left of the
+    // number by the number's width.
+    struct MeasureLabel {
+        int x = 0;
+        std::string number; // empty: no number here
+        bool fraction = false;
+        int fractionX = 0; // the fraction's centre
+        std::string numerator;
+        std::string denominator;
+    };
+    // Between two pane x; `numberWidth` measures a number in the label font.
+    std::vector<MeasureLabel>
+    GetMeasureLabels(int left, int right, const std::function<int(const std::string&)>& numberWidth) const;
 
     // A click seeks the player (never while it plays) to the time rounded down to 100 ms, or to its
     // beat's start in tick mode.
@@ -58,6 +74,9 @@ public:
 
 private:
     const std::vector<std::uint32_t>* Marks() const;
+    // Whole beats of the tempo map at a time, and the time of a beat.
+    std::int64_t TimeToBeatInt(std::int64_t time) const;
+    std::int64_t BeatToTime(std::int64_t beat) const;
 
     KelDataRoot* m_root;
     KelGraphicsPaneHost* m_host;
