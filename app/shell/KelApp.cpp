@@ -9,6 +9,7 @@
 #include "app/dialogs/KelSplashWnd.h"
 #include "app/dialogs/KelToolSettingDlg.h"
 #include "app/document/KelDocument.h"
+#include "app/editsink/KelAppGraphicsViewServices.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/settings/KelEditionInfo.h"
 #include "app/settings/KelProgramFolder.h"
@@ -221,6 +222,7 @@ bool KelApp::OnInit()
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     KelDocument::SetFolderSettings(this);
     KelColorSheet::SetSettings(this);
+    KelRegisterGraphicsViewServices();
     m_docManager = std::make_unique<KelDocManager>();
     KelRegisterGenerateOpeners(*this);
     KelRegisterTerminalOpeners(*this);
@@ -459,6 +461,7 @@ void KelApp::Shutdown()
     KelDocument::SetEnvironment(nullptr);
     KelDocument::SetFolderSettings(nullptr);
     KelColorSheet::SetSettings(nullptr);
+    KelUnregisterGraphicsViewServices();
     KelMessageBox::SetDefaultParent(nullptr);
     m_modelRegistry.SetClipboard(nullptr);
     m_modelRegistry.SetGraphicsEditSink(nullptr);
