@@ -7,7 +7,11 @@
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
 #include "core/KelEdition.h"
+#include "editors/page/dialogs/KelTextMergeDlg.h"
+#include "editors/page/dialogs/KelTextSplitDlg.h"
+#include "graphics/KelGraphicsEnvironment.h"
 #include "graphics/KelGraphicsTrack.h"
+#include "graphics/KelTextEvent.h"
 #include "pages/KelBackdropColorPage.h"
 #include "pages/KelEventSheet.h"
 #include "pages/KelMultiEventSheet.h"
@@ -50,6 +54,20 @@ bool KelAppGraphicsEditSink::EditBackdropColor(KelBackdropColorEvent& entry, Kel
 bool KelAppGraphicsEditSink::ChooseBackdropColor(KelWindowRef parent, std::uint8_t& rgb332)
 {
     return KelChooseBackdropColor(WindowOf(parent), rgb332);
+}
+
+KelEvent* KelAppGraphicsEditSink::ChooseTextToMerge(KelWindowRef parent, KelEvent& event)
+{
+    return KelShowTextMerge(WindowOf(parent), event.GetParent(), &event,
+                            KelGetGraphicsEnvironment().GetFontManager());
+}
+
+bool KelAppGraphicsEditSink::SplitTextDialog(KelWindowRef parent, KelEvent& event, KelFont* font,
+                                             std::string& before, std::string& after)
+{
+    auto* text = dynamic_cast<KelTextEvent*>(&event);
+    return text && KelShowTextSplit(WindowOf(parent), text->GetTextString(), font,
+                                    KelGetGraphicsEnvironment().GetFontManager(), before, after);
 }
 
 bool KelAppGraphicsEditSink::ShowAttributeSheet(KelWindowRef parent, const KelAttributeSheetRequest& request)

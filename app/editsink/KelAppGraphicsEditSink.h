@@ -22,6 +22,9 @@ public:
     bool ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values) override;
     bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) override;
     bool ChooseBackdropColor(KelWindowRef parent, std::uint8_t& rgb332) override;
+    KelEvent* ChooseTextToMerge(KelWindowRef parent, KelEvent& event) override;
+    bool SplitTextDialog(KelWindowRef parent, KelEvent& event, KelFont* font, std::string& before,
+                         std::string& after) override;
 
     bool ShowAttributeSheet(KelWindowRef parent, const KelAttributeSheetRequest& request) override;
     void ApplyAttributeSheet(const KelAttributeSheetRequest& request) override;

@@ -11,7 +11,8 @@ void KelRegisterGraphicsViewServices()
     services.editParamSet = [](KelWindowRef parent, KelParamType& set) {
         return KelShowParamDialog(static_cast<wxWindow*>(parent), set);
     };
-    services.sinkWindows |= kKelSinkEventSheet | kKelSinkAttributeSheet | kKelSinkColorSheet;
+    services.sinkWindows |=
+        kKelSinkEventSheet | kKelSinkAttributeSheet | kKelSinkColorSheet | kKelSinkTextSplit | kKelSinkTextMerge;
 }
 
 void KelUnregisterGraphicsViewServices()
