@@ -73,8 +73,10 @@ void KelScoreTrack::BuildRows(const std::vector<int>& channels)
         } else {
             row = new KelScoreBarRow(*this, *this, m_chartMode == 1 ? 1 : 0);
         }
-        top = AppendRowAt(row, channel, top);
+        top = AppendRowAt(row, channel, top, false);
     }
+    // One walk of the events for every row, not one a row.
+    RefreshRowItems();
 }
 
 void KelScoreTrack::SetViewMode(int chartMode, int timeMode)
