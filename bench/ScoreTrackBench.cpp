@@ -2,8 +2,8 @@
 // channels), each step timed beside a plain baseline in the same iteration. Counters: "ratio" is step
 // time / baseline time.
 //   BuildEvents:    SetTrackData of the chunk on a track numbered 6 (the split, the rows and one score
-//                   event per sequence event), against a walk of the same sequence with the iterator
-//                   that reads each event's duration and bytes.
+//                   event per sequence event) and the track's destruction, against a walk of the same
+//                   sequence with the iterator that reads each event's duration and bytes.
 //   EncodeSequence: the events written back into "Mtsq", against a plain write of the bytes it writes,
 //                   a byte at a time into a buffer that grows.
 //   PeakVoices:     GetPeakVoices over 10,000 wave notes on 16 channels, against a plain sort of a copy

@@ -73,7 +73,7 @@ KelArchive KelArchive::LoadFile(const std::string& path)
 void KelArchive::SaveFile(const std::string& path) const
 {
     RequireStoring();
-    const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_stored);
     switch (KelFileIo::ReplaceFile(path, bytes)) {
     case KelFileIo::WriteResult::Written:
         return;
@@ -104,6 +104,14 @@ void KelArchive::Reserve(std::size_t size)
     m_bytes.reserve(size);
 }
 
+void KelArchive::MakeRoom(std::size_t size)
+{
+    const std::size_t needed = m_stored + size;
+    if (needed > m_bytes.capacity()) {
+        m_bytes.reserve(std::max({needed, 2 * m_bytes.capacity(), std::size_t{256}}));
+    }
+    m_bytes.resize(m_bytes.capacity());
+}
 
 void KelArchive::WriteU16(std::uint16_t v)
 {

@@ -61,27 +61,43 @@ public:
     void Reserve(std::size_t size);
     void Write(const void* data, std::size_t size)
     {
-        RequireStoring();
         if (size) {
-            const std::size_t at = m_bytes.size();
-            m_bytes.resize(at + size);
-            std::memcpy(m_bytes.data() + at, data, size);
+            std::memcpy(Extend(size), data, size);
         }
+    }
+    // The next `size` bytes, for the caller to fill in place (a value built in a local buffer and copied
+    // costs a stalled load on every item).
+    std::uint8_t* Extend(std::size_t size)
+    {
+        RequireStoring();
+        if (size > m_bytes.size() - m_stored) {
+            MakeRoom(size);
+        }
+        std::uint8_t* at = m_bytes.data() + m_stored;
+        m_stored += size;
+        return at;
     }
     void WriteU8(std::uint8_t v) { Write(&v, 1); }
     void WriteU16(std::uint16_t v);
     void WriteU32(std::uint32_t v)
     {
-        const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
-        Write(b, 4);
+        std::uint8_t* b = Extend(4);
+        for (int i = 0; i < 4; ++i) {
+            b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
     }
     void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
     void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
     void WriteU64(std::uint64_t v);
     void WriteDouble(double v);
     void WriteTag(const char (&tag)[5]) { Write(tag, 4); }
-    const std::vector<std::uint8_t>& GetBytes() const { return m_bytes; }
+    const std::vector<std::uint8_t>& GetBytes() const
+    {
+        if (!m_loading) {
+            m_bytes.resize(m_stored);
+        }
+        return m_bytes;
+    }
 
     // Loading. Read fails whole (nothing consumed) when fewer bytes are left; ReadSome copies what is
     // there and answers the count, as the framework's Read does.
@@ -117,7 +133,7 @@ public:
     void Skip(std::size_t size);
     void Seek(std::size_t position);
     std::size_t GetPosition() const { return m_position; }
-    std::size_t GetLength() const { return m_bytes.size(); }
+    std::size_t GetLength() const { return m_loading ? m_bytes.size() : m_stored; }
     std::size_t GetBytesLeft() const { return m_loading ? m_bytes.size() - m_position : 0; }
 
 private:
@@ -134,10 +150,15 @@ private:
             FailWrongMode();
         }
     }
+    // Grows the room for writes by at least `size` bytes, geometrically.
+    void MakeRoom(std::size_t size);
     [[noreturn]] void FailWrongMode() const;
     [[noreturn]] static void FailEndOfFile();
 
-    std::vector<std::uint8_t> m_bytes;
+    // A storing archive holds its bytes in the first m_stored and keeps the rest as room, so that a write
+    // of a few bytes is a copy and no resize; GetBytes trims the room off.
+    mutable std::vector<std::uint8_t> m_bytes;
+    std::size_t m_stored = 0;
     std::size_t m_position = 0;
     bool m_loading;
     std::string m_fileName;

@@ -14,16 +14,15 @@ void PutU32(std::uint8_t* at, std::uint32_t value)
     }
 }
 
-// An item's header and its value in one append: a document writes millions of them.
+// An item's header and its value written in place: a document writes millions of them.
 template <std::size_t ValueSize> void WriteItem(KelArchive& archive, std::uint32_t id, std::uint32_t value)
 {
-    std::uint8_t bytes[8 + ValueSize];
+    std::uint8_t* bytes = archive.Extend(8 + ValueSize);
     PutU32(bytes, id);
     PutU32(bytes + 4, ValueSize);
     for (std::size_t i = 0; i < ValueSize; ++i) {
         bytes[8 + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
-    archive.Write(bytes, sizeof bytes);
 }
 } // namespace
 
@@ -44,18 +43,16 @@ void KelReportIllegalFormat(KelArchive& archive)
 
 void KelWriteRecordHeader(KelArchive& archive, const char (&tag)[5], std::uint32_t itemCount)
 {
-    std::uint8_t bytes[8];
+    std::uint8_t* bytes = archive.Extend(8);
     std::copy(tag, tag + 4, bytes);
     PutU32(bytes + 4, itemCount);
-    archive.Write(bytes, sizeof bytes);
 }
 
 void KelWriteItemHeader(KelArchive& archive, std::uint32_t id, std::uint32_t size)
 {
-    std::uint8_t bytes[8];
+    std::uint8_t* bytes = archive.Extend(8);
     PutU32(bytes, id);
     PutU32(bytes + 4, size);
-    archive.Write(bytes, sizeof bytes);
 }
 
 void KelWriteItemU8(KelArchive& archive, std::uint32_t id, std::uint8_t value)

@@ -8,6 +8,7 @@
 // Positions are list iterators; the end position stands for "no position".
 
 #include "core/KelDataObject.h"
+#include "core/KelNodePool.h"
 #include "core/KelTrackEntry.h"
 #include "core/KelTrackItem.h"
 
@@ -39,7 +40,8 @@ class KelTrack : public KelDataObject {
 public:
     using EntryList = std::list<KelTrackEntry*>;
     using EntryPosition = EntryList::iterator;
-    using ItemList = std::list<KelTrackItem*>;
+    // Its nodes come from the track's own pool.
+    using ItemList = std::list<KelTrackItem*, KelPoolAllocator<KelTrackItem*>>;
     using ItemPosition = ItemList::iterator;
 
     explicit KelTrack(KelDataRoot* root);
@@ -188,6 +190,8 @@ private:
     std::uint32_t m_typeCode = 0;
     KelDataRoot* m_dataRoot;
     EntryList m_entries;
-    ItemList m_items;
+    // The size of a node of a list of pointers (two links and the pointer).
+    KelNodePool m_itemNodes{3 * sizeof(void*)};
+    ItemList m_items{ItemList::allocator_type(&m_itemNodes)};
     bool m_programMade = false;
 };

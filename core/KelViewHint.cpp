@@ -3,50 +3,43 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-struct HintCodeRow {
-    std::uint32_t code;
-    KelHintRecord record;
-};
-
-const HintCodeRow kHintCodes[] = {
-    {kKelHintContentsReplaced, KelHintRecord::None},
-    {kKelHintEventInserted, KelHintRecord::Event},
-    {kKelHintEventRemoved, KelHintRecord::Event},
-    {kKelHintEventChanged, KelHintRecord::Event},
-    {kKelHintEventMoved, KelHintRecord::Event},
-    {kKelHintEventSelection, KelHintRecord::Event},
-    {kKelHintEventShown, KelHintRecord::Event},
-    {kKelHintEntryInserted, KelHintRecord::Block},
-    {kKelHintEntryRemoved, KelHintRecord::Block},
-    {kKelHintEntryChanged, KelHintRecord::Block},
-    {kKelHintEntrySelected, KelHintRecord::Block},
-    {kKelHintEntrySelecting, KelHintRecord::Block},
-    {kKelHintTrackInserted, KelHintRecord::Track},
-    {kKelHintTrackRemoved, KelHintRecord::Track},
-    {kKelHintTrackChanged, KelHintRecord::Track},
-    {kKelHintTrackSelection, KelHintRecord::Track},
-    {kKelHintRefreshAll, KelHintRecord::DataRoot},
-    {kKelHintReplayDone, KelHintRecord::DataRoot},
-    {kKelHintQuantizeChanged, KelHintRecord::DataRoot},
-    {kKelHintContentsInfoChanged, KelHintRecord::DataRoot},
-    {kKelHintItemInserted, KelHintRecord::TrackItem},
-    {kKelHintItemRemoved, KelHintRecord::TrackItem},
-    {kKelHintItemChanged, KelHintRecord::TrackItem},
-    {kKelHintItemSelection, KelHintRecord::TrackItem},
-};
-
-} // namespace
-
 KelHintRecord KelGetHintRecord(std::uint32_t code)
 {
-    for (const HintCodeRow& row : kHintCodes) {
-        if (row.code == code) {
-            return row.record;
-        }
+    // A switch, not a table walk: every change of a long score's load builds a hint.
+    switch (code) {
+    case kKelHintContentsReplaced:
+        return KelHintRecord::None;
+    case kKelHintEventInserted:
+    case kKelHintEventRemoved:
+    case kKelHintEventChanged:
+    case kKelHintEventMoved:
+    case kKelHintEventSelection:
+    case kKelHintEventShown:
+        return KelHintRecord::Event;
+    case kKelHintEntryInserted:
+    case kKelHintEntryRemoved:
+    case kKelHintEntryChanged:
+    case kKelHintEntrySelected:
+    case kKelHintEntrySelecting:
+        return KelHintRecord::Block;
+    case kKelHintTrackInserted:
+    case kKelHintTrackRemoved:
+    case kKelHintTrackChanged:
+    case kKelHintTrackSelection:
+        return KelHintRecord::Track;
+    case kKelHintRefreshAll:
+    case kKelHintReplayDone:
+    case kKelHintQuantizeChanged:
+    case kKelHintContentsInfoChanged:
+        return KelHintRecord::DataRoot;
+    case kKelHintItemInserted:
+    case kKelHintItemRemoved:
+    case kKelHintItemChanged:
+    case kKelHintItemSelection:
+        return KelHintRecord::TrackItem;
+    default:
+        return KelHintRecord::Unknown;
     }
-    return KelHintRecord::Unknown;
 }
 
 KelViewHint::KelViewHint(std::uint32_t code) : KelViewHint(code, KelHintRecord::None) {}

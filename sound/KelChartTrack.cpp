@@ -35,14 +35,16 @@ void KelLaneTrack::AppendRow(KelTrackChartLane* row)
     m_rows.Append(row);
 }
 
-int KelLaneTrack::AppendRowAt(KelTrackChartLane* row, int channel, int top)
+int KelLaneTrack::AppendRowAt(KelTrackChartLane* row, int channel, int top, bool buildItems)
 {
     AppendRow(row);
     row->SetChannel(channel);
     row->SetTempoMap(KelFindTempoMap(GetDataRoot()));
     row->SetPosition(0, top);
     row->SetOrigin(kKelLaneRowOriginX, row->GetOrigin().y);
-    row->RebuildItems();
+    if (buildItems) {
+        row->RebuildItems();
+    }
     return top + row->GetHeight();
 }
 

@@ -74,8 +74,9 @@ protected:
     // Takes the row.
     void AppendRow(KelTrackChartLane* row);
     // Takes the row, gives it the channel, the document's tempo map, the top and the drawing origin every
-    // chart row has, builds its items and appends it; answers the top of the next row.
-    int AppendRowAt(KelTrackChartLane* row, int channel, int top);
+    // chart row has, builds its items (unless the caller builds every row's in one go) and appends it;
+    // answers the top of the next row.
+    int AppendRowAt(KelTrackChartLane* row, int channel, int top, bool buildItems = true);
     void DeleteRows();
     // The header label of a row ("%2d" of its channel inside).
     virtual std::string GetHeaderLabel(const KelTrackChartLane& row) const = 0;

@@ -1,11 +1,11 @@
 #include "sound/KelScoreChartRows.h"
 
 #include "core/KelTrack.h"
-#include "sound/KelOwnedList.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelScoreTrackQuery.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 KelScoreChartRow::KelScoreChartRow(const KelTrack& track, const KelScoreTrackQuery& query, int kind)
@@ -13,55 +13,72 @@ KelScoreChartRow::KelScoreChartRow(const KelTrack& track, const KelScoreTrackQue
 {
 }
 
-KelScoreChartRow::~KelScoreChartRow()
-{
-    KelDeleteEach(m_items);
-}
+KelScoreChartRow::~KelScoreChartRow() = default;
 
-std::vector<std::vector<KelScoreEvent*>> KelScoreChartRow::EventsByChannel(const KelTrack& track)
+bool KelScoreRowItemList::GetAt(int position, KelScoreRowItem*& item) const
 {
-    std::vector<std::vector<KelScoreEvent*>> channels(32);
-    for (KelTrackItem* trackItem : track.GetItems()) {
-        auto* event = dynamic_cast<KelScoreEvent*>(trackItem);
-        if (event == nullptr) {
-            continue;
-        }
-        const std::int32_t type = event->GetType();
-        const std::int32_t channel = event->GetChannel();
-        if ((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
-             type == KelScoreEvent::kXvEvent) &&
-            channel >= 0 && channel < 32) {
-            channels[static_cast<std::size_t>(channel)].push_back(event);
-        }
+    if (m_items.empty() || position == 0 || position > GetCount()) {
+        return false;
     }
-    return channels;
+    item = position < 0 ? &m_items.back() : &m_items[static_cast<std::size_t>(position - 1)];
+    return true;
 }
 
 void KelScoreChartRow::RebuildItems()
 {
-    const int channel = GetChannel();
-    RebuildItemsFrom(channel >= 0 && channel < 32
-                         ? EventsByChannel(m_track)[static_cast<std::size_t>(channel)]
-                         : std::vector<KelScoreEvent*>{});
+    KelScoreChartRow* self = this;
+    RebuildItemsOf(m_track, std::span(&self, 1));
 }
 
-void KelScoreChartRow::RebuildItemsFrom(const std::vector<KelScoreEvent*>& events)
+void KelScoreChartRow::RebuildItemsOf(const KelTrack& track, std::span<KelScoreChartRow* const> rows)
 {
-    std::set<const KelScoreEvent*> selected;
-    for (const KelScoreRowItem* item : GetSelectedItems()) {
-        selected.insert(item->GetEvent());
+    struct Rebuild {
+        KelScoreChartRow* row;
+        std::set<const KelScoreEvent*> selected;
+        std::int64_t gateBase;
+    };
+    std::vector<Rebuild> rebuilds;
+    rebuilds.reserve(rows.size());
+    std::array<std::vector<Rebuild*>, 32> byChannel;
+    for (KelScoreChartRow* row : rows) {
+        Rebuild& rebuild = rebuilds.emplace_back(
+            Rebuild{row, {}, std::max<std::int32_t>(row->m_query.GetGateTimeBase(), 0)});
+        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
+            rebuild.selected.insert(item->GetEvent());
+        }
+        row->m_items.m_items.clear();
     }
-    KelDeleteEach(m_items);
-    const std::int64_t gateBase = std::max<std::int32_t>(m_query.GetGateTimeBase(), 0);
-    // The list appends by walking from its head: fill it from the back, at the head.
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        KelScoreEvent* event = *it;
-        const std::int64_t length = std::min<std::int64_t>(gateBase * event->GetValue(), INT32_MAX);
-        auto* item = new KelScoreRowItem(*event, static_cast<std::int32_t>(event->GetTime()),
-                                         static_cast<std::int32_t>(length), GetChannel());
-        item->CopyFrom(*this);
-        item->SetSelected(!selected.empty() && selected.count(event) != 0);
-        m_items.InsertAt(1, item);
+    for (Rebuild& rebuild : rebuilds) {
+        const int channel = rebuild.row->GetChannel();
+        if (channel >= 0 && channel < 32) {
+            byChannel[static_cast<std::size_t>(channel)].push_back(&rebuild);
+        }
+    }
+    // One walk in the track's order: each event is read once, where it lies.
+    for (KelTrackItem* trackItem : track.GetItems()) {
+        KelScoreEvent* event = KelAsScoreEvent(trackItem);
+        if (event == nullptr) {
+            continue;
+        }
+        const std::int32_t type = event->GetType();
+        if (type != KelScoreEvent::kNote && type != KelScoreEvent::kVelocityNote &&
+            type != KelScoreEvent::kXvEvent) {
+            continue;
+        }
+        const std::int32_t channel = event->GetChannel();
+        if (channel < 0 || channel >= 32) {
+            continue;
+        }
+        for (Rebuild* rebuild : byChannel[static_cast<std::size_t>(channel)]) {
+            KelScoreChartRow& row = *rebuild->row;
+            const std::int64_t length =
+                std::min<std::int64_t>(rebuild->gateBase * event->GetValue(), INT32_MAX);
+            KelScoreRowItem& item =
+                row.m_items.m_items.emplace_back(*event, static_cast<std::int32_t>(event->GetTime()),
+                                                 static_cast<std::int32_t>(length), row.GetChannel());
+            item.CopyFrom(row);
+            item.SetSelected(!rebuild->selected.empty() && rebuild->selected.count(event) != 0);
+        }
     }
 }
 
@@ -75,15 +92,16 @@ void KelScoreChartRow::Draw(KelChartDc& dc, const KelChartViewport* view)
     }
     const auto [from, to] = VisibleRange(*view);
     dc.DrawGridLines(*this, from, to);
-    DrawVisibleSpans(dc, m_items, from, to);
+    for (const KelScoreRowItem& item : m_items) {
+        DrawSpanIfVisible(dc, item, from, to);
+    }
 }
 
 KelScoreRowItem* KelScoreChartRow::ItemAtTime(std::int32_t time) const
 {
-    KelTypedPtrListIterator<KelScoreRowItem> it(m_items);
-    for (KelScoreRowItem* item = nullptr; it.Next(item);) {
-        if (item->GetStart() <= time && time <= item->GetEnd()) {
-            return item;
+    for (KelScoreRowItem& item : m_items) {
+        if (item.GetStart() <= time && time <= item.GetEnd()) {
+            return &item;
         }
     }
     return nullptr;
@@ -91,9 +109,8 @@ KelScoreRowItem* KelScoreChartRow::ItemAtTime(std::int32_t time) const
 
 void KelScoreChartRow::ClearItemSelection()
 {
-    KelTypedPtrListIterator<KelScoreRowItem> it(m_items);
-    for (KelScoreRowItem* item = nullptr; it.Next(item);) {
-        item->SetSelected(false);
+    for (KelScoreRowItem& item : m_items) {
+        item.SetSelected(false);
     }
 }
 
@@ -105,10 +122,9 @@ int KelScoreChartRow::CountSelectedItems() const
 std::vector<KelScoreRowItem*> KelScoreChartRow::GetSelectedItems() const
 {
     std::vector<KelScoreRowItem*> out;
-    KelTypedPtrListIterator<KelScoreRowItem> it(m_items);
-    for (KelScoreRowItem* item = nullptr; it.Next(item);) {
-        if (item->IsSelected()) {
-            out.push_back(item);
+    for (KelScoreRowItem& item : m_items) {
+        if (item.IsSelected()) {
+            out.push_back(&item);
         }
     }
     return out;

@@ -7,6 +7,8 @@
 
 #include "sound/KelTrackChartLane.h"
 
+#include <deque>
+#include <span>
 #include <vector>
 
 class KelScoreEvent;
@@ -28,7 +30,25 @@ private:
     bool m_selected = false;
 };
 
-class KelScoreRowItemList : public KelTypedPtrList<KelScoreRowItem> {};
+// A row's items in the track's order, held by value in blocks (a row of a long score holds
+// thousands, and a track is rebuilt whole), which grow without moving: pointers to items stay valid until
+// the row rebuilds them. As with the pointer lists, a const list still gives its items to change.
+class KelScoreRowItemList {
+public:
+    using Items = std::deque<KelScoreRowItem>;
+
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    // 1..count give that item; any negative position gives the last; 0, positions beyond the count and
+    // an empty list answer false.
+    bool GetAt(int position, KelScoreRowItem*& item) const;
+    Items::iterator begin() const { return m_items.begin(); }
+    Items::iterator end() const { return m_items.end(); }
+
+private:
+    friend class KelScoreChartRow;
+
+    mutable Items m_items;
+};
 
 class KelScoreChartRow : public KelTrackChartLane {
 public:
@@ -36,13 +56,11 @@ public:
     ~KelScoreChartRow() override;
 
     int GetKind() const override { return m_kind; }
-    // The row's events in the track's order; the selection of an event that stays is kept.
+    // The row's events (notes and XV events of its channel) in the track's order; the selection of an
+    // event that stays is kept.
     void RebuildItems() override;
-    // The same from the events of the row's channel, already picked out in the track's order (the
-    // track sorts every row's events in one walk).
-    void RebuildItemsFrom(const std::vector<KelScoreEvent*>& events);
-    // The events of each channel 0 to 31 that rows show (notes and XV events), in the track's order.
-    static std::vector<std::vector<KelScoreEvent*>> EventsByChannel(const KelTrack& track);
+    // The same for several rows of the track in one walk of its events.
+    static void RebuildItemsOf(const KelTrack& track, std::span<KelScoreChartRow* const> rows);
     void Draw(KelChartDc& dc, const KelChartViewport* view) override;
 
     const KelScoreRowItemList& GetItems() const { return m_items; }

@@ -3,8 +3,8 @@
 #include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
 #include "core/KelTrackTimeBase.h"
-#include "sound/KelScoreTrackQuery.h"
 #include "sound/KelMidiSeqIterator.h"
+#include "sound/KelScoreTrackQuery.h"
 #include "sound/KelScoreTrackTiming.h"
 
 #include <algorithm>
@@ -28,6 +28,16 @@ template <class IsEnd> std::size_t RunEnd(std::span<const std::uint8_t> bytes, s
     return bytes.size();
 }
 
+// A note's gate time, coded behind its status and data bytes; 0 when the data ends first.
+std::uint32_t NoteGateAt(std::span<const std::uint8_t> event, std::size_t offset)
+{
+    if (offset >= event.size()) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(
+        KelReadVarLenNumber(event.data() + offset, static_cast<std::int32_t>(event.size() - offset)).value);
+}
+
 } // namespace
 
 KelScoreEvent::KelScoreEvent(std::int32_t formatType, std::int32_t type)
@@ -37,18 +47,22 @@ KelScoreEvent::KelScoreEvent(std::int32_t formatType, std::int32_t type)
 }
 
 KelScoreEvent::KelScoreEvent(std::uint32_t time, const KelMidiSeqIterator& it)
-    : KelSequenceEventObject(kCategory, kScoreGroup), m_type(kNone), m_formatType(it.GetFormatType())
+    : KelScoreEvent(time, it.GetFormatType(),
+                    {it.GetEventData(), static_cast<std::size_t>(it.GetEventBytesLeft())})
+{
+}
+
+KelScoreEvent::KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event)
+    : KelSequenceEventObject(kCategory, kScoreGroup), m_type(kNone), m_formatType(formatType)
 {
     SetSecondFlag(false);
     SetTimeValue(time);
-    ReadEvent(it);
+    ReadEvent(event);
 }
 
-void KelScoreEvent::ReadEvent(const KelMidiSeqIterator& it)
+void KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)
 {
     ClearBytes();
-    const std::span<const std::uint8_t> event(it.GetEventData(),
-                                              static_cast<std::size_t>(it.GetEventBytesLeft()));
     if (event.empty()) {
         m_type = kNone;
         return;
@@ -78,13 +92,13 @@ void KelScoreEvent::ReadEvent(const KelMidiSeqIterator& it)
     case 0x0:
     case 0x8:
         m_type = kNote;
-        SetValue(it.GetGateTime());
+        SetValue(NoteGateAt(event, 2));
         take(RunEnd(event, 2, belowHigh));
         return;
     case 0x1:
     case 0x9:
         m_type = kVelocityNote;
-        SetValue(it.GetGateTime());
+        SetValue(NoteGateAt(event, 3));
         take(RunEnd(event, 3, belowHigh));
         return;
     default:

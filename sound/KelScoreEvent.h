@@ -9,10 +9,13 @@
 
 #include "sound/KelSequenceEventObject.h"
 
+#include <cstddef>
+#include <typeinfo>
+
 class KelMidiSeqIterator;
 class KelModelRegistry;
 
-class KelScoreEvent : public KelSequenceEventObject {
+class KelScoreEvent final : public KelSequenceEventObject {
 public:
     static constexpr std::uint32_t kCategory = 4;
     enum Type : std::int32_t {
@@ -33,7 +36,34 @@ public:
     KelScoreEvent(std::int32_t formatType, std::int32_t type);
     // The event at the iterator's position.
     KelScoreEvent(std::uint32_t time, const KelMidiSeqIterator& it);
+    // The same from the bytes behind the event's duration, up to the end of the sequence data.
+    KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event);
     KelScoreEvent(const KelScoreEvent& other) = default;
+
+    // Storage for the events of a sequence read whole: they lie together in blocks (a few allocations
+    // for thousands of events instead of one each), and a block is freed with the last of its events,
+    // whoever deletes it. Events made with plain `new` are freed alone as before.
+    class Batch {
+    public:
+        struct Block; // defined where the events are stored
+
+        Batch() = default;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
+        // Room for one event; throws std::bad_alloc.
+        void* Allocate();
+
+    private:
+        Block* m_block = nullptr;
+        std::size_t m_used = 0;
+        std::size_t m_capacity = 0;
+    };
+    static void* operator new(std::size_t size);
+    // `new (batch) KelScoreEvent(...)`.
+    static void* operator new(std::size_t size, Batch& batch);
+    static void operator delete(void* pointer);
+    static void operator delete(void* pointer, Batch& batch);
 
     bool Write(KelArchive& archive) const override;
     bool Read(KelArchive& archive) override;
@@ -95,13 +125,25 @@ private:
     bool IsWide() const { return m_formatType == 3; }
     // Records the old state for undo before a builder empties the bytes, and moves the event.
     void MoveForBuilder(std::uint32_t time, bool reposition);
-    void ReadEvent(const KelMidiSeqIterator& it);
+    void ReadEvent(std::span<const std::uint8_t> event);
 
     std::int32_t m_type;
     std::int32_t m_formatType;
     bool m_waveFlag = false;
     std::int32_t m_reserved = -1;
 };
+
+// The item as a score event, or null: what a dynamic_cast gives (nothing derives from the class), at the
+// cost of one comparison on the walks of a long score.
+inline KelScoreEvent* KelAsScoreEvent(KelTrackItem* item)
+{
+    return item != nullptr && typeid(*item) == typeid(KelScoreEvent) ? static_cast<KelScoreEvent*>(item)
+                                                                     : nullptr;
+}
+inline const KelScoreEvent* KelAsScoreEvent(const KelTrackItem* item)
+{
+    return KelAsScoreEvent(const_cast<KelTrackItem*>(item));
+}
 
 // Registers the maker the tracks use to create score events from their records.
 void KelRegisterScoreEventMaker(KelModelRegistry& registry);

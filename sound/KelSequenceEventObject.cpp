@@ -4,9 +4,8 @@
 #include "core/KelTaggedRecord.h"
 
 KelSequenceEventObject::KelSequenceEventObject(const KelSequenceEventObject& other)
-    : KelEventObject(other), m_group(other.m_group)
+    : KelEventObject(other), m_group(other.m_group), m_bytes(other.m_bytes)
 {
-    SetBytes(other.GetBytes());
 }
 
 void KelSequenceEventObject::CopyFrom(const KelEventObject& other)
@@ -20,28 +19,19 @@ void KelSequenceEventObject::CopyFrom(const KelEventObject& other)
     KelEventObject::CopyFrom(other);
 }
 
-std::span<const std::uint8_t> KelSequenceEventObject::GetBytes() const
-{
-    return {m_bytes.GetData(), static_cast<std::size_t>(m_bytes.GetSize())};
-}
-
 int KelSequenceEventObject::ByteAt(int index) const
 {
-    return index >= 0 && index < m_bytes.GetSize() ? m_bytes.GetData()[index] : -1;
+    return index >= 0 && index < m_bytes.Size() ? m_bytes.Data()[index] : -1;
 }
 
 void KelSequenceEventObject::SetBytes(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.empty()) {
-        m_bytes.Clear();
-        return;
-    }
-    m_bytes.Assign(bytes.data(), static_cast<int>(bytes.size()));
+    m_bytes.Assign(bytes);
 }
 
 std::uint32_t KelSequenceEventObject::GetArchiveSize() const
 {
-    return KelEventObject::GetArchiveSize() + 32 + static_cast<std::uint32_t>(m_bytes.GetSize());
+    return KelEventObject::GetArchiveSize() + 32 + static_cast<std::uint32_t>(m_bytes.Size());
 }
 
 bool KelSequenceEventObject::Write(KelArchive& archive) const
@@ -49,10 +39,10 @@ bool KelSequenceEventObject::Write(KelArchive& archive) const
     KelEventObject::Write(archive);
     KelWriteRecordHeader(archive, "SEOT", 2);
     KelWriteItemU32(archive, 0, m_group);
-    KelWriteItemHeader(archive, 1, 4 + static_cast<std::uint32_t>(m_bytes.GetSize()));
-    archive.WriteU32(static_cast<std::uint32_t>(m_bytes.GetSize()));
-    if (m_bytes.GetSize() > 0) {
-        archive.Write(m_bytes.GetData(), static_cast<std::size_t>(m_bytes.GetSize()));
+    KelWriteItemHeader(archive, 1, 4 + static_cast<std::uint32_t>(m_bytes.Size()));
+    archive.WriteU32(static_cast<std::uint32_t>(m_bytes.Size()));
+    if (m_bytes.Size() > 0) {
+        archive.Write(m_bytes.Data(), static_cast<std::size_t>(m_bytes.Size()));
     }
     return true;
 }

@@ -2,8 +2,8 @@
 // An event of sequence data held as the bytes it has in the sequence (status, data bytes and, for
 // notes, the gate time), with a group word; stored as "SEOT" behind the event object's record.
 
-#include "core/KelByteBuffer.h"
 #include "graphics/KelEventObject.h"
+#include "sound/KelEventBytes.h"
 
 #include <span>
 
@@ -24,16 +24,16 @@ public:
     void CopyFrom(const KelEventObject& other) override;
 
     std::uint32_t GetGroup() const { return m_group; }
-    std::span<const std::uint8_t> GetBytes() const;
-    int GetByteCount() const { return m_bytes.GetSize(); }
+    std::span<const std::uint8_t> GetBytes() const { return m_bytes.View(); }
+    int GetByteCount() const { return m_bytes.Size(); }
     // The byte at an index, -1 past the end.
     int ByteAt(int index) const;
     // Replaces the bytes; throws -108 when memory runs out.
     void SetBytes(std::span<const std::uint8_t> bytes);
     void ClearBytes() { m_bytes.Clear(); }
-    void SetByte(int index, std::uint8_t value) { m_bytes.GetData()[index] = value; }
+    void SetByte(int index, std::uint8_t value) { m_bytes.Data()[index] = value; }
 
 private:
     std::uint32_t m_group;
-    KelByteBuffer m_bytes;
+    KelEventBytes m_bytes;
 };

@@ -60,11 +60,16 @@ protected:
     {
         KelTypedPtrListIterator<Item> it(items);
         for (Item* item = nullptr; it.Next(item);) {
-            const std::int64_t start = item->GetStart();
-            const std::int64_t end = item->GetEnd();
-            if ((start >= from && start <= to) || (end >= from && end <= to) || (start < from && end > to)) {
-                dc.DrawSpan(*item, GetLeft(), GetTop());
-            }
+            DrawSpanIfVisible(dc, *item, from, to);
+        }
+    }
+    void DrawSpanIfVisible(KelChartDc& dc, const KelColorSpanItem& item, std::int64_t from,
+                           std::int64_t to) const
+    {
+        const std::int64_t start = item.GetStart();
+        const std::int64_t end = item.GetEnd();
+        if ((start >= from && start <= to) || (end >= from && end <= to) || (start < from && end > to)) {
+            dc.DrawSpan(item, GetLeft(), GetTop());
         }
     }
 

@@ -301,6 +301,15 @@ int KelScoreTrack::ReadXvLanguages()
     return 0;
 }
 
+void KelScoreTrack::TakePlayLength(const SequenceSums& sums)
+{
+    if (!sums.complete) {
+        WorkOutPlayLength(nullptr);
+        return;
+    }
+    m_playLength = sums.durationLength + sums.lastGate * std::int64_t{std::max(m_gateTimeBase, 0)};
+}
+
 std::uint32_t KelScoreTrack::UpdatePlayLengthFromLoop()
 {
     KelChunkBuffer* contents = ContentsChunkOf(GetDataRoot());
@@ -313,7 +322,7 @@ std::uint32_t KelScoreTrack::UpdatePlayLengthFromLoop()
     return second;
 }
 
-void KelScoreTrack::WorkOutPlayLength()
+void KelScoreTrack::WorkOutPlayLength(bool* deferred)
 {
     m_playLength = 0;
     if (m_formatType < 0 || m_formatType > 3) {
@@ -334,6 +343,14 @@ void KelScoreTrack::WorkOutPlayLength()
     const std::int64_t durationBase = std::max(m_durationTimeBase, 0);
     // Format type 0 counts its last gate in duration ticks, the others in gate ticks.
     const std::int64_t gateBase = m_formatType == 0 ? durationBase : std::max(m_gateTimeBase, 0);
+    if (deferred != nullptr && IsTrackNumber5To7() && m_playRanges.ranges.size() == 1) {
+        const KelPlayRange& range = m_playRanges.ranges.front();
+        if (range.begin == 0 && range.end == sequence.size() && range.firstDuration && range.toEnd) {
+            // Building the events walks the whole sequence too: TakePlayLength sums the same.
+            *deferred = true;
+            return;
+        }
+    }
     std::int64_t length = 0;
     for (const KelPlayRange& range : m_playRanges.ranges) {
         bool first = true;

@@ -19,7 +19,7 @@ inline std::vector<KelScoreEvent*> KelScoreEventsOf(const KelScoreTrack& track)
     std::vector<KelScoreEvent*> events;
     events.reserve(static_cast<std::size_t>(track.GetItemCount()));
     for (KelTrackItem* item : track.GetItems()) {
-        if (auto* event = dynamic_cast<KelScoreEvent*>(item)) {
+        if (KelScoreEvent* event = KelAsScoreEvent(item)) {
             events.push_back(event);
         }
     }

@@ -3,8 +3,8 @@
 
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
-#include "sound/KelAudioWaveTable.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "sound/KelAudioWaveTable.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelXvEventTable.h"
@@ -101,10 +101,14 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
     // The sequence the events came from is about the size of the one they make.
     out.reserve(GetSequenceBody().size() + 16);
     std::int64_t position = 0;
-    std::uint64_t latestEnd = 0;
+    // The latest end in ms; the division into ticks comes once, after the walk (it keeps the order).
+    std::uint64_t latestEndMs = 0;
+    // Events of one time share their tick, so each time is divided once.
+    std::uint32_t tickTime = 0;
+    std::int64_t tick = 0;
     bool pending = m_startDelay != 0;
     for (const KelTrackItem* item : GetItems()) {
-        const auto* event = dynamic_cast<const KelScoreEvent*>(item);
+        const KelScoreEvent* event = KelAsScoreEvent(item);
         if (event == nullptr) {
             continue;
         }
@@ -145,11 +149,16 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
                 length = wave->GetLengthMs();
             }
         }
-        latestEnd = std::max<std::uint64_t>(latestEnd, (t + length) / d);
-        if (!WriteDeltaTime(out, std::int64_t{t / d} - position)) {
+        latestEndMs = std::max<std::uint64_t>(latestEndMs, t + length);
+        if (t != tickTime) {
+            tickTime = t;
+            tick = t / d;
+        }
+        if (!WriteDeltaTime(out, tick - position)) {
             return false;
         }
-        if (event->IsVolumeExclusive() && (m_formatType == 1 || m_formatType == 2)) {
+        if ((m_formatType == 1 || m_formatType == 2) && type == KelScoreEvent::kExclusive &&
+            event->IsVolumeExclusive()) {
             KelScoreEvent scaled(m_formatType, KelScoreEvent::kExclusive);
             scaled.SetVolumeExclusiveValue(ScaledVolume(event->GetVolumeExclusiveValue(), m_peakGain),
                                            preset);
@@ -159,9 +168,9 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
             const auto bytes = event->GetBytes();
             out.insert(out.end(), bytes.begin(), bytes.end());
         }
-        position = t / d;
+        position = tick;
     }
-    std::uint64_t end = latestEnd;
+    std::uint64_t end = latestEndMs / d;
     KelChunkBuffer loop = m_loopRecord;
     if (loop.HasThreeWords()) {
         end = std::max<std::uint64_t>({end, loop.GetThirdWord(), minimumEnd});

@@ -1,6 +1,5 @@
 #include "sound/score/KelScoreTrack.h"
 
-#include "sound/score/KelScoreChunkBytes.h"
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelDataRoot.h"
@@ -14,6 +13,7 @@
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelSubChunks.h"
+#include "sound/score/KelScoreChunkBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,12 +153,7 @@ int KelScoreTrack::ParseHeader(std::span<const std::uint8_t> body)
             return result;
         }
     }
-    if (const int result = SetChartMode(m_chartMode); result != 0) {
-        return result;
-    }
-    const int built = BuildEvents();
-    RefreshRowItems();
-    return built;
+    return SetUpRowsAndEvents();
 }
 
 int KelScoreTrack::SplitSubChunks(std::span<const std::uint8_t> body, std::size_t offset)
@@ -167,7 +162,8 @@ int KelScoreTrack::SplitSubChunks(std::span<const std::uint8_t> body, std::size_
     try {
         std::size_t position = offset;
         while (position + kChunkHeader <= body.size()) {
-            const std::uint64_t length = kChunkHeader + std::uint64_t{KelReadBE32(body.data() + position + 4)};
+            const std::uint64_t length =
+                kChunkHeader + std::uint64_t{KelReadBE32(body.data() + position + 4)};
             if (length > body.size() - position) {
                 // A sub-chunk past the body: the chunk is broken.
                 m_subChunks.clear();
@@ -245,7 +241,22 @@ bool KelScoreTrack::LoopRange(std::uint32_t& start, std::uint32_t& end) const
     return true;
 }
 
-int KelScoreTrack::BuildEvents()
+int KelScoreTrack::SetUpRowsAndEvents()
+{
+    bool deferred = false;
+    if (const int result = SetChartMode(m_chartMode, &deferred); result != 0) {
+        return result;
+    }
+    SequenceSums sums;
+    const int built = BuildEvents(deferred ? &sums : nullptr);
+    if (deferred) {
+        TakePlayLength(sums);
+    }
+    RefreshRowItems();
+    return built;
+}
+
+int KelScoreTrack::BuildEvents(SequenceSums* sums)
 {
     if (!IsTrackNumber5To7()) {
         return 0;
@@ -258,28 +269,49 @@ int KelScoreTrack::BuildEvents()
         return 0;
     }
     const bool korean = KelGetCurrentEdition() == kKelEditionKorean;
+    const bool wide = m_formatType == 3;
     // An unknown time base (-1) would run the times backwards.
     const auto base = static_cast<std::uint32_t>(std::max(m_durationTimeBase, 0));
+    const std::int64_t durationBase = std::max(m_durationTimeBase, 0);
+    const std::uint8_t* const end = body.data() + body.size();
     try {
         DeleteAllItems();
+        KelScoreEvent::Batch batch;
         KelMidiSeqIterator it(body.data(), static_cast<std::int32_t>(body.size()), m_formatType);
+        KelMidiSeqIterator last = it;
         std::uint32_t time = 0;
         while (!it.AtEnd()) {
-            time += static_cast<std::uint32_t>(it.GetDuration()) * base;
-            if (!it.IsEndOfSequence() && !(korean && it.IsXvEvent())) {
-                auto event = std::make_unique<KelScoreEvent>(time, it);
-                const std::int32_t type = event->GetType();
+            last = it;
+            const std::int32_t duration = it.GetDuration();
+            time += static_cast<std::uint32_t>(duration) * base;
+            if (sums != nullptr) {
+                sums->durationLength += duration * durationBase;
+            }
+            // The event's bytes run to the end of the data, as the iterator bounds its own reads.
+            const std::uint8_t* data = it.GetEventData();
+            const std::span<const std::uint8_t> event(data, static_cast<std::size_t>(end - data));
+            const bool endOfSequence =
+                event.size() >= 3 && event[0] == 0xFF && event[1] == 0x2F && event[2] == 0x00;
+            const int high = event.empty() ? -1 : event[0] >> 4;
+            const bool xv = high == 0xD || (wide && high == 0x5);
+            if (!endOfSequence && !(korean && xv)) {
+                std::unique_ptr<KelScoreEvent> made(new (batch) KelScoreEvent(time, m_formatType, event));
+                const std::int32_t type = made->GetType();
                 const bool flagged = type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
                                      type == KelScoreEvent::kXvEvent;
                 if (flagged && hasLoop && time >= loopStart && time <= loopEnd) {
-                    event->SetSecondFlag(true);
+                    made->SetSecondFlag(true);
                 }
-                InsertItemSorted(event.get(), false);
-                event.release();
+                InsertItemSorted(made.get(), false);
+                made.release();
             }
             if (!it.Next()) {
                 break;
             }
+        }
+        if (sums != nullptr) {
+            sums->lastGate = last.GetGateTime();
+            sums->complete = true;
         }
     } catch (...) {
         return -2;

@@ -169,9 +169,22 @@ protected:
 private:
     int SplitSubChunks(std::span<const std::uint8_t> body, std::size_t offset);
     int DecompressSequence();
-    int BuildEvents();
+    // What the play length takes of a walk of the whole sequence.
+    struct SequenceSums {
+        std::int64_t durationLength = 0; // each duration times the duration time base, summed
+        std::int32_t lastGate = 0;       // the gate of the last event walked
+        bool complete = false;           // the walk reached the end
+    };
+    // The chart mode's rows and play length, then the events; the sequence is walked once for both.
+    int SetUpRowsAndEvents();
+    // With sums, also what the play length takes of the walk.
+    int BuildEvents(SequenceSums* sums);
+    // With `deferred`, the play length may be left to the events' walk (and *deferred set) where its own
+    // walk would be the same.
+    int SetChartMode(int mode, bool* deferred);
     void BuildRows(const std::vector<int>& channels);
-    void WorkOutPlayLength();
+    void WorkOutPlayLength(bool* deferred);
+    void TakePlayLength(const SequenceSums& sums);
     bool HoldsEventOfTypes(std::int32_t mask) const;
     const std::vector<unsigned>& ReadStatusBits(std::vector<unsigned>& out, std::uint8_t bit, int count);
     void WriteStatusBits(std::vector<unsigned>& member, const std::vector<unsigned>& values, std::uint8_t bit,

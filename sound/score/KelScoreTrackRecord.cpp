@@ -281,9 +281,6 @@ bool KelScoreTrack::Read(KelArchive& archive)
             break;
         }
     }
-    if (SetChartMode(m_chartMode) == 0) {
-        BuildEvents();
-        RefreshRowItems();
-    }
+    SetUpRowsAndEvents();
     return true;
 }

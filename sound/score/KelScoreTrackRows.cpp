@@ -29,6 +29,11 @@ std::vector<KelScoreChartRow*> KelScoreTrack::ScoreRows() const
 
 int KelScoreTrack::SetChartMode(int mode)
 {
+    return SetChartMode(mode, nullptr);
+}
+
+int KelScoreTrack::SetChartMode(int mode, bool* deferred)
+{
     m_chartMode = mode;
     std::vector<int> channels;
     for (const KelScoreChartRow* row : ScoreRows()) {
@@ -49,7 +54,7 @@ int KelScoreTrack::SetChartMode(int mode)
     if (const int result = ParsePlayRanges(m_sequenceType); result != 0) {
         return result;
     }
-    WorkOutPlayLength();
+    WorkOutPlayLength(deferred);
     BuildRows(channels);
     if (m_formatType == 0) {
         m_xvLanguages = 0;
@@ -68,8 +73,10 @@ void KelScoreTrack::BuildRows(const std::vector<int>& channels)
         } else {
             row = new KelScoreBarRow(*this, *this, m_chartMode == 1 ? 1 : 0);
         }
-        top = AppendRowAt(row, channel, top);
+        top = AppendRowAt(row, channel, top, false);
     }
+    // One walk of the events for every row, not one a row.
+    RefreshRowItems();
 }
 
 void KelScoreTrack::SetViewMode(int chartMode, int timeMode)
@@ -115,13 +122,7 @@ KelScoreChartRow* KelScoreTrack::FindRowByChannel(int channel) const
 
 void KelScoreTrack::RefreshRowItems()
 {
-    const auto channels = KelScoreChartRow::EventsByChannel(*this);
-    static const std::vector<KelScoreEvent*> kNone;
-    for (KelScoreChartRow* row : ScoreRows()) {
-        const int channel = row->GetChannel();
-        row->RebuildItemsFrom(channel >= 0 && channel < 32 ? channels[static_cast<std::size_t>(channel)]
-                                                           : kNone);
-    }
+    KelScoreChartRow::RebuildItemsOf(*this, ScoreRows());
 }
 
 void KelScoreTrack::ClearItemSelection()

@@ -25,6 +25,37 @@ TEST(Archive, ValuesRoundTripLittleEndian)
     EXPECT_EQ(in.GetBytesLeft(), 0u);
 }
 
+// A storing archive keeps room beyond its bytes; neither GetBytes, GetLength nor a saved file may show it,
+// whether the bytes are asked for between writes, after a reserve or after the room grew.
+TEST(Archive, StoredBytesAreExactlyTheWrittenOnes)
+{
+    const auto path = (std::filesystem::temp_directory_path() / "vosk_archive_room_test.bin").string();
+    for (const std::size_t reserve : {std::size_t{0}, std::size_t{10}, std::size_t{100000}}) {
+        KelArchive out;
+        out.Reserve(reserve);
+        std::vector<std::uint8_t> expected;
+        for (std::uint32_t i = 0; i < 3000; ++i) {
+            out.WriteU32((i & 0xFFu) * 0x01010101u);
+            for (int b = 0; b < 4; ++b) {
+                expected.push_back(static_cast<std::uint8_t>(i));
+            }
+            if (i % 7 == 0) {
+                out.WriteU8(0xEE);
+                expected.push_back(0xEE);
+            }
+            if (i % 500 == 0) {
+                ASSERT_EQ(out.GetBytes(), expected) << "reserve " << reserve << " write " << i;
+            }
+            ASSERT_EQ(out.GetLength(), expected.size());
+        }
+        out.SaveFile(path);
+        EXPECT_EQ(std::filesystem::file_size(path), expected.size()) << "reserve " << reserve;
+        EXPECT_EQ(KelArchive::LoadFile(path).GetBytes(), expected) << "reserve " << reserve;
+        EXPECT_EQ(out.GetBytes(), expected) << "reserve " << reserve;
+    }
+    std::remove(path.c_str());
+}
+
 TEST(Archive, ShortReadsAndSkipsThrowWithoutMoving)
 {
     KelArchive in(std::vector<std::uint8_t>{1, 2, 3});

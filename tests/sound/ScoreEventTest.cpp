@@ -294,4 +294,58 @@ TEST(ScoreEventMove, StartDelayAndTheNoReorderFlag)
     EXPECT_EQ(loose.GetTime(), 100u);
 }
 
+TEST(ScoreEvent, BytesHoldAcrossTheInlineLimitAndFromTheirOwnStorage)
+{
+    for (const std::size_t size : {0u, 1u, 15u, 16u, 17u, 40u}) {
+        SCOPED_TRACE(size);
+        Bytes data(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            data[i] = static_cast<std::uint8_t>(0xA0 + i);
+        }
+        KelScoreEvent event(1, KelScoreEvent::kExclusive);
+        event.SetBytes(data);
+        EXPECT_EQ(BytesOf(event), data);
+        const auto copy = event.Clone();
+        EXPECT_EQ(BytesOf(static_cast<const KelScoreEvent&>(*copy)), data);
+        // Taken from the event's own bytes, inline or on the heap.
+        event.SetBytes(event.GetBytes());
+        EXPECT_EQ(BytesOf(event), data);
+        if (size > 1) {
+            event.SetBytes(event.GetBytes().subspan(1));
+            EXPECT_EQ(BytesOf(event), Bytes(data.begin() + 1, data.end()));
+            event.SetByte(0, 0x11);
+            EXPECT_EQ(event.ByteAt(0), 0x11);
+        }
+        EXPECT_EQ(BytesOf(static_cast<const KelScoreEvent&>(*copy)), data);
+    }
+}
+
+TEST(ScoreEvent, EventsMadeTogetherOutliveTheirBatchInAnyOrder)
+{
+    // Enough events for blocks of several sizes; some deleted while the batch still makes events.
+    std::vector<std::unique_ptr<KelScoreEvent>> events;
+    {
+        KelScoreEvent::Batch batch;
+        for (int i = 0; i < 100; ++i) {
+            events.emplace_back(new (batch) KelScoreEvent(1, KelScoreEvent::kNote));
+            events.back()->SetBytes(Bytes(static_cast<std::size_t>(i % 30), static_cast<std::uint8_t>(i)));
+            if (i % 7 == 3) {
+                events[static_cast<std::size_t>(i / 2)].reset();
+            }
+        }
+    }
+    std::unique_ptr<KelTrackItem> copy = events[99]->Clone();
+    for (std::size_t i = 0; i < events.size(); i += 2) {
+        events[i].reset();
+    }
+    for (std::size_t i = events.size(); i-- > 0;) {
+        if (events[i] != nullptr) {
+            EXPECT_EQ(events[i]->GetByteCount(), static_cast<int>(i % 30));
+        }
+        events[i].reset();
+    }
+    // A copy stands on its own.
+    EXPECT_EQ(static_cast<KelScoreEvent&>(*copy).GetByteCount(), 99 % 30);
+}
+
 } // namespace

@@ -1,0 +1,169 @@
+// The events a score track builds from its sequence, against the plain walk they always came from: each
+// event read with the iterator's own queries (end of sequence, XV event, gate time). Generated sequences
+// of every status class, with long durations and gates, cut exclusives and data cut off mid-event, in
+// format types 1 to 3, with and without the Korean edition's rule and a loop in the contents chunk. The
+// play length, which the same walk now gives, must equal what the play length's own walk gives.
+
+#include "ScoreTestSupport.h"
+
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelEdition.h"
+#include "sound/KelMidiSeqIterator.h"
+#include "sound/KelScoreEvent.h"
+#include "tests/support/KelEditionScope.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+struct PlainEvent {
+    std::uint32_t time;
+    std::int32_t type;
+    Bytes bytes;
+    std::uint32_t value;
+    bool flagged;
+};
+
+bool IsNoteType(std::int32_t type)
+{
+    return type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote;
+}
+
+std::vector<PlainEvent> PlainWalk(const Bytes& sequence, int format, bool korean, std::uint32_t base,
+                                  bool hasLoop, std::uint32_t loopStart, std::uint32_t loopEnd)
+{
+    std::vector<PlainEvent> out;
+    KelMidiSeqIterator it(sequence.data(), static_cast<std::int32_t>(sequence.size()), format);
+    std::uint32_t time = 0;
+    while (!it.AtEnd()) {
+        time += static_cast<std::uint32_t>(it.GetDuration()) * base;
+        if (!it.IsEndOfSequence() && !(korean && it.IsXvEvent())) {
+            const KelScoreEvent event(time, it);
+            const std::int32_t type = event.GetType();
+            const bool shown = IsNoteType(type) || type == KelScoreEvent::kXvEvent;
+            out.push_back({time, type, Bytes(event.GetBytes().begin(), event.GetBytes().end()),
+                           IsNoteType(type) ? static_cast<std::uint32_t>(it.GetGateTime()) : 0u,
+                           shown && hasLoop && time >= loopStart && time <= loopEnd});
+        }
+        if (!it.Next()) {
+            break;
+        }
+    }
+    // The track puts each event before the first later one: long durations wrap the times around.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const PlainEvent& a, const PlainEvent& b) { return a.time < b.time; });
+    return out;
+}
+
+void PutVarLen(Bytes& out, std::uint32_t value)
+{
+    Bytes groups;
+    do {
+        groups.insert(groups.begin(),
+                      static_cast<std::uint8_t>((value & 0x7F) | (groups.empty() ? 0 : 0x80)));
+        value >>= 7;
+    } while (value != 0);
+    out.insert(out.end(), groups.begin(), groups.end());
+}
+
+// Events of every status class; the tail may be cut anywhere.
+Bytes GeneratedSequence(std::mt19937& rng, int events)
+{
+    Bytes out;
+    const auto pick = [&rng](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+    for (int i = 0; i < events; ++i) {
+        const std::uint32_t shape = pick(20);
+        PutVarLen(out, shape == 0 ? pick(1u << 28) : pick(4) == 0 ? 0 : pick(300));
+        const auto status = static_cast<std::uint8_t>(pick(256));
+        out.push_back(status);
+        switch (status >> 4) {
+        case 0x0:
+        case 0x8:
+        case 0x1:
+        case 0x9:
+            // Note, velocity, then a gate of up to four groups.
+            out.push_back(static_cast<std::uint8_t>(pick(128)));
+            if ((status >> 4) % 8 == 1) {
+                out.push_back(static_cast<std::uint8_t>(pick(256)));
+            }
+            PutVarLen(out, shape == 1 ? pick(1u << 27) : pick(200));
+            break;
+        case 0xF:
+            if (status == 0xFF) {
+                const std::uint8_t kinds[] = {0x00, 0x2F, 0x51};
+                out.push_back(kinds[pick(3)]);
+                out.push_back(0x00);
+            } else {
+                for (std::uint32_t n = pick(12); n > 0; --n) {
+                    out.push_back(static_cast<std::uint8_t>(pick(128)));
+                }
+                if (pick(3) != 0) {
+                    out.push_back(0xF7);
+                }
+            }
+            break;
+        default:
+            for (std::uint32_t n = pick(3); n > 0; --n) {
+                out.push_back(static_cast<std::uint8_t>(pick(128)));
+            }
+            break;
+        }
+    }
+    if (pick(2) == 0) {
+        out.resize(out.size() - std::min<std::size_t>(out.size(), pick(4)));
+    } else {
+        out.insert(out.end(), kEnd.begin(), kEnd.end());
+    }
+    return out;
+}
+
+TEST(ScoreEventBuild, EventsAndPlayLengthAreThoseOfThePlainWalk)
+{
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 300; ++round) {
+        const int format = 1 + round % 3;
+        const bool korean = round % 4 == 1;
+        const bool loop = round % 5 == 2;
+        SCOPED_TRACE(testing::Message() << "round " << round << " format " << format);
+        KelEditionScope edition(korean ? kKelEditionKorean : kKelEditionGeneric);
+        ScoreTestRoot root;
+        if (loop) {
+            // Ticks 5 to 900 at 4 ms a tick.
+            auto record = std::make_unique<KelChunkBuffer>();
+            record->SetType(1);
+            record->GetBytes().Assign("\0\0\0\0\0\0\0\5\0\0\x03\x84", 12);
+            KelContentsInfoOf(root).dataItems.push_back(std::move(record));
+        }
+        const Bytes sequence = GeneratedSequence(rng, 1 + static_cast<int>(rng() % 60));
+        // Format type 1 keeps its sequence compressed in the chunk.
+        const Bytes stored = format == 1 ? Compress(sequence) : sequence;
+        int result = -1;
+        KelScoreTrack* track =
+            AddScoreTrack(root, 5 + round % 3, ScoreBody(format, {SubChunk("Mtsq", stored)}), &result);
+        ASSERT_EQ(result, 0);
+        const std::vector<PlainEvent> expected = PlainWalk(sequence, format, korean, 4, loop, 20, 3600);
+        ASSERT_EQ(track->GetItemCount(), static_cast<int>(expected.size()));
+        std::size_t i = 0;
+        for (const KelTrackItem* item : track->GetItems()) {
+            SCOPED_TRACE(i);
+            const auto* event = KelAsScoreEvent(item);
+            ASSERT_NE(event, nullptr);
+            EXPECT_EQ(event->GetTime(), expected[i].time);
+            EXPECT_EQ(event->GetType(), expected[i].type);
+            EXPECT_EQ(Bytes(event->GetBytes().begin(), event->GetBytes().end()), expected[i].bytes);
+            EXPECT_EQ(event->GetValue(), expected[i].value);
+            EXPECT_EQ(event->GetSecondFlag(), expected[i].flagged);
+            ++i;
+        }
+        const std::int64_t length = track->GetPlayLength();
+        // Setting the chart mode again works the play length out with a walk of its own.
+        ASSERT_EQ(track->SetChartMode(track->GetChartMode()), 0);
+        EXPECT_EQ(track->GetPlayLength(), length);
+    }
+}
+
+} // namespace
