@@ -1,11 +1,9 @@
 // The graphics track view in the main window's pane (0,1) over a real document: what it shows, scrolling
 // with the bar and the wheel, the zoom bar, the ruler's right click, a foreign edit and its Undo, and
 // another document.
-#include "FrameTestSupport.h"
+#include "FrameDocumentTest.h"
 
-#include "DocumentTestSupport.h"
 #include "app/bars/KelTimeDisplay.h"
-#include "app/document/KelDocument.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelUndoScope.h"
@@ -21,39 +19,10 @@
 
 #include <cstdlib>
 
-class KelGraphicsFrameTestView : public wxView {
-public:
-    void OnDraw(wxDC*) override {}
-    wxDECLARE_DYNAMIC_CLASS(KelGraphicsFrameTestView);
-};
-wxIMPLEMENT_DYNAMIC_CLASS(KelGraphicsFrameTestView, wxView);
-
 namespace {
 
-class FrameGraphicsViewTest : public FrameCommandsTest {
+class FrameGraphicsViewTest : public FrameDocumentTest {
 protected:
-    void SetUp() override
-    {
-        FrameCommandsTest::SetUp();
-        KelDocument::SetEnvironment(&environment);
-        new wxDocTemplate(&manager, "KEL", "*.kel", "", "kel", "KelDocument", "KelGraphicsFrameTestView",
-                          CLASSINFO(KelDocument), CLASSINFO(KelGraphicsFrameTestView));
-    }
-    void TearDown() override
-    {
-        for (wxDocument* doc : manager.GetDocumentsVector())
-            doc->Modify(false);
-        manager.CloseDocuments(true);
-        FrameCommandsTest::TearDown();
-        KelDocument::SetEnvironment(nullptr);
-    }
-
-    KelDocument* NewDocument()
-    {
-        auto* doc = dynamic_cast<KelDocument*>(manager.CreateDocument("", wxDOC_NEW));
-        EXPECT_NE(doc, nullptr);
-        return doc;
-    }
     static KelTextEvent* AddText(KelDataRoot& r, KelGraphicsBlock* block, std::uint32_t time,
                                  std::uint32_t life, const char* text, std::int32_t row)
     {
@@ -112,7 +81,6 @@ protected:
         });
     }
 
-    MemoryEnvironment environment;
     KelGraphicsBlock* first = nullptr;
 };
 
