@@ -8,6 +8,7 @@
 #include <functional>
 
 class CMainFrame;
+class KelAppSettings;
 class KelGraphicsTrackPane;
 
 class KelAppGraphicsEditSink : public KelGraphicsEditSink {
@@ -19,6 +20,12 @@ public:
     bool ShowMoveDialog(KelWindowRef parent, KelMoveDialogValues& values) override;
     bool OpenBlockEditor(KelBlock& block, KelDocumentHost* document) override;
 
+    bool ChooseEventFile(KelWindowRef parent, std::string& path) override;
+    bool ChooseEventFileToSave(KelWindowRef parent, std::string& path) override;
+    bool ChooseCsvFileToSave(KelWindowRef parent, std::string& path) override;
+    bool ChooseCsvFileToOpen(KelWindowRef parent, std::string& path) override;
+    bool ChooseObjectFile(KelWindowRef parent, bool image, std::string& path) override;
+
     void ClearTrackViewSelection() override;
     void SelectBlockRow(KelBlock& block) override;
     void ScrollSelectionIntoView() override;
@@ -27,6 +34,8 @@ public:
 private:
     // The main window's graphics track pane, or null while there is none.
     KelGraphicsTrackPane* TrackPane() const;
+    // Where the file dialogs keep the last folder: the main window's settings, or none.
+    KelAppSettings* Settings() const;
 
     std::function<CMainFrame*()> m_frame;
 };

@@ -19,6 +19,7 @@
 #include "app/shell/KelSessionSettings.h"
 #include "app/shell/KelTestAutomation.h"
 #include "core/KelEdition.h"
+#include "core/KelFileVersion.h"
 #include "core/KelPlayMode.h"
 #include "core/document/KelDocumentContent.h"
 #include "platform/KelLibraryFolder.h"
@@ -54,7 +55,6 @@ constexpr std::uint32_t kMsgNoBoard = 25066;
 constexpr std::uint32_t kMsgVoiceLibraryMissing = 33073;
 constexpr std::uint32_t kMsgSaveForTq2 = 25;
 constexpr std::uint32_t kOpenTitle = 61440;
-constexpr const char* kFileVersion = VOSK_FILE_VERSION;
 
 std::string EnvOr(const char* name, const std::string& fallback)
 {
@@ -548,7 +548,7 @@ void KelApp::SaveDocumentAs()
 
 void KelApp::ShowAbout()
 {
-    KelShowAboutBox(m_mainFrame, m_editionCode, m_playMode, KelFileVersionText(kFileVersion));
+    KelShowAboutBox(m_mainFrame, m_editionCode, m_playMode, KelFileVersionText(kKelFileVersionText));
 }
 
 void KelApp::ExitProgram()

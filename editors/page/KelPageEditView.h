@@ -162,6 +162,8 @@ public:
     using PasteFormChooser = std::function<int(wxWindow* parent, const std::vector<std::uint32_t>& forms)>;
     void SetPasteFormChooser(PasteFormChooser chooser) { m_chooseForm = std::move(chooser); }
     void PasteAttributesFromClipboard();
+    // The clipboard's event data; 25028 when it cannot be read.
+    bool ReadClipboardEvents(std::vector<std::uint8_t>& data) const;
     void PasteEventsWithObjects();
     // The context menu's model, for the window and for tests.
     wxMenu* BuildContextMenu() const;

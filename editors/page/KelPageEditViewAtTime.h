@@ -74,6 +74,8 @@ protected:
 private:
     // Undo or Redo of the data root, under the page's link and the context of its kind.
     void StepHistory(bool undo);
+    // Every graphics block and every event of them but `keep` deselected.
+    void DeselectBlocksAndEvents(const KelEvent* keep);
     // One event, or the events of every block, selected or not, repainting what changed.
     void SelectEvent(KelEvent& event, bool selected);
     void SelectBlock(KelBlock& block, bool selected);

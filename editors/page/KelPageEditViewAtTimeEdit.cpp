@@ -102,17 +102,10 @@ void KelPageEditViewAtTime::DeselectAll()
     if (!m_dataRoot) {
         return;
     }
+    DeselectBlocksAndEvents(nullptr);
     for (KelTrack* track : m_dataRoot->GetTracks()) {
         if (track->GetTypeCode() != kKelTrackTypeGraphics) {
             continue;
-        }
-        for (KelTrackEntry* entry : track->GetEntries()) {
-            if (auto* block = dynamic_cast<KelBlock*>(entry)) {
-                SelectBlock(*block, false);
-                for (KelEvent* event : block->GetEvents()) {
-                    SelectEvent(*event, false);
-                }
-            }
         }
         for (KelTrackItem* item : track->GetItems()) {
             if (item->IsSelected()) {
@@ -128,6 +121,12 @@ void KelPageEditViewAtTime::DeselectOthers()
     if (!m_dataRoot) {
         return;
     }
+    DeselectBlocksAndEvents(m_currentEvent);
+    SetCurrentEvent(m_currentEvent);
+}
+
+void KelPageEditViewAtTime::DeselectBlocksAndEvents(const KelEvent* keep)
+{
     for (KelTrack* track : m_dataRoot->GetTracks()) {
         if (track->GetTypeCode() != kKelTrackTypeGraphics) {
             continue;
@@ -136,14 +135,13 @@ void KelPageEditViewAtTime::DeselectOthers()
             if (auto* block = dynamic_cast<KelBlock*>(entry)) {
                 SelectBlock(*block, false);
                 for (KelEvent* event : block->GetEvents()) {
-                    if (event != m_currentEvent) {
+                    if (event != keep) {
                         SelectEvent(*event, false);
                     }
                 }
             }
         }
     }
-    SetCurrentEvent(m_currentEvent);
 }
 
 void KelPageEditViewAtTime::SelectAll()

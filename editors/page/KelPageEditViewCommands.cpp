@@ -612,6 +612,16 @@ void KelPageEditView::PasteSpecial()
     }
 }
 
+bool KelPageEditView::ReadClipboardEvents(std::vector<std::uint8_t>& data) const
+{
+    KelModelClipboard* clipboard = KelRegistryOf(m_dataRoot).GetClipboard();
+    if (!clipboard || !clipboard->ReadEventData(data)) {
+        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
 void KelPageEditView::PasteAttributesFromClipboard()
 {
     KelBlock* block = m_editor.GetBlock();
@@ -621,9 +631,7 @@ void KelPageEditView::PasteAttributesFromClipboard()
     }
     MessageOwnerScope owner(this);
     std::vector<std::uint8_t> data;
-    KelModelClipboard* clipboard = KelRegistryOf(m_dataRoot).GetClipboard();
-    if (!clipboard || !clipboard->ReadEventData(data)) {
-        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+    if (!ReadClipboardEvents(data)) {
         return;
     }
     std::vector<KelEvent*> targets;
@@ -662,9 +670,7 @@ void KelPageEditView::PasteEventsWithObjects()
     }
     MessageOwnerScope owner(this);
     std::vector<std::uint8_t> data;
-    KelModelClipboard* clipboard = KelRegistryOf(m_dataRoot).GetClipboard();
-    if (!clipboard || !clipboard->ReadEventData(data)) {
-        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+    if (!ReadClipboardEvents(data)) {
         return;
     }
     KelGraphicsEventOperator paster(*track, &m_ownerLink);
