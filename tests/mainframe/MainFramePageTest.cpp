@@ -8,8 +8,11 @@
 #include "editors/page/KelPageEditViewAtTime.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsTrack.h"
+#include "graphics/KelImageData.h"
+#include "graphics/KelImageEvent.h"
 #include "graphics/KelRectangleEvent.h"
 #include "graphics/KelTextEvent.h"
+#include "tests/support/KelTempDir.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <wx/image.h>
@@ -31,7 +34,8 @@ protected:
             return done();
         });
     }
-    // Two blocks, the second from 2 s: a rectangle and a text in the first, a text in the second.
+    // Two blocks, the second from 2 s: a rectangle and a text in the first, a picture of 24 by 16 pixels
+    // and a text in the second.
     void Fill(KelDataRoot& r)
     {
         auto* track = dynamic_cast<KelGraphicsTrack*>(r.FindTrackOfType(kKelTrackTypeGraphics));
@@ -48,6 +52,22 @@ protected:
         rect->SetLifetime(3000);
         early = AddText(r, first, 0, 1000, "Early", 60);
         late = AddText(r, second, 500, 2000, "Late", 90);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage pixels(24, 16);
+        pixels.SetRGB(wxRect(0, 0, 24, 16), 30, 160, 60);
+        pixels.SetRGB(wxRect(6, 4, 12, 8), 250, 250, 80);
+        ASSERT_TRUE(pixels.SaveFile(wxString::FromUTF8(files / "picture.png"), wxBITMAP_TYPE_PNG));
+        auto data = std::make_unique<KelImageData>();
+        ASSERT_TRUE(data->LoadFile(files / "picture.png"));
+        data->SetNumber(2);
+        track->AddImage(std::move(data));
+        ASSERT_TRUE(track->ReserveObjectNumber(2));
+        picture = new KelImageEvent(&r, second);
+        second->InsertEventSorted(picture, false, false);
+        picture->SetImageNumber(2, false);
+        picture->SetCoordinates(70, 40);
+        picture->SetLifetime(3000);
     }
     static KelTextEvent* AddText(KelDataRoot& r, KelGraphicsBlock* block, std::uint32_t time,
                                  std::uint32_t life, const char* text, std::int32_t y)
@@ -72,6 +92,8 @@ protected:
     KelRectangleEvent* rect = nullptr;
     KelTextEvent* early = nullptr;
     KelTextEvent* late = nullptr;
+    KelImageEvent* picture = nullptr;
+    KelTempDir files;
 };
 
 TEST_F(FramePageTest, FollowsTheDocumentAndTheGraphicsViewsTimeCursor)
@@ -92,7 +114,7 @@ TEST_F(FramePageTest, FollowsTheDocumentAndTheGraphicsViewsTimeCursor)
     KelGraphicsTrackView& view = *Graphics();
     view.SetCurrentTime(2600);
     EXPECT_EQ(page.GetCurrentTime(), 2600);
-    EXPECT_EQ(Shown(), (std::vector<KelEvent*>{rect, late}));
+    EXPECT_EQ(Shown(), (std::vector<KelEvent*>{rect, picture, late}));
     // A block chosen in the graphics view becomes the page's edit target.
     view.SetEditTarget(second);
     EXPECT_EQ(page.GetTargetBlock(), second);
@@ -116,6 +138,7 @@ TEST_F(FramePageTest, FollowsTheDocumentAndTheGraphicsViewsTimeCursor)
     Command(57642);
     EXPECT_TRUE(rect->IsSelected());
     EXPECT_TRUE(late->IsSelected());
+    EXPECT_TRUE(picture->IsSelected());
     EXPECT_FALSE(early->IsSelected()) << "not at the current time";
     view.SetFocus();
     EXPECT_TRUE(Idles([&] { return !page.IsActiveView(); }));
