@@ -3,6 +3,7 @@
 // its extension) with the files of the images and bitmaps the events show.
 
 #include "core/KelCsv.h"
+#include "core/KelFileVersion.h"
 #include "core/KelModelRegistry.h"
 #include "graphics/KelBitmapData.h"
 #include "graphics/KelBlock.h"
@@ -107,7 +108,7 @@ std::string KelEventCsvSideFolder(const std::string& csvPath)
 
 int KelGraphicsEventOperator::GetProgramVersion()
 {
-    return KelCsvVersionNumber(kKelCsvFileVersionText);
+    return KelCsvVersionNumber(kKelFileVersionText);
 }
 
 bool KelGraphicsEventOperator::PrepareExportFolder(const std::string& folder)

@@ -15,9 +15,6 @@
 class KelBitmapData;
 class KelImageData;
 
-// The program's file version as its header writes it: 6910 by the rule, read back as 691, so that the
-// import takes the bitmap text count of our own files.
-constexpr const char* kKelCsvFileVersionText = "6, 9, 1, 0";
 // The first ten characters with ", " removed, as a decimal N: N / 10, plus 1 unless N is a multiple of
 // 10, for 1000 <= N <= 9999; -1 otherwise.
 int KelCsvVersionNumber(std::string_view text);

@@ -5,6 +5,7 @@
 // reveal it. Stored as "RCTE" behind the display object's "CDOE".
 
 #include "graphics/KelDisplayObject.h"
+#include "graphics/KelKindColorHolder.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ public:
     virtual KelPoint GetPositionPair() const = 0;
 };
 
-class KelRectangleEvent : public KelDisplayObject {
+class KelRectangleEvent : public KelDisplayObject, public KelKindColorHolder {
 public:
     static constexpr int kNewWidth = 40;
     static constexpr int kNewHeight = 30;
@@ -61,6 +62,9 @@ public:
     std::string GetName() const { return "Rectangle"; }
     KelColor GetColor() const { return m_color; }
     void SetColor(const KelColor& color);
+    // The fill colour is the colour a colour paste carries between rectangles.
+    KelColor GetKindColor() const override { return m_color; }
+    void SetKindColor(const KelColor& color) override { SetColor(color); }
     KelSize GetSize() const { return {m_width, m_height}; }
     void SetSize(const KelSize& size);
     const KelDisplayConfig* GetDisplayConfig() const { return m_displayConfig; }

@@ -425,7 +425,7 @@ void KelTextBlockEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& d
         if (line.alignment == kKelAlignCentre) {
             const int o = (width - lw) / 2;
             const int c = o < 0 ? (e - l) / 2 : 0;
-            const KelPoint end = renderer.DrawText(canvas, c, c + l, s, (x + o) * s, y * s, ghost, ghost);
+            const KelPoint end = renderer.DrawText(canvas, c, c + l, s, x + o, y, ghost, ghost);
             if (width >= lw) {
                 fill(x * s, y * s, o * s, lh * s);
                 if (width != lw) {
@@ -438,9 +438,9 @@ void KelTextBlockEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& d
                 fill(x * s, y * s, t * s, lh * s);
             }
             const int first = t < 0 ? e - l : 0;
-            renderer.DrawText(canvas, first, first + l, s, (x + t) * s, y * s, ghost, ghost);
+            renderer.DrawText(canvas, first, first + l, s, x + t, y, ghost, ghost);
         } else {
-            const KelPoint end = renderer.DrawText(canvas, 0, l, s, x * s, y * s, ghost, ghost);
+            const KelPoint end = renderer.DrawText(canvas, 0, l, s, x, y, ghost, ghost);
             if (width >= lw) {
                 fill(end.x * s, end.y * s, (width - lw) * s, lh * s);
             }

@@ -5,6 +5,7 @@
 // state: laid out again whenever the text, the font size or the width changes, never stored.
 // Stored as "TEBE" behind the text event's records.
 
+#include "graphics/KelKindColorHolder.h"
 #include "graphics/KelTextEvent.h"
 
 #include <vector>
@@ -21,7 +22,7 @@ struct KelTextBlockLine {
 };
 using KelTextBlockLineList = std::vector<KelTextBlockLine>;
 
-class KelTextBlockEvent : public KelTextEvent {
+class KelTextBlockEvent : public KelTextEvent, public KelKindColorHolder {
 public:
     KelTextBlockEvent(KelDataRoot* root, KelBlock* block);
     KelTextBlockEvent(const KelTextBlockEvent& other);
@@ -57,6 +58,9 @@ public:
     std::int32_t SetBlockWidth(std::int32_t width);
     std::int32_t SetSpacing(std::int32_t spacing);
     void SetBackgroundColor(const KelColor& color);
+    // The background colour is the colour a colour paste carries between text blocks.
+    KelColor GetKindColor() const override { return m_background; }
+    void SetKindColor(const KelColor& color) override { SetBackgroundColor(color); }
 
     // The width in pixels: the stored one when positive, the drawing width for 0, the drawing width less
     // the amount when negative (at least 1).

@@ -435,7 +435,7 @@ void KelTextEvent::Draw(KelPixelCanvas& canvas, int scale, const KelSize& displa
     const KelPoint at = ComputeOrigin(displaySize, area);
     KelGlyphRenderer renderer(*this);
     const KelSize extent = renderer.GetTextExtent();
-    renderer.DrawText(canvas, 0, extent.cx, scale, at.x * scale, at.y * scale, !solid, !solid);
+    renderer.DrawText(canvas, 0, extent.cx, scale, at.x, at.y, !solid, !solid);
     if (IsSelected()) {
         DrawSelectionFrame(canvas, at.x * scale, at.y * scale, (at.x + extent.cx) * scale,
                            (at.y + extent.cy) * scale);

@@ -7,6 +7,7 @@
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
 #include "core/KelEdition.h"
+#include "editors/page/KelExchangeFileDialogs.h"
 #include "editors/page/dialogs/KelTextMergeDlg.h"
 #include "editors/page/dialogs/KelTextSplitDlg.h"
 #include "graphics/KelGraphicsEnvironment.h"
@@ -39,6 +40,38 @@ KelGraphicsTrackPane* KelAppGraphicsEditSink::TrackPane() const
     CMainFrame* frame = m_frame ? m_frame() : nullptr;
     KelGraphicsTrackView* view = frame ? KelGetGraphicsTrackView(frame->GetPane01()) : nullptr;
     return view ? view->GetTrackPane() : nullptr;
+}
+
+KelAppSettings* KelAppGraphicsEditSink::Settings() const
+{
+    CMainFrame* frame = m_frame ? m_frame() : nullptr;
+    return frame ? &frame->GetSettings() : nullptr;
+}
+
+bool KelAppGraphicsEditSink::ChooseEventFile(KelWindowRef parent, std::string& path)
+{
+    return KelChooseEventFile(static_cast<wxWindow*>(parent), Settings(), path);
+}
+
+bool KelAppGraphicsEditSink::ChooseEventFileToSave(KelWindowRef parent, std::string& path)
+{
+    return KelChooseEventFileToSave(static_cast<wxWindow*>(parent), Settings(), path);
+}
+
+bool KelAppGraphicsEditSink::ChooseCsvFileToSave(KelWindowRef parent, std::string& path)
+{
+    return KelChooseCsvFileToSave(static_cast<wxWindow*>(parent), Settings(), path);
+}
+
+bool KelAppGraphicsEditSink::ChooseCsvFileToOpen(KelWindowRef parent, std::string& path)
+{
+    return KelChooseCsvFileToOpen(static_cast<wxWindow*>(parent), Settings(), path);
+}
+
+bool KelAppGraphicsEditSink::ChooseObjectFile(KelWindowRef parent, bool image, std::string& path)
+{
+    return KelChooseObjectFile(static_cast<wxWindow*>(parent), Settings(), KelGetCurrentEdition(), image,
+                               path);
 }
 
 bool KelAppGraphicsEditSink::EditEvent(KelEvent& event, KelWindowRef parent, KelBlock* block, int firstPage)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CMainFrame;
+class KelAppSettings;
 class KelGraphicsTrackPane;
 class KelMultiEventSheet;
 
@@ -35,6 +36,12 @@ public:
 
     std::optional<std::int32_t> AdjustTrackViewRow(KelBlock& block, std::int32_t row) override;
 
+    bool ChooseEventFile(KelWindowRef parent, std::string& path) override;
+    bool ChooseEventFileToSave(KelWindowRef parent, std::string& path) override;
+    bool ChooseCsvFileToSave(KelWindowRef parent, std::string& path) override;
+    bool ChooseCsvFileToOpen(KelWindowRef parent, std::string& path) override;
+    bool ChooseObjectFile(KelWindowRef parent, bool image, std::string& path) override;
+
     void ClearTrackViewSelection() override;
     void SelectBlockRow(KelBlock& block) override;
     void ScrollSelectionIntoView() override;
@@ -44,6 +51,8 @@ public:
 private:
     // The main window's graphics track pane, or null while there is none.
     KelGraphicsTrackPane* TrackPane() const;
+    // Where the file dialogs keep the last folder: the main window's settings, or none.
+    KelAppSettings* Settings() const;
 
     std::function<CMainFrame*()> m_frame;
     // The "Multiple Events" sheet from its showing to its closing.

@@ -3,5 +3,8 @@
 // are built and the flags of the windows that the program's edit sink shows. Registered at start,
 // cleared at shutdown.
 
-void KelRegisterGraphicsViewServices();
+class KelAppSettings;
+
+// `settings` keeps what the dialogs remember; it outlives the registration.
+void KelRegisterGraphicsViewServices(KelAppSettings& settings);
 void KelUnregisterGraphicsViewServices();

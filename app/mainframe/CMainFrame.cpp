@@ -8,18 +8,20 @@
 #include "app/commands/KelCommandRouter.h"
 #include "app/commands/KelCommandTable.h"
 #include "app/commands/KelMenuBuilder.h"
+#include "app/commands/KelWindowOpeners.h"
 #include "app/document/KelDocument.h"
 #include "app/mainframe/KelFrameRouteContext.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelMainSplitter.h"
+#include "app/mainframe/KelPagePaneSlot.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
-#include "content/monitor/KelLoadMonitor.h"
-#include "app/commands/KelWindowOpeners.h"
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
+#include "content/monitor/KelLoadMonitor.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "editors/page/KelPageEditViewAtTime.h"
 #include "resources/strings/KelStrings.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "views/sound/KelPlayInfoToolBar.h"
@@ -239,6 +241,10 @@ bool CMainFrame::OnCreate()
     m_dragModeMoveInfo = m_settings.ReadIniInt("KEL", "DragmodeMoveinfo", 1) != 0;
     m_drawRsGuideline = m_settings.ReadIniInt(kMainWindow, "DrawRsGuideline", 1) != 0;
     m_drawOdGuideline = m_settings.ReadIniInt(kMainWindow, "DrawOdGuideline", 1) != 0;
+    if (KelPageEditViewAtTime* page = KelGetPageView(GetPane00())) {
+        page->SetDrawRsGuideline(m_drawRsGuideline);
+        page->SetDrawOdGuideline(m_drawOdGuideline);
+    }
     CreateIndicatorBars();
     ShowContentsStatus();
     ShowItemStatus(nullptr);
@@ -276,8 +282,7 @@ bool CMainFrame::OnCreateClient()
     const int kind = m_settings.ReadIniInt("Track", "Kind", 1);
     const bool pianoRoll = kind == KelPanePlaceholder::kKindPianoRoll;
     const int lowerKind = pianoRoll ? KelPanePlaceholder::kKindPianoRoll : KelPanePlaceholder::kKindChart;
-    auto* page = new KelPanePlaceholder(m_splitter->GetRow(0), KelPaneId(0, 0), "KelPageEditViewAtTime",
-                                        KelPanePlaceholder::kKindNone, wxSize(480, 400));
+    auto* page = KelCreatePageSlot(m_splitter->GetRow(0), KelPaneId(0, 0), wxSize(480, 400), &m_settings);
     auto* graphics = KelCreateGraphicsTrackSlot(m_splitter->GetRow(0), KelPaneId(0, 1), wxSize(480, 400));
     auto* info = pianoRoll ? new KelPanePlaceholder(m_splitter->GetRow(1), KelPaneId(1, 0),
                                                     "KelTrackPianoRollInfoView", lowerKind, wxSize(160, 400))
@@ -289,6 +294,10 @@ bool CMainFrame::OnCreateClient()
     // the height.
     m_splitter->SetPanes(page, graphics, info, chart, info->GetInitialSize().x, page->GetInitialSize().y);
     m_aui.AddPane(m_splitter, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    if (KelPageEditViewAtTime* view = KelGetPageView(page)) {
+        view->SetCurrentTime(0);
+        view->SelectFirstOfBlock();
+    }
     chart->SetFocus();
     return true;
 }

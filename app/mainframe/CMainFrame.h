@@ -145,6 +145,8 @@ public:
     int GetPresetCount() const { return m_presetCount; }
     bool SetDragModeMoveInfo(bool on);
     bool GetDragModeMoveInfo() const { return m_dragModeMoveInfo; }
+    // A read document switches the origin-designation guideline on again.
+    void SetOdGuidelineState(bool on) { m_drawOdGuideline = on; }
     KelAppSettings& GetSettings() const { return m_settings; }
     bool GetDrawRsGuideline() const { return m_drawRsGuideline; }
     bool GetDrawOdGuideline() const { return m_drawOdGuideline; }

@@ -11,6 +11,7 @@
 #include "app/dialogs/KelConfirmDialogs.h"
 #include "app/mainframe/KelContentsInfoPages.h"
 #include "app/mainframe/KelMainSplitter.h"
+#include "app/mainframe/KelPagePaneSlot.h"
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
@@ -20,6 +21,7 @@
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
 #include "core/accessor/KelDataAccessor.h"
+#include "editors/page/KelPageEditViewAtTime.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelTextEvent.h"
 #include "platform/KelCodePage.h"
@@ -136,15 +138,17 @@ void CMainFrame::RunFrameCommand(int commandId)
     case kCmdRsTagLine:
         m_drawRsGuideline = !m_drawRsGuideline;
         m_settings.WriteIniInt(kMainWindowSection, "DrawRsGuideline", m_drawRsGuideline ? 1 : 0);
-        if (wxWindow* page = GetPane00()) {
-            page->Refresh();
+        if (KelPageEditViewAtTime* page = KelGetPageView(GetPane00())) {
+            page->SetDrawRsGuideline(m_drawRsGuideline);
+            page->Refresh(false);
         }
         break;
     case kCmdOdGuideline:
         m_drawOdGuideline = !m_drawOdGuideline;
         m_settings.WriteIniInt(kMainWindowSection, "DrawOdGuideline", m_drawOdGuideline ? 1 : 0);
-        if (wxWindow* page = GetPane00()) {
-            page->Refresh();
+        if (KelPageEditViewAtTime* page = KelGetPageView(GetPane00())) {
+            page->SetDrawOdGuideline(m_drawOdGuideline);
+            page->Refresh(false);
         }
         break;
     case kCmdPlane0:

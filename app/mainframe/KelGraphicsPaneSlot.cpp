@@ -4,14 +4,15 @@
 #include "app/document/KelDocument.h"
 #include "app/document/KelViewHintObject.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/KelFrameEventStatus.h"
 #include "app/mainframe/KelMainFrameLayout.h"
+#include "app/mainframe/KelPagePaneSlot.h"
 #include "app/mainframe/KelPaneDocLink.h"
 #include "app/mainframe/KelTransportDriver.h"
 #include "app/settings/KelAppSettings.h"
 #include "core/KelAnsiText.h"
+#include "editors/page/KelPageEditViewAtTime.h"
 #include "graphics/KelBlock.h"
-#include "graphics/KelDisplayObject.h"
-#include "graphics/KelEventAccessor.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <wx/docview.h>
@@ -57,8 +58,17 @@ public:
 
     void SetTime(std::int64_t ms) override
     {
-        if (CMainFrame* frame = Frame(); frame && frame->GetTimeDisplay())
+        CMainFrame* frame = Frame();
+        if (frame && frame->GetTimeDisplay())
             frame->GetTimeDisplay()->SetTime(ms);
+        if (KelPageEditViewAtTime* page = frame ? KelGetPageView(frame->GetPane00()) : nullptr)
+            page->SetCurrentTime(ms);
+    }
+    void SetEditTarget(KelBlock* block) override
+    {
+        CMainFrame* frame = Frame();
+        if (KelPageEditViewAtTime* page = frame ? KelGetPageView(frame->GetPane00()) : nullptr)
+            page->SetTargetBlock(block);
     }
     void ShowPlayTime(std::int64_t ms) override
     {
@@ -87,21 +97,8 @@ public:
     }
     void ShowEventStatus(KelEvent* event) override
     {
-        CMainFrame* frame = Frame();
-        if (!frame)
-            return;
-        if (!event) {
-            frame->ShowEventStatus(nullptr);
-            return;
-        }
-        KelEventAccessor access(*event);
-        KelEventStatus status;
-        const auto* shown = dynamic_cast<const KelDisplayObject*>(event);
-        status.hasWipe = shown && shown->GetWipeDesignation() == 1;
-        status.start = static_cast<std::int32_t>(access.GetAbsoluteStartTime());
-        status.wipe = static_cast<std::int32_t>(access.GetAbsoluteWipeTime());
-        status.end = static_cast<std::int32_t>(access.GetAbsoluteEndTime());
-        frame->ShowEventStatus(&status);
+        if (CMainFrame* frame = Frame())
+            KelShowFrameEventStatus(*frame, event);
     }
     void ShowItemStatus(KelBlock* block) override
     {

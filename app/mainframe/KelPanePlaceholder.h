@@ -34,8 +34,8 @@ public:
     const wxString& GetViewName() const { return m_viewName; }
     const wxSize& GetInitialSize() const { return m_initialSize; }
     // The page view's magnification (1 to 4), kept for the view that takes the pane.
-    int GetMagnification() const { return m_magnification; }
-    void SetMagnification(int magnification) { m_magnification = magnification; }
+    virtual int GetMagnification() const { return m_magnification; }
+    virtual void SetMagnification(int magnification) { m_magnification = magnification; }
 
     // A pane whose view takes drops answers for a point on the screen; a stand-in answers none.
     virtual KelPaneDrop AnswerDrop(const wxPoint& /*screenPoint*/) const { return {}; }

@@ -22,6 +22,7 @@
 #include "app/shell/KelTestAutomation.h"
 #include "app/shell/KelTestPlayback.h"
 #include "core/KelEdition.h"
+#include "core/KelFileVersion.h"
 #include "core/KelPlayMode.h"
 #include "core/document/KelDocumentContent.h"
 #include "platform/KelLibraryFolder.h"
@@ -57,7 +58,6 @@ constexpr std::uint32_t kMsgNoBoard = 25066;
 constexpr std::uint32_t kMsgVoiceLibraryMissing = 33073;
 constexpr std::uint32_t kMsgSaveForTq2 = 25;
 constexpr std::uint32_t kOpenTitle = 61440;
-constexpr const char* kFileVersion = VOSK_FILE_VERSION;
 
 std::string EnvOr(const char* name, const std::string& fallback)
 {
@@ -222,7 +222,7 @@ bool KelApp::OnInit()
     KelDocument::SetEnvironment(m_documentEnvironment.get());
     KelDocument::SetFolderSettings(this);
     KelColorSheet::SetSettings(this);
-    KelRegisterGraphicsViewServices();
+    KelRegisterGraphicsViewServices(*this);
     m_docManager = std::make_unique<KelDocManager>();
     KelRegisterGenerateOpeners(*this);
     KelRegisterTerminalOpeners(*this);
@@ -571,7 +571,7 @@ void KelApp::SaveDocumentAs()
 
 void KelApp::ShowAbout()
 {
-    KelShowAboutBox(m_mainFrame, m_editionCode, m_playMode, KelFileVersionText(kFileVersion));
+    KelShowAboutBox(m_mainFrame, m_editionCode, m_playMode, KelFileVersionText(kKelFileVersionText));
 }
 
 void KelApp::ExitProgram()

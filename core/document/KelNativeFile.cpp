@@ -14,6 +14,7 @@
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentEnvironment.h"
 #include "core/KelEdition.h"
+#include "core/KelFileVersion.h"
 #include "core/KelGlyphTable.h"
 #include "core/KelModelRegistry.h"
 #include "core/KelTaggedRecord.h"
@@ -133,7 +134,7 @@ void WriteSizedRecord(KelArchive& archive, std::uint32_t id, std::uint32_t size,
 
 const char* KelProgramVersionText()
 {
-    return VOSK_FILE_VERSION;
+    return kKelFileVersionText;
 }
 
 std::int32_t KelProgramVersionNumber(std::string_view versionText)

@@ -1,5 +1,5 @@
 #pragma once
-// The program's version text, the same one the program file carries (from the project version), and
+// The program's version text (core/KelFileVersion.h), and
 // the number the native file stores from it: the first ten characters with ", " removed, read as a
 // decimal number and divided by 10 when it has four digits; -1 otherwise.
 

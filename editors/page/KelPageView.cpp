@@ -1,15 +1,32 @@
 #include "editors/page/KelPageView.h"
 
+#include "editors/page/model/KelScrollFit.h"
+
 KelPageView::KelPageView(wxWindow* parent, wxWindowID id)
-    : wxScrolledCanvas(parent, id, wxDefaultPosition, wxDefaultSize,
-                       wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE)
+    : KelScrollView(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE)
 {
-    for (int id2 = kZoomFirstCommand; id2 <= kZoomLastCommand; ++id2) {
+    for (int command = kZoomFirstCommand; command <= kZoomLastCommand; ++command) {
         Bind(
-            wxEVT_MENU, [this, id2](wxCommandEvent&) { RunZoomCommand(id2); }, id2);
+            wxEVT_MENU, [this, command](wxCommandEvent&) { RunZoomCommand(command); }, command);
         Bind(
             wxEVT_UPDATE_UI,
-            [this, id2](wxUpdateUIEvent& e) { e.Check(m_zoom == id2 - kZoomFirstCommand + 1); }, id2);
+            [this, command](wxUpdateUIEvent& e) {
+                e.Enable(true);
+                e.Check(m_zoom == command - kZoomFirstCommand + 1);
+            },
+            command);
+    }
+}
+
+void KelPageView::EnsureRectVisible(const wxRect& rect)
+{
+    const wxPoint at = GetScrollPosition();
+    const wxSize client = GetClientSize();
+    const KelRect visible{at.x, at.y, at.x + client.x, at.y + client.y};
+    const KelPoint to =
+        KelScrollToShowRect(visible, {rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1});
+    if (to.x != at.x || to.y != at.y) {
+        ScrollToPosition(wxPoint(to.x, to.y));
     }
 }
 
@@ -23,12 +40,6 @@ int KelPageView::SetZoom(int zoom)
 void KelPageView::OnInitialUpdate()
 {
     SetScrollSizes({100, 100});
-}
-
-void KelPageView::SetScrollSizes(const wxSize& total)
-{
-    SetScrollRate(1, 1);
-    SetVirtualSize(total);
 }
 
 void KelPageView::RunZoomCommand(int commandId)

@@ -44,16 +44,6 @@ wxString RegistrationFilter(int edition)
            "|*.jpg; *.jpeg|Bitmap Files (*.bmp; *.bms)|*.bmp; *.bms|All Files (*.*)|*.*";
 }
 
-wxString ImageFilter(int edition)
-{
-    return wxString("Image Files (*.png; *.jpg; *.jpeg)|*.png; *.jpg; *.jpeg|PNG Files (*.png)|*.png|") +
-           (UsesOptionalJpeg(edition) ? "JPEG Files (Optional) (*.jpg; *.jpeg)"
-                                      : "JPEG Files (*.jpg; *.jpeg)") +
-           "|*.jpg; *.jpeg|All Files (*.*)|*.*";
-}
-
-const char* const kBitmapFilter = "Bitmap Files (*.bmp; *.bms)|*.bmp; *.bms|All Files (*.*)|*.*";
-
 class KelObjectRegistrationDlg;
 
 class KelObjectFileDrop : public wxFileDropTarget {
@@ -270,7 +260,7 @@ private:
         wxWindowUpdateLocker lock(m_list);
         KelObjectFileRequest request;
         const bool image = row->kind == KelObjectRow::kImage;
-        request.filter = image ? ImageFilter(m_session.GetEditionCode()) : wxString(kBitmapFilter);
+        request.filter = image ? KelImageFileFilter(m_session.GetEditionCode()) : KelBitmapFileFilter();
         request.defaultExtension = image ? "png" : "bms";
         request.folder = wxString::FromUTF8(LastFolder());
         const std::vector<std::string> paths = KelChooseObjectFiles(this, request);
@@ -297,7 +287,7 @@ private:
             request.fileName = wxFileName(wxString::FromUTF8(row->GetDisplayName())).GetFullName();
             if (row->kind == KelObjectRow::kBitmap) {
                 request.defaultExtension = "bmp";
-                request.filter = kBitmapFilter;
+                request.filter = KelBitmapFileFilter();
             } else if (row->GetSortType() == KelImageData::kTypeJpeg) {
                 request.defaultExtension = "jpg";
                 request.filter = "JPEG Files (*.jpg; *.jpeg)|*.jpg; *.jpeg|All Files (*.*)|*.*";
@@ -510,6 +500,19 @@ bool KelObjectFileDrop::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names
 }
 
 } // namespace
+
+wxString KelImageFileFilter(int edition)
+{
+    return wxString("Image Files (*.png; *.jpg; *.jpeg)|*.png; *.jpg; *.jpeg|PNG Files (*.png)|*.png|") +
+           (UsesOptionalJpeg(edition) ? "JPEG Files (Optional) (*.jpg; *.jpeg)"
+                                      : "JPEG Files (*.jpg; *.jpeg)") +
+           "|*.jpg; *.jpeg|All Files (*.*)|*.*";
+}
+
+wxString KelBitmapFileFilter()
+{
+    return "Bitmap Files (*.bmp; *.bms)|*.bmp; *.bms|All Files (*.*)|*.*";
+}
 
 void KelSetObjectDropTarget(KelObjectDropTarget* target)
 {

@@ -56,6 +56,11 @@ struct KelObjectRegistrationResult {
 
 KelObjectRegistrationResult KelShowObjectRegistration(const KelObjectRegistrationRequest& request);
 
+// The filters of the Open dialogs for one image file (by edition: three of them call JPEG optional)
+// and for one bitmap file, without the trailing "||".
+wxString KelImageFileFilter(int edition);
+wxString KelBitmapFileFilter();
+
 // A file dialog the folder would show.
 struct KelObjectFileRequest {
     bool save = false;

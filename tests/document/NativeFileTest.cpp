@@ -8,6 +8,8 @@
 #include "core/accessor/KelDataAccessor.h"
 #include "core/document/KelDocumentFile.h"
 #include "core/document/KelProgramVersion.h"
+#include "graphics/KelEventCsvFile.h"
+#include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "resources/strings/KelMessages.h"
 #include "sound/KelAacDataList.h"
@@ -782,6 +784,11 @@ TEST(ProgramVersion, FourDigitsWithoutTheSeparatorsAreDividedByTen)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(KelProgramVersionNumber(c.text), c.number);
     }
+    // Record 10 and the event CSV header read the program's one version alike, from the CSV rule's 691
+    // on, so that our own CSV files keep their bitmap text count.
+    EXPECT_EQ(KelProgramVersionNumber(KelProgramVersionText()),
+              KelGraphicsEventOperator::GetProgramVersion());
+    EXPECT_GE(KelProgramVersionNumber(KelProgramVersionText()), kKelCsvBitmapTextVersion);
 }
 
 } // namespace

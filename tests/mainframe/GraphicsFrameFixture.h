@@ -2,10 +2,8 @@
 // The main frame over real documents made through the document manager, for the graphics track view's
 // tests: two overlapping blocks of texts, wiped texts, an event on a hidden plane and three backdrop
 // colours.
-#include "FrameTestSupport.h"
+#include "FrameDocumentTest.h"
 
-#include "DocumentTestSupport.h"
-#include "app/document/KelDocument.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsBlock.h"
@@ -13,38 +11,8 @@
 #include "graphics/KelTextEvent.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
-#include <wx/docview.h>
-
-class KelGraphicsFrameTestView : public wxView {
-public:
-    void OnDraw(wxDC*) override {}
-    wxDECLARE_DYNAMIC_CLASS(KelGraphicsFrameTestView);
-};
-
-class FrameGraphicsViewTest : public FrameCommandsTest {
+class FrameGraphicsViewTest : public FrameDocumentTest {
 protected:
-    void SetUp() override
-    {
-        FrameCommandsTest::SetUp();
-        KelDocument::SetEnvironment(&environment);
-        new wxDocTemplate(&manager, "KEL", "*.kel", "", "kel", "KelDocument", "KelGraphicsFrameTestView",
-                          CLASSINFO(KelDocument), CLASSINFO(KelGraphicsFrameTestView));
-    }
-    void TearDown() override
-    {
-        for (wxDocument* doc : manager.GetDocumentsVector())
-            doc->Modify(false);
-        manager.CloseDocuments(true);
-        FrameCommandsTest::TearDown();
-        KelDocument::SetEnvironment(nullptr);
-    }
-
-    KelDocument* NewDocument()
-    {
-        auto* doc = dynamic_cast<KelDocument*>(manager.CreateDocument("", wxDOC_NEW));
-        EXPECT_NE(doc, nullptr);
-        return doc;
-    }
     static KelTextEvent* AddText(KelDataRoot& r, KelGraphicsBlock* block, std::uint32_t time,
                                  std::uint32_t life, const char* text, std::int32_t row)
     {
@@ -103,6 +71,5 @@ protected:
         });
     }
 
-    MemoryEnvironment environment;
     KelGraphicsBlock* first = nullptr;
 };

@@ -22,8 +22,6 @@
 
 #include <cstdlib>
 
-wxIMPLEMENT_DYNAMIC_CLASS(KelGraphicsFrameTestView, wxView);
-
 namespace {
 
 TEST_F(FrameGraphicsViewTest, ShowsScrollsZoomsAndFollowsTheDocument)

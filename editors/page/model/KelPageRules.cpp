@@ -5,8 +5,10 @@
 #include "core/KelDataRoot.h"
 #include "core/KelTimebase.h"
 #include "core/KelTrack.h"
+#include "core/accessor/KelDataAccessor.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelEvent.h"
+#include "sound/score/KelScoreTrackProcessor.h"
 
 #include <algorithm>
 
@@ -35,6 +37,18 @@ bool KelPassesTimeLimit(const KelDataRoot& root, const KelTrack* graphics, std::
 {
     const std::uint32_t unit = KelGraphicsTimeUnit(graphics);
     return KelPassesTimeLimit(time, KelContentsTimeOffset(root, unit), unit);
+}
+
+bool KelIsMoveStepKind(std::uint32_t kind)
+{
+    return kind == kKelEventKindText || kind == kKelEventKindBitmap || kind == kKelEventKindImage ||
+           kind == kKelEventKindRectangle || kind == kKelEventKindTextBlock;
+}
+
+bool KelIsScoreClipboard(KelDataRoot& root)
+{
+    return KelDataAccessor(root).HasScoreTrack() && (KelScoreTrackProcessor::ClipboardHasXvEvents() ||
+                                                     KelScoreTrackProcessor::ClipboardHasWaveEvents());
 }
 
 std::uint32_t KelPasteAttributeKinds(std::uint32_t copiedKind)

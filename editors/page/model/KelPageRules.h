@@ -22,6 +22,13 @@ std::int64_t KelContentsTimeOffset(const KelDataRoot& root, std::uint32_t unit);
 bool KelPassesTimeLimit(std::int64_t time, std::int64_t offset, std::uint32_t unit);
 bool KelPassesTimeLimit(const KelDataRoot& root, const KelTrack* graphics, std::int64_t time);
 
+// Whether the clipboard's event data came from a score track with XV or audio events while the document
+// has a score track: the page has no place for them.
+bool KelIsScoreClipboard(KelDataRoot& root);
+
+// The kinds that have a move sequence the page can edit: text, bitmap, image, rectangle, text block.
+bool KelIsMoveStepKind(std::uint32_t kind);
+
 // The kinds a selected event must have for a copied event of this kind to give it its colours; 0 when
 // no selection can take them (image tiles, XV and audio).
 std::uint32_t KelPasteAttributeKinds(std::uint32_t copiedKind);

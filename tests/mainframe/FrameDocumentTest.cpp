@@ -1,0 +1,3 @@
+#include "FrameDocumentTest.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(KelFrameTestView, wxView);
