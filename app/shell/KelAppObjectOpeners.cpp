@@ -6,10 +6,12 @@
 #include "app/document/KelDocument.h"
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
+#include "app/mainframe/KelPagePaneSlot.h"
 #include "app/settings/KelAppSettings.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
 #include "core/KelViewHint.h"
+#include "editors/page/KelPageEditViewAtTime.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/gui/KelObjectRegistrationUi.h"
 #include "sound/gui/KelAacInfoUi.h"
@@ -28,8 +30,8 @@ KelDocument* DocumentOf(const KelDataRoot* root)
     return document && &document->GetDataRoot() == root ? document : nullptr;
 }
 
-// The page pane is still a placeholder: its client points are display points. The time is the graphics
-// track view's current time.
+// Rows dragged onto the page at the current time land at the display point under the pointer, at the
+// graphics track view's current time.
 class KelFramePanes : public KelObjectDropTarget {
 public:
     explicit KelFramePanes(std::function<CMainFrame*()> frame) : m_frame(std::move(frame)) {}
@@ -37,9 +39,20 @@ public:
     wxWindow* GetPageWindow() override
     {
         CMainFrame* frame = m_frame();
-        return frame ? frame->GetPane00() : nullptr;
+        if (!frame)
+            return nullptr;
+        KelPageEditViewAtTime* page = KelGetPageView(frame->GetPane00());
+        return page ? static_cast<wxWindow*>(page) : frame->GetPane00();
     }
-    wxPoint ToDisplayPoint(const wxPoint& client) override { return client; }
+    wxPoint ToDisplayPoint(const wxPoint& client) override
+    {
+        CMainFrame* frame = m_frame();
+        KelPageEditViewAtTime* page = frame ? KelGetPageView(frame->GetPane00()) : nullptr;
+        if (!page)
+            return client;
+        const KelPoint point = page->Mapping().ClientToPage(client.x, client.y);
+        return wxPoint(point.x, point.y);
+    }
     std::uint32_t GetCurrentTime() override
     {
         CMainFrame* frame = m_frame();

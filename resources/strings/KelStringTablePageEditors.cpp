@@ -7,9 +7,7 @@ namespace {
 const KelStringRow kRows[] = {
     {2050, "Paste With Appointed Form", "形式を指定して貼り付け"},
     {2051, "Choose appointed form to paste", "貼り付ける形式を選択してください"},
-    {240179, "&Modify...", "変更(&M)..."},
     {240181, "&Add...", "追加(&A)..."},
-    {240284, "Synchronize With Drag", "ドラッグに同期"},
     {539002, "&Attribute....\tA", "属性(&A)....\tA"},
     {539003, "Move Se&quence", "移動シーケンス(&Q)"},
 };
