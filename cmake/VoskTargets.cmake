@@ -47,7 +47,10 @@ endfunction()
 
 function(vosk_test name)
     # SERIAL: the program's tests run while no other test runs (they type through the display).
-    cmake_parse_arguments(ARG "GUI;SERIAL" "" "LIBS;APART" ${ARGN})
+    # SCREEN: test patterns (as --gtest_filter takes them) of tests that click with the real pointer or
+    # read back what the display shows; the tests running beside them share one display, so a window
+    # of theirs could take the click or cover the pixels. Only those run alone.
+    cmake_parse_arguments(ARG "GUI;SERIAL" "" "LIBS;APART;SCREEN" ${ARGN})
     _vosk_unity_apart(${ARG_APART})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
@@ -60,6 +63,11 @@ function(vosk_test name)
     set_target_properties(${name} PROPERTIES VOSK_TEST_PROGRAM ON VOSK_TEST_GUI "${ARG_GUI}")
     if(ARG_GUI AND ARG_SERIAL)
         gtest_discover_tests(${name} PROPERTIES LABELS gui RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+    elseif(ARG_GUI AND ARG_SCREEN)
+        list(JOIN ARG_SCREEN ":" screen)
+        gtest_discover_tests(${name} TEST_FILTER "${screen}"
+                             PROPERTIES LABELS gui RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${name} TEST_FILTER "-${screen}" PROPERTIES LABELS gui DISCOVERY_TIMEOUT 60)
     elseif(ARG_GUI)
         gtest_discover_tests(${name} PROPERTIES LABELS gui DISCOVERY_TIMEOUT 60)
     else()
