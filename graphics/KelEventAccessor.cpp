@@ -103,7 +103,7 @@ KelDisplayObject* KelEventAccessor::GetDisplayObject() const
     if ((m_event.GetTypeCode() & kKelEventClassMask) != kKelEventClassGraphics) {
         return nullptr;
     }
-    return dynamic_cast<KelDisplayObject*>(&m_event);
+    return m_event.AsDisplayObject();
 }
 
 std::string KelEventAccessor::GetKindName() const
