@@ -320,7 +320,10 @@ bool KelWipeSeqPage::OnKillActive()
     m_countField.Normalize();
     TakeMainText();
     if (m_changeColor) {
-        m_changeColor->SetAfterWipeColors(m_textAfter.GetColor(), m_backdropAfter.GetColor(), m_edgeAfter.GetColor());
+        // Without a backdrop colour after wipe here, the Wipe tab keeps its own.
+        const KelColorRef backdrop =
+            m_backdropSwitch ? m_backdropAfter.GetColor() : m_changeColor->GetBackdropColorField().GetColor();
+        m_changeColor->SetAfterWipeColors(m_textAfter.GetColor(), backdrop, m_edgeAfter.GetColor());
     }
     m_timer->Stop();
     return KelEffectPage::OnKillActive();

@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace Ids = KelMovePageIds;
+namespace MoveTabIds = KelMovePageIds;
 
 KelMoveEntry Step(int n)
 {
@@ -61,7 +61,7 @@ protected:
             click.SetEventObject(ok);
             ok->GetEventHandler()->ProcessEvent(click);
         });
-        KelPress(page, Ids::kAdd);
+        KelPress(page, MoveTabIds::kAdd);
     }
 };
 
@@ -72,8 +72,8 @@ TEST_F(MovePagesTest, AnEventWithoutStepsOffersOnlyAddUntilTwentyRows)
         KelPropertyPage& page = *sheet.GetActivePage();
         ASSERT_EQ(page.GetTabLabel(), "Move");
         EXPECT_EQ(ListOf(sheet).GetList()->GetItemCount(), 0);
-        EXPECT_TRUE(KelIsEnabled(page, Ids::kAdd));
-        for (const int id : {Ids::kChange, Ids::kDelete, Ids::kUpper, Ids::kLower}) {
+        EXPECT_TRUE(KelIsEnabled(page, MoveTabIds::kAdd));
+        for (const int id : {MoveTabIds::kChange, MoveTabIds::kDelete, MoveTabIds::kUpper, MoveTabIds::kLower}) {
             EXPECT_FALSE(KelIsEnabled(page, id)) << id;
         }
         // The first "Add" shows the dialog's start values.
@@ -87,12 +87,12 @@ TEST_F(MovePagesTest, AnEventWithoutStepsOffersOnlyAddUntilTwentyRows)
             }
             dialog.EndModal(wxID_OK);
         });
-        KelPress(page, Ids::kAdd);
+        KelPress(page, MoveTabIds::kAdd);
         for (int i = 1; i < 20; ++i) {
             AddStep(page);
         }
         EXPECT_EQ(ListOf(sheet).GetList()->GetItemCount(), 20);
-        EXPECT_FALSE(KelIsEnabled(page, Ids::kAdd));
+        EXPECT_FALSE(KelIsEnabled(page, MoveTabIds::kAdd));
         EXPECT_FALSE(ListOf(sheet).CanPaste());
     });
     EXPECT_EQ(StepsOf(*ObjectAt(0)).size(), 20u);
@@ -107,7 +107,7 @@ TEST_F(MovePagesTest, SelectedRowsMoveUpTogetherAndStaySelected)
         KelMoveStepList& list = ListOf(sheet);
         list.Select({1, 3});
         list.UpdateButtons();
-        KelPress(*sheet.GetActivePage(), Ids::kUpper);
+        KelPress(*sheet.GetActivePage(), MoveTabIds::kUpper);
         EXPECT_EQ(list.GetSelection(), (std::vector<std::size_t>{0, 2}));
         EXPECT_EQ(list.GetList()->GetItemText(0, 1), "2");
         EXPECT_EQ(list.GetList()->GetItemText(2, 1), "4");
@@ -128,7 +128,7 @@ TEST_F(MovePagesTest, OkWritesTheRowsInOneUndoStepAndCancelKeepsTheSequence)
             KelPropertyPage& page = *sheet.GetActivePage();
             AddStep(page);
             ListOf(sheet).Select({0});
-            KelPress(page, Ids::kDelete);
+            KelPress(page, MoveTabIds::kDelete);
             EXPECT_EQ(ListOf(sheet).GetRowCount(), 2u);
         },
         false);
@@ -137,8 +137,8 @@ TEST_F(MovePagesTest, OkWritesTheRowsInOneUndoStepAndCancelKeepsTheSequence)
 
     OnSheet(text, "Text Event", kKelPageMove, [](KelPropertySheetOnTop& sheet) {
         KelPropertyPage& page = *sheet.GetActivePage();
-        EXPECT_EQ(KelFieldText(page, Ids::kStep), "40");
-        KelType(page, Ids::kStep, "70");
+        EXPECT_EQ(KelFieldText(page, MoveTabIds::kStep), "40");
+        KelType(page, MoveTabIds::kStep, "70");
         AddStep(page, [](wxDialog& dialog) {
             dynamic_cast<KelNumEdit*>(dialog.FindWindow(KelMoveDlgIds::kX))->SetValue("-5");
         });
@@ -234,16 +234,16 @@ TEST_F(MovePagesTest, MultiEventSequenceStates)
         KelTextEvent* without = AddText(time += 100, 5000);
         GiveSteps(*withSteps, 2);
         OnMultiTab({withSteps, without}, "Move", [&c](KelPropertySheetOnTop& sheet, KelPropertyPage& page) {
-            auto* box = dynamic_cast<wxCheckBox*>(page.FindControl(Ids::kSequenceCheck));
+            auto* box = dynamic_cast<wxCheckBox*>(page.FindControl(MoveTabIds::kSequenceCheck));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->Get3StateValue(), wxCHK_UNDETERMINED);
-            EXPECT_FALSE(KelIsEnabled(page, Ids::kList));
-            EXPECT_FALSE(KelIsEnabled(page, Ids::kAdd));
+            EXPECT_FALSE(KelIsEnabled(page, MoveTabIds::kList));
+            EXPECT_FALSE(KelIsEnabled(page, MoveTabIds::kAdd));
             for (int i = 0; i < c.clicks; ++i) {
                 KelClickCheck(box);
             }
             if (c.addStep) {
-                EXPECT_TRUE(KelIsEnabled(page, Ids::kList));
+                EXPECT_TRUE(KelIsEnabled(page, MoveTabIds::kList));
                 AddStep(page);
             }
             (void)sheet;
@@ -260,7 +260,7 @@ TEST_F(MovePagesTest, MultiEventMoveStepsThatDifferStayEach)
     first->SetMoveStep(20);
     second->SetMoveStep(30);
     OnMultiTab({first, second}, "Move", [](KelPropertySheetOnTop&, KelPropertyPage& page) {
-        EXPECT_EQ(KelFieldText(page, Ids::kStep), "");
+        EXPECT_EQ(KelFieldText(page, MoveTabIds::kStep), "");
     });
     EXPECT_EQ(ObjectAt(0)->GetMoveStep(), 20u);
     EXPECT_EQ(ObjectAt(1)->GetMoveStep(), 30u);
