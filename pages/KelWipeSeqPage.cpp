@@ -42,8 +42,8 @@ std::string KelWipeSeqTextOf(const KelEvent& event)
 
 void KelWipeSeqZoom::Create(wxWindow* panel, wxSizer* into)
 {
-    m_plus = new wxButton(panel, WipeIds::kPlus, "+", wxDefaultPosition, wxSize(32, -1));
-    m_minus = new wxButton(panel, WipeIds::kMinus, "-", wxDefaultPosition, wxSize(32, -1));
+    m_plus = new wxButton(panel, WipeIds::kPlus, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_minus = new wxButton(panel, WipeIds::kMinus, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     into->Add(m_plus, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
     into->Add(m_minus, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     for (const bool minus : {false, true}) {
