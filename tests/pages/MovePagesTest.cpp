@@ -71,6 +71,8 @@ TEST_F(MovePagesTest, AnEventWithoutStepsOffersOnlyAddUntilTwentyRows)
     OnSheet(text, "Text Event", kKelPageMove, [](KelPropertySheetOnTop& sheet) {
         KelPropertyPage& page = *sheet.GetActivePage();
         ASSERT_EQ(page.GetTabLabel(), "Move");
+        // Time base 10: the move step runs to 255 ticks.
+        EXPECT_EQ(dynamic_cast<KelNumEdit*>(page.FindControl(MoveTabIds::kStep))->GetMaximum(), 2550);
         EXPECT_EQ(ListOf(sheet).GetList()->GetItemCount(), 0);
         EXPECT_TRUE(KelIsEnabled(page, MoveTabIds::kAdd));
         for (const int id : {MoveTabIds::kChange, MoveTabIds::kDelete, MoveTabIds::kUpper, MoveTabIds::kLower}) {
@@ -97,6 +99,23 @@ TEST_F(MovePagesTest, AnEventWithoutStepsOffersOnlyAddUntilTwentyRows)
     });
     EXPECT_EQ(StepsOf(*ObjectAt(0)).size(), 20u);
     EXPECT_EQ(StepsOf(*ObjectAt(0)).front(), (KelMoveEntry{0, 0, 0, 1000}));
+}
+
+TEST_F(MovePagesTest, AShiftClickNeverReachesAControlOfTheTab)
+{
+    KelTextEvent* text = AddText(0, 5000);
+    OnSheet(text, "Text Event", kKelPageMove, [](KelPropertySheetOnTop& sheet) {
+        wxWindow* list = sheet.GetActivePage()->FindControl(MoveTabIds::kList);
+        int presses = 0;
+        list->Bind(wxEVT_LEFT_DOWN, [&presses](wxMouseEvent&) { ++presses; });
+        for (const bool shift : {true, false}) {
+            wxMouseEvent press(wxEVT_LEFT_DOWN);
+            press.SetShiftDown(shift);
+            press.SetEventObject(list);
+            list->ProcessWindowEvent(press);
+        }
+        EXPECT_EQ(presses, 1);
+    });
 }
 
 TEST_F(MovePagesTest, SelectedRowsMoveUpTogetherAndStaySelected)
