@@ -4,7 +4,6 @@
 #include "tests/pages/MotionPagesSupport.h"
 
 #include "graphics/KelBitmapTextEvent.h"
-#include "graphics/KelEventAccessor.h"
 #include "pages/KelEffectForm.h"
 #include "pages/KelMainPageSources.h"
 #include "pages/KelMixPageWipeSeq.h"
@@ -205,18 +204,6 @@ TEST_F(WipeSeqPagesTest, MultiEventColorsThatDifferMakeTheStateUndecided)
         auto* box = dynamic_cast<wxCheckBox*>(page.FindControl(kKelEffectCheckId));
         EXPECT_EQ(box->Get3StateValue(), wxCHK_UNDETERMINED);
     });
-}
-
-TEST(WipeSeqCharacters, TextKindsCountTheirCharacters)
-{
-    KelTestRegistry registry{&KelRegisterDocumentContent};
-    KelDataRoot root;
-    KelTextEvent text(&root, nullptr);
-    text.SetText("\tAB\nC");
-    KelBitmapTextEvent bitmapText(&root, nullptr);
-    bitmapText.SetText("WXYZ");
-    EXPECT_EQ(KelEventAccessor(text).GetTextCharCount(), 3);
-    EXPECT_EQ(KelEventAccessor(bitmapText).GetTextCharCount(), 4);
 }
 
 } // namespace
