@@ -44,10 +44,11 @@ std::unique_ptr<KelSpinBinding> KelMakeStartPositionField(wxWindow* panel, wxFle
                                                           std::uint32_t labelId, bool allowEmpty)
 {
     auto* field = new wxBoxSizer(wxHORIZONTAL);
-    auto* edit = new KelNumEdit(panel, KelBannerIds::kStart);
+    // As wide as the tab's other number fields.
+    auto* edit = new KelNumEdit(panel, KelBannerIds::kStart, wxString(), wxDefaultPosition, wxSize(72, -1));
     auto* spin = new wxSpinButton(panel, KelBannerIds::kStartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     field->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
-    field->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
+    field->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     auto binding = std::make_unique<KelSpinBinding>(edit, spin);
     binding->SetRange(-2048, 2047, 4);
     binding->GetEdit()->SetAllowEmpty(allowEmpty);

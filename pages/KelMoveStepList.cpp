@@ -111,6 +111,15 @@ void KelMoveStepList::Create(wxWindow* panel, wxSizer* into, std::uint32_t textB
     panel->Bind(wxEVT_KEL_LIST_COPY, [this](wxCommandEvent&) { Copy(); });
     panel->Bind(wxEVT_KEL_LIST_PASTE, [this](wxCommandEvent&) { Paste(); });
     m_shiftFilter = std::make_unique<KelShiftClickFilter>(panel);
+    // The filter goes with the panel, which the sheet destroys before the tab object.
+    panel->Bind(wxEVT_DESTROY, [this, panel](wxWindowDestroyEvent& e) {
+        e.Skip();
+        if (e.GetEventObject() == panel) {
+            m_shiftFilter.reset();
+            m_panel = nullptr;
+            m_list = nullptr;
+        }
+    });
 }
 
 void KelMoveStepList::SetUpStepField(std::uint32_t timeBase, bool allowEmpty)
