@@ -186,7 +186,7 @@ TEST_F(WipeSeqPagesTest, MultiEventStatesAndEachEventsLifetime)
         KelClickCheck(page.FindControl(kKelEffectCheckId)); // -> set
         KelClickCheck(page.FindControl(WipeTabIds::kSequenceSwitch));
         // The bar spans the shortest lifetime: the starts are 1000, 1500, 2000, 2000.
-        wipe.GetTimeBar().SetTextAndLength("ABCD", 3000);
+        EXPECT_EQ(wipe.GetTimeBar().GetItemEnds(), (std::vector<std::uint32_t>{1000, 1500, 2000, 2000}));
     });
     EXPECT_EQ(shortLived->GetWipeSequenceDesignation(), 1);
     EXPECT_EQ(longLived->GetWipeSequenceDesignation(), 1);
