@@ -2,16 +2,22 @@
 // needs. Single-event pages by dialog id, then the pages of the "Multiple Events" sheet.
 #include "pages/KelPageFactory.h"
 
+#include "pages/KelBannerPage.h"
 #include "pages/KelBlinkPage.h"
 #include "pages/KelChangeColorPage.h"
 #include "pages/KelFadePage.h"
 #include "pages/KelMixPageBackdropColor.h"
+#include "pages/KelMixPageBanner.h"
 #include "pages/KelMixPageBlink.h"
 #include "pages/KelMixPageChangeColor.h"
 #include "pages/KelMixPageFade.h"
+#include "pages/KelMixPageMove.h"
 #include "pages/KelMixPageReverse.h"
+#include "pages/KelMixPageWipeSeq.h"
+#include "pages/KelMovePage.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelReversePage.h"
+#include "pages/KelWipeSeqPage.h"
 
 void KelRegisterBuiltPages(KelPageFactory& f)
 {
@@ -19,10 +25,16 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(kKelPageReverse, &KelMakeEventPage<KelReversePage>);
     f.Add(kKelPageChangeColor, &KelMakeEventPage<KelChangeColorPage>);
     f.Add(kKelPageFade, &KelMakeEventPage<KelFadePage>);
+    f.Add(kKelPageMove, &KelMakeEventPage<KelMovePage>);
+    f.Add(kKelPageWipeSequence, &KelMakeEventPage<KelWipeSeqPage>);
+    f.Add(kKelPageBanner, &KelMakeEventPage<KelBannerPage>);
 
     f.Add(KelMixPageId::Blink, &KelMakeMixPage<KelMixPageBlink>);
     f.Add(KelMixPageId::ChangeColor, &KelMakeMixPage<KelMixPageChangeColor>);
     f.Add(KelMixPageId::Fade, &KelMakeMixPage<KelMixPageFade>);
     f.Add(KelMixPageId::Reverse, &KelMakeMixPage<KelMixPageReverse>);
     f.Add(KelMixPageId::BackdropColor, &KelMakeMixPage<KelMixPageBackdropColor>);
+    f.Add(KelMixPageId::Move, &KelMakeMixPage<KelMixPageMove>);
+    f.Add(KelMixPageId::WipeSeq, &KelMakeMixPage<KelMixPageWipeSeq>);
+    f.Add(KelMixPageId::Banner, &KelMakeMixPage<KelMixPageBanner>);
 }
