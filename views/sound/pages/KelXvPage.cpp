@@ -35,8 +35,9 @@ void KelXvPage::CreateEvent(KelScoreSheetChoice& choice) const
 void KelXvPage::CreateControls(wxWindow* panel)
 {
     auto* box = new wxStaticBoxSizer(wxHORIZONTAL, panel, "XV-Script");
-    m_text = new wxStaticText(box->GetStaticBox(), Ids::kXvText, "XV-Script", wxDefaultPosition, wxSize(260, 48),
-                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    // The template's id lies past the ids a window can take here: the control carries it as its name.
+    m_text = new wxStaticText(box->GetStaticBox(), wxID_ANY, "XV-Script", wxDefaultPosition, wxSize(260, 48),
+                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, wxString::Format("%d", Ids::kXvText));
     auto* browse = new wxButton(box->GetStaticBox(), Ids::kXvBrowse, ">>", wxDefaultPosition, wxSize(40, -1));
     box->Add(m_text, 1, wxEXPAND | wxALL, 4);
     box->Add(browse, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
