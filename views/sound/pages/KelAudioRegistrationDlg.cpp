@@ -37,12 +37,20 @@ constexpr int kRowHeight = 96;
 const char* const kFilter =
     "Audio Files ( *.wav, *.aif, *.aiff )|*.wav;*.aif;*.aiff|All Files ( *.* )|*.*";
 
+// A 15 x 15 cell of the mark strip.
+wxBitmap Mark(int x)
+{
+    const wxImage strip = KelSoundPageArt::MarkStrip().ConvertToImage();
+    return wxBitmap(strip.GetSubImage(wxRect(x, 0, KelSoundPageArt::kMarkSize, KelSoundPageArt::kMarkSize)));
+}
+
 class KelAudioRegistrationDlg : public KelDialog {
 public:
     KelAudioRegistrationDlg(const KelRegistrationRequest& request, KelAudioWaveTable& working)
         : KelDialog(request.parent, Ids::kAudioRegistration, "Audio Registration", wxDefaultPosition,
                     wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-          m_request(request), m_table(working), m_selected(request.selected), m_marks(KelSoundPageArt::MarkStrip()),
+          m_request(request), m_table(working), m_selected(request.selected), m_usedMark(Mark(KelSoundPageArt::kMarkUsedX)),
+          m_unusedMark(Mark(KelSoundPageArt::kMarkUnusedX)),
           m_font(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_TELETYPE))
     {
         m_list = new KelObjectListCtrl(
@@ -146,8 +154,7 @@ private:
                                m_list->GetColumnWidth(3)};
         // The mark, centred in its cell.
         const int markX = IsUsed(slot) ? KelSoundPageArt::kMarkUsedX : KelSoundPageArt::kMarkUnusedX;
-        const wxBitmap mark = m_marks.GetSubBitmap(
-            wxRect(markX, 0, KelSoundPageArt::kMarkSize, KelSoundPageArt::kMarkSize));
+        const wxBitmap& mark = markX == KelSoundPageArt::kMarkUsedX ? m_usedMark : m_unusedMark;
         dc.DrawBitmap(mark, x + (widths[0] - KelSoundPageArt::kMarkSize) / 2,
                       rect.GetTop() + (rect.GetHeight() - KelSoundPageArt::kMarkSize) / 2, true);
         x += widths[0];
@@ -350,7 +357,8 @@ private:
     KelRegistrationRequest m_request;
     KelAudioWaveTable& m_table;
     int m_selected;
-    wxBitmap m_marks;
+    wxBitmap m_usedMark;
+    wxBitmap m_unusedMark;
     wxFont m_font;
     std::vector<int> m_slots;
     bool m_finished = false;
