@@ -180,6 +180,7 @@ protected:
     {
         overlay->SetScoreViewHost(&sheetHost);
         overlay->SetPlayMode(0);
+        overlay->SetMessageSink(KelGuiMessageSink());
         KelMessageBox::SetHook([this](const KelMessageBoxRequest& r) {
             boxes.push_back(r.stringId);
             return kKelAnswerOk;

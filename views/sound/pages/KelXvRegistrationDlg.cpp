@@ -37,6 +37,8 @@ constexpr std::int32_t kLanguageJ = 2;
 
 const char* const kFilter = "XVS Files (*.xvs)|*.xvs|All Files (*.*)|*.*";
 
+wxDEFINE_EVENT(kEvtNewScript, wxCommandEvent);
+
 class KelXvRegistrationDlg : public KelDialog {
 public:
     KelXvRegistrationDlg(const KelRegistrationRequest& request, KelXvEventTable& working)
@@ -88,7 +90,9 @@ public:
         Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnLanguage(); }, Ids::kXvLanguage);
         Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); }, Ids::kXvList);
         Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnListDoubleClick(); }, Ids::kXvList);
-        Bind(kKelEvtXvListNew, [this](wxCommandEvent&) { OnNewMessage(); });
+        // The list's 1124 and the dialog's own go through one post.
+        Bind(kKelEvtXvListNew, [this](wxCommandEvent&) { PostNew(); });
+        Bind(kEvtNewScript, [this](wxCommandEvent&) { OnNewMessage(); });
         m_list->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
             if (event.GetKeyCode() == WXK_DELETE) {
                 OnDelete();
@@ -118,7 +122,7 @@ public:
             return;
         }
         m_newPending = true;
-        wxCommandEvent posted(kKelEvtXvListNew, KelXvListBox::kNewScriptMessage);
+        wxCommandEvent posted(kEvtNewScript, KelXvListBox::kNewScriptMessage);
         wxPostEvent(this, posted);
     }
 
@@ -395,10 +399,7 @@ private:
             OnEdit();
             return;
         }
-        if (m_table.FindFreeSlot() < 0) {
-            Support::Owning(this, [] { KelMessageBox::ShowId(kMsgTableFull, KelMsgIcon::Warning); });
-            return;
-        }
+        // "New" says 25058 itself when the table is full.
         PostNew();
     }
 
