@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cmath>
+
 namespace KelSoundPageArt {
 
 namespace {
@@ -77,23 +79,31 @@ wxBitmap ButtonIcon(int iconId)
 
 wxBitmap MarkStrip()
 {
-    // Four cells; the list uses the third (a filled dot: used) and the fourth (a ring: unused).
-    wxBitmap strip(4 * kMarkSize, kMarkSize, 24);
-    {
-        wxMemoryDC dc(strip);
-        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
-        dc.Clear();
-        dc.SetPen(wxPen(wxColour(0, 90, 160)));
-        dc.SetBrush(wxBrush(wxColour(30, 130, 220)));
-        dc.DrawCircle(kMarkUsedX + 7, 7, 5);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(wxColour(128, 128, 128)));
-        dc.DrawCircle(kMarkUnusedX + 7, 7, 5);
-        dc.SetBrush(wxBrush(wxColour(160, 160, 160)));
-        dc.DrawRectangle(2, 2, 11, 11);
-        dc.DrawRectangle(kMarkSize + 2, 2, 11, 11);
+    // Four cells with a transparent ground; the list uses the third (a filled dot: used) and the fourth
+    // (a ring: unused).
+    wxImage strip(4 * kMarkSize, kMarkSize);
+    strip.SetAlpha();
+    for (int y = 0; y < kMarkSize; ++y) {
+        for (int x = 0; x < strip.GetWidth(); ++x) {
+            const int cell = x / kMarkSize;
+            const double dx = x % kMarkSize - 7.0;
+            const double dy = y - 7.0;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            unsigned char red = 0, green = 0, blue = 0, alpha = 0;
+            if (cell < 2 && std::abs(dx) <= 5 && std::abs(dy) <= 5) {
+                red = green = blue = 160;
+                alpha = 255;
+            } else if (cell == 2 && r <= 5.5) {
+                red = 30, green = 130, blue = 220, alpha = 255;
+            } else if (cell == 3 && r >= 4.0 && r <= 5.5) {
+                red = green = blue = 110;
+                alpha = 255;
+            }
+            strip.SetRGB(x, y, red, green, blue);
+            strip.SetAlpha(x, y, alpha);
+        }
     }
-    return Masked(strip);
+    return wxBitmap(strip);
 }
 
 } // namespace KelSoundPageArt
