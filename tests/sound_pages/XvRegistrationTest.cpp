@@ -3,6 +3,7 @@
 // for one double click, Export, and Cancel leaving the document's table as it was.
 #include "SoundPagesFixture.h"
 
+#include <wx/choice.h>
 #include <wx/dnd.h>
 #include <wx/listbox.h>
 
@@ -193,4 +194,30 @@ TEST_F(XvRegistrationTest, ExportWritesTheScriptUnderItsName)
     });
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "XV#Jsaved");
+}
+
+TEST_F(XvRegistrationTest, TheChineseEditionsLanguageIsLockedOnceAScriptIsListed)
+{
+    XvHostStandIn chinese(kKelEditionChinese);
+    Open([&](wxDialog& dialog, wxListBox&) {
+        auto* language = Control<wxChoice>(dialog, Ids::kXvLanguage);
+        EXPECT_TRUE(language->IsShown());
+        EXPECT_TRUE(language->IsEnabled());
+        EXPECT_EQ(language->GetStringSelection(), "XV#C");
+        EXPECT_EQ(chinese.GetXvLanguage(), 8);
+        language->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, Ids::kXvLanguage);
+        chosen.SetEventObject(language);
+        language->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(chinese.GetXvLanguage(), 2);
+        EXPECT_TRUE(Click(dialog, wxID_CANCEL));
+    });
+    chinese.SetXvLanguage(-1);
+    PutScript(4, "XV#Cni");
+    Open([&](wxDialog& dialog, wxListBox& list) {
+        EXPECT_EQ(list.GetCount(), 1u);
+        EXPECT_FALSE(Control<wxChoice>(dialog, Ids::kXvLanguage)->IsEnabled());
+        EXPECT_EQ(chinese.GetXvLanguage(), 8);
+        EXPECT_TRUE(Click(dialog, wxID_CANCEL));
+    });
 }
