@@ -18,7 +18,9 @@ void KelRegisterSoundOpeners(KelApp& app, KelModelRegistry& registry)
 {
     registry.SetScoreViewHost(&g_sheetHost);
     KelSoundPageEnvironment environment;
-    environment.emulatorVolume = [&app] { return app.GetMainFrame() ? app.GetMainFrame()->GetEmulatorVolume() : 127; };
+    environment.emulatorVolume = [&app] {
+        return app.GetMainFrame() ? app.GetMainFrame()->GetEmulatorVolume() : 127;
+    };
     environment.playerState = [&app] { return app.GetEmulatorController().GetPlayer().GetPlayState(); };
     environment.releaseEmulator = [&app](bool playing) {
         CMainFrame* frame = app.GetMainFrame();

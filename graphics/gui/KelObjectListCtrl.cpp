@@ -12,7 +12,8 @@ public:
         : wxHeaderCtrl(parent, wxID_ANY)
     {
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            m_columns.emplace_back(columns[i].title, columns[i].width, wxALIGN_LEFT, i == 0 ? 0 : wxCOL_RESIZABLE);
+            m_columns.emplace_back(columns[i].title, columns[i].width, wxALIGN_LEFT,
+                                   i == 0 ? 0 : wxCOL_RESIZABLE);
         }
         SetColumnCount(static_cast<unsigned>(m_columns.size()));
     }
@@ -71,8 +72,9 @@ KelObjectListCtrl::KelObjectListCtrl(wxWindow* parent, wxWindowID id, RowSource 
     Build({{"", 30}, {"Image", 150}, {"Information", 275}}, singleSelection);
 }
 
-KelObjectListCtrl::KelObjectListCtrl(wxWindow* parent, wxWindowID id, const std::vector<KelObjectListColumn>& columns,
-                                     int rowHeight, RowDrawer drawer, bool singleSelection)
+KelObjectListCtrl::KelObjectListCtrl(wxWindow* parent, wxWindowID id,
+                                     const std::vector<KelObjectListColumn>& columns, int rowHeight,
+                                     RowDrawer drawer, bool singleSelection)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN), m_drawer(std::move(drawer)),
       m_rowHeight(rowHeight)
 {

@@ -68,7 +68,8 @@ int ChannelSelection(const std::vector<int>& channels, int stored)
         return -1;
     }
     const auto it = std::find(channels.begin(), channels.end(), stored);
-    return it != channels.end() ? static_cast<int>(it - channels.begin()) : static_cast<int>(channels.size()) - 1;
+    return it != channels.end() ? static_cast<int>(it - channels.begin())
+                                : static_cast<int>(channels.size()) - 1;
 }
 
 bool XvStartAccepted(std::int64_t typed, bool hasScoreTrack, std::int64_t startDelay)
@@ -76,7 +77,8 @@ bool XvStartAccepted(std::int64_t typed, bool hasScoreTrack, std::int64_t startD
     return !hasScoreTrack || typed >= startDelay;
 }
 
-bool WaveStartAccepted(std::int64_t typed, bool hasScoreTrack, std::int64_t startDelay, bool channelTakesAudio)
+bool WaveStartAccepted(std::int64_t typed, bool hasScoreTrack, std::int64_t startDelay,
+                       bool channelTakesAudio)
 {
     return !hasScoreTrack || (channelTakesAudio && typed >= startDelay);
 }
@@ -135,8 +137,9 @@ std::vector<int> ChangedXvSlots(const KelXvEventTable& document, const KelXvEven
 
 std::vector<int> ChangedWaveSlots(const KelAudioWaveTable& document, const KelAudioWaveTable& working)
 {
-    return ChangedSlots(document, working, KelAudioWaveTable::kSlotCount,
-                        [](const KelAudioWave& a, const KelAudioWave& b) { return a.GetData() == b.GetData(); });
+    return ChangedSlots(
+        document, working, KelAudioWaveTable::kSlotCount,
+        [](const KelAudioWave& a, const KelAudioWave& b) { return a.GetData() == b.GetData(); });
 }
 
 std::string NewXvScriptName(const KelXvEventTable& table)
@@ -157,7 +160,8 @@ std::string NewXvScriptName(const KelXvEventTable& table)
     return {};
 }
 
-XvButtons XvRegistrationButtons(bool hasFreeSlot, bool hasSelection, bool selectionRequired, bool selectedUsed)
+XvButtons XvRegistrationButtons(bool hasFreeSlot, bool hasSelection, bool selectionRequired,
+                                bool selectedUsed)
 {
     XvButtons b;
     b.registration = b.newScript = hasFreeSlot;

@@ -38,7 +38,8 @@ int ChannelSelection(const std::vector<int>& channels, int stored);
 // Focus leaving the start edit: whether the typed value is kept (else the previous start is written
 // back). The audio page also asks the track whether the channel can take audio at offset + typed.
 bool XvStartAccepted(std::int64_t typed, bool hasScoreTrack, std::int64_t startDelay);
-bool WaveStartAccepted(std::int64_t typed, bool hasScoreTrack, std::int64_t startDelay, bool channelTakesAudio);
+bool WaveStartAccepted(std::int64_t typed, bool hasScoreTrack, std::int64_t startDelay,
+                       bool channelTakesAudio);
 
 // The audio page's start on OK: the grid time of offset + start is asked of the track; a channel that
 // cannot take audio there moves the start to the time the track proposes (the event's own time when it
@@ -68,7 +69,8 @@ struct XvButtons {
     bool edit = false;
     bool ok = false;
 };
-XvButtons XvRegistrationButtons(bool hasFreeSlot, bool hasSelection, bool selectionRequired, bool selectedUsed);
+XvButtons XvRegistrationButtons(bool hasFreeSlot, bool hasSelection, bool selectionRequired,
+                                bool selectedUsed);
 
 // Buttons of the audio registration dialog.
 struct WaveButtons {

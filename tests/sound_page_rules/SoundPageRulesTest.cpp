@@ -63,7 +63,8 @@ TEST(SoundPageRules, SpinStepsLandOnTheGrid)
         std::int64_t expected;
     };
     // Base 4, maximum 100.
-    const Case cases[] = {{6, 1, 8}, {6, -1, 4}, {8, 1, 12}, {8, -1, 4}, {0, -1, 0}, {99, 1, 100}, {100, 1, 100}};
+    const Case cases[] = {{6, 1, 8},  {6, -1, 4},   {8, 1, 12},   {8, -1, 4},
+                          {0, -1, 0}, {99, 1, 100}, {100, 1, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " by " << c.delta);
         EXPECT_EQ(Rules::SpinStep(c.value, 4, c.delta, 100), c.expected);
@@ -176,7 +177,12 @@ TEST(SoundPageRules, RegistrationButtons)
         Rules::XvButtons expected;
     };
     const XvCase xvCases[] = {
-        {"empty choice, not required", true, false, false, false, {true, true, false, false, false, false, true}},
+        {"empty choice, not required",
+         true,
+         false,
+         false,
+         false,
+         {true, true, false, false, false, false, true}},
         {"empty choice, required", true, false, true, false, {true, true, false, false, false, false, false}},
         {"a used script cannot go", true, true, true, true, {true, true, true, true, false, true, true}},
         {"a full table", false, true, false, false, {false, false, true, true, true, true, true}},
@@ -237,10 +243,14 @@ TEST(SoundPageRules, LoadModeOfRegisteredAudio)
         int playMode;
         bool format7, format6, expected;
     };
-    const Case cases[] = {{0, true, false, true}, {0, false, true, false}, {2, true, true, true},
-                          {1, false, false, true}, {1, true, true, false}};
+    const Case cases[] = {{0, true, false, true},
+                          {0, false, true, false},
+                          {2, true, true, true},
+                          {1, false, false, true},
+                          {1, true, true, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "play mode " << c.playMode << " f7 " << c.format7 << " f6 " << c.format6);
+        SCOPED_TRACE(testing::Message()
+                     << "play mode " << c.playMode << " f7 " << c.format7 << " f6 " << c.format6);
         EXPECT_EQ(Rules::WaveLoadMode(c.playMode, c.format7, c.format6), c.expected);
     }
 }

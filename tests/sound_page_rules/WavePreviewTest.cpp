@@ -51,7 +51,10 @@ public:
         m_log.loadedSize = size;
         return Call("Load " + std::to_string(kind)), m_log.nextHandle;
     }
-    std::int32_t StmUnload(std::int32_t handle) override { return Call("Unload " + std::to_string(handle)), 0; }
+    std::int32_t StmUnload(std::int32_t handle) override
+    {
+        return Call("Unload " + std::to_string(handle)), 0;
+    }
     std::int32_t StmOpen(std::int32_t, void* context, TqpiStreamCallback callback) override
     {
         m_log.callback = callback;
@@ -65,7 +68,7 @@ public:
         }
         const int count = code == KelWavePreviewEngine::kControlFormat ? 3
                           : code == KelWavePreviewEngine::kControlData ? 2
-                                                                        : 1;
+                                                                       : 1;
         std::string text = "Control " + Hex(code);
         for (int i = 0; i < count; ++i) {
             const std::int32_t word = static_cast<const std::int32_t*>(data)[i];
@@ -99,7 +102,8 @@ private:
 
 KelAudioWave Item(std::uint8_t header, std::size_t samples, std::uint16_t rate = 8000)
 {
-    std::vector<std::uint8_t> bytes = {header, static_cast<std::uint8_t>(rate >> 8), static_cast<std::uint8_t>(rate)};
+    std::vector<std::uint8_t> bytes = {header, static_cast<std::uint8_t>(rate >> 8),
+                                       static_cast<std::uint8_t>(rate)};
     bytes.resize(3 + samples, 0x11);
     KelAudioWave item;
     item.SetData(bytes.data(), bytes.size());
@@ -156,9 +160,9 @@ TEST(WavePreview, OpenPlayStopAndReleaseInTheirOrder)
     {
         KelWavePreviewEngine engine(std::make_unique<RecordingLibrary>(log), nullptr);
         ASSERT_EQ(engine.Open(1), KelWavePreviewEngine::OpenResult::Ready);
-        EXPECT_EQ(log.calls, (std::vector<std::string>{"Load", "EmuInitialize", "Initialize", "Device 10000 0",
-                                                      "Device 10010 2 20,20", "Device 10010 1 20,20",
-                                                      "Device 10010 0 20,20"}));
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"Load", "EmuInitialize", "Initialize",
+                                                       "Device 10000 0", "Device 10010 2 20,20",
+                                                       "Device 10010 1 20,20", "Device 10010 0 20,20"}));
         ASSERT_EQ(log.record.size(), 72u);
         std::int32_t first = 0;
         std::memcpy(&first, log.record.data(), 4);
@@ -169,8 +173,8 @@ TEST(WavePreview, OpenPlayStopAndReleaseInTheirOrder)
         EXPECT_TRUE(engine.Play(Item(0x83, 100, 16000), 300));
         EXPECT_EQ(log.loadedSize, 2048);
         EXPECT_EQ(log.calls, (std::vector<std::string>{"Load 0", "Control 11110070 4 1 16000", "Open 0",
-                                                      "Control 11110071 2 100", "Standby", "Control 1111002C 127",
-                                                      "Start"}));
+                                                       "Control 11110071 2 100", "Standby",
+                                                       "Control 1111002C 127", "Start"}));
         EXPECT_TRUE(engine.Holds(5));
         log.calls.clear();
         engine.Stop();
@@ -182,7 +186,8 @@ TEST(WavePreview, OpenPlayStopAndReleaseInTheirOrder)
         log.calls.clear();
     }
     // Destruction closes the open stream without stopping it, then lets the library go.
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"Close 6", "Unload 6", "Terminate", "EmuTerminate", "Free"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"Close 6", "Unload 6", "Terminate", "EmuTerminate", "Free"}));
 }
 
 TEST(WavePreview, FailuresOfTheLibraryLeaveNothingLoaded)
@@ -196,9 +201,17 @@ TEST(WavePreview, FailuresOfTheLibraryLeaveNothingLoaded)
     };
     const Case cases[] = {
         {"no library", false, 0, 0, KelWavePreviewEngine::OpenResult::NoLibrary, {"Load"}},
-        {"the emulator refuses", true, -1, 0, KelWavePreviewEngine::OpenResult::EmulatorError,
+        {"the emulator refuses",
+         true,
+         -1,
+         0,
+         KelWavePreviewEngine::OpenResult::EmulatorError,
          {"Load", "EmuInitialize", "Free"}},
-        {"the library refuses", true, 0, -2, KelWavePreviewEngine::OpenResult::EmulatorError,
+        {"the library refuses",
+         true,
+         0,
+         -2,
+         KelWavePreviewEngine::OpenResult::EmulatorError,
          {"Load", "EmuInitialize", "Initialize", "EmuTerminate", "Free"}},
     };
     for (const Case& c : cases) {

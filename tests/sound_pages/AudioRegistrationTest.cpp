@@ -86,7 +86,8 @@ TEST_F(AudioRegistrationTest, ANewFileReadsPan64AndEditTurnsItOff)
     });
     ASSERT_NE(Waves().GetAt(0), nullptr);
     EXPECT_EQ(Waves().GetAt(0)->GetName(), "tone.wav");
-    EXPECT_EQ(Information(0), "Audio Format: 4bit ADPCM 8.000kHz mono\nLength: 100 [ms]\nSize: 403 [byte]\nPan: off");
+    EXPECT_EQ(Information(0),
+              "Audio Format: 4bit ADPCM 8.000kHz mono\nLength: 100 [ms]\nSize: 403 [byte]\nPan: off");
     EXPECT_EQ(lastFolder, folder.string());
 }
 
@@ -157,8 +158,10 @@ TEST_F(AudioRegistrationTest, TheInformationDialogWithoutPanAndItsCancel)
         bool checked;
         int slider;
     };
-    const Case cases[] = {{"no pan", -1, 255, false, 64}, {"a mode out of range is none", 7, 30, false, 64},
-                          {"clear", 1, 255, true, 64}, {"a pan value", 0, 20, true, 20}};
+    const Case cases[] = {{"no pan", -1, 255, false, 64},
+                          {"a mode out of range is none", 7, 30, false, 64},
+                          {"clear", 1, 255, true, 64},
+                          {"a pan value", 0, 20, true, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         int mode = c.mode;

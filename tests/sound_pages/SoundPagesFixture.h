@@ -95,7 +95,8 @@ inline wxDialog* FindModal(const wxString& title)
 {
     wxDialog* found = nullptr;
     for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && dialog->GetTitle() == title) {
+        if (auto* dialog = dynamic_cast<wxDialog*>(window);
+            dialog && dialog->IsModal() && dialog->GetTitle() == title) {
             found = dialog;
         }
     }
@@ -200,7 +201,9 @@ protected:
         environment.releaseEmulator = [this](bool playing) { releases.push_back(playing); };
         environment.getLastFolder = [this] { return lastFolder; };
         environment.setLastFolder = [this](const std::string& chosen) { lastFolder = chosen; };
-        environment.makePreviewLibrary = [this] { return std::make_unique<RecordingPreviewLibrary>(preview); };
+        environment.makePreviewLibrary = [this] {
+            return std::make_unique<RecordingPreviewLibrary>(preview);
+        };
         KelSetSoundPageEnvironment(std::move(environment));
         track = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", kEnd)}));
         folder = std::filesystem::temp_directory_path() /
@@ -277,7 +280,8 @@ protected:
     {
         int count = 0;
         for (const KelTrackItem* item : track->GetItems()) {
-            if (const auto* event = dynamic_cast<const KelScoreEvent*>(item); event && event->GetType() == type) {
+            if (const auto* event = dynamic_cast<const KelScoreEvent*>(item);
+                event && event->GetType() == type) {
                 ++count;
             }
         }

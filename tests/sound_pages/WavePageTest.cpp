@@ -24,7 +24,8 @@ protected:
     bool EditNewWave(std::uint32_t time, int channel, int slot, int velocity)
     {
         auto event = std::make_unique<KelScoreEvent>(2, KelScoreEvent::kNote);
-        const bool ok = KelScoreTrackProcessor(*track).EditWaveEvent(event.get(), time, channel, slot, velocity);
+        const bool ok =
+            KelScoreTrackProcessor(*track).EditWaveEvent(event.get(), time, channel, slot, velocity);
         if (ok) {
             placed = event.release();
         }
@@ -50,8 +51,9 @@ TEST_F(WavePageTest, PreviewCallsIconsAndTheEndFromTheLibrarysThread)
     WhenModal("Audio Event", [&](wxDialog& sheet) {
         // Opening it while the document plays lets the player go first.
         EXPECT_EQ(releases, std::vector<bool>{true});
-        const std::vector<std::string> opening = {"Load", "EmuInitialize", "Initialize", "Device 65536 0",
-                                                  "Device 65552 2", "Device 65552 1", "Device 65552 0"};
+        const std::vector<std::string> opening = {"Load",           "EmuInitialize",  "Initialize",
+                                                  "Device 65536 0", "Device 65552 2", "Device 65552 1",
+                                                  "Device 65552 0"};
         EXPECT_EQ(preview.calls, opening);
         ASSERT_EQ(preview.record.size(), 72u);
         EXPECT_EQ(preview.record[8], 129);
@@ -65,9 +67,9 @@ TEST_F(WavePageTest, PreviewCallsIconsAndTheEndFromTheLibrarysThread)
 
         preview.calls.clear();
         ASSERT_TRUE(Click(sheet, Ids::kPreview));
-        const std::vector<std::string> playing = {"StmLoad",       "StmControl 286326896", "StmOpen",
-                                                  "StmControl 286326897", "StmStandby", "StmControl 286326828",
-                                                  "StmStart"};
+        const std::vector<std::string> playing = {
+            "StmLoad",    "StmControl 286326896", "StmOpen", "StmControl 286326897",
+            "StmStandby", "StmControl 286326828", "StmStart"};
         EXPECT_EQ(preview.calls, playing);
         EXPECT_EQ(button->GetName(), "icon1378");
         EXPECT_TRUE(button->IsEnabled());

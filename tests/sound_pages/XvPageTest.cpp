@@ -16,7 +16,8 @@ namespace {
 
 wxStaticText* XvText(wxWindow& sheet)
 {
-    auto* text = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName(wxString::Format("%d", Ids::kXvText), &sheet));
+    auto* text =
+        dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName(wxString::Format("%d", Ids::kXvText), &sheet));
     EXPECT_NE(text, nullptr);
     return text;
 }

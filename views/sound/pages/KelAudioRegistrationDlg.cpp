@@ -34,8 +34,7 @@ constexpr std::uint32_t kMsgNoMemory = 25028;
 constexpr std::uint32_t kMsgAudioUsed = 20015;
 constexpr int kRowHeight = 96;
 
-const char* const kFilter =
-    "Audio Files ( *.wav, *.aif, *.aiff )|*.wav;*.aif;*.aiff|All Files ( *.* )|*.*";
+const char* const kFilter = "Audio Files ( *.wav, *.aif, *.aiff )|*.wav;*.aif;*.aiff|All Files ( *.* )|*.*";
 
 // A 15 x 15 cell of the mark strip.
 wxBitmap Mark(int x)
@@ -49,12 +48,13 @@ public:
     KelAudioRegistrationDlg(const KelRegistrationRequest& request, KelAudioWaveTable& working)
         : KelDialog(request.parent, Ids::kAudioRegistration, "Audio Registration", wxDefaultPosition,
                     wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-          m_request(request), m_table(working), m_selected(request.selected), m_usedMark(Mark(KelSoundPageArt::kMarkUsedX)),
-          m_unusedMark(Mark(KelSoundPageArt::kMarkUnusedX)),
+          m_request(request), m_table(working), m_selected(request.selected),
+          m_usedMark(Mark(KelSoundPageArt::kMarkUsedX)), m_unusedMark(Mark(KelSoundPageArt::kMarkUnusedX)),
           m_font(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_TELETYPE))
     {
         m_list = new KelObjectListCtrl(
-            this, Ids::kAudioList, {{"", 30}, {"ID", 60}, {"File Name", 150}, {"Information", 315}}, kRowHeight,
+            this, Ids::kAudioList, {{"", 30}, {"ID", 60}, {"File Name", 150}, {"Information", 315}},
+            kRowHeight,
             [this](wxDC& dc, const wxRect& rect, std::size_t index, bool selected) {
                 DrawRow(dc, rect, index, selected);
             },
@@ -89,14 +89,21 @@ public:
             RegisterFiles(paths);
         }));
 
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegistration(); }, Ids::kAudioRegister);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReplace(); }, Ids::kAudioReplace);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, Ids::kAudioDelete);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, Ids::kAudioEdit);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_CANCEL);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegistration(); }, Ids::kAudioRegister);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnReplace(); }, Ids::kAudioReplace);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, Ids::kAudioDelete);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, Ids::kAudioEdit);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(false); });
-        Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); }, Ids::kAudioList);
+        Bind(
+            wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); }, Ids::kAudioList);
         m_list->GetRowsWindow()->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
             if (m_list->GetFirstSelected() >= 0) {
                 OnEdit();
@@ -129,7 +136,8 @@ private:
 
     bool IsUsed(int slot) const
     {
-        return m_request.root != nullptr && slot >= 0 && KelDataAccessor(*m_request.root).IsAudioDataUsed(slot);
+        return m_request.root != nullptr && slot >= 0 &&
+               KelDataAccessor(*m_request.root).IsAudioDataUsed(slot);
     }
 
     void DrawRow(wxDC& dc, const wxRect& rect, std::size_t index, bool selected)
@@ -139,7 +147,8 @@ private:
         }
         const int slot = m_slots[index];
         const KelAudioWave* item = m_table.GetAt(slot);
-        const wxColour back = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
+        const wxColour back =
+            wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
         const wxColour text =
             wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT);
         dc.SetBrush(wxBrush(back));
@@ -150,20 +159,23 @@ private:
         dc.SetFont(m_font);
         dc.SetTextForeground(text);
         int x = rect.GetLeft();
-        const int widths[4] = {m_list->GetColumnWidth(0), m_list->GetColumnWidth(1), m_list->GetColumnWidth(2),
-                               m_list->GetColumnWidth(3)};
+        const int widths[4] = {m_list->GetColumnWidth(0), m_list->GetColumnWidth(1),
+                               m_list->GetColumnWidth(2), m_list->GetColumnWidth(3)};
         // The mark, centred in its cell.
         const int markX = IsUsed(slot) ? KelSoundPageArt::kMarkUsedX : KelSoundPageArt::kMarkUnusedX;
         const wxBitmap& mark = markX == KelSoundPageArt::kMarkUsedX ? m_usedMark : m_unusedMark;
         dc.DrawBitmap(mark, x + (widths[0] - KelSoundPageArt::kMarkSize) / 2,
                       rect.GetTop() + (rect.GetHeight() - KelSoundPageArt::kMarkSize) / 2, true);
         x += widths[0];
-        const wxString cells[3] = {wxString::Format("%d", slot), item ? wxString::FromUTF8(item->GetName()) : "",
+        const wxString cells[3] = {wxString::Format("%d", slot),
+                                   item ? wxString::FromUTF8(item->GetName()) : "",
                                    item ? wxString::FromUTF8(Rules::WaveInformationText(*item)) : ""};
         for (int column = 1; column < 4; ++column) {
-            const wxRect cell(x + 4, rect.GetTop() + 2, std::max(0, widths[column] - 8), rect.GetHeight() - 4);
+            const wxRect cell(x + 4, rect.GetTop() + 2, std::max(0, widths[column] - 8),
+                              rect.GetHeight() - 4);
             dc.SetClippingRegion(cell);
-            dc.DrawLabel(cells[column - 1], cell, column == 3 ? wxALIGN_LEFT | wxALIGN_TOP : wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+            dc.DrawLabel(cells[column - 1], cell,
+                         column == 3 ? wxALIGN_LEFT | wxALIGN_TOP : wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
             dc.DestroyClippingRegion();
             x += widths[column];
         }
@@ -198,10 +210,13 @@ private:
             firstSlot = m_slots[rows.front()];
             m_selected = firstSlot;
         }
-        const Rules::WaveButtons b = Rules::WaveRegistrationButtons(
-            m_table.FindFreeSlot() >= 0, static_cast<int>(rows.size()), m_request.selectionRequired, IsUsed(firstSlot));
-        const std::pair<int, bool> states[] = {{Ids::kAudioRegister, b.registration}, {Ids::kAudioReplace, b.replace},
-                                               {Ids::kAudioDelete, b.remove},         {Ids::kAudioEdit, b.edit},
+        const Rules::WaveButtons b =
+            Rules::WaveRegistrationButtons(m_table.FindFreeSlot() >= 0, static_cast<int>(rows.size()),
+                                           m_request.selectionRequired, IsUsed(firstSlot));
+        const std::pair<int, bool> states[] = {{Ids::kAudioRegister, b.registration},
+                                               {Ids::kAudioReplace, b.replace},
+                                               {Ids::kAudioDelete, b.remove},
+                                               {Ids::kAudioEdit, b.edit},
                                                {wxID_OK, b.ok}};
         for (const auto& [id, on] : states) {
             FindWindow(id)->Enable(on);
@@ -368,7 +383,8 @@ private:
 
 } // namespace
 
-KelRegistrationResult KelRunAudioRegistration(const KelRegistrationRequest& request, KelAudioWaveTable& working)
+KelRegistrationResult KelRunAudioRegistration(const KelRegistrationRequest& request,
+                                              KelAudioWaveTable& working)
 {
     KelAudioRegistrationDlg dialog(request, working);
     Support::RunModal(dialog);

@@ -52,8 +52,8 @@ wxWindow* KelSoundEventPage::MakeStartRow(wxWindow* panel)
 {
     auto* row = new wxPanel(panel);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(new wxStaticText(row, wxID_ANY, "Start time of pronunciation"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-               8);
+    sizer->Add(new wxStaticText(row, wxID_ANY, "Start time of pronunciation"), 0,
+               wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     m_edit = new KelNumEdit(row, Ids::kStartTime, "0", wxDefaultPosition, wxSize(90, -1), wxTE_RIGHT);
     m_spin = new wxSpinButton(row, Ids::kStartSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     // The page steps the value itself, so the spin's own range never holds it back.

@@ -1,7 +1,7 @@
 // The dialog "Audio Information Edit" (1388): the pan setting of one audio item.
+#include "sound/pagerules/KelSoundPageRules.h"
 #include "views/sound/pages/KelRegistrationSupport.h"
 #include "views/sound/pages/KelSoundPagesUi.h"
-#include "sound/pagerules/KelSoundPageRules.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -22,9 +22,10 @@ public:
         : wxDialog(parent, Ids::kWaveInformation, "Audio Information Edit")
     {
         m_pan = new wxCheckBox(this, Ids::kPanCheck, "Pan");
-        m_slider = new wxSlider(this, Ids::kPanSlider, kDefaultPan, 0, 127, wxDefaultPosition, wxSize(220, -1),
-                                wxSL_HORIZONTAL | wxSL_VALUE_LABEL);
-        m_modes[0] = new wxRadioButton(this, Ids::kPanpot, "Panpot", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+        m_slider = new wxSlider(this, Ids::kPanSlider, kDefaultPan, 0, 127, wxDefaultPosition,
+                                wxSize(220, -1), wxSL_HORIZONTAL | wxSL_VALUE_LABEL);
+        m_modes[0] =
+            new wxRadioButton(this, Ids::kPanpot, "Panpot", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
         m_modes[1] = new wxRadioButton(this, Ids::kPanClear, "Clear");
         m_modes[2] = new wxRadioButton(this, Ids::kPanOff, "PanOFF");
         auto* radios = new wxBoxSizer(wxHORIZONTAL);
@@ -49,12 +50,16 @@ public:
         for (int mode = 0; mode < 3; ++mode) {
             m_modes[mode]->Bind(wxEVT_RADIOBUTTON, [this, mode](wxCommandEvent&) { m_mode = mode; });
         }
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            // An item without a pan setting keeps none, whatever the disabled slider shows.
-            m_value = m_mode < 0 ? 255 : m_slider->GetValue();
-            EndModal(wxID_OK);
-        }, wxID_OK);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                // An item without a pan setting keeps none, whatever the disabled slider shows.
+                m_value = m_mode < 0 ? 255 : m_slider->GetValue();
+                EndModal(wxID_OK);
+            },
+            wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
     }
 

@@ -47,7 +47,8 @@ KelWavePage::~KelWavePage()
     ReleasePreview();
 }
 
-void KelWavePage::SetContext(KelScoreTrack* track, std::int64_t start, int channel, int audioIndex, int velocity)
+void KelWavePage::SetContext(KelScoreTrack* track, std::int64_t start, int channel, int audioIndex,
+                             int velocity)
 {
     if (!StoreContext(track, start, channel, audioIndex)) {
         return;
@@ -98,7 +99,8 @@ void KelWavePage::CreateControls(wxWindow* panel)
     velocityRow->Add(m_velocitySlider, 1, wxALIGN_CENTER_VERTICAL);
 
     auto* volumeRow = new wxBoxSizer(wxHORIZONTAL);
-    m_volumeText = new wxStaticText(panel, Ids::kVolumeLabel, m_volumeLabel, wxDefaultPosition, wxSize(60, -1));
+    m_volumeText =
+        new wxStaticText(panel, Ids::kVolumeLabel, m_volumeLabel, wxDefaultPosition, wxSize(60, -1));
     m_volume = new wxSlider(panel, Ids::kVolume, 0, 0, 127, wxDefaultPosition, wxSize(200, -1),
                             wxSL_HORIZONTAL | wxSL_VALUE_LABEL);
     volumeRow->Add(m_volumeText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -181,7 +183,8 @@ bool KelWavePage::OpenPreview()
     if (environment.releaseEmulator) {
         environment.releaseEmulator(environment.playerState && environment.playerState() == 1);
     }
-    auto library = environment.makePreviewLibrary ? environment.makePreviewLibrary() : KelMakeProgramPreviewLibrary();
+    auto library =
+        environment.makePreviewLibrary ? environment.makePreviewLibrary() : KelMakeProgramPreviewLibrary();
     wxWindow* panel = GetWindow();
     m_engine = std::make_unique<KelWavePreviewEngine>(std::move(library), [panel](std::int32_t handle) {
         auto* posted = new wxThreadEvent(kEvtWavePreviewEnd, kPreviewEndMessage);

@@ -51,9 +51,9 @@ public:
         m_language->Append("XV#C");
         m_language->Append("XV#G");
         auto* buttons = new wxBoxSizer(wxVERTICAL);
-        const std::pair<int, const char*> labels[] = {{Ids::kXvRegister, "Registration"}, {Ids::kXvReplace, "Replace"},
-                                                      {Ids::kXvExport, "Export"},         {Ids::kXvDelete, "Delete"},
-                                                      {Ids::kXvEdit, "Edit"},             {Ids::kXvNew, "New"}};
+        const std::pair<int, const char*> labels[] = {
+            {Ids::kXvRegister, "Registration"}, {Ids::kXvReplace, "Replace"}, {Ids::kXvExport, "Export"},
+            {Ids::kXvDelete, "Delete"},         {Ids::kXvEdit, "Edit"},       {Ids::kXvNew, "New"}};
         buttons->Add(m_language, 0, wxEXPAND | wxBOTTOM, 6);
         for (const auto& [id, label] : labels) {
             buttons->Add(new wxButton(this, id, label), 0, wxEXPAND | wxBOTTOM, 3);
@@ -78,18 +78,29 @@ public:
             RegisterFiles(paths);
         }));
 
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegistration(); }, Ids::kXvRegister);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReplace(); }, Ids::kXvReplace);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); }, Ids::kXvExport);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, Ids::kXvDelete);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, Ids::kXvEdit);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNew(); }, Ids::kXvNew);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_CANCEL);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnRegistration(); }, Ids::kXvRegister);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnReplace(); }, Ids::kXvReplace);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); }, Ids::kXvExport);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, Ids::kXvDelete);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, Ids::kXvEdit);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnNew(); }, Ids::kXvNew);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(true); }, wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(false); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(false); });
-        Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnLanguage(); }, Ids::kXvLanguage);
-        Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); }, Ids::kXvList);
-        Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnListDoubleClick(); }, Ids::kXvList);
+        Bind(
+            wxEVT_CHOICE, [this](wxCommandEvent&) { OnLanguage(); }, Ids::kXvLanguage);
+        Bind(
+            wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); }, Ids::kXvList);
+        Bind(
+            wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnListDoubleClick(); }, Ids::kXvList);
         // The list's 1124 and the dialog's own go through one post.
         Bind(kKelEvtXvListNew, [this](wxCommandEvent&) { PostNew(); });
         Bind(kEvtNewScript, [this](wxCommandEvent&) { OnNewMessage(); });
@@ -131,7 +142,9 @@ private:
     int SelectedSlot() const
     {
         const int at = m_list->GetSelection();
-        return at == wxNOT_FOUND ? -1 : static_cast<int>(reinterpret_cast<std::intptr_t>(m_list->GetClientData(at)));
+        return at == wxNOT_FOUND
+                   ? -1
+                   : static_cast<int>(reinterpret_cast<std::intptr_t>(m_list->GetClientData(at)));
     }
 
     KelXvScript* SelectedScript() const
@@ -142,7 +155,8 @@ private:
 
     bool IsUsed(int slot) const
     {
-        return m_request.root != nullptr && slot >= 0 && KelDataAccessor(*m_request.root).IsXvScriptUsed(slot);
+        return m_request.root != nullptr && slot >= 0 &&
+               KelDataAccessor(*m_request.root).IsXvScriptUsed(slot);
     }
 
     void Fill(bool initial = false)
@@ -157,7 +171,8 @@ private:
                 continue;
             }
             const int flags = romaji && script->GetLanguageCode() == kLanguageJ ? 6 : 2;
-            const wxString text = wxString::Format("%d: ", slot) + wxString::FromUTF8(script->GetDisplayText(flags));
+            const wxString text =
+                wxString::Format("%d: ", slot) + wxString::FromUTF8(script->GetDisplayText(flags));
             const int at = m_list->Append(text, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
             if (slot == m_selected) {
                 selectAt = at;
@@ -214,9 +229,12 @@ private:
         }
         const KelSoundPageRules::XvButtons b = KelSoundPageRules::XvRegistrationButtons(
             m_table.FindFreeSlot() >= 0, slot >= 0, m_request.selectionRequired, IsUsed(slot));
-        const std::pair<int, bool> states[] = {{Ids::kXvRegister, b.registration}, {Ids::kXvNew, b.newScript},
-                                               {Ids::kXvReplace, b.replace},       {Ids::kXvExport, b.exportFile},
-                                               {Ids::kXvDelete, b.remove},         {Ids::kXvEdit, b.edit},
+        const std::pair<int, bool> states[] = {{Ids::kXvRegister, b.registration},
+                                               {Ids::kXvNew, b.newScript},
+                                               {Ids::kXvReplace, b.replace},
+                                               {Ids::kXvExport, b.exportFile},
+                                               {Ids::kXvDelete, b.remove},
+                                               {Ids::kXvEdit, b.edit},
                                                {wxID_OK, b.ok}};
         for (const auto& [id, on] : states) {
             FindWindow(id)->Enable(on);
