@@ -4,6 +4,9 @@
 
 #include "app/base/KelPropertySheetOnTop.h"
 #include "app/controls/KelNumEdit.h"
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelChunkBuffer.h"
 #include "sound/pagerules/KelSoundPageRules.h"
 
 #include <wx/choice.h>
@@ -139,4 +142,39 @@ TEST_F(XvPageTest, RegistrationOkFitsTheTableIntoTheDocument)
     EXPECT_EQ(Scripts().GetAt(0)->GetScript(), "XV#Jnewer");
     EXPECT_EQ(Scripts().GetAt(0)->GetName(), "new");
     EXPECT_EQ(lastFolder, folder.string());
+}
+
+TEST_F(XvPageTest, RegistrationOkFitsTheEventsOfChangedSlotsAndTheOffsetLowersTheMaximum)
+{
+    // A play range starting at tick 1: 4 ms of offset.
+    KelContentsInfo info;
+    KelGetContentsInfo(root, info);
+    auto range = std::make_unique<KelChunkBuffer>();
+    range->SetType(5);
+    const std::uint8_t words[12] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    range->GetBytes().Write(words, sizeof words);
+    info.dataItems.push_back(std::move(range));
+    ASSERT_TRUE(KelSetContentsInfo(root, info));
+    PutScript(0, "XV#Ja", "short");
+    auto* used = new KelScoreEvent(2, KelScoreEvent::kXvEvent);
+    used->SetXvEvent(0x1FFFFF - 8, 0, 3, 0, true);
+    track->InsertItemSorted(used, false);
+    const std::string longer = WriteFile("long.xvs", "XV#J" + std::string(100, 'a'));
+    WhenModal("XV Event", [&](wxDialog& sheet) {
+        EXPECT_EQ(Control<KelNumEdit>(sheet, Ids::kStartTime)->GetMaximum(),
+                  KelSoundPageRules::MaxStart(4, 6, 4));
+        WhenModal("XV Designation", [&](wxDialog& dialog) {
+            Control<wxListBox>(dialog, Ids::kXvList)->SetSelection(0);
+            fileAnswers.push_back({longer});
+            EXPECT_TRUE(Click(dialog, Ids::kXvReplace));
+            EXPECT_TRUE(Click(dialog, wxID_OK));
+        });
+        EXPECT_TRUE(Click(sheet, Ids::kXvBrowse));
+        // The playing time of 105 ms lowers the maximum again.
+        EXPECT_EQ(Control<KelNumEdit>(sheet, Ids::kStartTime)->GetMaximum(),
+                  KelSoundPageRules::MaxStart(4, 105, 4));
+        EXPECT_TRUE(Click(sheet, wxID_CANCEL));
+    });
+    EXPECT_FALSE(EditNewXv(0, -1, 0));
+    EXPECT_EQ(used->GetTime(), static_cast<std::uint32_t>((4 - 105 + 0x1FFFFF) / 4 * 4));
 }
