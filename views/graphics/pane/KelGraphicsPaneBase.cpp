@@ -342,6 +342,9 @@ int KelGraphicsPaneBase::HitTest(int x, int y) const
     int code = kKelPaneHitNone;
     bool inRow = false;
     KelForEach(m_rows, [&](const KelBlockRow& row) {
+        // A row's size is measured from its items: rows that start right of or below the point are not.
+        if (x < row.GetLeft() || y < row.GetTop())
+            return;
         const KelRowRect r = row.GetRect();
         if (!KelRectContains(r, x, y))
             return;
