@@ -382,6 +382,7 @@ private:
             number = row->GetNumber();
         }
         m_session.Commit();
+        m_result.renumbering = m_session.GetRenumbering();
         KelGraphicsTrack* track = m_session.GetTrack();
         if (track && kind == KelObjectRow::kImage) {
             m_result.image = track->FindImage(number);

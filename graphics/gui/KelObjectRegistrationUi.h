@@ -7,6 +7,8 @@
 // Tests install hooks: one runs each modal dialog of this folder in place of ShowModal, one answers
 // its file dialogs.
 
+#include "graphics/KelObjectRegistration.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -52,6 +54,8 @@ struct KelObjectRegistrationResult {
     int answer = 0; // wxID_OK or wxID_CANCEL
     const KelImageData* image = nullptr;
     const KelBitmapData* bitmap = nullptr;
+    // After OK: where each object the track had before went (KelObjectRegistration::GetRenumbering).
+    std::vector<KelObjectRenumbering> renumbering;
 };
 
 KelObjectRegistrationResult KelShowObjectRegistration(const KelObjectRegistrationRequest& request);
