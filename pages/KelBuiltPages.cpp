@@ -2,15 +2,27 @@
 // needs. Single-event pages by dialog id, then the pages of the "Multiple Events" sheet.
 #include "pages/KelPageFactory.h"
 
+#include "pages/KelBitmapPage.h"
+#include "pages/KelBitmapTextPage.h"
+#include "pages/KelBitmapTilePage.h"
 #include "pages/KelBlinkPage.h"
 #include "pages/KelChangeColorPage.h"
 #include "pages/KelFadePage.h"
+#include "pages/KelImagePage.h"
+#include "pages/KelImageTilePage.h"
 #include "pages/KelMixPageBackdropColor.h"
+#include "pages/KelMixPageBitmap.h"
+#include "pages/KelMixPageBitmapText.h"
+#include "pages/KelMixPageBitmapTile.h"
 #include "pages/KelMixPageBlink.h"
 #include "pages/KelMixPageChangeColor.h"
 #include "pages/KelMixPageFade.h"
+#include "pages/KelMixPageImage.h"
+#include "pages/KelMixPageImageTile.h"
+#include "pages/KelMixPageRectangle.h"
 #include "pages/KelMixPageReverse.h"
 #include "pages/KelPageIds.h"
+#include "pages/KelRectanglePage.h"
 #include "pages/KelReversePage.h"
 
 void KelRegisterBuiltPages(KelPageFactory& f)
@@ -19,10 +31,22 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(kKelPageReverse, &KelMakeEventPage<KelReversePage>);
     f.Add(kKelPageChangeColor, &KelMakeEventPage<KelChangeColorPage>);
     f.Add(kKelPageFade, &KelMakeEventPage<KelFadePage>);
+    f.Add(kKelPageBitmap, &KelMakeEventPage<KelBitmapPage>);
+    f.Add(kKelPageBitmapTile, &KelMakeEventPage<KelBitmapTilePage>);
+    f.Add(kKelPageImage, &KelMakeEventPage<KelImagePage>);
+    f.Add(kKelPageImageTile, &KelMakeEventPage<KelImageTilePage>);
+    f.Add(kKelPageRectangle, &KelMakeEventPage<KelRectanglePage>);
+    f.Add(kKelPageBitmapText, &KelMakeEventPage<KelBitmapTextPage>);
 
     f.Add(KelMixPageId::Blink, &KelMakeMixPage<KelMixPageBlink>);
     f.Add(KelMixPageId::ChangeColor, &KelMakeMixPage<KelMixPageChangeColor>);
     f.Add(KelMixPageId::Fade, &KelMakeMixPage<KelMixPageFade>);
     f.Add(KelMixPageId::Reverse, &KelMakeMixPage<KelMixPageReverse>);
     f.Add(KelMixPageId::BackdropColor, &KelMakeMixPage<KelMixPageBackdropColor>);
+    f.Add(KelMixPageId::Bitmap, &KelMakeMixPage<KelMixPageBitmap>);
+    f.Add(KelMixPageId::BitmapTile, &KelMakeMixPage<KelMixPageBitmapTile>);
+    f.Add(KelMixPageId::Image, &KelMakeMixPage<KelMixPageImage>);
+    f.Add(KelMixPageId::ImageTile, &KelMakeMixPage<KelMixPageImageTile>);
+    f.Add(KelMixPageId::Rectangle, &KelMakeMixPage<KelMixPageRectangle>);
+    f.Add(KelMixPageId::BitmapText, &KelMakeMixPage<KelMixPageBitmapText>);
 }

@@ -203,7 +203,8 @@ wxSizer* KelFirstPageControls::CreateDisplayGroup(wxWindow* panel)
     wxFlexGridSizer* grid = KelMakeFieldGrid();
     m_planeList = new wxChoice(box, Ids::kPlane);
     KelAddFieldRow(box, grid, kPlaneLabel, m_planeList);
-    const int ids[2][3] = {{Ids::kX, Ids::kXSpin, Ids::kXSystem}, {Ids::kY, Ids::kYSpin, Ids::kYSystem}};
+    const int ids[2][3] = {{m_kind.positionIds[kAxisX][0], m_kind.positionIds[kAxisX][1], Ids::kXSystem},
+                           {m_kind.positionIds[kAxisY][0], m_kind.positionIds[kAxisY][1], Ids::kYSystem}};
     const std::uint32_t labels[2] = {kXLabel, kYLabel};
     for (int axis : {kAxisX, kAxisY}) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -431,11 +432,15 @@ void KelFirstPageControls::TakeParamSet(const KelParamType& set)
 {
     KelFirstPageColors colors;
     KelTakeParamSet(set, colors);
-    m_text.SetColor(colors.text);
-    m_background.SetColor(colors.background);
-    m_edge.SetColor(colors.edge);
-    m_transparentColor.SetColor(colors.transparentColor);
-    m_values.transparent = colors.transparent;
+    if (m_kind.paramTakesColors) {
+        m_text.SetColor(colors.text);
+        m_background.SetColor(colors.background);
+        m_edge.SetColor(colors.edge);
+    }
+    if (m_kind.paramTakesTransparency) {
+        m_transparentColor.SetColor(colors.transparentColor);
+        m_values.transparent = colors.transparent;
+    }
     m_values.xSystem = colors.xSystem;
     m_values.ySystem = colors.ySystem;
     for (KelEffectPage* page : m_afterWipePages) {

@@ -76,6 +76,13 @@ struct KelFirstPageKind {
     std::span<const int> afterWipePages;
     // "Transparent" enables the transparent swatch with its ">>" (the picture pages), or only ">>".
     bool transparentEnablesSwatch = false;
+    // What Yes to a parameter set takes besides the two coordinate systems: the text, background and
+    // edge colours, and the transparency with its colour (the tile pages take less).
+    bool paramTakesColors = true;
+    bool paramTakesTransparency = true;
+    // The X and Y edits with their spins: the tile pages have their own ids.
+    int positionIds[2][2] = {{KelFirstPageIds::kX, KelFirstPageIds::kXSpin},
+                             {KelFirstPageIds::kY, KelFirstPageIds::kYSpin}};
 };
 
 // The shared values, as loaded and as last read from the controls.
