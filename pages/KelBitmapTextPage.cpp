@@ -35,9 +35,9 @@ constexpr int kBitmapTextMinimumPages[] = {kKelPageChangeColor, kKelPageWipeSequ
 constexpr int kBitmapTextLimitPages[] = {kKelPageChangeColor};
 
 const KelFirstPageKind kBitmapTextShared{.backgroundLabelId = kBitmapTextBackgroundLabel,
-                               .minimumPages = kBitmapTextMinimumPages,
-                               .limitPages = kBitmapTextLimitPages,
-                               .afterWipePages = kBitmapTextMinimumPages};
+                                         .minimumPages = kBitmapTextMinimumPages,
+                                         .limitPages = kBitmapTextLimitPages,
+                                         .afterWipePages = kBitmapTextMinimumPages};
 
 } // namespace
 
@@ -52,7 +52,10 @@ int KelDisplayWidthOf(const KelTrack* track)
     return geometry.GetSize().cx;
 }
 
-KelBitmapTextPage::KelBitmapTextPage() : KelEventPage(kKelPageBitmapText, kBitmapTextText), m_shared(kBitmapTextShared) {}
+KelBitmapTextPage::KelBitmapTextPage()
+    : KelEventPage(kKelPageBitmapText, kBitmapTextText), m_shared(kBitmapTextShared)
+{
+}
 
 KelBitmapTextPage::~KelBitmapTextPage() = default;
 
@@ -124,8 +127,8 @@ void KelBitmapTextPage::CreateControls(wxWindow* panel)
     KelAddFieldRow(panel, grid, kBitmapTextTextLabel, m_textField);
     m_shared.AddParameterRow(panel, grid);
     auto* fontRow = new wxBoxSizer(wxHORIZONTAL);
-    m_fontLabel =
-        new wxTextCtrl(panel, TextIds::kFontLabel, wxString(), wxDefaultPosition, wxSize(160, -1), wxTE_READONLY);
+    m_fontLabel = new wxTextCtrl(panel, TextIds::kFontLabel, wxString(), wxDefaultPosition, wxSize(160, -1),
+                                 wxTE_READONLY);
     fontRow->Add(m_fontLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     auto* fontButton = new wxButton(panel, TextIds::kFont, KelPageText(kBitmapTextFontButton));
     fontRow->Add(fontButton, 0, wxALIGN_CENTER_VERTICAL);

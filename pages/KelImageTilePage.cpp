@@ -4,23 +4,22 @@
 
 namespace {
 
-
 const KelPicturePageKind kImageTileKind{kKelPageImageTile,
-                              kKelPageImageTile * 1000,
-                              &KelImageDesignation(),
-                              1128,
-                              1127,
-                              false,
-                              true,
-                              false,
-                              KelFirstPageKind{.backgroundLabelId = 90103,
-                     .minimumPages = {},
-                     .limitPages = {},
-                     .afterWipePages = {},
-                     .transparentEnablesSwatch = false,
-                     .paramTakesColors = false,
-                     .paramTakesTransparency = false,
-        .positionIds = {{1151, 1153}, {1152, 1154}}}};
+                                        kKelPageImageTile * 1000,
+                                        &KelImageDesignation(),
+                                        1128,
+                                        1127,
+                                        false,
+                                        true,
+                                        false,
+                                        KelFirstPageKind{.backgroundLabelId = 90103,
+                                                         .minimumPages = {},
+                                                         .limitPages = {},
+                                                         .afterWipePages = {},
+                                                         .transparentEnablesSwatch = false,
+                                                         .paramTakesColors = false,
+                                                         .paramTakesTransparency = false,
+                                                         .positionIds = {{1151, 1153}, {1152, 1154}}}};
 
 } // namespace
 

@@ -5,7 +5,8 @@
 namespace {
 
 constexpr int kMixBitmapDialog = KelMixPageDialogId(KelMixPageId::Bitmap);
-const KelMixPicturePageKind kMixBitmapKind{kMixBitmapDialog, kMixBitmapDialog * 1000, kKelEventKindBitmap, &KelBitmapDesignation(), 397, 1149, 1150};
+const KelMixPicturePageKind kMixBitmapKind{
+    kMixBitmapDialog, kMixBitmapDialog * 1000, kKelEventKindBitmap, &KelBitmapDesignation(), 397, 1149, 1150};
 
 } // namespace
 

@@ -27,7 +27,10 @@ KelBitmapTextEvent* AsBitmapText(KelEvent* event)
 
 } // namespace
 
-KelMixPageBitmapText::KelMixPageBitmapText() : KelPropertyPage(kMixBitmapTextDialog, KelPageText(kMixBitmapTextText)) {}
+KelMixPageBitmapText::KelMixPageBitmapText()
+    : KelPropertyPage(kMixBitmapTextDialog, KelPageText(kMixBitmapTextText))
+{
+}
 
 void KelMixPageBitmapText::LoadFromEvents(const std::vector<KelEvent*>& events, KelDataRoot* root,
                                           KelTrack* track)
@@ -77,8 +80,8 @@ void KelMixPageBitmapText::CreateControls(wxWindow* panel)
     top->Add(m_check, 0, wxALL, 8);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_fontButton = new wxButton(panel, MixTextIds::kFont, KelPageText(kMixBitmapTextText + 2));
-    m_fontLabel =
-        new wxTextCtrl(panel, MixTextIds::kFontLabel, wxString(), wxDefaultPosition, wxSize(180, -1), wxTE_READONLY);
+    m_fontLabel = new wxTextCtrl(panel, MixTextIds::kFontLabel, wxString(), wxDefaultPosition,
+                                 wxSize(180, -1), wxTE_READONLY);
     row->Add(m_fontButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     row->Add(m_fontLabel, 1, wxALIGN_CENTER_VERTICAL);
     top->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
@@ -129,7 +132,8 @@ bool KelMixPageBitmapText::TransferDataFromWindow()
 void KelMixPageBitmapText::ChooseFont()
 {
     KelFontChoice choice = KelChoiceOfFont(KelOpeningFont(m_font));
-    const KelBitmapTextEvent* first = dynamic_cast<const KelBitmapTextEvent*>(FindEventOfKind(kKelEventKindBitmapText));
+    const KelBitmapTextEvent* first =
+        dynamic_cast<const KelBitmapTextEvent*>(FindEventOfKind(kKelEventKindBitmapText));
     if (!KelShowFontChoice(GetWindow(), choice, first ? first->GetTextString() : std::string())) {
         return;
     }

@@ -5,7 +5,13 @@
 namespace {
 
 constexpr int kMixBitmapTileDialog = KelMixPageDialogId(KelMixPageId::BitmapTile);
-const KelMixPicturePageKind kMixBitmapTileKind{kMixBitmapTileDialog, kMixBitmapTileDialog * 1000, kKelEventKindBitmapTile, &KelBitmapDesignation(), 397, 1149, 1150};
+const KelMixPicturePageKind kMixBitmapTileKind{kMixBitmapTileDialog,
+                                               kMixBitmapTileDialog * 1000,
+                                               kKelEventKindBitmapTile,
+                                               &KelBitmapDesignation(),
+                                               397,
+                                               1149,
+                                               1150};
 
 } // namespace
 

@@ -5,7 +5,8 @@
 namespace {
 
 constexpr int kMixImageDialog = KelMixPageDialogId(KelMixPageId::Image);
-const KelMixPicturePageKind kMixImageKind{kMixImageDialog, kMixImageDialog * 1000, kKelEventKindImage, &KelImageDesignation(), 399, 1128, 1127};
+const KelMixPicturePageKind kMixImageKind{
+    kMixImageDialog, kMixImageDialog * 1000, kKelEventKindImage, &KelImageDesignation(), 399, 1128, 1127};
 
 } // namespace
 

@@ -5,7 +5,13 @@
 namespace {
 
 constexpr int kMixImageTileDialog = KelMixPageDialogId(KelMixPageId::ImageTile);
-const KelMixPicturePageKind kMixImageTileKind{kMixImageTileDialog, kMixImageTileDialog * 1000, kKelEventKindImageTile, &KelImageDesignation(), 399, 1128, 1127};
+const KelMixPicturePageKind kMixImageTileKind{kMixImageTileDialog,
+                                              kMixImageTileDialog * 1000,
+                                              kKelEventKindImageTile,
+                                              &KelImageDesignation(),
+                                              399,
+                                              1128,
+                                              1127};
 
 } // namespace
 

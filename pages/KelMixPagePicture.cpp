@@ -31,7 +31,8 @@ KelMixPagePicture::KelMixPagePicture(const KelMixPicturePageKind& kind)
 {
 }
 
-void KelMixPagePicture::LoadFromEvents(const std::vector<KelEvent*>& events, KelDataRoot* root, KelTrack* track)
+void KelMixPagePicture::LoadFromEvents(const std::vector<KelEvent*>& events, KelDataRoot* root,
+                                       KelTrack* track)
 {
     KelMixPage::LoadFromEvents(events, root, track);
     const KelEvent* first = FindEventOfKind(m_kind.eventKind);
@@ -65,8 +66,8 @@ void KelMixPagePicture::ApplyToEvents(const std::vector<KelEvent*>& events)
 void KelMixPagePicture::SetLinkedPages(const KelMixSheetPages& pages)
 {
     m_others.clear();
-    for (KelMixPageId id : {KelMixPageId::Bitmap, KelMixPageId::BitmapTile, KelMixPageId::Image,
-                            KelMixPageId::ImageTile}) {
+    for (KelMixPageId id :
+         {KelMixPageId::Bitmap, KelMixPageId::BitmapTile, KelMixPageId::Image, KelMixPageId::ImageTile}) {
         auto* other = pages.FindAs<KelMixPagePicture>(id);
         if (other && other != this) {
             m_others.push_back(other);

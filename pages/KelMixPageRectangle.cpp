@@ -46,7 +46,10 @@ bool ReadSide(KelSpinBinding& field, bool& decided, std::int32_t& value)
 
 } // namespace
 
-KelMixPageRectangle::KelMixPageRectangle() : KelPropertyPage(kMixRectangleDialog, KelPageText(kMixRectangleText)) {}
+KelMixPageRectangle::KelMixPageRectangle()
+    : KelPropertyPage(kMixRectangleDialog, KelPageText(kMixRectangleText))
+{
+}
 
 void KelMixPageRectangle::LoadFromEvents(const std::vector<KelEvent*>& events, KelDataRoot* root,
                                          KelTrack* track)
@@ -137,7 +140,8 @@ bool KelMixPageRectangle::TransferDataFromWindow()
     if (!m_check) {
         return true;
     }
-    if (!ReadSide(*m_size.width, m_widthDecided, m_width) || !ReadSide(*m_size.height, m_heightDecided, m_height)) {
+    if (!ReadSide(*m_size.width, m_widthDecided, m_width) ||
+        !ReadSide(*m_size.height, m_heightDecided, m_height)) {
         return false;
     }
     m_colorCheck = m_check->GetValue();

@@ -23,12 +23,12 @@ constexpr std::uint32_t kRectangleColorLabel = kRectangleText + 4;
 constexpr int kRectangleLinkedPages[] = {kKelPageBanner, kKelPageBlink, kKelPageFade};
 
 const KelFirstPageKind kRectangleShared{.backgroundLabelId = 90103,
-                               .minimumPages = kRectangleLinkedPages,
-                               .limitPages = kRectangleLinkedPages,
-                               .afterWipePages = {},
-                               .transparentEnablesSwatch = false,
-                               .paramTakesColors = false,
-                               .paramTakesTransparency = true};
+                                        .minimumPages = kRectangleLinkedPages,
+                                        .limitPages = kRectangleLinkedPages,
+                                        .afterWipePages = {},
+                                        .transparentEnablesSwatch = false,
+                                        .paramTakesColors = false,
+                                        .paramTakesTransparency = true};
 
 } // namespace
 
@@ -71,7 +71,10 @@ bool KelRectangleSizeFields::AllowsOk() const
                                     height->GetEdit()->GetValue().ToStdString());
 }
 
-KelRectanglePage::KelRectanglePage() : KelEventPage(kKelPageRectangle, kRectangleText), m_shared(kRectangleShared) {}
+KelRectanglePage::KelRectanglePage()
+    : KelEventPage(kKelPageRectangle, kRectangleText), m_shared(kRectangleShared)
+{
+}
 
 KelRectanglePage::~KelRectanglePage() = default;
 

@@ -15,10 +15,10 @@
 constexpr std::int32_t kKelObjectGone = -2;
 
 struct KelDesignationKind {
-    int objectKind;              // KelObjectRow::kImage or kBitmap
-    int mode;                    // KelObjectRegistration::kModeImageDesignation or kModeBitmapDesignation
-    std::uint32_t underwayId;    // shown when a registration dialog already runs
-    std::uint32_t goneId;        // shown when the page is left with a number whose object went
+    int objectKind;           // KelObjectRow::kImage or kBitmap
+    int mode;                 // KelObjectRegistration::kModeImageDesignation or kModeBitmapDesignation
+    std::uint32_t underwayId; // shown when a registration dialog already runs
+    std::uint32_t goneId;     // shown when the page is left with a number whose object went
 };
 
 // Mode 2, 25001 "Bitmap registration is already underway." and 25000 "This bitmap is already deleted. ".

@@ -65,7 +65,7 @@ TEST_F(MultiSheetTest, TheSelectionsKindsChooseTheTabsThatExist)
         {"text", {AddText(0, 5000), AddText(100, 5000)}, {"Blink", "Fade", "Wipe", "Color Blink "}},
         {"image and rectangle",
          {add(new KelImageEvent(&root, block), 200), add(new KelRectangleEvent(&root, block), 300)},
-         {"Blink", "Fade"}},
+         {"Image", "Rectangle", "Blink", "Fade"}},
         {"control events alone", {add(new KelControlEvent(&root, block), 400)}, {}}, // only the Base page
     };
     for (const Case& c : cases) {

@@ -62,7 +62,8 @@ TEST(DesignationRules, AChosenObjectIsTakenAndNoneKeepsTheRenumberedNumberWithAn
         {9, std::nullopt, {kKelObjectGone, -1}, true},
     };
     for (const Case& c : cases) {
-        const KelDesignationOutcome outcome = KelDesignationReturned(c.page, c.returned, kRenumbering, kBitmap);
+        const KelDesignationOutcome outcome =
+            KelDesignationReturned(c.page, c.returned, kRenumbering, kBitmap);
         EXPECT_EQ(outcome.number, c.outcome.number) << c.page;
         EXPECT_EQ(outcome.shown, c.outcome.shown) << c.page;
         EXPECT_EQ(KelDesignationAllowsOk(outcome.number), c.ok) << c.page;
@@ -87,8 +88,9 @@ TEST(PictureFieldRules, TheRectangleOkWantsBothSidesNonZero)
         bool ok;
     };
     const Case cases[] = {
-        {"40", "30", true}, {"0", "30", false}, {"", "30", false}, {"40", "", false},
-        {"500", "1", true}, // too wide still reads as a number; leaving the page clamps it
+        {"40", "30", true}, {"0", "30", false}, {"", "30", false},
+        {"40", "", false},  {"500", "1", true}, // too wide still reads as a number; leaving the page clamps
+                                                // it
         {"x", "5", false},
     };
     for (const Case& c : cases) {
@@ -126,7 +128,10 @@ TEST(BitmapTextRules, TheChoiceGivesASizeTheDisplayTakesAndBoldAtSevenHundred)
         int size;
     };
     const Case cases[] = {
-        {300, false, 120, 120}, {300, true, 500, 254}, {1, false, 500, 2}, {16, true, 121, 16},
+        {300, false, 120, 120},
+        {300, true, 500, 254},
+        {1, false, 500, 2},
+        {16, true, 121, 16},
     };
     for (const Case& c : cases) {
         KelFontChoice choice;
@@ -199,8 +204,8 @@ TEST(BitmapTextRules, TheCutAtOneHundredTwentyEightBytesNeverSplitsACharacter)
     const Case cases[] = {
         {std::string(128, 'a'), std::string(128, 'a')},
         {std::string(130, 'a'), std::string(128, 'a')},
-        {a127 + "\x82\xA0", a127},                 // the double-byte character would straddle byte 128
-        {a127 + "b\x82\xA0", a127 + "b"},          // it starts past the cut
+        {a127 + "\x82\xA0", a127},        // the double-byte character would straddle byte 128
+        {a127 + "b\x82\xA0", a127 + "b"}, // it starts past the cut
         {std::string(126, 'a') + "\xF6\x60z", std::string(126, 'a') + "\xF6\x60"}, // a pictogram ends it
     };
     for (const Case& c : cases) {
