@@ -83,8 +83,8 @@ void KelMixPageBitmapText::CreateControls(wxWindow* panel)
     m_fontLabel = new wxTextCtrl(panel, MixTextIds::kFontLabel, wxString(), wxDefaultPosition,
                                  wxSize(180, -1), wxTE_READONLY);
     row->Add(m_fontButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    row->Add(m_fontLabel, 1, wxALIGN_CENTER_VERTICAL);
-    top->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
+    row->Add(m_fontLabel, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(row, 0, wxLEFT | wxRIGHT, 8);
     auto* styles = new wxBoxSizer(wxHORIZONTAL);
     m_bold = KelMakePageCheck(panel, MixTextIds::kBold, kMixBitmapTextText + 3);
     m_italic = KelMakePageCheck(panel, MixTextIds::kItalic, kMixBitmapTextText + 4);

@@ -96,7 +96,7 @@ void KelMixPageRectangle::ApplyToEvents(const std::vector<KelEvent*>& events)
 void KelMixPageRectangle::CreateControls(wxWindow* panel)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(m_size.Create(panel, kMixRectangleText + 1), 0, wxALL | wxEXPAND, 8);
+    top->Add(m_size.Create(panel, kMixRectangleText + 1), 0, wxALL, 8);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_check = KelMakePageCheck(panel, KelRectangleIds::kMixColorCheck, kMixRectangleText + 4);
     m_color.Create(panel, KelRectangleIds::kColor, KelRectangleIds::kColorButton);
