@@ -2,6 +2,7 @@
 // needs. Single-event pages by dialog id, then the pages of the "Multiple Events" sheet.
 #include "pages/KelPageFactory.h"
 
+#include "pages/KelBannerPage.h"
 #include "pages/KelBitmapPage.h"
 #include "pages/KelBitmapTextPage.h"
 #include "pages/KelBitmapTilePage.h"
@@ -11,6 +12,7 @@
 #include "pages/KelImagePage.h"
 #include "pages/KelImageTilePage.h"
 #include "pages/KelMixPageBackdropColor.h"
+#include "pages/KelMixPageBanner.h"
 #include "pages/KelMixPageBitmap.h"
 #include "pages/KelMixPageBitmapText.h"
 #include "pages/KelMixPageBitmapTile.h"
@@ -19,11 +21,15 @@
 #include "pages/KelMixPageFade.h"
 #include "pages/KelMixPageImage.h"
 #include "pages/KelMixPageImageTile.h"
+#include "pages/KelMixPageMove.h"
 #include "pages/KelMixPageRectangle.h"
 #include "pages/KelMixPageReverse.h"
+#include "pages/KelMixPageWipeSeq.h"
+#include "pages/KelMovePage.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelRectanglePage.h"
 #include "pages/KelReversePage.h"
+#include "pages/KelWipeSeqPage.h"
 
 void KelRegisterBuiltPages(KelPageFactory& f)
 {
@@ -31,6 +37,9 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(kKelPageReverse, &KelMakeEventPage<KelReversePage>);
     f.Add(kKelPageChangeColor, &KelMakeEventPage<KelChangeColorPage>);
     f.Add(kKelPageFade, &KelMakeEventPage<KelFadePage>);
+    f.Add(kKelPageMove, &KelMakeEventPage<KelMovePage>);
+    f.Add(kKelPageWipeSequence, &KelMakeEventPage<KelWipeSeqPage>);
+    f.Add(kKelPageBanner, &KelMakeEventPage<KelBannerPage>);
     f.Add(kKelPageBitmap, &KelMakeEventPage<KelBitmapPage>);
     f.Add(kKelPageBitmapTile, &KelMakeEventPage<KelBitmapTilePage>);
     f.Add(kKelPageImage, &KelMakeEventPage<KelImagePage>);
@@ -43,6 +52,9 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(KelMixPageId::Fade, &KelMakeMixPage<KelMixPageFade>);
     f.Add(KelMixPageId::Reverse, &KelMakeMixPage<KelMixPageReverse>);
     f.Add(KelMixPageId::BackdropColor, &KelMakeMixPage<KelMixPageBackdropColor>);
+    f.Add(KelMixPageId::Move, &KelMakeMixPage<KelMixPageMove>);
+    f.Add(KelMixPageId::WipeSeq, &KelMakeMixPage<KelMixPageWipeSeq>);
+    f.Add(KelMixPageId::Banner, &KelMakeMixPage<KelMixPageBanner>);
     f.Add(KelMixPageId::Bitmap, &KelMakeMixPage<KelMixPageBitmap>);
     f.Add(KelMixPageId::BitmapTile, &KelMakeMixPage<KelMixPageBitmapTile>);
     f.Add(KelMixPageId::Image, &KelMakeMixPage<KelMixPageImage>);

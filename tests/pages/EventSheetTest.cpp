@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::vector<wxString> kTextTabs = {"Wipe", "Blink", "Color Blink", "Fade"};
+const std::vector<wxString> kTextTabs = {"Wipe", "Wipe Sequence", "Banner", "Blink", "Color Blink", "Fade", "Move"};
 
 // A page standing in for one that comes later: it only shows.
 class StandInPage : public KelEventPage {
@@ -92,7 +92,7 @@ TEST_F(EventSheetTest, FirstPageNamesTheTabShownFirst)
     const Case cases[] = {
         {kKelPageDefault, &KelPageFactory::Program(), "Wipe"},
         {kKelPageBlink, &KelPageFactory::Program(), "Blink"},
-        {kKelPageMove, &KelPageFactory::Program(), "Wipe"}, // no Move page yet: the first tab
+        {kKelPageMove, &KelPageFactory::Program(), "Move"},
         {kKelPageMove, &withMove, "Text Event"},            // the stand-in's label
     };
     KelTextEvent* text = AddText(0, 5000);
@@ -144,7 +144,7 @@ TEST_F(EventSheetTest, TheBitmapTextSheetAppliesItsHiddenPagesToo)
         EXPECT_TRUE(sheet.PressOK());
     });
     EditEvent(bitmapText);
-    EXPECT_EQ(tabs, (std::vector<wxString>{"Bitmap Text", "Wipe"}));
+    EXPECT_EQ(tabs, (std::vector<wxString>{"Bitmap Text", "Wipe", "Wipe Sequence"}));
     EXPECT_EQ(ObjectAt(0)->GetBlinkDisplayTime(), 165110u);
 }
 
