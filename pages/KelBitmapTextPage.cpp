@@ -208,6 +208,20 @@ bool KelBitmapTextPage::CheckText()
     return m_shared.CheckForLeave();
 }
 
+std::string KelBitmapTextPage::GetMainText() const
+{
+    return m_textField ? ReadText() : m_text;
+}
+
+std::uint32_t KelBitmapTextPage::GetMainLifetime() const
+{
+    std::uint32_t lifetime = m_shared.Values().lifetime;
+    if (m_shared.IsCreated()) {
+        m_shared.LifetimeField().Read(lifetime);
+    }
+    return lifetime;
+}
+
 std::string KelBitmapTextPage::ReadText() const
 {
     return KelCutBitmapText(m_textField->GetCodePageText());

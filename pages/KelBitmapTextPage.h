@@ -3,10 +3,12 @@
 // display in its font), the font picked with "Font", the text and background colours and the shared
 // controls (parameter, time and display groups). The edge colour and the transparency have no control
 // here: they pass from the event, or from a parameter set, back to it. The Wipe and Wipe Sequence tabs
-// keep the lifetime at or above their times and take a parameter set's colours after wipe.
+// keep the lifetime at or above their times and take a parameter set's colours after wipe; the Wipe
+// Sequence tab reads the text and the lifetime as they stand.
 
 #include "pages/KelEventPage.h"
 #include "pages/KelFirstPageControls.h"
+#include "pages/KelMainPageSources.h"
 #include "pages/picturerules/KelBitmapTextRules.h"
 
 #include <cstdint>
@@ -35,7 +37,7 @@ constexpr std::uint32_t kKelMsgBitmapFontTooLarge = 20013;
 // The display width of the document the track belongs to; 0 without a track.
 int KelDisplayWidthOf(const KelTrack* track);
 
-class KelBitmapTextPage : public KelEventPage {
+class KelBitmapTextPage : public KelEventPage, public KelMainTextSource, public KelMainLifetimeSource {
 public:
     KelBitmapTextPage();
     ~KelBitmapTextPage() override;
@@ -52,6 +54,10 @@ public:
 
     // What "Font" does (public, so that tests can press it without the button).
     void ChooseFont();
+
+    // The text and the lifetime as they stand in the fields, for the Wipe Sequence tab.
+    std::string GetMainText() const override;
+    std::uint32_t GetMainLifetime() const override;
 
     const std::string& GetText() const { return m_text; }
     const KelBitmapTextPageFont& GetFont() const { return m_font; }

@@ -161,6 +161,7 @@ public:
     bool IsCreated() const { return m_lifetime.IsCreated(); }
     KelTimeField& DisplayTimeField() { return m_displayTime; }
     KelTimeField& LifetimeField() { return m_lifetime; }
+    const KelTimeField& LifetimeField() const { return m_lifetime; }
     KelNumEdit* XEdit() const;
     KelNumEdit* YEdit() const;
 

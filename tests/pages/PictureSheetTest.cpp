@@ -5,15 +5,14 @@
 #include "tests/pages/PictureSheetSupport.h"
 
 #include "app/controls/CEditEx2.h"
+#include "pages/KelBannerPage.h"
 #include "pages/KelBitmapTextPage.h"
 #include "pages/KelChangeColorPage.h"
-#include "pages/KelEffectForm.h"
 #include "pages/KelEffectPage.h"
 #include "pages/KelEventSheet.h"
 #include "pages/KelFirstPageControls.h"
 #include "pages/KelPageFactory.h"
 #include "pages/KelPageIds.h"
-#include "pages/KelParameterBackgroundPartner.h"
 #include "pages/KelPicturePage.h"
 #include "pages/KelRectanglePage.h"
 #include "tests/support/KelEditionScope.h"
@@ -26,40 +25,13 @@ namespace {
 
 namespace Ids = KelFirstPageIds;
 
-// The Banner tab stands in here for the one its own page brings: it only takes the parameter set's
-// background colour and the lifetime limit.
-class BannerStandIn : public KelEffectPage, public KelParameterBackgroundPartner {
-public:
-    BannerStandIn() : KelEffectPage(kKelPageBanner, 191000, KelEffectForm(191001, {}, false)) {}
-    void LoadFromEvent(KelEvent&, KelTrack& track, KelBlock*) override { StoreTrack(track); }
-    void ApplyToEvent(KelEvent&) override {}
-    void SetParameterBackgroundColor(KelColorRef color) override { background = color; }
-    KelColorRef background = 0;
-};
-
 class PictureEventSheetTest : public PictureSheetTest {
 protected:
-    void SetUp() override
-    {
-        PictureSheetTest::SetUp();
-        KelRegisterBuiltPages(factory);
-        factory.Add(kKelPageBanner, &KelMakeEventPage<BannerStandIn>);
-    }
     // Opens the event's sheet as a double click does, with `look` on it.
     void OnSheet(KelEvent* event, const wxString& title, std::function<void(KelPropertySheetOnTop&)> look)
     {
         KelWhenSheetShows(title, std::move(look));
         EditEvent(event);
-    }
-    // The same over the factory with the Banner stand-in, outside an undo step.
-    bool OnSheetWithBanner(KelEvent* event, const wxString& title,
-                           std::function<void(KelPropertySheetOnTop&)> look)
-    {
-        KelWhenSheetShows(title, std::move(look));
-        root.BeginGroup(1);
-        const bool ok = KelRunEventSheet(*event, owner, block, kKelPageDefault, factory);
-        root.EndGroup();
-        return ok;
     }
     // A parameter set the lists offer, number 64 + `index` of the track.
     void MakeParameterSet(int number, KelColorRef text, KelColorRef background, std::int32_t flags,
@@ -85,8 +57,6 @@ protected:
     {
         return KelParamEntryIndex(shared.GetParamEntries(), number, -1);
     }
-
-    KelPageFactory factory;
 };
 
 TEST_F(PictureEventSheetTest, ABitmapEventWithoutABitmapWaitsForTheDesignation)
@@ -383,7 +353,7 @@ TEST_F(PictureEventSheetTest, ParameterAnsweredYesTakesWhatEachKindTakes)
         const KelColor oldRectangle = rectangle ? rectangle->GetColor() : KelColor();
         KelColorRef bannerBackground = 0;
         KelColorRef wipeText = 0;
-        OnSheetWithBanner(event, c.title, [&](KelPropertySheetOnTop& sheet) {
+        OnSheet(event, c.title, [&](KelPropertySheetOnTop& sheet) {
             KelFirstPageControls* shared = nullptr;
             if (auto* picture = KelPageOf<KelPicturePage>(sheet)) {
                 shared = &picture->Shared();
@@ -391,8 +361,8 @@ TEST_F(PictureEventSheetTest, ParameterAnsweredYesTakesWhatEachKindTakes)
                 shared = &KelPageOf<KelRectanglePage>(sheet)->Shared();
             }
             shared->ChooseParameter(EntryOf(*shared, 66));
-            if (auto* banner = KelPageOf<BannerStandIn>(sheet)) {
-                bannerBackground = banner->background;
+            if (auto* banner = KelPageOf<KelBannerPage>(sheet)) {
+                bannerBackground = banner->GetBackdropColor();
             }
             if (auto* wipe = KelPageOf<KelChangeColorPage>(sheet)) {
                 wipeText = wipe->GetTextColorField().GetColor();
@@ -501,7 +471,7 @@ TEST_F(PictureEventSheetTest, TheTilesRefuseAFieldTheirExchangeCannotReadAfterTh
 TEST_F(PictureEventSheetTest, TheRectanglesSizeHoldsOkAndIsClampedOnLeaving)
 {
     KelRectangleEvent* event = AddRectangle(0, 30);
-    OnSheetWithBanner(event, "Rectangle Event", [&](KelPropertySheetOnTop& sheet) {
+    OnSheet(event, "Rectangle Event", [&](KelPropertySheetOnTop& sheet) {
         KelPropertyPage& page = *sheet.GetActivePage();
         EXPECT_FALSE(SheetOkEnabled(sheet));
         KelType(page, KelRectangleIds::kWidth, "12");
@@ -646,6 +616,21 @@ TEST_F(BitmapTextSheetTest, AParameterAnsweredYesGivesItsFontSize)
     const auto* edited = dynamic_cast<const KelBitmapTextEvent*>(block->GetEventAt(0));
     EXPECT_EQ(edited->GetFontSize(), 16);
     EXPECT_EQ(edited->GetTextColor().GetValue(), 0x0000FFu);
+}
+
+TEST_F(BitmapTextSheetTest, TheWipeSequenceTabReadsTheTextAndLifetimeAsTyped)
+{
+    KelBitmapTextEvent* event = AddBitmapText("Hi");
+    OnSheet(event, "Bitmap Text Event", [](KelPropertySheetOnTop& sheet) {
+        auto* page = KelPageOf<KelBitmapTextPage>(sheet);
+        TypeText(*page, "Typed");
+        KelType(*page, Ids::kLifetime, "3000");
+        const KelMainTextSource& text = *page;
+        const KelMainLifetimeSource& lifetime = *page;
+        EXPECT_EQ(text.GetMainText(), "Typed");
+        EXPECT_EQ(lifetime.GetMainLifetime(), 3000u);
+        sheet.PressCancel();
+    });
 }
 
 } // namespace
