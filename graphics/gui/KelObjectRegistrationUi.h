@@ -58,6 +58,10 @@ struct KelObjectRegistrationResult {
     std::vector<KelObjectRenumbering> renumbering;
 };
 
+// A request without its own last-folder functions takes these: the program's last folder, which the
+// main window installs (null functions clear them).
+void KelSetObjectLastFolder(std::function<std::string()> get, std::function<void(const std::string&)> set);
+
 KelObjectRegistrationResult KelShowObjectRegistration(const KelObjectRegistrationRequest& request);
 
 // The filters of the Open dialogs for one image file (by edition: three of them call JPEG optional)
