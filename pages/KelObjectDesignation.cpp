@@ -5,6 +5,8 @@
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/gui/KelObjectRegistrationUi.h"
 
+#include <wx/defs.h>
+
 std::optional<KelDesignationAnswer> KelRunDesignation(wxWindow* parent, KelTrack* track,
                                                       const KelDesignationKind& kind, std::int32_t number)
 {
