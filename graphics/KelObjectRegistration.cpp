@@ -731,6 +731,13 @@ void KelObjectRegistration::Commit()
     if (!m_track) {
         return;
     }
+    m_renumbering.clear();
+    for (const auto& image : m_track->GetImageList()) {
+        m_renumbering.push_back({KelObjectRow::kImage, image->GetNumber(), -1});
+    }
+    for (const auto& bitmap : m_track->GetBitmapList()) {
+        m_renumbering.push_back({KelObjectRow::kBitmap, bitmap->GetNumber(), -1});
+    }
     while (!m_track->GetImageList().empty()) {
         KelImageData* image = m_track->GetImageList().front().get();
         m_track->ReleaseObjectNumber(image->GetNumber());
@@ -769,6 +776,9 @@ void KelObjectRegistration::Commit()
         }
         return -1;
     };
+    for (KelObjectRenumbering& record : m_renumbering) {
+        record.newNumber = numberFor(record.kind, false, record.oldNumber);
+    }
     RegForEachEvent(*m_track, [&](KelBlock&, KelEvent& event) {
         if (auto* image = dynamic_cast<KelImageEvent*>(&event)) {
             const std::int32_t number =

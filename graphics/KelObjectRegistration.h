@@ -58,6 +58,15 @@ constexpr int kName = 6;
 constexpr int kDescending = 100;
 } // namespace KelObjectSortKey
 
+// What OK did to the number of an object the track had before the dialog: the number it has now, or -1
+// when the object was deleted. A window that held the old number follows it as the events did.
+struct KelObjectRenumbering {
+    int kind = KelObjectRow::kImage;
+    std::int32_t oldNumber = -1;
+    std::int32_t newNumber = -1;
+    bool operator==(const KelObjectRenumbering&) const = default;
+};
+
 // Negative, 0 or positive as a sorts before, with or after b.
 int KelCompareObjectRows(const KelObjectRow& a, const KelObjectRow& b, int key);
 
@@ -144,6 +153,8 @@ public:
     // OK: the rows become the track's objects in list order and every event follows its object; the
     // edit history is cleared. The designated object is the track's object of the given kind and number.
     void Commit();
+    // After Commit: one record per object the track had before, in the track's old order.
+    const std::vector<KelObjectRenumbering>& GetRenumbering() const { return m_renumbering; }
     // Cancel: the dropped events go, and the blocks the drops made when empty.
     void Cancel();
     // Clears the track's running flag (the dialog has closed).
@@ -163,6 +174,7 @@ private:
     std::vector<std::unique_ptr<KelObjectRow>> m_rows;
     std::array<bool, 256> m_used{};
     std::vector<KelGraphicsBlock*> m_createdBlocks;
+    std::vector<KelObjectRenumbering> m_renumbering;
     bool m_running = false;
 };
 

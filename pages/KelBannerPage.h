@@ -8,6 +8,7 @@
 #include "app/colorsheet/KelColorField.h"
 #include "pages/KelBannerForm.h"
 #include "pages/KelEffectPage.h"
+#include "pages/KelParameterBackgroundPartner.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class KelSpinBinding;
 class wxRadioButton;
 class wxCheckBox;
 
-class KelBannerPage : public KelEffectPage {
+class KelBannerPage : public KelEffectPage, public KelParameterBackgroundPartner {
 public:
     KelBannerPage();
     ~KelBannerPage() override;
@@ -23,7 +24,7 @@ public:
     void LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* block) override;
     void ApplyToEvent(KelEvent& event) override;
     // From the Image and Rectangle tabs when the author takes a parameter set's attributes.
-    void SetParameterBackgroundColor(KelColorRef color) { m_backdrop.SetColor(color); }
+    void SetParameterBackgroundColor(KelColorRef color) override { m_backdrop.SetColor(color); }
 
     bool OnInitDialog() override;
     bool OnKillActive() override;

@@ -3,19 +3,31 @@
 #include "pages/KelPageFactory.h"
 
 #include "pages/KelBannerPage.h"
+#include "pages/KelBitmapPage.h"
+#include "pages/KelBitmapTextPage.h"
+#include "pages/KelBitmapTilePage.h"
 #include "pages/KelBlinkPage.h"
 #include "pages/KelChangeColorPage.h"
 #include "pages/KelFadePage.h"
+#include "pages/KelImagePage.h"
+#include "pages/KelImageTilePage.h"
 #include "pages/KelMixPageBackdropColor.h"
 #include "pages/KelMixPageBanner.h"
+#include "pages/KelMixPageBitmap.h"
+#include "pages/KelMixPageBitmapText.h"
+#include "pages/KelMixPageBitmapTile.h"
 #include "pages/KelMixPageBlink.h"
 #include "pages/KelMixPageChangeColor.h"
 #include "pages/KelMixPageFade.h"
+#include "pages/KelMixPageImage.h"
+#include "pages/KelMixPageImageTile.h"
 #include "pages/KelMixPageMove.h"
+#include "pages/KelMixPageRectangle.h"
 #include "pages/KelMixPageReverse.h"
 #include "pages/KelMixPageWipeSeq.h"
 #include "pages/KelMovePage.h"
 #include "pages/KelPageIds.h"
+#include "pages/KelRectanglePage.h"
 #include "pages/KelReversePage.h"
 #include "pages/KelWipeSeqPage.h"
 
@@ -28,6 +40,12 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(kKelPageMove, &KelMakeEventPage<KelMovePage>);
     f.Add(kKelPageWipeSequence, &KelMakeEventPage<KelWipeSeqPage>);
     f.Add(kKelPageBanner, &KelMakeEventPage<KelBannerPage>);
+    f.Add(kKelPageBitmap, &KelMakeEventPage<KelBitmapPage>);
+    f.Add(kKelPageBitmapTile, &KelMakeEventPage<KelBitmapTilePage>);
+    f.Add(kKelPageImage, &KelMakeEventPage<KelImagePage>);
+    f.Add(kKelPageImageTile, &KelMakeEventPage<KelImageTilePage>);
+    f.Add(kKelPageRectangle, &KelMakeEventPage<KelRectanglePage>);
+    f.Add(kKelPageBitmapText, &KelMakeEventPage<KelBitmapTextPage>);
 
     f.Add(KelMixPageId::Blink, &KelMakeMixPage<KelMixPageBlink>);
     f.Add(KelMixPageId::ChangeColor, &KelMakeMixPage<KelMixPageChangeColor>);
@@ -37,4 +55,10 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(KelMixPageId::Move, &KelMakeMixPage<KelMixPageMove>);
     f.Add(KelMixPageId::WipeSeq, &KelMakeMixPage<KelMixPageWipeSeq>);
     f.Add(KelMixPageId::Banner, &KelMakeMixPage<KelMixPageBanner>);
+    f.Add(KelMixPageId::Bitmap, &KelMakeMixPage<KelMixPageBitmap>);
+    f.Add(KelMixPageId::BitmapTile, &KelMakeMixPage<KelMixPageBitmapTile>);
+    f.Add(KelMixPageId::Image, &KelMakeMixPage<KelMixPageImage>);
+    f.Add(KelMixPageId::ImageTile, &KelMakeMixPage<KelMixPageImageTile>);
+    f.Add(KelMixPageId::Rectangle, &KelMakeMixPage<KelMixPageRectangle>);
+    f.Add(KelMixPageId::BitmapText, &KelMakeMixPage<KelMixPageBitmapText>);
 }

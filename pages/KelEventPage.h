@@ -48,6 +48,8 @@ public:
 protected:
     // Stores the track and its time base: the first step of every load.
     void StoreTrack(KelTrack& track);
+    // The sheet's OK button, while the sheet is up (the text pages refuse OK for an empty text).
+    void EnableSheetOk(bool enable);
 
 private:
     KelTrack* m_track = nullptr;

@@ -1,5 +1,6 @@
 #include "pages/KelMixPageWipeSeq.h"
 
+#include "app/controls/KelNumEdit.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelEvent.h"
 #include "graphics/KelEventAccessor.h"
@@ -42,8 +43,8 @@ std::uint64_t TotalOf(const KelDisplayObject& object)
 } // namespace
 
 KelMixPageWipeSeq::KelMixPageWipeSeq()
-    : KelMixEffectPage(KelMixPageDialogId(KelMixPageId::WipeSeq), kMixWipeSeqText, KelEffectForm(kMixWipeSeqText + 1, {}, true),
-                       kMixWipeKinds)
+    : KelMixEffectPage(KelMixPageDialogId(KelMixPageId::WipeSeq), kMixWipeSeqText,
+                       KelEffectForm(kMixWipeSeqText + 1, {}, true), kMixWipeKinds)
 {
     m_zoom.Bind(&m_bar);
 }
@@ -66,7 +67,8 @@ std::uint8_t KelMixPageWipeSeq::ReadDesignation(const KelDisplayObject& object) 
     return object.GetWipeSequenceDesignation() != 0 ? 1 : 0;
 }
 
-void KelMixPageWipeSeq::LoadFromEvents(const std::vector<KelEvent*>& events, KelDataRoot* root, KelTrack* track)
+void KelMixPageWipeSeq::LoadFromEvents(const std::vector<KelEvent*>& events, KelDataRoot* root,
+                                       KelTrack* track)
 {
     KelMixEffectPage::LoadFromEvents(events, root, track);
     std::vector<KelEvent*> kinds;
@@ -88,8 +90,8 @@ void KelMixPageWipeSeq::LoadFromEvents(const std::vector<KelEvent*>& events, Kel
         }
         const auto& object = dynamic_cast<const KelDisplayObject&>(*event);
         if (object.GetWipeSequenceDesignation() != 0) {
-            m_longestTotal = std::max<std::uint64_t>(m_longestTotal, std::min<std::uint64_t>(
-                                                                         TotalOf(object), UINT32_MAX));
+            m_longestTotal =
+                std::max<std::uint64_t>(m_longestTotal, std::min<std::uint64_t>(TotalOf(object), UINT32_MAX));
         }
     }
     if (!m_chosen) {
@@ -112,8 +114,10 @@ void KelMixPageWipeSeq::LoadFromEvents(const std::vector<KelEvent*>& events, Kel
     const std::vector<KelDisplayObject*> withBackground = DisplayObjectsOfKind(kMixWipeBackgroundKinds);
     m_backgroundAvailable = !withBackground.empty();
     if (m_backgroundAvailable) {
-        const KelMixValue<KelColorRef> background = KelAgreeOn<KelColorRef>(
-            withBackground, [](const KelDisplayObject& o) { return o.GetBackdropColorAfterWipe().GetValue(); });
+        const KelMixValue<KelColorRef> background =
+            KelAgreeOn<KelColorRef>(withBackground, [](const KelDisplayObject& o) {
+                return o.GetBackdropColorAfterWipe().GetValue();
+            });
         m_backgroundChecked = background.decided;
         m_backgroundAfter.SetColor(background.value);
     } else {
@@ -148,7 +152,8 @@ void KelMixPageWipeSeq::ApplyToEvents(const std::vector<KelEvent*>& events)
     }
     const std::vector<std::uint32_t>& starts = m_bar.GetItemEnds();
     for (KelEvent* event : events) {
-        auto* object = (event->GetKind() & kMixWipeKinds) != 0 ? dynamic_cast<KelDisplayObject*>(event) : nullptr;
+        auto* object =
+            (event->GetKind() & kMixWipeKinds) != 0 ? dynamic_cast<KelDisplayObject*>(event) : nullptr;
         if (!object) {
             continue;
         }
@@ -161,8 +166,8 @@ void KelMixPageWipeSeq::ApplyToEvents(const std::vector<KelEvent*>& events)
         record.designation = 1;
         if (m_sequenceSwitch) {
             const auto chars = static_cast<std::size_t>(std::max(CharCountOf(*event), 0));
-            const std::size_t count = std::min(m_designate ? std::min<std::size_t>(chars, m_count) : chars,
-                                               starts.size());
+            const std::size_t count =
+                std::min(m_designate ? std::min<std::size_t>(chars, m_count) : chars, starts.size());
             record.durations.clear();
             std::uint32_t previous = 0;
             for (std::size_t i = 0; i < count; ++i) {
@@ -238,7 +243,8 @@ void KelMixPageWipeSeq::CreateControls(wxWindow* panel)
         }
     });
     m_timer = std::make_unique<wxTimer>(panel, MixWipeIds::kTimer);
-    panel->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_zoom.Repeat(); }, MixWipeIds::kTimer);
+    panel->Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { m_zoom.Repeat(); }, MixWipeIds::kTimer);
 }
 
 bool KelMixPageWipeSeq::OnInitDialog()

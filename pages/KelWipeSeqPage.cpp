@@ -1,6 +1,7 @@
 #include "pages/KelWipeSeqPage.h"
 
 #include "app/colorctl/KelColorControls.h"
+#include "app/controls/KelNumEdit.h"
 #include "core/KelTextString.h"
 #include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelDisplayObject.h"
@@ -70,7 +71,8 @@ void KelWipeSeqZoom::Step(bool minus)
         return;
     }
     const int zoom = m_bar->GetZoom();
-    m_bar->SetZoom(minus ? std::min(zoom + 1, WipeIds::kLargestZoom) : std::max(zoom - 1, WipeIds::kSmallestZoom));
+    m_bar->SetZoom(minus ? std::min(zoom + 1, WipeIds::kLargestZoom)
+                         : std::max(zoom - 1, WipeIds::kSmallestZoom));
     m_bar->Recalc();
     UpdateButtons();
 }
@@ -111,7 +113,8 @@ void KelWipeSeqZoom::UpdateButtons()
 
 // ---- the page ----
 
-KelWipeSeqPage::KelWipeSeqPage() : KelEffectPage(kKelPageWipeSequence, kWipeSeqText, KelEffectForm(kWipeSeqText + 1, {}, false))
+KelWipeSeqPage::KelWipeSeqPage()
+    : KelEffectPage(kKelPageWipeSequence, kWipeSeqText, KelEffectForm(kWipeSeqText + 1, {}, false))
 {
     m_zoom.Bind(&m_bar);
 }
@@ -192,7 +195,8 @@ void KelWipeSeqPage::TakeMainText()
         return;
     }
     const std::string text = m_textSource ? m_textSource->GetMainText() : m_bar.GetText();
-    const std::uint32_t lifetime = m_lifetimeSource ? m_lifetimeSource->GetMainLifetime() : m_bar.GetTotalTime();
+    const std::uint32_t lifetime =
+        m_lifetimeSource ? m_lifetimeSource->GetMainLifetime() : m_bar.GetTotalTime();
     m_bar.SetTextAndLength(text, lifetime);
 }
 
@@ -258,7 +262,8 @@ void KelWipeSeqPage::AddBelowGroups(wxWindow* panel, wxSizer* top)
         }
     });
     m_timer = std::make_unique<wxTimer>(panel, WipeIds::kTimer);
-    panel->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_zoom.Repeat(); }, WipeIds::kTimer);
+    panel->Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { m_zoom.Repeat(); }, WipeIds::kTimer);
 }
 
 void KelWipeSeqPage::SetCountRange()

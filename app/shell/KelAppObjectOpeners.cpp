@@ -104,6 +104,9 @@ void KelRegisterObjectOpeners(KelAppSettings& settings, std::function<CMainFrame
 {
     g_panes = std::make_unique<KelFramePanes>(std::move(frame));
     KelSetObjectDropTarget(g_panes.get());
+    // The property pages' designations open the dialog without the settings at hand.
+    KelSetObjectLastFolder([&settings] { return settings.GetLastFolder(); },
+                           [&settings](const std::string& folder) { settings.SetLastFolder(folder); });
     for (int id : {static_cast<int>(kCmdObjectRegistration), static_cast<int>(kCmdRegisterImages)}) {
         KelWindowOpeners::Register(id, [&settings](const KelWindowOpenContext& c) -> wxWindow* {
             RunObjectRegistration(settings, c);
@@ -137,5 +140,6 @@ void KelUnregisterObjectOpeners()
         KelWindowOpeners::Unregister(id);
     }
     KelSetObjectDropTarget(nullptr);
+    KelSetObjectLastFolder(nullptr, nullptr);
     g_panes.reset();
 }

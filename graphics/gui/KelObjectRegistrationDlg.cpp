@@ -26,6 +26,8 @@ constexpr std::uint32_t kCaptionImageDesignation = 2107;
 constexpr std::uint32_t kCaptionBitmapDesignation = 2102;
 
 KelObjectDropTarget* g_dropTarget = nullptr;
+std::function<std::string()> g_getLastFolder;
+std::function<void(const std::string&)> g_setLastFolder;
 KelObjectModalHook g_modalHook;
 KelObjectFileHook g_fileHook;
 
@@ -382,6 +384,7 @@ private:
             number = row->GetNumber();
         }
         m_session.Commit();
+        m_result.renumbering = m_session.GetRenumbering();
         KelGraphicsTrack* track = m_session.GetTrack();
         if (track && kind == KelObjectRow::kImage) {
             m_result.image = track->FindImage(number);
@@ -572,10 +575,21 @@ std::vector<std::string> KelChooseObjectFiles(wxWindow* parent, const KelObjectF
     return paths;
 }
 
-KelObjectRegistrationResult KelShowObjectRegistration(const KelObjectRegistrationRequest& request)
+void KelSetObjectLastFolder(std::function<std::string()> get, std::function<void(const std::string&)> set)
 {
-    if (!request.track) {
+    g_getLastFolder = std::move(get);
+    g_setLastFolder = std::move(set);
+}
+
+KelObjectRegistrationResult KelShowObjectRegistration(const KelObjectRegistrationRequest& given)
+{
+    if (!given.track) {
         return {};
+    }
+    KelObjectRegistrationRequest request = given;
+    if (!request.getLastFolder && !request.setLastFolder) {
+        request.getLastFolder = g_getLastFolder;
+        request.setLastFolder = g_setLastFolder;
     }
     KelObjectRegistrationDlg dialog(request);
     KelRunObjectDialog(dialog);

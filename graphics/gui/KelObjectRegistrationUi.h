@@ -7,6 +7,8 @@
 // Tests install hooks: one runs each modal dialog of this folder in place of ShowModal, one answers
 // its file dialogs.
 
+#include "graphics/KelObjectRegistration.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -52,7 +54,13 @@ struct KelObjectRegistrationResult {
     int answer = 0; // wxID_OK or wxID_CANCEL
     const KelImageData* image = nullptr;
     const KelBitmapData* bitmap = nullptr;
+    // After OK: where each object the track had before went (KelObjectRegistration::GetRenumbering).
+    std::vector<KelObjectRenumbering> renumbering;
 };
+
+// A request without its own last-folder functions takes these: the program's last folder, which the
+// main window installs (null functions clear them).
+void KelSetObjectLastFolder(std::function<std::string()> get, std::function<void(const std::string&)> set);
 
 KelObjectRegistrationResult KelShowObjectRegistration(const KelObjectRegistrationRequest& request);
 

@@ -57,10 +57,10 @@ bool KelReadField(KelNumEdit& field, int& value, int minimum, int maximum)
     return true;
 }
 
-KelColorField KelMakeColorField(wxWindow* parent, wxSizer* sizer, int swatchId, int buttonId,
-                                KelColorRef color)
+KelColorFieldSpec KelMakeColorField(wxWindow* parent, wxSizer* sizer, int swatchId, int buttonId,
+                                    KelColorRef color)
 {
-    KelColorField field;
+    KelColorFieldSpec field;
     field.swatch = new KelColorSwatch(parent, swatchId, wxDefaultPosition, wxSize(40, 20));
     field.swatch->SetColor(color);
     field.button = new wxButton(parent, buttonId, ">>", wxDefaultPosition, wxSize(36, -1));
@@ -69,7 +69,7 @@ KelColorField KelMakeColorField(wxWindow* parent, wxSizer* sizer, int swatchId, 
     return field;
 }
 
-bool KelPickFieldColor(wxWindow* parent, KelColorField& field)
+bool KelPickFieldColor(wxWindow* parent, KelColorFieldSpec& field)
 {
     std::uint8_t code = ColorToRgb332(field.swatch->GetColor());
     if (!KelChooseColorCode(parent, field.captionId, code)) {

@@ -28,7 +28,7 @@ bool KelReadField(KelNumEdit& field, int& value);
 // The same within a range, whose message names it.
 bool KelReadField(KelNumEdit& field, int& value, int minimum, int maximum);
 
-struct KelColorField {
+struct KelColorFieldSpec {
     KelColorSwatch* swatch = nullptr;
     wxButton* button = nullptr;
     // The sheet's caption: 20113 "Color Designation" unless the owner names another.
@@ -36,8 +36,8 @@ struct KelColorField {
 };
 
 // The swatch and ">>" added to the sizer; a click on ">>" lets the author pick the swatch's colour.
-KelColorField KelMakeColorField(wxWindow* parent, wxSizer* sizer, int swatchId, int buttonId,
-                                KelColorRef color);
+KelColorFieldSpec KelMakeColorField(wxWindow* parent, wxSizer* sizer, int swatchId, int buttonId,
+                                    KelColorRef color);
 // The colour sheet over the field's colour (as its 8-bit code); true on OK, the swatch then showing the
 // colour picked.
-bool KelPickFieldColor(wxWindow* parent, KelColorField& field);
+bool KelPickFieldColor(wxWindow* parent, KelColorFieldSpec& field);

@@ -101,7 +101,7 @@ public:
         for (const ColorRow& row : kColorRows) {
             AddLabel(box, colors, row.label);
             auto* field = new wxBoxSizer(wxHORIZONTAL);
-            KelColorField& color = m_colors[row.which];
+            KelColorFieldSpec& color = m_colors[row.which];
             color = KelMakeColorField(box, field, row.swatchId, row.buttonId, 0);
             color.button->Enable(row.enabled);
             color.button->Bind(wxEVT_BUTTON,
@@ -111,7 +111,7 @@ public:
         m_transparent = new wxCheckBox(box, ParamIds::kTransparent, "Transparent color");
         colors->Add(m_transparent, 0, wxALIGN_CENTER_VERTICAL);
         auto* field = new wxBoxSizer(wxHORIZONTAL);
-        KelColorField& transparent = m_colors[kKelParamTransparent];
+        KelColorFieldSpec& transparent = m_colors[kKelParamTransparent];
         transparent =
             KelMakeColorField(box, field, ParamIds::kTransparentColor, ParamIds::kTransparentColorButton, 0);
         transparent.button->Bind(
@@ -202,7 +202,7 @@ private:
             m_colors[static_cast<std::size_t>(i)].swatch->SetColor(
                 m_values.colors[static_cast<std::size_t>(i)]);
         }
-        KelColorField& backdrop = m_colors[kKelParamBackdrop];
+        KelColorFieldSpec& backdrop = m_colors[kKelParamBackdrop];
         backdrop.button->Enable(m_values.HasBackdrop());
         if (m_values.kindText == "00h") {
             backdrop.captionId = kBackdropCaption;
@@ -222,7 +222,7 @@ private:
     wxChoice* m_xSystem = nullptr;
     wxChoice* m_ySystem = nullptr;
     wxCheckBox* m_transparent = nullptr;
-    std::array<KelColorField, kKelParamColorCount> m_colors{};
+    std::array<KelColorFieldSpec, kKelParamColorCount> m_colors{};
 };
 
 } // namespace

@@ -267,6 +267,29 @@ TEST(ObjectRegistration, SortRenumbersFromTheTopAndOkCarriesTheEventsAlong)
     EXPECT_FALSE(f.root.HasGroups(1));
 }
 
+TEST(ObjectRegistration, OkRecordsWhereEachOldObjectWent)
+{
+    // Bitmap 9 is shown by no event and deleted; the image on 7 moves to 0, the one on 2 to 1, and
+    // bitmap 4 to 2. Windows holding the old numbers follow these records.
+    RegFixture f;
+    f.AddTrackImage(7, true);
+    f.AddTrackImage(2, true);
+    f.AddTrackBitmap(9, false);
+    f.AddTrackBitmap(4, true);
+    KelObjectRegistration reg(f.track, KelObjectRegistration::kModeBitmapDesignation, 33);
+    reg.Load();
+    ASSERT_EQ(reg.DeleteRows({2}), 1);
+    reg.SortNumbers();
+    reg.Commit();
+    const std::vector<KelObjectRenumbering> expected = {
+        {KelObjectRow::kImage, 7, 0},
+        {KelObjectRow::kImage, 2, 1},
+        {KelObjectRow::kBitmap, 9, -1},
+        {KelObjectRow::kBitmap, 4, 2},
+    };
+    EXPECT_EQ(reg.GetRenumbering(), expected);
+}
+
 TEST(ObjectRegistration, OkWritesTheRowsInListOrder)
 {
     RegFixture f;

@@ -36,6 +36,7 @@
 #include <wx/vlbox.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -563,6 +564,30 @@ TEST_F(ObjectRegistrationDlgTest, DesignationModeOneWantsAnImageRowAndDragsNothi
     EXPECT_EQ(result.answer, wxID_OK);
     EXPECT_EQ(result.image, track->FindImage(3));
     EXPECT_EQ(result.bitmap, nullptr);
+}
+
+TEST_F(ObjectRegistrationDlgTest, ADesignationWithoutFolderFunctionsUsesTheProgramsLastFolder)
+{
+    // A property page opens the dialog without the settings; it still starts in the last folder used
+    // and stores the chosen file's folder back.
+    Open();
+    std::filesystem::create_directories(m_home / "start");
+    settings->SetLastFolder(m_home / "start");
+    KelSetObjectModalHook([this](wxDialog& dialog) {
+        return RunModalWith(dialog, [this](wxDialog& shown) {
+            chosen = {File("d.png", IndexedPng(8, 8))};
+            Click(shown, Ids::kRegistration);
+            Click(shown, wxID_CANCEL);
+        });
+    });
+    KelObjectRegistrationRequest request;
+    request.parent = frame;
+    request.track = track;
+    request.mode = 2;
+    KelShowObjectRegistration(request);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].folder, m_home / "start");
+    EXPECT_EQ(settings->GetLastFolder(), m_home / "files");
 }
 
 TEST_F(ObjectRegistrationDlgTest, AacInformationOpensFromItsCommandInBoardMode)

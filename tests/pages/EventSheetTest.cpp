@@ -144,7 +144,7 @@ TEST_F(EventSheetTest, TheBitmapTextSheetAppliesItsHiddenPagesToo)
         EXPECT_TRUE(sheet.PressOK());
     });
     EditEvent(bitmapText);
-    EXPECT_EQ(tabs, (std::vector<wxString>{"Wipe", "Wipe Sequence"}));
+    EXPECT_EQ(tabs, (std::vector<wxString>{"Bitmap Text", "Wipe", "Wipe Sequence"}));
     EXPECT_EQ(ObjectAt(0)->GetBlinkDisplayTime(), 165110u);
 }
 
@@ -152,7 +152,9 @@ TEST_F(EventSheetTest, KindsWithoutAnyPageAnswerWithoutASheet)
 {
     auto* tile = new KelBitmapTileEvent(&root, block);
     block->InsertEventSorted(tile, false, false);
-    EXPECT_FALSE(KelRunEventSheet(*tile, owner, block, kKelPageDefault));
+    // A factory that has none of the tile's pages.
+    const KelPageFactory none;
+    EXPECT_FALSE(KelRunEventSheet(*tile, owner, block, kKelPageDefault, none));
     EXPECT_EQ(KelFindModal("Bitmap Tile Event"), nullptr);
     EXPECT_EQ(UndoSteps(), 0u);
 }

@@ -67,7 +67,7 @@ TEST_F(MultiSheetTest, TheSelectionsKindsChooseTheTabsThatExist)
          {"Banner", "Blink", "Fade", "Move", "Wipe", "Color Blink ", "Wipe Sequence"}},
         {"image and rectangle",
          {add(new KelImageEvent(&root, block), 200), add(new KelRectangleEvent(&root, block), 300)},
-         {"Banner", "Blink", "Fade", "Move"}},
+         {"Image", "Rectangle", "Banner", "Blink", "Fade", "Move"}},
         {"control events alone", {add(new KelControlEvent(&root, block), 400)}, {}}, // only the Base page
     };
     for (const Case& c : cases) {

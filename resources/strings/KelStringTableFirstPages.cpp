@@ -1,0 +1,36 @@
+// Texts of the first pages of the property sheets (Text, Text Block, Parameter, the pictures) and the
+// multi-event Base and Text Block pages: the shared controls' labels under 90100 on, each page's own
+// labels under dialog id x 1000 + n, the planes, the width modes and the messages.
+#include "resources/strings/KelStringChunk.h"
+
+namespace {
+
+const KelStringRow kRows[] = {
+    {2981, "Plane1", "プレーン1"},
+    {2982, "Plane2", "プレーン2"},
+    {20100, "Layout size fixed ", "レイアウトサイズ固定"},
+    {20101, "Standard width ", "標準幅"},
+    {20102, "Layout size subtracted width ", "レイアウトサイズから引く幅"},
+    {27004, "Change event attributes from parameter. \nChange OK?",
+     "パラメータからイベントの属性を変更します。\n変更してよろしいですか？"},
+    {90100, "Parameter", "パラメータ"},
+    {90101, "Attribute", "属性"},
+    {90102, "Text color", "文字色"},
+    {90103, "Background color", "背景色"},
+    {90104, "Backdrop color", "背景色"},
+    {90105, "Edge color", "縁取り色"},
+    {90106, "Transparent", "透過"},
+    {90107, "Transparent color", "透過色"},
+    {90108, "Time", "時間"},
+    {90109, "Display time", "表示時間"},
+    {90110, "Lifetime", "表示期間"},
+    {90111, "Display", "表示"},
+    {90112, "Display plane", "表示プレーン"},
+    {90113, "X", "X"},
+    {90114, "Y", "Y"},
+    {90115, "Font size", "フォントサイズ"},
+};
+
+} // namespace
+
+extern const KelStringChunk kKelStringsFirstPages = KelMakeStringChunk(kRows);
