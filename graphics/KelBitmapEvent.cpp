@@ -355,6 +355,13 @@ std::unique_ptr<KelEvent> KelBitmapTileEvent::Clone() const
     return std::make_unique<KelBitmapTileEvent>(*this);
 }
 
+std::unique_ptr<KelEvent> KelBitmapTileEvent::CloneForSnapshot() const
+{
+    auto copy = std::make_unique<KelBitmapTileEvent>(*this);
+    copy->DisplayDefaults().transparent = IsTransparent() ? 1 : 0;
+    return copy;
+}
+
 void KelBitmapTileEvent::CopyFrom(const KelEvent& other)
 {
     const auto* source = dynamic_cast<const KelBitmapEvent*>(&other);

@@ -90,6 +90,8 @@ public:
     bool Read(KelArchive& archive) override;
     std::uint32_t GetArchiveSize() const override;
     std::unique_ptr<KelEvent> Clone() const override;
+    // Exact, transparency included: Undo must give back what was stored, though a copy is never transparent.
+    std::unique_ptr<KelEvent> CloneForSnapshot() const override;
     void CopyFrom(const KelEvent& other) override;
     bool Edit(KelWindowRef parent, KelBlock* block, int firstPage) override;
     int HitTest(int x, int y) const override;

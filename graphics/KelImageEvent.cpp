@@ -278,6 +278,13 @@ std::unique_ptr<KelEvent> KelImageTileEvent::Clone() const
     }
 }
 
+std::unique_ptr<KelEvent> KelImageTileEvent::CloneForSnapshot() const
+{
+    auto copy = std::make_unique<KelImageTileEvent>(*this);
+    copy->DisplayRecordForBuild().transparent = IsTransparent() ? 1 : 0;
+    return copy;
+}
+
 int KelImageTileEvent::HitTest(int x, int y) const
 {
     if (!GetParent()) {

@@ -75,6 +75,8 @@ public:
     bool Read(KelArchive& archive) override;
     std::uint32_t GetArchiveSize() const override;
     std::unique_ptr<KelEvent> Clone() const override;
+    // Exact, transparency included: Undo must give back what was stored, though a copy is never transparent.
+    std::unique_ptr<KelEvent> CloneForSnapshot() const override;
     int HitTest(int x, int y) const override;
     // Tiles offer no move steps to pick.
     KelMoveEntry* FindMoveEntryAt(int, int) const override { return nullptr; }

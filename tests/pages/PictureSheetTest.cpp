@@ -389,7 +389,7 @@ TEST_F(PictureEventSheetTest, ParameterAnsweredYesTakesWhatEachKindTakes)
     }
 }
 
-TEST_F(PictureEventSheetTest, OkWithoutAChangeIsOneStepAndSwitchesATilesTransparencyOff)
+TEST_F(PictureEventSheetTest, OkWithoutAChangeIsOneStepAndSwitchesATilesTransparencyOffUntilUndo)
 {
     RegisterBitmap(1);
     RegisterImage(2);
@@ -423,9 +423,8 @@ TEST_F(PictureEventSheetTest, OkWithoutAChangeIsOneStepAndSwitchesATilesTranspar
         EXPECT_EQ(ObjectAt(0)->IsTransparent(), c.transparentAfter);
         root.Undo();
         EXPECT_EQ(UndoSteps(), before);
-        // The step keeps a copy of the event, and a tile's copy is never transparent: a tile draws
-        // without transparency anyway.
-        EXPECT_EQ(ObjectAt(0)->IsTransparent(), c.transparentAfter);
+        // Undo gives back what was stored, though a tile's copy is never transparent.
+        EXPECT_TRUE(ObjectAt(0)->IsTransparent());
     }
 }
 
