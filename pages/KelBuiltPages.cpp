@@ -11,7 +11,10 @@
 #include "pages/KelMixPageFade.h"
 #include "pages/KelMixPageReverse.h"
 #include "pages/KelPageIds.h"
+#include "pages/KelParamPage.h"
 #include "pages/KelReversePage.h"
+#include "pages/KelTextBlockPage.h"
+#include "pages/KelTextPage.h"
 
 void KelRegisterBuiltPages(KelPageFactory& f)
 {
@@ -19,6 +22,9 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(kKelPageReverse, &KelMakeEventPage<KelReversePage>);
     f.Add(kKelPageChangeColor, &KelMakeEventPage<KelChangeColorPage>);
     f.Add(kKelPageFade, &KelMakeEventPage<KelFadePage>);
+    f.Add(kKelPageText, &KelMakeEventPage<KelTextPage>);
+    f.Add(kKelPageTextBlock, &KelMakeEventPage<KelTextBlockPage>);
+    f.Add(kKelPageParameter, &KelMakeEventPage<KelParamPage>);
 
     f.Add(KelMixPageId::Blink, &KelMakeMixPage<KelMixPageBlink>);
     f.Add(KelMixPageId::ChangeColor, &KelMakeMixPage<KelMixPageChangeColor>);

@@ -1,5 +1,6 @@
 #include "pages/KelEventPage.h"
 
+#include "app/base/KelPropertySheetOnTop.h"
 #include "pages/KelLifetimeLimit.h"
 #include "pages/KelPageText.h"
 
@@ -22,4 +23,13 @@ void KelEventPage::StoreTrack(KelTrack& track)
 {
     m_track = &track;
     m_timeBase = KelTimeBaseOf(&track);
+}
+
+void KelEventPage::EnableSheetOk(bool enable)
+{
+    if (KelPropertySheetOnTop* sheet = GetSheet()) {
+        if (wxWindow* ok = sheet->FindWindow(wxID_OK)) {
+            ok->Enable(enable);
+        }
+    }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::vector<wxString> kTextTabs = {"Wipe", "Blink", "Color Blink", "Fade"};
+const std::vector<wxString> kTextTabs = {"Text", "Wipe", "Blink", "Color Blink", "Fade"};
 
 // A page standing in for one that comes later: it only shows.
 class StandInPage : public KelEventPage {
@@ -32,7 +32,7 @@ TEST_F(EventSheetTest, OkWritesTheTabsInOneStepAndUndoTakesItBack)
     text->SetBlinkDisplayTime(400);
     KelWhenSheetShows("Text Event", [](KelPropertySheetOnTop& sheet) {
         EXPECT_EQ(KelTabLabels(sheet), kTextTabs);
-        EXPECT_EQ(sheet.GetActivePage()->GetTabLabel(), "Wipe");
+        EXPECT_EQ(sheet.GetActivePage()->GetTabLabel(), "Text");
         KelClickTab(sheet, "Blink");
         KelPropertyPage& blink = *sheet.GetActivePage();
         ASSERT_EQ(blink.GetTabLabel(), "Blink");
@@ -90,9 +90,9 @@ TEST_F(EventSheetTest, FirstPageNamesTheTabShownFirst)
         wxString shown;
     };
     const Case cases[] = {
-        {kKelPageDefault, &KelPageFactory::Program(), "Wipe"},
+        {kKelPageDefault, &KelPageFactory::Program(), "Text"},
         {kKelPageBlink, &KelPageFactory::Program(), "Blink"},
-        {kKelPageMove, &KelPageFactory::Program(), "Wipe"}, // no Move page yet: the first tab
+        {kKelPageMove, &KelPageFactory::Program(), "Text"}, // no Move page yet: the first tab
         {kKelPageMove, &withMove, "Text Event"},            // the stand-in's label
     };
     KelTextEvent* text = AddText(0, 5000);
