@@ -6,10 +6,12 @@
 #include "pages/KelChangeColorPage.h"
 #include "pages/KelFadePage.h"
 #include "pages/KelMixPageBackdropColor.h"
+#include "pages/KelMixPageBase.h"
 #include "pages/KelMixPageBlink.h"
 #include "pages/KelMixPageChangeColor.h"
 #include "pages/KelMixPageFade.h"
 #include "pages/KelMixPageReverse.h"
+#include "pages/KelMixPageTextBlock.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelParamPage.h"
 #include "pages/KelReversePage.h"
@@ -31,4 +33,6 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(KelMixPageId::Fade, &KelMakeMixPage<KelMixPageFade>);
     f.Add(KelMixPageId::Reverse, &KelMakeMixPage<KelMixPageReverse>);
     f.Add(KelMixPageId::BackdropColor, &KelMakeMixPage<KelMixPageBackdropColor>);
+    f.Add(KelMixPageId::Base, &KelMakeMixPage<KelMixPageBase>);
+    f.Add(KelMixPageId::TextBlock, &KelMakeMixPage<KelMixPageTextBlock>);
 }

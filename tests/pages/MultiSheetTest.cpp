@@ -62,11 +62,11 @@ TEST_F(MultiSheetTest, TheSelectionsKindsChooseTheTabsThatExist)
         std::vector<wxString> tabs; // none: no sheet shows
     };
     const Case cases[] = {
-        {"text", {AddText(0, 5000), AddText(100, 5000)}, {"Blink", "Fade", "Wipe", "Color Blink "}},
+        {"text", {AddText(0, 5000), AddText(100, 5000)}, {"Base", "Blink", "Fade", "Wipe", "Color Blink "}},
         {"image and rectangle",
          {add(new KelImageEvent(&root, block), 200), add(new KelRectangleEvent(&root, block), 300)},
-         {"Blink", "Fade"}},
-        {"control events alone", {add(new KelControlEvent(&root, block), 400)}, {}}, // only the Base page
+         {"Base", "Blink", "Fade"}},
+        {"control events alone", {add(new KelControlEvent(&root, block), 400)}, {"Base"}},
     };
     for (const Case& c : cases) {
         std::vector<wxString> tabs;
