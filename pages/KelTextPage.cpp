@@ -228,7 +228,9 @@ void KelTextPage::PressEnter()
 
 void KelTextPage::PressEscape()
 {
-    TransferDataFromWindow();
+    // Nothing is written after Cancel: the text is kept, the other fields need no reading (and so show
+    // no message about a number).
+    m_text = m_textField->GetText();
     if (KelPropertySheetOnTop* sheet = GetSheet()) {
         sheet->SetCloseCode(kKelCloseCodeEscape);
         sheet->PressCancel();
