@@ -4,9 +4,9 @@
 #include "graphics/KelDisplayRect.h"
 #include "graphics/KelDocumentGeometry.h"
 #include "graphics/KelTextEvent.h"
+#include "pages/KelBlockWidthSource.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"
-#include "pages/KelTextBlockPage.h"
 #include "pages/rules/KelTextPageRules.h"
 
 #include <wx/sizer.h>
@@ -72,7 +72,7 @@ KelParamPage::KelParamPage() : KelEventPage(kKelPageParameter, kCaption), m_shar
 void KelParamPage::SetLinkedPages(const KelSheetPages& pages)
 {
     m_shared.LinkPages(pages);
-    m_textBlock = pages.FindAs<KelTextBlockPage>(kKelPageTextBlock);
+    m_textBlock = pages.FindAs<KelBlockWidthSource>(kKelPageTextBlock);
 }
 
 void KelParamPage::LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* block)

@@ -7,7 +7,7 @@
 #include "pages/KelFirstPageControls.h"
 #include "pages/KelTextAttributeControls.h"
 
-class KelTextBlockPage;
+class KelBlockWidthSource;
 class KelTextEvent;
 
 class KelParamPage : public KelEventPage {
@@ -36,7 +36,7 @@ protected:
 private:
     KelFirstPageControls m_shared;
     KelTextAttributeControls m_attributes;
-    KelTextBlockPage* m_textBlock = nullptr;
+    KelBlockWidthSource* m_textBlock = nullptr;
     int m_displayWidth = 0;
     int m_displayHeight = 0;
     bool m_loaded = false;

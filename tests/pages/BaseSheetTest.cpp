@@ -117,7 +117,7 @@ TEST_F(BaseSheetTest, ThreeEventsMovedToAnotherParameterMoveBothUseCountsByThree
 TEST_F(BaseSheetTest, UndecidedNumbersStayEmptyAndATypedOneGoesToEveryEvent)
 {
     KelTextEvent* first = AddText(1000, 5000);
-    KelTextEvent* second = AddText(2000, 5000);
+    AddText(2000, 5000);
     first->SetFontSize(16);
     OnTab(Events(), "Base", [](KelPropertySheetOnTop& sheet) {
         KelPropertyPage& page = *sheet.GetActivePage();
