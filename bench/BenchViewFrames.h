@@ -1,38 +1,54 @@
 #pragma once
-// Frames of a scroll view timed beside a plain blit of its client size in every iteration. A frame is a
-// step (a scroll, a drag move), the drawing of what it exposed or invalidated into the view's buffer,
-// and what a paint of the whole client area shows: the buffer copied out and the overlay drawn over it.
+// Frames of a scroll view timed beside a plain blit of its client size in every iteration, both to the
+// window. A frame is a step (a scroll, a drag move), the drawing of what it exposed or invalidated into
+// the view's buffer, and what a paint of the whole client area shows: the buffer copied out to the
+// window and the overlay drawn over it. The baseline blits a picture of the same buffer, taken before
+// the loop, to the window. Each half waits until the display has done its work, so that none of it is
+// counted in the other half.
 // Counters: ratio (frame / blit), fps, and the microseconds of the blit, of the step with its drawing
 // (draw_us) and of showing (show_us).
 
 #include <benchmark/benchmark.h>
+#include <gdk/gdk.h>
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <chrono>
 
-template <class View, class Step> void KelBenchViewFrames(benchmark::State& state, View& view, Step step)
+// Waits until the display server has carried out everything sent to it.
+inline void KelBenchSyncDisplay()
+{
+    gdk_display_sync(gdk_display_get_default());
+}
+
+// `afterStep` runs after the view's paint, inside the frame's time (a tooltip's own paint).
+template <class View, class Step, class AfterStep>
+void KelBenchViewFrames(benchmark::State& state, View& view, Step step, AfterStep afterStep)
 {
     view.FlushBuffer();
     const wxSize client = view.GetClientSize();
     const wxRect all(wxPoint(0, 0), client);
-    wxBitmap target(client.x, client.y, 24);
-    wxBitmap plainBitmap(client.x, client.y, 24);
-    wxMemoryDC out(target);
+    const wxBitmap picture = view.GetBuffer();
     wxMemoryDC plain;
-    plain.SelectObjectAsSource(plainBitmap);
+    plain.SelectObjectAsSource(picture);
+    wxClientDC window(&view);
+    KelBenchSyncDisplay();
     using Clock = std::chrono::steady_clock;
     Clock::duration blitTime{}, drawTime{}, showTime{};
     long frames = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        out.Blit(0, 0, client.x, client.y, &plain, 0, 0);
+        window.Blit(0, 0, client.x, client.y, &plain, 0, 0);
+        KelBenchSyncDisplay();
         const auto t1 = Clock::now();
         step();
         view.FlushBuffer();
         const auto drawn = Clock::now();
-        view.PaintFrame(out, all);
+        view.PaintFrame(window, all);
+        afterStep();
+        KelBenchSyncDisplay();
         const auto t2 = Clock::now();
         blitTime += t1 - t0;
         drawTime += drawn - t1;
@@ -50,4 +66,9 @@ template <class View, class Step> void KelBenchViewFrames(benchmark::State& stat
     state.counters["show_us"] = us(showTime);
     state.counters["ratio"] = blit > 0 ? frame / blit : 0;
     state.counters["fps"] = frame > 0 ? 1e6 / frame : 0;
+}
+
+template <class View, class Step> void KelBenchViewFrames(benchmark::State& state, View& view, Step step)
+{
+    KelBenchViewFrames(state, view, step, [] {});
 }

@@ -1,15 +1,17 @@
 // The graphics track view over 300 blocks, 1,000 events and 50 backdrop entries, each frame timed beside
-// a plain blit of the client size (BenchViewFrames.h). A scrolling frame moves the view 40 pixels along
-// the time line, draws the exposed strip and shows the client area with the time cursor over it. A zoom
-// step lays the rows out again and paints the whole client area ("zooms_per_s"). A drag frame moves 200
-// selected events' outlines by the pointer (with the tooltip) at the widest zoom, where 150 of them are
-// in sight; a rubber-band frame moves the band's corner over the rows at that zoom, the events it passes
+// a plain blit of a picture of the same buffer to the window (BenchViewFrames.h). A scrolling frame moves
+// the view 40 pixels along the time line, draws the exposed strip and shows the client area on the
+// window with the time cursor over it. A zoom step lays the rows out again, paints the whole client area
+// and shows it ("zooms_per_s"). A drag frame moves 200 selected events' outlines by the pointer at the
+// widest zoom, where 150 of them are in sight, and shows them with the tooltip, which paints its new
+// text; a rubber-band frame moves the band's corner over the rows at that zoom, the events it passes
 // changing selection.
 //
-//   xvfb-run -a build/release/bench/bench_graphics_view
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench/bench_graphics_view
 #include "BenchViewFrames.h"
 #include "GfxTestObjects.h"
 
+#include "app/controls/KelTrackingToolTip.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "views/graphics/KelGraphicsTrackView.h"
@@ -18,12 +20,10 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -68,9 +68,6 @@ struct Fixture {
         frame->Show();
         view->InitialUpdate(&doc->root);
         view->SetZoom(10);
-        const wxSize client = view->GetClientSize();
-        target = wxBitmap(client.x, client.y, 24);
-        plain = wxBitmap(client.x, client.y, 24);
         view->FlushBuffer();
     }
     ~Fixture() { frame->Destroy(); }
@@ -78,8 +75,6 @@ struct Fixture {
     std::unique_ptr<GfxDocumentFixture> doc;
     wxFrame* frame = nullptr;
     KelGraphicsTrackView* view = nullptr;
-    wxBitmap target;
-    wxBitmap plain;
 };
 
 Fixture* g_fixture = nullptr;
@@ -114,23 +109,12 @@ void BM_GraphicsZoomStep(benchmark::State& state)
 {
     KelGraphicsTrackView& view = *g_fixture->view;
     view.ScrollToPosition(wxPoint(0, 0));
-    const wxRect all(wxPoint(0, 0), view.GetClientSize());
-    wxMemoryDC out(g_fixture->target);
     int zoom = 10;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration stepTime{};
-    long steps = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    KelBenchViewFrames(state, view, [&] {
         zoom = zoom == 10 ? 12 : 10;
         view.SetZoom(zoom);
-        view.PaintFrame(out, all);
-        stepTime += Clock::now() - t0;
-        ++steps;
-    }
-    const double step =
-        std::chrono::duration<double>(stepTime).count() / static_cast<double>(std::max(steps, 1L));
-    state.counters["zooms_per_s"] = step > 0 ? 1.0 / step : 0;
+    });
+    state.counters["zooms_per_s"] = state.counters["fps"];
 }
 
 // The first 200 events from the left are selected; at the widest zoom about 150 of them are in sight.
@@ -183,13 +167,21 @@ void BM_GraphicsDrag(benchmark::State& state)
     view.HandleLeftDown(down);
     int offset = 0;
     int direction = 1;
-    KelBenchViewFrames(state, view, [&] {
-        offset += 4 * direction;
-        if (offset >= 120 || offset <= 0)
-            direction = -direction;
-        wxMouseEvent move = Mouse(wxEVT_MOTION, press + wxPoint(offset + 8, 0), true);
-        view.HandleMouseMove(move);
-    });
+    KelBenchViewFrames(
+        state, view,
+        [&] {
+            offset += 4 * direction;
+            if (offset >= 120 || offset <= 0)
+                direction = -direction;
+            wxMouseEvent move = Mouse(wxEVT_MOTION, press + wxPoint(offset + 8, 0), true);
+            view.HandleMouseMove(move);
+        },
+        [&] {
+            // The tooltip shows the dragged time: its own paint is part of the frame.
+            if (KelTrackingToolTip* tip = view.GetTrackingTip())
+                tip->Update();
+        });
+    state.counters["tip"] = view.GetTrackingTip() != nullptr && view.GetTrackingTip()->IsShownOnScreen();
     state.counters["outlines"] = static_cast<double>(pane.GetOutlines().size());
     pane.CancelPress();
     view.ReleasePress();

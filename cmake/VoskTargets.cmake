@@ -47,7 +47,10 @@ endfunction()
 
 function(vosk_test name)
     # SERIAL: the program's tests run while no other test runs (they type through the display).
-    cmake_parse_arguments(ARG "GUI;SERIAL" "" "LIBS;APART" ${ARGN})
+    # SCREEN: test patterns (as --gtest_filter takes them) of tests that click with the real pointer,
+    # need the input focus or read back what the display shows. Each test has a display of its own where
+    # Xvfb is there; without it they all share the one given, so these also run alone.
+    cmake_parse_arguments(ARG "GUI;SERIAL" "" "LIBS;APART;SCREEN" ${ARGN})
     _vosk_unity_apart(${ARG_APART})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
@@ -58,8 +61,17 @@ function(vosk_test name)
     endif()
     target_compile_definitions(${name} PRIVATE VOSK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     set_target_properties(${name} PROPERTIES VOSK_TEST_PROGRAM ON VOSK_TEST_GUI "${ARG_GUI}")
+    if(ARG_GUI)
+        # Each test process gets a display of its own: tests side by side share no clipboard, focus or pointer.
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-display)
+    endif()
     if(ARG_GUI AND ARG_SERIAL)
         gtest_discover_tests(${name} PROPERTIES LABELS gui RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+    elseif(ARG_GUI AND ARG_SCREEN)
+        list(JOIN ARG_SCREEN ":" screen)
+        gtest_discover_tests(${name} TEST_FILTER "${screen}"
+                             PROPERTIES LABELS gui RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
+        gtest_discover_tests(${name} TEST_FILTER "-${screen}" PROPERTIES LABELS gui DISCOVERY_TIMEOUT 60)
     elseif(ARG_GUI)
         gtest_discover_tests(${name} PROPERTIES LABELS gui DISCOVERY_TIMEOUT 60)
     else()

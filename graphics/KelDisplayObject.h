@@ -62,6 +62,9 @@ public:
     ~KelDisplayObject() override;
     KelDisplayObject& operator=(const KelDisplayObject&) = delete;
 
+    KelDisplayObject* AsDisplayObject() override { return this; }
+    const KelDisplayObject* AsDisplayObject() const override { return this; }
+
     bool Write(KelArchive& archive) const override;
     bool Read(KelArchive& archive) override;
     std::uint32_t GetArchiveSize() const override;

@@ -14,6 +14,7 @@
 
 class KelBlock;
 class KelDataRoot;
+class KelDisplayObject;
 
 constexpr std::uint32_t kKelEventClassMask = 0xFFFF0000;
 constexpr std::uint32_t kKelEventKindMask = 0xFFFF;
@@ -72,6 +73,10 @@ public:
     virtual std::uint32_t GetLifetime() const { return m_lifetime; }
     // The event's property sheet, opened on `firstPage`; true on OK. The base opens nothing.
     virtual bool Edit(KelWindowRef parent, KelBlock* block, int firstPage);
+    // The event as a display object, null for the kinds that are none; cheaper than a cast across the
+    // event classes' several bases, which compares type names at every level.
+    virtual KelDisplayObject* AsDisplayObject() { return nullptr; }
+    virtual const KelDisplayObject* AsDisplayObject() const { return nullptr; }
 
     std::uint32_t GetTypeCode() const { return m_typeCode; }
     std::uint32_t GetKind() const { return m_typeCode & kKelEventKindMask; }

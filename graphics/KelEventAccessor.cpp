@@ -4,11 +4,13 @@
 #include "core/KelDataRoot.h"
 #include "core/KelTextString.h"
 #include "core/KelTimebase.h"
+#include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelGraphicsEventObject.h"
 #include "graphics/KelGraphicsTrackParams.h"
 #include "graphics/KelKindColorHolder.h"
+#include "graphics/KelTextEvent.h"
 #include "resources/strings/KelStrings.h"
 
 #include <algorithm>
@@ -103,7 +105,7 @@ KelDisplayObject* KelEventAccessor::GetDisplayObject() const
     if ((m_event.GetTypeCode() & kKelEventClassMask) != kKelEventClassGraphics) {
         return nullptr;
     }
-    return dynamic_cast<KelDisplayObject*>(&m_event);
+    return m_event.AsDisplayObject();
 }
 
 std::string KelEventAccessor::GetKindName() const
@@ -283,8 +285,14 @@ int KelEventAccessor::GetTextCharCount() const
     if (!GetDisplayObject() || (GetKind() & kTextKinds) == 0) {
         return 0;
     }
-    const auto* holder = dynamic_cast<const KelEventTextHolder*>(&m_event);
-    return holder ? KelTextString(holder->GetEventText()).CountChars() : 0;
+    // Text and text block events keep their text in the text event; bitmap text keeps its own.
+    if (const auto* text = dynamic_cast<const KelTextEvent*>(&m_event)) {
+        return KelTextString(text->GetTextString()).CountChars();
+    }
+    if (const auto* bitmapText = dynamic_cast<const KelBitmapTextEvent*>(&m_event)) {
+        return KelTextString(bitmapText->GetTextString()).CountChars();
+    }
+    return 0;
 }
 
 std::uint32_t KelEventAccessor::GetWipeSequenceTotal() const

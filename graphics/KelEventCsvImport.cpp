@@ -57,6 +57,8 @@ struct CsvCreated {
     std::unique_ptr<KelEvent> event;
     KelBlock* block = nullptr;
     int blockIndex = 0;
+    // The sort key, read once rather than at every comparison.
+    std::uint32_t displayTime = 0;
 };
 
 } // namespace
@@ -268,20 +270,25 @@ void KelGraphicsEventOperator::ImportCsvEvents(KelWindowRef parent, std::map<int
             }
             KelEventAccessor(*event).FitTimesToTimebase(m_track.GetTimebase(), nullptr);
             if (IsTextKind(kind)) {
-                if (auto* object = dynamic_cast<KelDisplayObject*>(event.get())) {
+                if (KelDisplayObject* object = event->AsDisplayObject()) {
                     std::string text = GetStringField(fields, 4);
                     KelDisplayObject::WipeSequenceList steps = object->GetWipeSequenceList();
                     steps.resize(static_cast<std::size_t>(std::max(0, KelTextString(text).CountChars())), 0);
                     object->SetWipeSequenceList(steps);
                 }
             }
-            if (auto* image = dynamic_cast<KelImageEvent*>(event.get())) {
+            // Only the picture kinds name a file; a cast that fails costs a walk of every base.
+            const bool images = kind == kKelEventKindImage || kind == kKelEventKindImageTile;
+            const bool bitmaps = kind == kKelEventKindBitmap || kind == kKelEventKindBitmapTile;
+            auto* image = images ? dynamic_cast<KelImageEvent*>(event.get()) : nullptr;
+            auto* bitmap = bitmaps ? dynamic_cast<KelBitmapEvent*>(event.get()) : nullptr;
+            if (image) {
                 if (!named) {
                     image->SetImageNumber(placeholder++, false);
                 }
                 imageFiles.emplace(image->GetImageNumber(),
                                    named ? GetStringField(fields, 5) : std::string());
-            } else if (auto* bitmap = dynamic_cast<KelBitmapEvent*>(event.get())) {
+            } else if (bitmap) {
                 if (!named) {
                     bitmap->SetBitmapNumber(placeholder++, false);
                 }
@@ -369,8 +376,11 @@ void KelGraphicsEventOperator::ImportCsvEvents(KelWindowRef parent, std::map<int
         }
         KelEventAccessor(*item.event).ApplyEditablePlanes(planes);
     }
+    for (CsvCreated& item : created) {
+        item.displayTime = item.event->GetDisplayTime();
+    }
     std::stable_sort(created.begin(), created.end(), [](const CsvCreated& a, const CsvCreated& b) {
-        return a.event->GetDisplayTime() < b.event->GetDisplayTime();
+        return a.displayTime < b.displayTime;
     });
     for (CsvCreated& item : created) {
         item.block->InsertEventSorted(item.event.get(), true, true);

@@ -147,7 +147,7 @@ void KelGraphicsBlock::AttachEditor(KelBlockEditorFrame* frame, KelDocumentHost*
 void KelGraphicsBlock::CountUse(const KelEvent* event, bool add)
 {
     KelGraphicsTrackParams* params = KelFindGraphicsTrackParams(GetTrack());
-    const auto* object = dynamic_cast<const KelDisplayObject*>(event);
+    const KelDisplayObject* object = event->AsDisplayObject();
     if (!params || !object || (event->GetTypeCode() & kKelEventClassMask) != kKelEventClassGraphics) {
         return;
     }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -100,9 +101,11 @@ bool KelGraphicsEventOperator::InsertTrackItem(KelTrackItem* entry, bool record)
     try {
         m_track.InsertItemSorted(entry, record);
         return true;
-    } catch (...) {
-        return false;
+    } catch (const std::bad_alloc&) {
+    } catch (const KelArchiveException&) {
+    } catch (const KelUserException&) {
     }
+    return false;
 }
 
 void KelGraphicsEventOperator::DeleteBackdropColor(KelBackdropColorEvent* entry)
@@ -250,13 +253,15 @@ KelGraphicsBlock* KelGraphicsEventOperator::CreateBlockAt(std::uint32_t time)
         m_track.InsertEntrySorted(block, true);
         entry.release();
         return block;
-    } catch (...) {
-        entry.reset();
-        m_track.AddBusy();
-        KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
-        m_track.ReleaseBusy();
-        return nullptr;
+    } catch (const std::bad_alloc&) {
+    } catch (const KelArchiveException&) {
+    } catch (const KelUserException&) {
     }
+    entry.reset();
+    m_track.AddBusy();
+    KelMessageBoxId(kKelMemoryMessage, KelMsgIcon::Error);
+    m_track.ReleaseBusy();
+    return nullptr;
 }
 
 // ---- dropping ----
@@ -358,8 +363,11 @@ int KelGraphicsEventOperator::DropEvents(const std::vector<std::uint32_t>& times
         }
     } catch (const KelLoadError& error) {
         report.Add(error);
-    } catch (...) {
+    } catch (const KelArchiveException&) {
         // A read past the end, a memory failure or a missing time ends the drop; what was inserted stays.
+    } catch (const std::bad_alloc&) {
+    } catch (const std::out_of_range&) {
+    } catch (const KelUserException&) {
     }
     // A dropped event keeps an unknown terminal's name without a word, as it always did.
     report.ClearWarnings();

@@ -2,21 +2,27 @@
 // needs. Single-event pages by dialog id, then the pages of the "Multiple Events" sheet.
 #include "pages/KelPageFactory.h"
 
+#include "pages/KelBannerPage.h"
 #include "pages/KelBlinkPage.h"
 #include "pages/KelChangeColorPage.h"
 #include "pages/KelFadePage.h"
 #include "pages/KelMixPageBackdropColor.h"
 #include "pages/KelMixPageBase.h"
+#include "pages/KelMixPageBanner.h"
 #include "pages/KelMixPageBlink.h"
 #include "pages/KelMixPageChangeColor.h"
 #include "pages/KelMixPageFade.h"
+#include "pages/KelMixPageMove.h"
 #include "pages/KelMixPageReverse.h"
 #include "pages/KelMixPageTextBlock.h"
+#include "pages/KelMixPageWipeSeq.h"
+#include "pages/KelMovePage.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelParamPage.h"
 #include "pages/KelReversePage.h"
 #include "pages/KelTextBlockPage.h"
 #include "pages/KelTextPage.h"
+#include "pages/KelWipeSeqPage.h"
 
 void KelRegisterBuiltPages(KelPageFactory& f)
 {
@@ -27,6 +33,9 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(kKelPageText, &KelMakeEventPage<KelTextPage>);
     f.Add(kKelPageTextBlock, &KelMakeEventPage<KelTextBlockPage>);
     f.Add(kKelPageParameter, &KelMakeEventPage<KelParamPage>);
+    f.Add(kKelPageMove, &KelMakeEventPage<KelMovePage>);
+    f.Add(kKelPageWipeSequence, &KelMakeEventPage<KelWipeSeqPage>);
+    f.Add(kKelPageBanner, &KelMakeEventPage<KelBannerPage>);
 
     f.Add(KelMixPageId::Blink, &KelMakeMixPage<KelMixPageBlink>);
     f.Add(KelMixPageId::ChangeColor, &KelMakeMixPage<KelMixPageChangeColor>);
@@ -35,4 +44,7 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(KelMixPageId::BackdropColor, &KelMakeMixPage<KelMixPageBackdropColor>);
     f.Add(KelMixPageId::Base, &KelMakeMixPage<KelMixPageBase>);
     f.Add(KelMixPageId::TextBlock, &KelMakeMixPage<KelMixPageTextBlock>);
+    f.Add(KelMixPageId::Move, &KelMakeMixPage<KelMixPageMove>);
+    f.Add(KelMixPageId::WipeSeq, &KelMakeMixPage<KelMixPageWipeSeq>);
+    f.Add(KelMixPageId::Banner, &KelMakeMixPage<KelMixPageBanner>);
 }

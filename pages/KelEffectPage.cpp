@@ -16,10 +16,11 @@ KelEffectPage::KelEffectPage(int dialogId, std::uint32_t captionId, KelEffectFor
 void KelEffectPage::SetLifetimeLimit(std::uint32_t lifetime)
 {
     const std::uint32_t timeBase = GetTrack() ? KelTimeBaseOf(GetTrack()) : GetTimeBase();
-    m_limit = KelLifetimeLimitFor(lifetime, timeBase);
+    m_limit = AdjustLimit(KelLifetimeLimitFor(lifetime, timeBase));
     if (IsCreated()) {
         m_form.SetLimit(m_limit);
     }
+    OnLimitChanged();
 }
 
 std::vector<std::uint32_t> KelEffectPage::GetEffectTimes() const

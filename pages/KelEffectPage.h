@@ -44,6 +44,10 @@ public:
 
 protected:
     void CreateControls(wxWindow* panel) override;
+    // What a page makes of the limit it is given (the banner time never goes below its shortest), and
+    // what it does once the limit is stored.
+    virtual std::uint32_t AdjustLimit(std::uint32_t limit) const { return limit; }
+    virtual void OnLimitChanged() {}
     // The rows of kind Other, and anything below the groups.
     virtual void AddOtherRow(wxWindow* /*panel*/, wxFlexGridSizer* /*grid*/, const KelEffectRow& /*row*/) {}
     virtual void AddBelowGroups(wxWindow* /*panel*/, wxSizer* /*top*/) {}

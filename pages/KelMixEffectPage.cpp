@@ -20,10 +20,11 @@ KelMixEffectPage::KelMixEffectPage(int dialogId, std::uint32_t captionId, KelEff
 void KelMixEffectPage::SetLifetimeLimit(std::uint32_t lifetime)
 {
     const std::uint32_t timeBase = GetTrack() ? KelTimeBaseOf(GetTrack()) : GetTimeBase();
-    m_limit = KelLifetimeLimitFor(lifetime, timeBase);
+    m_limit = AdjustLimit(KelLifetimeLimitFor(lifetime, timeBase));
     if (IsCreated()) {
         m_form.SetLimit(m_limit);
     }
+    OnLimitChanged();
 }
 
 std::uint32_t KelMixEffectPage::GetLongestEffectTime() const

@@ -5,12 +5,13 @@
 
 #include "pages/KelEventPage.h"
 #include "pages/KelFirstPageControls.h"
+#include "pages/KelMainPageSources.h"
 #include "pages/KelTextAttributeControls.h"
 
 class KelBlockWidthSource;
 class KelTextEvent;
 
-class KelParamPage : public KelEventPage {
+class KelParamPage : public KelEventPage, public KelMainLifetimeSource {
 public:
     KelParamPage();
 
@@ -27,6 +28,7 @@ public:
     // The font size the Text Block tab checks its width against: the field's while it is shown.
     int GetFontSize() const { return m_attributes.ReadFontSize(); }
     int GetDisplayWidth() const { return m_displayWidth; }
+    std::uint32_t GetMainLifetime() const override { return m_shared.GetLifetimeShown(); }
     KelFirstPageControls& GetShared() { return m_shared; }
     KelTextAttributeControls& GetAttributes() { return m_attributes; }
 

@@ -7,6 +7,7 @@
 #include "app/controls/KelTimeField.h"
 #include "pages/KelBlockWidthSource.h"
 #include "pages/KelEventPage.h"
+#include "pages/KelMainPageSources.h"
 #include "pages/rules/KelTextPageRules.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ constexpr int kBackdrop = 366;
 constexpr int kBackdropButton = 374;
 } // namespace KelTextBlockIds
 
-class KelTextBlockPage : public KelEventPage, public KelBlockWidthSource {
+class KelTextBlockPage : public KelEventPage, public KelBlockWidthSource, public KelMainTextSource {
 public:
     KelTextBlockPage();
     ~KelTextBlockPage() override;
@@ -57,6 +58,7 @@ public:
     std::int32_t GetBlockWidth() const { return m_blockWidth; }
     std::uint32_t GetSpacing() const { return m_spacing; }
     const std::string& GetText() const { return m_text; }
+    std::string GetMainText() const override { return CurrentText(); }
     int GetDisplayWidth() const { return m_displayWidth; }
     KelEventTextEdit* GetTextEdit() const { return m_textEdit; }
     KelAlignedRichEdit* GetRichEdit() const { return m_richEdit; }

@@ -157,6 +157,11 @@ bool KelTextPage::OnInitDialog()
     return true;
 }
 
+std::string KelTextPage::GetMainText() const
+{
+    return m_textField ? m_textField->GetText() : m_text;
+}
+
 void KelTextPage::OnTextChanged()
 {
     EnableSheetOk(!m_textField->GetText().empty());

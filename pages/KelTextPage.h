@@ -5,6 +5,7 @@
 
 #include "pages/KelEventPage.h"
 #include "pages/KelFirstPageControls.h"
+#include "pages/KelMainPageSources.h"
 #include "pages/KelTextAttributeControls.h"
 
 #include <string>
@@ -19,7 +20,7 @@ constexpr int kPlainText = 1006;
 constexpr int kPalette = 1017;
 } // namespace KelTextPageIds
 
-class KelTextPage : public KelEventPage {
+class KelTextPage : public KelEventPage, public KelMainTextSource, public KelMainLifetimeSource {
 public:
     KelTextPage();
 
@@ -40,6 +41,8 @@ public:
     void OpenGlyphPalette();
 
     const std::string& GetText() const { return m_text; }
+    std::string GetMainText() const override;
+    std::uint32_t GetMainLifetime() const override { return m_shared.GetLifetimeShown(); }
     KelGlyphEditCtrl* GetTextField() const { return m_textField; }
     wxTextCtrl* GetPlainField() const { return m_plainField; }
     KelFirstPageControls& GetShared() { return m_shared; }

@@ -16,6 +16,7 @@
 #include "app/shell/KelAppDocumentEnvironment.h"
 #include "app/shell/KelAppGenerate.h"
 #include "app/shell/KelAppObjectOpeners.h"
+#include "app/shell/KelAppSoundOpeners.h"
 #include "app/shell/KelAppTerminalOpeners.h"
 #include "app/shell/KelRuntimeLoaders.h"
 #include "app/shell/KelSessionSettings.h"
@@ -227,6 +228,7 @@ bool KelApp::OnInit()
     KelRegisterGenerateOpeners(*this);
     KelRegisterTerminalOpeners(*this);
     KelRegisterObjectOpeners(*this, [this] { return GetMainFrame(); });
+    KelRegisterSoundOpeners(*this, m_modelRegistry);
     KelDocument::SetChangeListener([] { KelAppRefreshFileInfo(); });
     new wxDocTemplate(m_docManager.get(), "VOSK Document", "*.kel", "", "kel", "KelDocument",
                       "KelTrackChartView", CLASSINFO(KelDocument), CLASSINFO(KelTrackChartDocView));
@@ -458,6 +460,7 @@ void KelApp::Shutdown()
     }
     m_docManager.reset();
     KelUnregisterObjectOpeners();
+    KelUnregisterSoundOpeners(m_modelRegistry);
     KelDocument::SetEnvironment(nullptr);
     KelDocument::SetFolderSettings(nullptr);
     KelColorSheet::SetSettings(nullptr);

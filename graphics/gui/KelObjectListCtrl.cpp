@@ -8,14 +8,17 @@
 
 class KelObjectListHeader : public wxHeaderCtrl {
 public:
-    explicit KelObjectListHeader(wxWindow* parent) : wxHeaderCtrl(parent, wxID_ANY)
+    KelObjectListHeader(wxWindow* parent, const std::vector<KelObjectListColumn>& columns)
+        : wxHeaderCtrl(parent, wxID_ANY)
     {
-        m_columns[0] = wxHeaderColumnSimple("", 30, wxALIGN_LEFT, 0);
-        m_columns[1] = wxHeaderColumnSimple("Image", 150, wxALIGN_LEFT, wxCOL_RESIZABLE);
-        m_columns[2] = wxHeaderColumnSimple("Information", 275, wxALIGN_LEFT, wxCOL_RESIZABLE);
-        SetColumnCount(3);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            m_columns.emplace_back(columns[i].title, columns[i].width, wxALIGN_LEFT,
+                                   i == 0 ? 0 : wxCOL_RESIZABLE);
+        }
+        SetColumnCount(static_cast<unsigned>(m_columns.size()));
     }
 
+    int GetCount() const { return static_cast<int>(m_columns.size()); }
     void SetWidth(int column, int width)
     {
         m_columns[column].SetWidth(width);
@@ -34,8 +37,7 @@ protected:
     const wxHeaderColumn& GetColumn(unsigned int idx) const override { return m_columns[idx]; }
 
 private:
-    wxHeaderColumnSimple m_columns[3]{wxHeaderColumnSimple(""), wxHeaderColumnSimple(""),
-                                      wxHeaderColumnSimple("")};
+    std::vector<wxHeaderColumnSimple> m_columns;
 };
 
 class KelObjectListBox : public wxVListBox {
@@ -50,11 +52,13 @@ public:
 
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
     {
-        if (const KelObjectRow* row = m_owner->m_rows(n)) {
+        if (m_owner->m_drawer) {
+            m_owner->m_drawer(dc, rect, n, IsSelected(n));
+        } else if (const KelObjectRow* row = m_owner->m_rows(n)) {
             m_owner->m_painter.Paint(dc, rect, *row, IsSelected(n), GetClientSize().x);
         }
     }
-    wxCoord OnMeasureItem(size_t) const override { return KelObjectRowPainter::kRowHeight; }
+    wxCoord OnMeasureItem(size_t) const override { return m_owner->m_rowHeight; }
     // The row paints its whole rectangle, selection included.
     void OnDrawBackground(wxDC&, const wxRect&, size_t) const override {}
 
@@ -65,7 +69,26 @@ private:
 KelObjectListCtrl::KelObjectListCtrl(wxWindow* parent, wxWindowID id, RowSource rows, bool singleSelection)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN), m_rows(std::move(rows))
 {
-    m_header = new KelObjectListHeader(this);
+    Build({{"", 30}, {"Image", 150}, {"Information", 275}}, singleSelection);
+}
+
+KelObjectListCtrl::KelObjectListCtrl(wxWindow* parent, wxWindowID id,
+                                     const std::vector<KelObjectListColumn>& columns, int rowHeight,
+                                     RowDrawer drawer, bool singleSelection)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN), m_drawer(std::move(drawer)),
+      m_rowHeight(rowHeight)
+{
+    Build(columns, singleSelection);
+}
+
+int KelObjectListCtrl::GetColumnCount() const
+{
+    return m_header->GetCount();
+}
+
+void KelObjectListCtrl::Build(const std::vector<KelObjectListColumn>& columns, bool singleSelection)
+{
+    m_header = new KelObjectListHeader(this, columns);
     m_box = new KelObjectListBox(this, singleSelection);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_header, 0, wxEXPAND);
@@ -101,6 +124,10 @@ void KelObjectListCtrl::OnResizing(wxHeaderCtrlEvent& event)
         return;
     }
     m_header->SetWidth(event.GetColumn(), std::max(0, event.GetWidth()));
+    if (m_drawer) {
+        m_box->Refresh();
+        return;
+    }
     m_painter.SetColumnWidths({m_header->GetWidth(0), m_header->GetWidth(1), m_header->GetWidth(2)});
     m_painter.Forget();
     m_box->Refresh();
@@ -187,12 +214,12 @@ void KelObjectListCtrl::SetHeaderImages(int iconColumnImage, int informationColu
 
 int KelObjectListCtrl::GetColumnWidth(int column) const
 {
-    return column >= 0 && column < 3 ? m_header->GetWidth(column) : 0;
+    return column >= 0 && column < m_header->GetCount() ? m_header->GetWidth(column) : 0;
 }
 
 wxString KelObjectListCtrl::GetColumnTitle(int column) const
 {
-    return column >= 0 && column < 3 ? m_header->GetTitle(column) : wxString();
+    return column >= 0 && column < m_header->GetCount() ? m_header->GetTitle(column) : wxString();
 }
 
 wxHeaderCtrl* KelObjectListCtrl::GetHeader() const

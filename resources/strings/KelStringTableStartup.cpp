@@ -35,6 +35,7 @@ const KelStringRow kRows[] = {
     {20117, "The total number of image, bitmap objects and bitmap text events exceeds %d.",
      "イメージ、ビットマップオブジェクトとビットマップテキストイベントの合計が %d を超えています。"},
     {25211, "No sound device (silent).", "サウンドデバイスなし (無音)"},
+    {25212, "No sound font (score notes silent).", "サウンドフォントなし (スコアの音は無音)"},
     {20119, "Audio events playing at same time are located on same channel.",
      "同時に再生されるオーディオイベントが同じチャンネルにあります。"},
     {25008, "Terminal information not readable.  Impossible to start",

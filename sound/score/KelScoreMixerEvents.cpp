@@ -376,7 +376,8 @@ bool KelScoreTrackProcessor::EditWaveEvent(KelScoreEvent* event, std::uint32_t t
         choice.lengthMs > 0 ? choice.lengthMs : item != nullptr ? static_cast<std::int32_t>(item->GetLengthMs()) : 0;
     const auto at = static_cast<std::uint32_t>(std::clamp<std::int64_t>(choice.time + offset, 0, UINT32_MAX));
     return CommitSheetChoice(m_track, *event, [&] {
-        event->SetAudioNote(at, length, choice.channel, choice.index, m_track.GetGateTimeBase(), -1, true);
+        event->SetAudioNote(at, length, choice.channel, choice.index, m_track.GetGateTimeBase(),
+                            choice.velocity, true);
         event->SetWaveNote(true);
         event->SetReserved(-1);
     });

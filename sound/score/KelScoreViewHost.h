@@ -29,6 +29,8 @@ struct KelScoreSheetChoice {
     int index = -1;
     // The audio page's note length in ms; 0 takes the item's length.
     std::int32_t lengthMs = 0;
+    // The audio page's velocity, 0..127; -1 for none.
+    int velocity = -1;
     // Set by the page on Cancel too: the sheet was opened from the track chart.
     bool openedFromChart = false;
 };

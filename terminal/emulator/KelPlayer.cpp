@@ -13,6 +13,7 @@
 #include "terminal/emulator/KelDibSurface.h"
 #include "terminal/emulator/KelEmulatorLibrary.h"
 #include "terminal/emulator/KelPlayerEventSink.h"
+#include "terminal/emulator/KelSoundOutputNote.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::uint32_t kMsgEmulatorMissing = 33074;
 // Our own: the stand-in's sound goes to the null sink.
-constexpr std::uint32_t kMsgNoSoundDevice = 25211;
 constexpr std::uint32_t kMsgEmulatorFailed = 5010;
 constexpr std::uint32_t kMsgContentFailed = 5011;
 constexpr std::uint32_t kMsgTooManyImages = 20117;
@@ -224,12 +224,11 @@ void KelPlayer::NoteSoundOutput()
     if (m_soundNoted || !m_soundNote) {
         return;
     }
-    // Bit 0: a device plays the sound; without it the null sink keeps the clock. A library that does not
-    // know the code answers negative and says nothing.
-    const std::int32_t output = m_library.DeviceControlEx(kTqpiDeviceSoundOutput, 0, nullptr);
-    if (output >= 0 && (output & 1) == 0) {
+    // Without a device the null sink keeps the clock; without the sound font the score's notes are silent.
+    const std::uint32_t note = KelSoundOutputNote(m_library.DeviceControlEx(kTqpiDeviceSoundOutput, 0, nullptr));
+    if (note != 0) {
         m_soundNoted = true;
-        m_soundNote(kMsgNoSoundDevice);
+        m_soundNote(note);
     }
 }
 

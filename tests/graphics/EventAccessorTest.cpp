@@ -1,7 +1,9 @@
 #include "GfxTestObjects.h"
 
+#include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelControlEvent.h"
 #include "graphics/KelEventAccessor.h"
+#include "graphics/KelTextEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,19 @@ TEST(EventAccessor, CoordinateSystemsReplaceOnlyTheirPair)
     EXPECT_EQ(event->GetCoordinateFlags(), 0b0110u);
     EXPECT_EQ(accessor.GetXCoordinateSystem(), 1u);
     EXPECT_EQ(accessor.GetYCoordinateSystem(), 2u);
+}
+
+TEST(EventAccessor, TextKindsCountTheCharactersOfTheirText)
+{
+    GfxDocumentFixture doc;
+    KelTextEvent text(&doc.root, nullptr);
+    text.SetText("\tAB\nC"); // tab and line feed are no characters
+    KelBitmapTextEvent bitmapText(&doc.root, nullptr);
+    bitmapText.SetText("WXYZ");
+    StandInEvent rectangle(&doc.root, nullptr, 0x40010);
+    EXPECT_EQ(KelEventAccessor(text).GetTextCharCount(), 3);
+    EXPECT_EQ(KelEventAccessor(bitmapText).GetTextCharCount(), 4);
+    EXPECT_EQ(KelEventAccessor(rectangle).GetTextCharCount(), 0);
 }
 
 } // namespace

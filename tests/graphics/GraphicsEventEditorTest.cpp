@@ -1,6 +1,7 @@
 #include "BlockEditSinks.h"
 #include "VisibleEventFixture.h"
 
+#include "core/KelAnsiText.h"
 #include "graphics/KelEventFactory.h"
 #include "graphics/KelEventGroupAccessor.h"
 #include "graphics/KelGraphicsEventEditor.h"
@@ -204,6 +205,17 @@ TEST(BlockTextEdits, PastedLinesAreCutAtTheOutputLimit)
         EXPECT_TRUE(KelEventGroupAccessor(*t.f.doc.block).PasteText(nullptr));
         EXPECT_EQ(t.Texts(), c.texts);
     }
+}
+
+TEST(BlockTextEdits, PastedTextOfOtherProgramsIsUtf8AndBecomesTheCodePagesBytes)
+{
+    TextFixture t;
+    t.clipboard.hasText = true;
+    t.clipboard.text = "caf\xC3\xA9 \xE3\x81\x82";
+    ASSERT_TRUE(KelEventGroupAccessor(*t.f.doc.block).PasteText(nullptr));
+    ASSERT_EQ(t.Texts().size(), 1u);
+    EXPECT_EQ(t.Texts()[0], KelUtf8ToAnsi(t.clipboard.text));
+    EXPECT_NE(t.Texts()[0], t.clipboard.text) << "stored as UTF-8";
 }
 
 TEST(BlockTextEdits, PasteTextWithoutTextOnTheClipboardRefuses)

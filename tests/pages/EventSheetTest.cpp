@@ -12,7 +12,8 @@
 
 namespace {
 
-const std::vector<wxString> kTextTabs = {"Text", "Wipe", "Blink", "Color Blink", "Fade"};
+const std::vector<wxString> kTextTabs = {"Text",  "Wipe",        "Wipe Sequence", "Banner",
+                                          "Blink", "Color Blink", "Fade",          "Move"};
 
 // A page standing in for one that comes later: it only shows.
 class StandInPage : public KelEventPage {
@@ -92,7 +93,7 @@ TEST_F(EventSheetTest, FirstPageNamesTheTabShownFirst)
     const Case cases[] = {
         {kKelPageDefault, &KelPageFactory::Program(), "Text"},
         {kKelPageBlink, &KelPageFactory::Program(), "Blink"},
-        {kKelPageMove, &KelPageFactory::Program(), "Text"}, // no Move page yet: the first tab
+        {kKelPageMove, &KelPageFactory::Program(), "Move"},
         {kKelPageMove, &withMove, "Text Event"},            // the stand-in's label
     };
     KelTextEvent* text = AddText(0, 5000);
@@ -144,7 +145,7 @@ TEST_F(EventSheetTest, TheBitmapTextSheetAppliesItsHiddenPagesToo)
         EXPECT_TRUE(sheet.PressOK());
     });
     EditEvent(bitmapText);
-    EXPECT_EQ(tabs, std::vector<wxString>{"Wipe"});
+    EXPECT_EQ(tabs, (std::vector<wxString>{"Wipe", "Wipe Sequence"}));
     EXPECT_EQ(ObjectAt(0)->GetBlinkDisplayTime(), 165110u);
 }
 

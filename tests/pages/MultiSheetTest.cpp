@@ -62,10 +62,12 @@ TEST_F(MultiSheetTest, TheSelectionsKindsChooseTheTabsThatExist)
         std::vector<wxString> tabs; // none: no sheet shows
     };
     const Case cases[] = {
-        {"text", {AddText(0, 5000), AddText(100, 5000)}, {"Base", "Blink", "Fade", "Wipe", "Color Blink "}},
+        {"text",
+         {AddText(0, 5000), AddText(100, 5000)},
+         {"Base", "Banner", "Blink", "Fade", "Move", "Wipe", "Color Blink ", "Wipe Sequence"}},
         {"image and rectangle",
          {add(new KelImageEvent(&root, block), 200), add(new KelRectangleEvent(&root, block), 300)},
-         {"Base", "Blink", "Fade"}},
+         {"Base", "Banner", "Blink", "Fade", "Move"}},
         {"control events alone", {add(new KelControlEvent(&root, block), 400)}, {"Base"}},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include "graphics/KelGraphicsTrackParams.h"
 #include "resources/strings/KelStrings.h"
 #include "sound/KelTempoMap.h"
+#include "views/graphics/KelBandFrame.h"
 #include "views/graphics/KelGraphicsPaneDraw.h"
 #include "views/graphics/pane/KelPaneScopes.h"
 
@@ -198,11 +199,16 @@ void KelGraphicsTrackView::InitialUpdate(KelDataRoot* root)
     SetCurrentTime(0);
 }
 
-void KelGraphicsTrackView::SetScrollHeight()
+wxSize KelGraphicsTrackView::ScrollSizes() const
 {
     const int paneHeight = m_pane ? m_pane->GetHeight() : 0;
     const int height = std::max(GetClientSize().y + 1, kRulerHeight + paneHeight + 20 + 1);
-    SetScrollSizes(wxSize(static_cast<int>(std::min<std::int64_t>(m_extent, INT32_MAX)), height));
+    return wxSize(static_cast<int>(std::min<std::int64_t>(m_extent, INT32_MAX)), height);
+}
+
+void KelGraphicsTrackView::SetScrollHeight()
+{
+    SetScrollSizes(ScrollSizes());
 }
 
 void KelGraphicsTrackView::UpdateLayout()
@@ -567,7 +573,9 @@ bool KelGraphicsTrackView::OnScrollBy(const wxSize& amount, bool doScroll)
     else if (dx > 0 && n > limit)
         m_extent += n - limit;
     m_extent = std::min<std::int64_t>(m_extent, INT32_MAX);
-    SetScrollHeight();
+    // The bars are set again only when the range changed: a scroll within it moves their thumbs.
+    if (ScrollSizes() != GetTotalSize())
+        SetScrollHeight();
     const std::int64_t newLimit = std::max<std::int64_t>(0, m_extent - clientWidth);
     const std::int64_t clamped = std::clamp<std::int64_t>(n, 0, newLimit);
     m_neighbours->SetHorizontalRange(m_extent, clamped);
@@ -627,23 +635,26 @@ void KelGraphicsTrackView::DrawOverlay(wxDC& dc)
     KelDrawTimeMarker(dc, x, 0);
     if (m_ruler)
         KelDrawSelectedMarks(dc, *m_ruler, kOriginX - GetScrollPosition().x, 0);
-    // Drag outlines: two-pixel frames, dark with a light dotted line on them.
+    // Drag outlines: two-pixel frames, dark with a light dotted line on them. Those wholly outside the
+    // client area are left out (nothing of them would show); the pens are made once.
+    static const wxPen frame(*wxBLACK, 2);
+    static const wxPen dots(*wxWHITE, 1, wxPENSTYLE_DOT);
+    const wxRect shown(wxPoint(0, 0), GetClientSize());
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (const KelDragOutline& outline : m_pane->GetOutlines()) {
         const wxRect r = PaneToClient(outline.current);
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(*wxBLACK, 2));
-        dc.DrawRectangle(r.x + 1, r.y + 1, std::max(2, r.width), std::max(2, r.height));
-        dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
-        dc.DrawRectangle(r.x + 1, r.y + 1, std::max(2, r.width), std::max(2, r.height));
+        const wxRect drawn(r.x + 1, r.y + 1, std::max(2, r.width), std::max(2, r.height));
+        if (!wxRect(drawn).Inflate(2).Intersects(shown))
+            continue;
+        dc.SetPen(frame);
+        dc.DrawRectangle(drawn);
+        dc.SetPen(dots);
+        dc.DrawRectangle(drawn);
     }
     if (m_pane->GetPressMode() == KelGraphicsTrackPane::kPressBand && m_pane->IsButtonHeld()) {
         // The rubber band: a dark frame with a light dotted one on it shows over every colour.
         const wxRect band = PaneToClient(m_pane->GetBand());
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(*wxBLACK, 1));
-        dc.DrawRectangle(band.x, band.y, band.width + 1, band.height + 1);
-        dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
-        dc.DrawRectangle(band.x, band.y, band.width + 1, band.height + 1);
+        KelDrawBandFrame(dc, wxRect(band.x, band.y, band.width + 1, band.height + 1));
     }
 }
 

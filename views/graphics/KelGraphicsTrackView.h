@@ -263,6 +263,7 @@ private:
     int PaneToClientX(int paneX) const;
     wxRect PaneToClient(const KelRowRect& rect) const;
     void CopyScale(KelTrackChartRow& row) const;
+    wxSize ScrollSizes() const;
     void SetScrollHeight();
     void SelectGraphicsTrack(bool select);
     bool InRuler(const wxPoint& client) const { return client.y < KelTimeRulerPane::kHeight; }

@@ -1,11 +1,13 @@
 // The graphics track view's pixels over a document of many labelled bars, wipes, sequences, hidden
 // planes, selected events and backdrop entries: a buffer scrolled step by step shows what one drawing of
-// the whole client area shows, and the drawing through cairo gives the pixels of the toolkit's calls.
+// the whole client area shows, the drawing through cairo gives the pixels of the toolkit's calls, and so
+// does the rubber band's frame drawn from its learnt dots.
 #include "GfxTestObjects.h"
 
 #include "app/drawing/KelPainter.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsBlock.h"
+#include "views/graphics/KelBandFrame.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,47 @@ TEST_F(GraphicsViewPixelsTest, DrawingThroughCairoGivesTheToolkitsPixels)
         const wxImage toolkit = Painted();
         KelPainter::UseToolkitCalls(false);
         EXPECT_EQ(Differences(fast, toolkit), 0);
+    }
+}
+
+TEST(GraphicsBandFrameTest, TheFrameGivesTheToolkitsPixelsOverAnyGround)
+{
+    // A ground of every kind of pixel, so that a corner that depends on what lies under it shows it.
+    const wxSize size(1100, 760);
+    wxImage ground(size);
+    unsigned seed = 12345;
+    for (int i = 0; i < size.x * size.y * 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        ground.GetData()[i] = static_cast<unsigned char>(seed >> 16);
+    }
+    const auto drawn = [&](const wxRect& frame, bool stroked) {
+        // What the frame can reach and a margin: small frames are compared over a small ground.
+        const wxSize reach(std::clamp(frame.GetRight() + 10, 50, size.x),
+                           std::clamp(frame.GetBottom() + 10, 50, size.y));
+        wxBitmap bitmap(ground.GetSubImage(wxRect(reach)));
+        {
+            wxMemoryDC dc(bitmap);
+            if (stroked)
+                KelStrokeBandFrame(dc, frame);
+            else
+                KelDrawBandFrame(dc, frame);
+        }
+        return bitmap.ConvertToImage();
+    };
+    std::vector<wxRect> frames;
+    for (int w = 10; w < 20; ++w) {
+        for (int h = 10; h < 20; ++h)
+            frames.emplace_back(30 + w, 40 + h, w, h);
+    }
+    // Long sides, every width and height modulo four, partly outside, too small for the dots' pattern.
+    for (const wxRect& r : {wxRect(5, 7, 1001, 701), wxRect(20, 30, 1002, 13), wxRect(20, 30, 14, 703),
+                            wxRect(3, 3, 1003, 702), wxRect(-40, -17, 600, 400), wxRect(700, 500, 600, 400),
+                            wxRect(100, 100, 1, 1), wxRect(100, 100, 2, 50), wxRect(100, 100, 50, 3)})
+        frames.push_back(r);
+    for (const wxRect& frame : frames) {
+        SCOPED_TRACE(testing::Message()
+                     << frame.x << "," << frame.y << " " << frame.width << " x " << frame.height);
+        EXPECT_EQ(Differences(drawn(frame, false), drawn(frame, true)), 0);
     }
 }
 

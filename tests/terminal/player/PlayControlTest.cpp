@@ -7,6 +7,7 @@
 #include "graphics/KelBitmapTextEvent.h"
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelSoundParts.h"
+#include "terminal/emulator/KelSoundOutputNote.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -278,4 +279,21 @@ TEST_F(PlayerFixture, WithoutASoundDeviceTheStatusNoteComesOncePerRun)
     ASSERT_TRUE(first);
     ASSERT_TRUE(second);
     EXPECT_EQ(notes, std::vector<std::uint32_t>{25211});
+}
+
+TEST(SoundOutputNote, ADeviceWithoutTheSoundFontIsToldAndNoDeviceSaysItAll)
+{
+    const struct {
+        std::int32_t output;
+        std::uint32_t note;
+    } cases[] = {
+        {-1, 0},                    // a library that does not know the code
+        {0, kKelMsgNoSoundDevice},  // the null sink
+        {2, kKelMsgNoSoundDevice},  // no device and no sound font: all is silent anyway
+        {1, 0},                     // a device and the sound font
+        {3, kKelMsgNoSoundFont},    // a device, but the score's notes are silent
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KelSoundOutputNote(c.output), c.note) << c.output;
+    }
 }

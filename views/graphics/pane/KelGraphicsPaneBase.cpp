@@ -71,6 +71,12 @@ void StackRect(KelRowRect& rect, const std::vector<KelRowRect>& earlier)
     }
 }
 
+// A row's size is measured from its items: rows that start right of or below the point are not.
+bool RowContains(const KelBlockRow& row, int x, int y)
+{
+    return x >= row.GetLeft() && y >= row.GetTop() && KelRectContains(row.GetRect(), x, y);
+}
+
 } // namespace
 
 KelGraphicsPaneBase::KelGraphicsPaneBase(KelDataRoot* root, KelGraphicsPaneHost* view,
@@ -266,7 +272,7 @@ KelBlockRow* KelGraphicsPaneBase::FindBlockRow(const KelBlock* block) const
 
 KelBlockRow* KelGraphicsPaneBase::GetBlockRowAt(int x, int y) const
 {
-    return FindFirst(m_rows, [&](const KelBlockRow& row) { return KelRectContains(row.GetRect(), x, y); });
+    return FindFirst(m_rows, [&](const KelBlockRow& row) { return RowContains(row, x, y); });
 }
 
 KelBlock* KelGraphicsPaneBase::GetBlockAt(int x, int y) const
@@ -342,9 +348,9 @@ int KelGraphicsPaneBase::HitTest(int x, int y) const
     int code = kKelPaneHitNone;
     bool inRow = false;
     KelForEach(m_rows, [&](const KelBlockRow& row) {
-        const KelRowRect r = row.GetRect();
-        if (!KelRectContains(r, x, y))
+        if (!RowContains(row, x, y))
             return;
+        const KelRowRect r = row.GetRect();
         inRow = true;
         const int rowX = x - row.GetOrigin().x;
         const int rowY = y - row.GetTop() - row.GetOrigin().y;
