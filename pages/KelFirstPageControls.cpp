@@ -11,6 +11,7 @@
 #include "pages/KelEffectPage.h"
 #include "pages/KelLifetimeLimit.h"
 #include "pages/KelPageText.h"
+#include "pages/KelWipeSeqPage.h"
 #include "pages/dialogs/KelDialogFields.h"
 #include "pages/dialogs/KelSpinBinding.h"
 
@@ -451,9 +452,10 @@ void KelFirstPageControls::TakeParamSet(const KelParamType& set)
         if (auto* wipe = dynamic_cast<KelChangeColorPage*>(page)) {
             wipe->SetAfterWipeColors(set.textChangedColor.GetValue(), set.backgroundChangedColor.GetValue(),
                                      set.edgeChangedColor.GetValue());
-        } else if (auto* partner = dynamic_cast<KelAfterWipeColorsPartner*>(page)) {
-            partner->SetTextColorAfterWipe(set.textChangedColor.GetValue());
-            partner->SetBackdropColorAfterWipe(set.backgroundChangedColor.GetValue());
+        } else if (auto* sequence = dynamic_cast<KelWipeSeqPage*>(page)) {
+            sequence->SetAfterWipeColors(set.textChangedColor.GetValue(),
+                                         set.backgroundChangedColor.GetValue(),
+                                         set.edgeChangedColor.GetValue());
         }
     }
     if (m_onParamTaken) {

@@ -16,6 +16,7 @@
 #include "pages/KelLifetimeLimit.h"
 #include "pages/KelMixEffectPage.h"
 #include "pages/KelMixPageChangeColor.h"
+#include "pages/KelMixParamColorsPartner.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"
 #include "pages/dialogs/KelDialogFields.h"

@@ -24,15 +24,6 @@ class wxCheckBox;
 class wxChoice;
 struct KelParamType;
 
-// An effect tab of the multi-event sheet that takes a parameter set's colours when the author answers
-// Yes on the Base tab (the Banner tab its backdrop colour, the Wipe Sequence tab its colours after
-// the wipe), each by its own switch and decided flags.
-class KelMixParamColorsPartner {
-public:
-    virtual ~KelMixParamColorsPartner() = default;
-    virtual void TakeParamSetColors(const KelParamType& set) = 0;
-};
-
 namespace KelMixBaseIds {
 constexpr int kParameter = 1143;
 constexpr int kTextCheck = 394;

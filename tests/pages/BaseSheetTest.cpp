@@ -8,10 +8,13 @@
 #include "core/KelTimebase.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelImageEvent.h"
+#include "graphics/KelRectangleEvent.h"
 #include "graphics/KelTextBlockEvent.h"
 #include "pages/KelFirstPageControls.h"
+#include "pages/KelMixPageBanner.h"
 #include "pages/KelMixPageBase.h"
 #include "pages/KelMixPageTextBlock.h"
+#include "pages/KelMixPageWipeSeq.h"
 #include "tests/support/KelEditionScope.h"
 
 #include <algorithm>
@@ -61,6 +64,8 @@ protected:
         return events;
     }
     KelTextEvent* TextAt(int index) const { return dynamic_cast<KelTextEvent*>(block->GetEventAt(index)); }
+
+    KelGraphicsTrackInfo m_info;
 };
 
 wxString ListShown(const KelPropertyPage& page, int id)
@@ -91,6 +96,76 @@ TEST_F(BaseSheetTest, AParameterAnsweredNoChangesOnlyTheNumbersOfTextAndImage)
     }
     EXPECT_EQ(TextAt(0)->GetTextColor(), textColor);
     EXPECT_EQ(UndoSteps(), 1u);
+}
+
+TEST_F(BaseSheetTest, AParameterAnsweredYesGivesItsColoursToTheBannerAndWipeSequenceTabsThatAreOn)
+{
+    m_info = track->GetTrackInfo();
+    KelParamType& set = m_info.paramSets[static_cast<std::size_t>(KelParamSetIndex(0x41))];
+    set.textColor = KelColor(0x0000F8);
+    set.backgroundColor = KelColor(0x00F800);
+    set.textChangedColor = KelColor(0x00F8F8);
+    set.backgroundChangedColor = KelColor(0xF8F800);
+    track->SetTrackInfo(m_info);
+    struct Case {
+        const char* what;
+        bool effectsOn;
+        bool sameColors;
+    };
+    const Case cases[] = {
+        {"on, colours shared", true, true},
+        {"on, colours differ", true, false},
+        {"off", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            KelTextEvent* text = AddCounted(i * 100);
+            text->SetWipeSequenceDesignation(c.effectsOn ? 1 : 0);
+            text->SetBannerDesignation(c.effectsOn ? 1 : 0);
+            text->SetTextColorAfterWipe(KelColor(c.sameColors ? 0x111111 : 0x111111 * (i + 1)));
+            text->SetBackdropColorAfterWipe(KelColor(c.sameColors ? 0x222222 : 0x222222 * (i + 1)));
+            auto* rectangle = new KelRectangleEvent(&root, block);
+            rectangle->SetLifetime(5000);
+            rectangle->SetDisplayTime(i * 100 + 50, false, nullptr);
+            rectangle->SetBannerDesignation(c.effectsOn ? 1 : 0);
+            rectangle->SetBackdropColor(KelColor(c.sameColors ? 0x333333 : 0x333333 * (i + 1)));
+            block->InsertEventSorted(rectangle, false, false);
+        }
+        std::vector<KelColor> rectanglesBefore;
+        for (KelEvent* event : Events()) {
+            if (event->GetKind() == kKelEventKindRectangle) {
+                rectanglesBefore.push_back(dynamic_cast<KelDisplayObject*>(event)->GetBackdropColor());
+            }
+        }
+        // The Change Color tab takes the colours after the wipe by its own rule: the Wipe Sequence
+        // tab's own swatches show what it took.
+        const bool taken = c.effectsOn && c.sameColors;
+        KelAnsweredMessages answers(kKelAnswerYes);
+        OnTab(Events(), "Base", [taken](KelPropertySheetOnTop& sheet) {
+            KelPageOf<KelMixPageBase>(sheet)->ChooseParameter(1); // "Unknown (41h)"
+            auto* sequence = KelPageOf<KelMixPageWipeSeq>(sheet);
+            ASSERT_NE(sequence, nullptr);
+            EXPECT_EQ(sequence->GetTextColorField().GetColor() == KelColor(0x00F8F8).GetValue(), taken);
+            EXPECT_EQ(sequence->GetBackgroundColorField().GetColor() == KelColor(0xF8F800).GetValue(), taken);
+            auto* banner = KelPageOf<KelMixPageBanner>(sheet);
+            ASSERT_NE(banner, nullptr);
+            EXPECT_EQ(banner->GetColorField().GetColor() == KelColor(0x00F800).GetValue(), taken);
+        });
+        std::size_t rectangles = 0;
+        for (KelEvent* event : Events()) {
+            auto* object = dynamic_cast<KelDisplayObject*>(event);
+            EXPECT_EQ(object->GetParameter(), 0x41);
+            if (event->GetKind() == kKelEventKindRectangle) {
+                EXPECT_EQ(object->GetBackdropColor(),
+                          taken ? KelColor(0x00F800) : rectanglesBefore[rectangles]);
+                ++rectangles;
+            }
+        }
+        while (block->GetEventCount() > 0) {
+            block->DeleteEventAtIndex(0, false);
+        }
+    }
 }
 
 TEST_F(BaseSheetTest, ThreeEventsMovedToAnotherParameterMoveBothUseCountsByThree)

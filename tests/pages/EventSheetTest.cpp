@@ -13,7 +13,7 @@
 namespace {
 
 const std::vector<wxString> kTextTabs = {"Text",  "Wipe",        "Wipe Sequence", "Banner",
-                                          "Blink", "Color Blink", "Fade",          "Move"};
+                                         "Blink", "Color Blink", "Fade",          "Move"};
 
 // A page standing in for one that comes later: it only shows.
 class StandInPage : public KelEventPage {
@@ -94,7 +94,7 @@ TEST_F(EventSheetTest, FirstPageNamesTheTabShownFirst)
         {kKelPageDefault, &KelPageFactory::Program(), "Text"},
         {kKelPageBlink, &KelPageFactory::Program(), "Blink"},
         {kKelPageMove, &KelPageFactory::Program(), "Move"},
-        {kKelPageMove, &withMove, "Text Event"},            // the stand-in's label
+        {kKelPageMove, &withMove, "Text Event"}, // the stand-in's label
     };
     KelTextEvent* text = AddText(0, 5000);
     for (const Case& c : cases) {

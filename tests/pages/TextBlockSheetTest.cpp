@@ -11,6 +11,7 @@
 #include "pages/KelFirstPageControls.h"
 #include "pages/KelParamPage.h"
 #include "pages/KelTextBlockPage.h"
+#include "pages/KelWipeSeqPage.h"
 #include "pages/dialogs/KelSpinBinding.h"
 #include "tests/support/KelEditionScope.h"
 
@@ -141,6 +142,24 @@ TEST_F(TextBlockSheetTest, A128ByteTextLeavesTheTabAnd129AreRefused)
         EXPECT_EQ(answers.ids.size(), length == 129 ? 1u : 0u);
         block->DeleteEventAtIndex(0, false);
     }
+}
+
+TEST_F(TextBlockSheetTest, TheWipeSequenceBarShowsTheTextAndTheParameterTabsLifetimeTypedSoFar)
+{
+    KelTextBlockEvent* event = AddTextBlock(0, 12);
+    KelWhenSheetShows("Text Block Event", [](KelPropertySheetOnTop& sheet) {
+        auto* page = KelPageOf<KelTextBlockPage>(sheet);
+        page->GetTextEdit()->SetText("Hello\r\nthere");
+        KelClickTab(sheet, "Parameter");
+        KelType(*sheet.GetActivePage(), KelFirstPageIds::kLifetime, "3000");
+        KelClickTab(sheet, "Wipe Sequence");
+        auto* sequence = KelPageOf<KelWipeSeqPage>(sheet);
+        ASSERT_NE(sequence, nullptr);
+        EXPECT_EQ(sequence->GetTimeBar().GetText(), "Hello\r\nthere");
+        EXPECT_EQ(sequence->GetTimeBar().GetTotalTime(), 3000u);
+        sheet.PressCancel();
+    });
+    EditEvent(event);
 }
 
 TEST_F(TextBlockSheetTest, TheKoreanRichEditShowsAndStoresTheLinesAlignment)

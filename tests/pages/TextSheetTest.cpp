@@ -9,6 +9,7 @@
 #include "pages/KelEventSheet.h"
 #include "pages/KelFirstPageControls.h"
 #include "pages/KelTextPage.h"
+#include "pages/KelWipeSeqPage.h"
 #include "terminal/glyphedit/KelGlyphEditCtrl.h"
 #include "tests/support/KelEditionScope.h"
 
@@ -271,6 +272,11 @@ TEST_F(TextSheetTest, AParameterSetAnsweredYesNoOrCancelled)
                 EXPECT_TRUE(page->FindControl(FirstIds::kTransparentColorButton)->IsEnabled());
                 auto* wipe = KelPageOf<KelChangeColorPage>(sheet);
                 EXPECT_EQ(wipe->GetTextColorField().GetColor(), KelColor(0x00F8F8).GetValue());
+                auto* sequence = KelPageOf<KelWipeSeqPage>(sheet);
+                ASSERT_NE(sequence, nullptr);
+                EXPECT_EQ(sequence->GetTextColorField().GetColor(), KelColor(0x00F8F8).GetValue());
+                EXPECT_EQ(sequence->GetBackdropColorField().GetColor(), KelColor(0xF8F800).GetValue());
+                EXPECT_EQ(sequence->GetEdgeColorField().GetColor(), KelColor(0xF800F8).GetValue());
             }
             if (c.ok) {
                 EXPECT_TRUE(sheet.PressOK());
@@ -297,6 +303,23 @@ TEST_F(TextSheetTest, AParameterSetAnsweredYesNoOrCancelled)
         EXPECT_EQ(after41 - before41, c.ok ? 1 : 0);
         block->DeleteEventAtIndex(0, false);
     }
+}
+
+TEST_F(TextSheetTest, TheWipeSequenceBarShowsTheTextAndLifetimeTypedSoFar)
+{
+    AddText(0, 5000);
+    KelWhenSheetShows("Text Event", [this](KelPropertySheetOnTop& sheet) {
+        auto* page = KelPageOf<KelTextPage>(sheet);
+        TypeText(*page, "Hello there");
+        KelType(*page, FirstIds::kLifetime, "4000");
+        KelClickTab(sheet, "Wipe Sequence");
+        auto* sequence = KelPageOf<KelWipeSeqPage>(sheet);
+        ASSERT_NE(sequence, nullptr);
+        EXPECT_EQ(sequence->GetTimeBar().GetText(), "Hello there");
+        EXPECT_EQ(sequence->GetTimeBar().GetTotalTime(), 4000u);
+        sheet.PressCancel();
+    });
+    EditEvent(TextAt(0));
 }
 
 TEST_F(TextSheetTest, TheLifetimeNeverGoesBelowAnEffectThatIsOnAndKeepsToTheTimeBase)
