@@ -4,7 +4,6 @@
 #include "graphics/KelDisplayRect.h"
 #include "graphics/KelDocumentGeometry.h"
 #include "graphics/KelTextEvent.h"
-#include "pages/KelBlockWidthSource.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"
 #include "pages/rules/KelTextPageRules.h"
@@ -72,7 +71,6 @@ KelParamPage::KelParamPage() : KelEventPage(kKelPageParameter, kCaption), m_shar
 void KelParamPage::SetLinkedPages(const KelSheetPages& pages)
 {
     m_shared.LinkPages(pages);
-    m_textBlock = pages.FindAs<KelBlockWidthSource>(kKelPageTextBlock);
 }
 
 void KelParamPage::LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* block)
@@ -123,9 +121,8 @@ bool KelParamPage::OnSetActive()
 {
     m_attributes.Normalize();
     int largest = KelLargestFontSizeFor(m_displayWidth);
-    if (m_textBlock) {
-        largest = KelLargestFontSizeByWidth(m_textBlock->GetWidthMode(), m_displayWidth,
-                                            m_textBlock->GetWidthShown());
+    if (m_hasBlockWidth) {
+        largest = KelLargestFontSizeByWidth(m_blockMode, m_displayWidth, m_blockWidthShown);
     }
     m_attributes.SetLargest(largest);
     m_shared.UpdateLifetimeBounds();

@@ -7,8 +7,8 @@
 #include "pages/KelFirstPageControls.h"
 #include "pages/KelMainPageSources.h"
 #include "pages/KelTextAttributeControls.h"
+#include "pages/rules/KelTextPageRules.h"
 
-class KelBlockWidthSource;
 class KelTextEvent;
 
 class KelParamPage : public KelEventPage, public KelMainLifetimeSource {
@@ -28,6 +28,14 @@ public:
     // The font size the Text Block tab checks its width against: the field's while it is shown.
     int GetFontSize() const { return m_attributes.ReadFontSize(); }
     int GetDisplayWidth() const { return m_displayWidth; }
+    // The Text Block tab's width mode and the width its field shows, as they change: the largest font
+    // size follows them when this page becomes current.
+    void SetBlockWidth(KelWidthMode mode, int widthShown)
+    {
+        m_blockMode = mode;
+        m_blockWidthShown = widthShown;
+        m_hasBlockWidth = true;
+    }
     std::uint32_t GetMainLifetime() const override { return m_shared.GetLifetimeShown(); }
     KelFirstPageControls& GetShared() { return m_shared; }
     KelTextAttributeControls& GetAttributes() { return m_attributes; }
@@ -38,7 +46,9 @@ protected:
 private:
     KelFirstPageControls m_shared;
     KelTextAttributeControls m_attributes;
-    KelBlockWidthSource* m_textBlock = nullptr;
+    bool m_hasBlockWidth = false;
+    KelWidthMode m_blockMode = KelWidthMode::LayoutFixed;
+    int m_blockWidthShown = 0;
     int m_displayWidth = 0;
     int m_displayHeight = 0;
     bool m_loaded = false;

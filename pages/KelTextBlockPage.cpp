@@ -69,6 +69,14 @@ KelTextBlockPage::~KelTextBlockPage() = default;
 void KelTextBlockPage::SetLinkedPages(const KelSheetPages& pages)
 {
     m_param = pages.FindAs<KelParamPage>(kKelPageParameter);
+    TellParamPage();
+}
+
+void KelTextBlockPage::TellParamPage()
+{
+    if (m_param && m_loaded) {
+        m_param->SetBlockWidth(m_mode, m_widthShown);
+    }
 }
 
 void KelTextBlockPage::LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* /*block*/)
@@ -89,6 +97,7 @@ void KelTextBlockPage::LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock*
     m_text = textBlock->GetTextString();
     m_fontSize = textBlock->GetFontSize();
     m_widthShown = KelWidthShown(m_blockWidth, m_fontSize);
+    TellParamPage();
 }
 
 int KelTextBlockPage::FontSize() const
@@ -223,6 +232,7 @@ void KelTextBlockPage::ReadWidthControls()
         m_mode = static_cast<KelWidthMode>(mode);
     }
     m_widthShown = m_width->GetEdit()->GetIntValue();
+    TellParamPage();
 }
 
 void KelTextBlockPage::ShowWidthControls()
@@ -248,6 +258,7 @@ void KelTextBlockPage::RunWidthModeRules()
     m_width->GetEdit()->Enable(enable);
     m_width->GetSpin()->Enable(enable);
     ShowWidthControls();
+    TellParamPage();
 }
 
 void KelTextBlockPage::ChooseWidthMode(int mode)
@@ -378,6 +389,7 @@ bool KelTextBlockPage::TransferDataFromWindow()
     m_widthShown = width;
     m_spacing = spacing;
     m_blockWidth = KelBlockWidthOf(mode, width);
+    TellParamPage();
     return true;
 }
 

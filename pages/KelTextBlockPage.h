@@ -5,7 +5,6 @@
 
 #include "app/colorsheet/KelColorField.h"
 #include "app/controls/KelTimeField.h"
-#include "pages/KelBlockWidthSource.h"
 #include "pages/KelEventPage.h"
 #include "pages/KelMainPageSources.h"
 #include "pages/rules/KelTextPageRules.h"
@@ -39,7 +38,7 @@ constexpr int kBackdrop = 366;
 constexpr int kBackdropButton = 374;
 } // namespace KelTextBlockIds
 
-class KelTextBlockPage : public KelEventPage, public KelBlockWidthSource, public KelMainTextSource {
+class KelTextBlockPage : public KelEventPage, public KelMainTextSource {
 public:
     KelTextBlockPage();
     ~KelTextBlockPage() override;
@@ -53,8 +52,8 @@ public:
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
 
-    KelWidthMode GetWidthMode() const override { return m_mode; }
-    int GetWidthShown() const override { return m_widthShown; }
+    KelWidthMode GetWidthMode() const { return m_mode; }
+    int GetWidthShown() const { return m_widthShown; }
     std::int32_t GetBlockWidth() const { return m_blockWidth; }
     std::uint32_t GetSpacing() const { return m_spacing; }
     const std::string& GetText() const { return m_text; }
@@ -71,6 +70,8 @@ protected:
     void CreateControls(wxWindow* panel) override;
 
 private:
+    // The Parameter tab hears of every change of the width mode and the width shown.
+    void TellParamPage();
     int FontSize() const;
     void RunWidthModeRules();
     void ReadWidthControls();
