@@ -13,6 +13,7 @@
 #include "pages/KelImageTilePage.h"
 #include "pages/KelMixPageBackdropColor.h"
 #include "pages/KelMixPageBanner.h"
+#include "pages/KelMixPageBase.h"
 #include "pages/KelMixPageBitmap.h"
 #include "pages/KelMixPageBitmapText.h"
 #include "pages/KelMixPageBitmapTile.h"
@@ -24,11 +25,15 @@
 #include "pages/KelMixPageMove.h"
 #include "pages/KelMixPageRectangle.h"
 #include "pages/KelMixPageReverse.h"
+#include "pages/KelMixPageTextBlock.h"
 #include "pages/KelMixPageWipeSeq.h"
 #include "pages/KelMovePage.h"
 #include "pages/KelPageIds.h"
+#include "pages/KelParamPage.h"
 #include "pages/KelRectanglePage.h"
 #include "pages/KelReversePage.h"
+#include "pages/KelTextBlockPage.h"
+#include "pages/KelTextPage.h"
 #include "pages/KelWipeSeqPage.h"
 
 void KelRegisterBuiltPages(KelPageFactory& f)
@@ -37,6 +42,9 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(kKelPageReverse, &KelMakeEventPage<KelReversePage>);
     f.Add(kKelPageChangeColor, &KelMakeEventPage<KelChangeColorPage>);
     f.Add(kKelPageFade, &KelMakeEventPage<KelFadePage>);
+    f.Add(kKelPageText, &KelMakeEventPage<KelTextPage>);
+    f.Add(kKelPageTextBlock, &KelMakeEventPage<KelTextBlockPage>);
+    f.Add(kKelPageParameter, &KelMakeEventPage<KelParamPage>);
     f.Add(kKelPageMove, &KelMakeEventPage<KelMovePage>);
     f.Add(kKelPageWipeSequence, &KelMakeEventPage<KelWipeSeqPage>);
     f.Add(kKelPageBanner, &KelMakeEventPage<KelBannerPage>);
@@ -52,6 +60,8 @@ void KelRegisterBuiltPages(KelPageFactory& f)
     f.Add(KelMixPageId::Fade, &KelMakeMixPage<KelMixPageFade>);
     f.Add(KelMixPageId::Reverse, &KelMakeMixPage<KelMixPageReverse>);
     f.Add(KelMixPageId::BackdropColor, &KelMakeMixPage<KelMixPageBackdropColor>);
+    f.Add(KelMixPageId::Base, &KelMakeMixPage<KelMixPageBase>);
+    f.Add(KelMixPageId::TextBlock, &KelMakeMixPage<KelMixPageTextBlock>);
     f.Add(KelMixPageId::Move, &KelMakeMixPage<KelMixPageMove>);
     f.Add(KelMixPageId::WipeSeq, &KelMakeMixPage<KelMixPageWipeSeq>);
     f.Add(KelMixPageId::Banner, &KelMakeMixPage<KelMixPageBanner>);

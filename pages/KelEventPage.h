@@ -41,6 +41,9 @@ public:
 
     // Only pages whose options depend on other pages of the sheet override it.
     virtual void SetLinkedPages(const KelSheetPages& /*pages*/) {}
+    // Pages whose load hands the lifetime to their partners are linked before the loads, as the sheet's
+    // first page is; the others after.
+    virtual bool LinksBeforeLoad() const { return false; }
     // `block` holds the event; the effect pages do not need it.
     virtual void LoadFromEvent(KelEvent& event, KelTrack& track, KelBlock* block) = 0;
     virtual void ApplyToEvent(KelEvent& event) = 0;

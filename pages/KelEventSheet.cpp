@@ -71,9 +71,15 @@ bool KelRunEventSheet(KelEvent& event, wxWindow* parent, KelBlock* block, int fi
     }
     auto sheet = std::make_unique<KelPropertySheetOnTop>(row->captionId, parent, 0);
     KelEventPage* main = built.lookup.Find(row->pages.front());
-    if (main) {
-        main->SetLinkedPages(built.lookup);
-    } else {
+    const auto linkedEarly = [main](const KelEventPage* page) {
+        return page == main || page->LinksBeforeLoad();
+    };
+    for (const auto& page : built.pages) {
+        if (linkedEarly(page.get())) {
+            page->SetLinkedPages(built.lookup);
+        }
+    }
+    if (!main) {
         for (const auto& page : built.pages) {
             if (auto* effect = dynamic_cast<KelEffectPage*>(page.get())) {
                 effect->SetLifetimeLimit(event.GetLifetime());
@@ -84,7 +90,7 @@ bool KelRunEventSheet(KelEvent& event, wxWindow* parent, KelBlock* block, int fi
         page->LoadFromEvent(event, *track, holder);
     }
     for (const auto& page : built.pages) {
-        if (page.get() != main) {
+        if (!linkedEarly(page.get())) {
             page->SetLinkedPages(built.lookup);
         }
     }

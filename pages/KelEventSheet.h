@@ -15,6 +15,8 @@ class wxWindow;
 
 // The code the text page leaves when its Enter key closes the sheet: a result of 0 with it counts as OK.
 constexpr std::int32_t kKelCloseCodeEnter = -5;
+// The code its Esc key leaves before it cancels the sheet.
+constexpr std::int32_t kKelCloseCodeEscape = -6;
 
 // True after OK with the pages applied; false after Cancel, for a kind without a sheet or a sheet
 // without any page. `firstPage` names the page to show first (189 the Move page) where the sheet has

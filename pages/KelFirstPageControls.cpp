@@ -11,6 +11,7 @@
 #include "pages/KelEffectPage.h"
 #include "pages/KelLifetimeLimit.h"
 #include "pages/KelPageText.h"
+#include "pages/KelWipeSeqPage.h"
 #include "pages/dialogs/KelDialogFields.h"
 #include "pages/dialogs/KelSpinBinding.h"
 
@@ -299,9 +300,13 @@ bool KelFirstPageControls::FromWindow()
     }
     read.x = x;
     read.y = y;
-    read.planeIndex = m_planeList->GetSelection();
-    read.xSystem = m_systemLists[kAxisX]->GetSelection();
-    read.ySystem = m_systemLists[kAxisY]->GetSelection();
+    // A list without a selection (a value none of its entries names) keeps the value as loaded.
+    const auto selected = [](const wxChoice* list, int loaded) {
+        return list->GetSelection() == wxNOT_FOUND ? loaded : list->GetSelection();
+    };
+    read.planeIndex = selected(m_planeList, read.planeIndex);
+    read.xSystem = selected(m_systemLists[kAxisX], read.xSystem);
+    read.ySystem = selected(m_systemLists[kAxisY], read.ySystem);
     if (m_transparentCheck) {
         read.transparent = m_transparentCheck->GetValue() ? 1 : 0;
     }
@@ -420,9 +425,14 @@ void KelFirstPageControls::FromWindowQuietly()
     v.lifetime = FieldOr(m_lifetime, v.lifetime);
     v.x = m_coordinates[kAxisX]->GetEdit()->GetIntValue();
     v.y = m_coordinates[kAxisY]->GetEdit()->GetIntValue();
-    v.planeIndex = m_planeList->GetSelection();
-    v.xSystem = m_systemLists[kAxisX]->GetSelection();
-    v.ySystem = m_systemLists[kAxisY]->GetSelection();
+    if (m_planeList->GetSelection() != wxNOT_FOUND) {
+        v.planeIndex = m_planeList->GetSelection();
+    }
+    for (int axis : {kAxisX, kAxisY}) {
+        if (m_systemLists[axis]->GetSelection() != wxNOT_FOUND) {
+            (axis == kAxisX ? v.xSystem : v.ySystem) = m_systemLists[axis]->GetSelection();
+        }
+    }
     if (m_transparentCheck) {
         v.transparent = m_transparentCheck->GetValue() ? 1 : 0;
     }
@@ -447,9 +457,10 @@ void KelFirstPageControls::TakeParamSet(const KelParamType& set)
         if (auto* wipe = dynamic_cast<KelChangeColorPage*>(page)) {
             wipe->SetAfterWipeColors(set.textChangedColor.GetValue(), set.backgroundChangedColor.GetValue(),
                                      set.edgeChangedColor.GetValue());
-        } else if (auto* partner = dynamic_cast<KelAfterWipeColorsPartner*>(page)) {
-            partner->SetTextColorAfterWipe(set.textChangedColor.GetValue());
-            partner->SetBackdropColorAfterWipe(set.backgroundChangedColor.GetValue());
+        } else if (auto* sequence = dynamic_cast<KelWipeSeqPage*>(page)) {
+            sequence->SetAfterWipeColors(set.textChangedColor.GetValue(),
+                                         set.backgroundChangedColor.GetValue(),
+                                         set.edgeChangedColor.GetValue());
         }
     }
     if (m_onParamTaken) {

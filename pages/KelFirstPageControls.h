@@ -146,6 +146,8 @@ public:
     std::uint32_t GetEffectMinimum() const;
     // Every limit page gets the lifetime as its limit.
     void GiveLifetimeLimits(std::uint32_t lifetime);
+    // The lifetime as the field holds it now (the last one read while the field holds no number).
+    std::uint32_t GetLifetimeShown() const { return FieldOr(m_lifetime, m_values.lifetime); }
 
     KelFirstPageValues& Values() { return m_values; }
     const KelFirstPageValues& Values() const { return m_values; }

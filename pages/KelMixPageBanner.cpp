@@ -4,6 +4,7 @@
 #include "app/controls/KelNumEdit.h"
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelEvent.h"
+#include "graphics/KelParamType.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"
 #include "pages/dialogs/KelSpinBinding.h"
@@ -222,6 +223,16 @@ void KelMixPageBanner::EnableOthers(bool enable)
     m_colorCheck->Enable(enable && m_colorAvailable);
     m_backdrop.GetSwatch()->Enable(enable && m_colorAvailable);
     EnableChoices();
+}
+
+void KelMixPageBanner::TakeParamSetColors(const KelParamType& set)
+{
+    const bool decided = m_colorCheck ? m_colorCheck->GetValue() : m_color.decided;
+    if (m_designation != 1 || !m_colorAvailable || !decided) {
+        return;
+    }
+    m_color.value = set.backgroundColor.GetValue();
+    m_backdrop.SetColor(m_color.value);
 }
 
 void KelMixPageBanner::EnableChoices()

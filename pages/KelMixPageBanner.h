@@ -7,6 +7,7 @@
 #include "app/colorsheet/KelColorField.h"
 #include "pages/KelBannerForm.h"
 #include "pages/KelMixEffectPage.h"
+#include "pages/KelMixParamColorsPartner.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ class KelSpinBinding;
 class wxCheckBox;
 class wxRadioButton;
 
-class KelMixPageBanner : public KelMixEffectPage {
+class KelMixPageBanner : public KelMixEffectPage, public KelMixParamColorsPartner {
 public:
     KelMixPageBanner();
     ~KelMixPageBanner() override;
@@ -26,6 +27,9 @@ public:
     bool OnKillActive() override;
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
+    // A parameter set taken on the Base tab: its background colour while the banner is on and the
+    // backdrop colour decided.
+    void TakeParamSetColors(const KelParamType& set) override;
 
     bool IsColorAvailable() const { return m_colorAvailable; }
     const KelMixValue<KelColorRef>& GetBackdropColor() const { return m_color; }

@@ -4,6 +4,7 @@
 #include "graphics/KelDisplayObject.h"
 #include "graphics/KelEvent.h"
 #include "graphics/KelEventAccessor.h"
+#include "graphics/KelParamType.h"
 #include "pages/KelMixPageChangeColor.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"
@@ -365,6 +366,19 @@ void KelMixPageWipeSeq::OnDesignate()
     const bool open = m_sequenceSwitch && m_designate && m_designation == 1;
     m_countField.Enable(open);
     m_bar.SetDesignatedCount(static_cast<int>(open ? m_count : m_bar.GetItemCount()));
+}
+
+void KelMixPageWipeSeq::TakeParamSetColors(const KelParamType& set)
+{
+    if (m_designation != 1) {
+        return;
+    }
+    if (m_textChecked) {
+        m_textAfter.SetColor(set.textChangedColor.GetValue());
+    }
+    if (m_backgroundChecked && m_backgroundAvailable) {
+        m_backgroundAfter.SetColor(set.backgroundChangedColor.GetValue());
+    }
 }
 
 void KelMixPageWipeSeq::OnColorChecks()

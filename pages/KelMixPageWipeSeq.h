@@ -10,13 +10,14 @@
 #include "app/controls/KelTimeBar.h"
 #include "app/controls/KelTimeField.h"
 #include "pages/KelMixEffectPage.h"
+#include "pages/KelMixParamColorsPartner.h"
 #include "pages/KelWipeSeqPage.h"
 
 class KelMixPageChangeColor;
 class wxCheckBox;
 class wxTimer;
 
-class KelMixPageWipeSeq : public KelMixEffectPage {
+class KelMixPageWipeSeq : public KelMixEffectPage, public KelMixParamColorsPartner {
 public:
     KelMixPageWipeSeq();
     ~KelMixPageWipeSeq() override;
@@ -32,6 +33,9 @@ public:
     bool OnKillActive() override;
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
+    // A parameter set taken on the Base tab: while the wipe sequence is on, its text and background
+    // colours after the wipe, each where its box decides it.
+    void TakeParamSetColors(const KelParamType& set) override;
 
     bool IsSequenceSwitchSet() const { return m_sequenceSwitch; }
     bool IsDesignateSet() const { return m_designate; }
@@ -40,6 +44,8 @@ public:
     const KelEvent* GetChosenEvent() const { return m_chosen; }
     KelTimeBar& GetTimeBar() { return m_bar; }
     KelWipeSeqZoom& GetZoom() { return m_zoom; }
+    KelColorField& GetTextColorField() { return m_textAfter; }
+    KelColorField& GetBackgroundColorField() { return m_backgroundAfter; }
 
 protected:
     void CreateControls(wxWindow* panel) override;

@@ -136,3 +136,60 @@ std::string KelTextForFontSize(const std::string& text, int fontSize, std::int32
     }
     return KelTextString(text).ReplaceUndefinedChars();
 }
+
+KelAlignedLines KelSplitAlignedLines(const std::string& text)
+{
+    KelAlignedLines out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::size_t tabs = 0;
+        while (tabs < line.size() && line[tabs] == '\t') {
+            ++tabs;
+        }
+        out.alignments.push_back(tabs <= 2 ? static_cast<int>(tabs) : 0);
+        out.lines.push_back(line.substr(tabs));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string KelJoinAlignedLines(const KelAlignedLines& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+        if (i > 0) {
+            text += '\n';
+        }
+        const int alignment = i < lines.alignments.size() ? lines.alignments[i] : 0;
+        text.append(alignment == 1 ? 1 : alignment == 2 ? 2 : 0, '\t');
+        text += lines.lines[i];
+    }
+    return text;
+}
+
+void KelFollowLineCount(std::vector<int>& alignments, int lineCount, int caretLine)
+{
+    const int count = std::max(lineCount, 1);
+    if (alignments.empty()) {
+        alignments.push_back(0);
+    }
+    const int old = static_cast<int>(alignments.size());
+    if (count > old) {
+        // The caret stands after what was typed or pasted: the new lines came from the line they split.
+        const int origin = std::clamp(caretLine - (count - old), 0, old - 1);
+        alignments.insert(alignments.begin() + origin + 1, static_cast<std::size_t>(count - old),
+                          alignments[static_cast<std::size_t>(origin)]);
+    } else if (count < old) {
+        // The lines after the caret's were joined into it.
+        const int first = std::clamp(caretLine + 1, 1, count);
+        alignments.erase(alignments.begin() + first, alignments.begin() + first + (old - count));
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pages/rules/KelFirstPageRules.h"
 
@@ -56,3 +57,20 @@ int KelGlyphPaletteMode(int fontSize);
 // The text as the event stores it: in the pictogram editions a font size other than 12 lacks the user
 // characters, so each of them becomes a full-width space.
 std::string KelTextForFontSize(const std::string& text, int fontSize, std::int32_t editionCode);
+
+// A text block's lines as a rich edit holds them: the text of each line without its leading tabs, and
+// each line's alignment (0 left, 1 centre, 2 right) as a paragraph's.
+struct KelAlignedLines {
+    std::vector<std::string> lines;
+    std::vector<int> alignments;
+};
+// The stored text split at its line feeds; a line's leading tabs give its alignment (0, 1 or 2 tabs;
+// more leave the line left-aligned, the tabs removed all the same).
+KelAlignedLines KelSplitAlignedLines(const std::string& text);
+// Back to the stored form: a centred line after one tab, a right-aligned one after two, joined by line
+// feeds.
+std::string KelJoinAlignedLines(const KelAlignedLines& lines);
+// The paragraphs' alignments after an edit changed the number of lines, the caret's line being the one
+// after the edit: added lines take the alignment of the line they were split from; the lines joined into
+// the caret's line go.
+void KelFollowLineCount(std::vector<int>& alignments, int lineCount, int caretLine);

@@ -116,3 +116,30 @@ TEST(TextPageRules, TextLengthPaletteAndUserCharacters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextPageRules, AlignedLinesTravelAsLeadingTabs)
+{
+    const KelAlignedLines split = KelSplitAlignedLines("left\n\tcentre\n\t\tright\n\t\t\tthree");
+    EXPECT_EQ(split.lines, (std::vector<std::string>{"left", "centre", "right", "three"}));
+    EXPECT_EQ(split.alignments, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(KelJoinAlignedLines(split), "left\n\tcentre\n\t\tright\nthree");
+    EXPECT_EQ(KelJoinAlignedLines({{"a"}, {1}}), "\ta");
+    EXPECT_EQ(KelSplitAlignedLines("").lines.size(), 1u);
+}
+
+TEST(TextPageRules, ParagraphAlignmentsFollowTheLines)
+{
+    std::vector<int> alignments = {0, 1, 2};
+    KelFollowLineCount(alignments, 5, 3); // Enter twice on the centred line: the caret on line 3
+    EXPECT_EQ(alignments, (std::vector<int>{0, 1, 1, 1, 2}));
+    KelFollowLineCount(alignments, 3, 1); // the two lines after line 1 joined into it
+    EXPECT_EQ(alignments, (std::vector<int>{0, 1, 2}));
+    KelFollowLineCount(alignments, 2, 1);
+    EXPECT_EQ(alignments, (std::vector<int>{0, 1}));
+    KelFollowLineCount(alignments, 0, 0);
+    EXPECT_EQ(alignments, (std::vector<int>{0}));
+}
+
+} // namespace

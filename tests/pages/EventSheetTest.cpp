@@ -12,7 +12,8 @@
 
 namespace {
 
-const std::vector<wxString> kTextTabs = {"Wipe", "Wipe Sequence", "Banner", "Blink", "Color Blink", "Fade", "Move"};
+const std::vector<wxString> kTextTabs = {"Text",  "Wipe",        "Wipe Sequence", "Banner",
+                                         "Blink", "Color Blink", "Fade",          "Move"};
 
 // A page standing in for one that comes later: it only shows.
 class StandInPage : public KelEventPage {
@@ -32,7 +33,7 @@ TEST_F(EventSheetTest, OkWritesTheTabsInOneStepAndUndoTakesItBack)
     text->SetBlinkDisplayTime(400);
     KelWhenSheetShows("Text Event", [](KelPropertySheetOnTop& sheet) {
         EXPECT_EQ(KelTabLabels(sheet), kTextTabs);
-        EXPECT_EQ(sheet.GetActivePage()->GetTabLabel(), "Wipe");
+        EXPECT_EQ(sheet.GetActivePage()->GetTabLabel(), "Text");
         KelClickTab(sheet, "Blink");
         KelPropertyPage& blink = *sheet.GetActivePage();
         ASSERT_EQ(blink.GetTabLabel(), "Blink");
@@ -90,10 +91,10 @@ TEST_F(EventSheetTest, FirstPageNamesTheTabShownFirst)
         wxString shown;
     };
     const Case cases[] = {
-        {kKelPageDefault, &KelPageFactory::Program(), "Wipe"},
+        {kKelPageDefault, &KelPageFactory::Program(), "Text"},
         {kKelPageBlink, &KelPageFactory::Program(), "Blink"},
         {kKelPageMove, &KelPageFactory::Program(), "Move"},
-        {kKelPageMove, &withMove, "Text Event"},            // the stand-in's label
+        {kKelPageMove, &withMove, "Text Event"}, // the stand-in's label
     };
     KelTextEvent* text = AddText(0, 5000);
     for (const Case& c : cases) {

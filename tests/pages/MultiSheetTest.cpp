@@ -64,11 +64,11 @@ TEST_F(MultiSheetTest, TheSelectionsKindsChooseTheTabsThatExist)
     const Case cases[] = {
         {"text",
          {AddText(0, 5000), AddText(100, 5000)},
-         {"Banner", "Blink", "Fade", "Move", "Wipe", "Color Blink ", "Wipe Sequence"}},
+         {"Base", "Banner", "Blink", "Fade", "Move", "Wipe", "Color Blink ", "Wipe Sequence"}},
         {"image and rectangle",
          {add(new KelImageEvent(&root, block), 200), add(new KelRectangleEvent(&root, block), 300)},
-         {"Image", "Rectangle", "Banner", "Blink", "Fade", "Move"}},
-        {"control events alone", {add(new KelControlEvent(&root, block), 400)}, {}}, // only the Base page
+         {"Base", "Image", "Rectangle", "Banner", "Blink", "Fade", "Move"}},
+        {"control events alone", {add(new KelControlEvent(&root, block), 400)}, {"Base"}},
     };
     for (const Case& c : cases) {
         std::vector<wxString> tabs;
