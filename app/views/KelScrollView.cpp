@@ -1,6 +1,7 @@
 #include "app/views/KelScrollView.h"
 
 #include "app/controls/KelTrackingToolTip.h"
+#include "app/views/KelBufferPixels.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -334,8 +335,21 @@ void KelScrollView::PaintTo(wxDC& target, const wxRect& clientRect)
 
 void KelScrollView::PaintFrame(wxDC& target, const wxRect& clientRect)
 {
-    PaintTo(target, clientRect);
+    RenderDirty(clientRect);
+    if (m_buffers.IsOk()) {
+        // What the view can write into the buffer's memory goes out with the copy and is taken back.
+        KelBufferPixels pixels(m_ring, m_buffers);
+        m_overlayInBuffer = pixels.IsOk() && DrawOverlayPixels(pixels);
+        pixels.MarkDirty();
+        m_buffers.Show(m_ring, target, clientRect);
+    }
     DrawOverlay(target);
+    m_overlayInBuffer = false;
+}
+
+bool KelScrollView::DrawOverlayPixels(KelBufferPixels&)
+{
+    return false;
 }
 
 void KelScrollView::OnPaint(wxPaintEvent&)

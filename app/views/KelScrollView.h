@@ -14,6 +14,7 @@
 #include <wx/region.h>
 #include <wx/window.h>
 
+class KelBufferPixels;
 class KelTrackingToolTip;
 
 class KelScrollView : public wxWindow {
@@ -88,6 +89,11 @@ protected:
     virtual wxString GetTrackingTipText() const;
     // Drawn on the window after the buffer was copied, in client coordinates.
     virtual void DrawOverlay(wxDC& dc);
+    // Written into the buffer's memory just before a paint copies it, and taken out again afterwards:
+    // the first part of what DrawOverlay draws, where the view can give its pixels exactly. True when
+    // it wrote that part; DrawOverlay then leaves it out (IsOverlayInBuffer).
+    virtual bool DrawOverlayPixels(KelBufferPixels& pixels);
+    bool IsOverlayInBuffer() const { return m_overlayInBuffer; }
     // What moves, in client coordinates, when the horizontal or vertical position changes.
     virtual wxRect HorizontalScrollRect() const;
     virtual wxRect VerticalScrollRect() const;
@@ -123,4 +129,5 @@ private:
     wxBitmap m_scratch;
     wxRegion m_dirty;
     KelTrackingToolTip* m_tip = nullptr;
+    bool m_overlayInBuffer = false;
 };

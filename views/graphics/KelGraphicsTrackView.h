@@ -257,6 +257,7 @@ public:
 
 protected:
     void DrawOverlay(wxDC& dc) override;
+    bool DrawOverlayPixels(KelBufferPixels& pixels) override;
 
 private:
     wxPoint ToPane(const wxPoint& client) const;
@@ -305,6 +306,8 @@ private:
     std::int64_t m_extent = kOriginX + 30001;
     wxTimer m_refreshTimer;
     bool m_refreshPending = false;
+    // The outlines in sight of the last paint that wrote them into the buffer.
+    std::vector<wxRect> m_inSight;
     bool m_active = false;
     int m_rebuilds = 0;
     mutable ClipboardFacts m_clipboard;

@@ -1,0 +1,83 @@
+#include "app/views/KelBufferPixels.h"
+
+#include "app/views/KelBufferRing.h"
+#include "app/views/KelRingBuffers.h"
+
+#include <cairo.h>
+
+#include <cstring>
+
+KelBufferPixels::KelBufferPixels(const KelBufferRing& ring, KelRingBuffers& buffers)
+{
+    if (!buffers.IsOk() || !buffers.HasMemory())
+        return;
+    const std::vector<KelBufferRing::Region>& regions = ring.GetRegions();
+    for (std::size_t index = 0; index < regions.size(); ++index) {
+        _cairo_surface* surface = buffers.GetSurface(static_cast<int>(index));
+        if (surface == nullptr) {
+            m_areas.clear();
+            m_surfaces.clear();
+            return;
+        }
+        cairo_surface_flush(surface);
+        const KelBufferRing::Region& region = regions[index];
+        Area area;
+        area.client = region.client;
+        area.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+        area.start = region.start;
+        area.stride = region.client.width;
+        area.size = static_cast<std::int64_t>(region.client.width) * region.client.height;
+        m_areas.push_back(area);
+        m_surfaces.push_back(surface);
+        m_bounds.Union(region.client);
+    }
+}
+
+KelBufferPixels::KelBufferPixels(_cairo_surface* surface)
+{
+    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24)
+        return;
+    cairo_surface_flush(surface);
+    Area area;
+    area.client = wxRect(0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    area.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+    area.stride = cairo_image_surface_get_stride(surface) / 4;
+    area.size = area.stride * area.client.height;
+    if (area.pixels == nullptr || area.client.IsEmpty())
+        return;
+    m_areas.push_back(area);
+    m_surfaces.push_back(surface);
+    m_bounds = area.client;
+}
+
+KelBufferPixels::~KelBufferPixels()
+{
+    Restore();
+}
+
+void KelBufferPixels::Save(std::uint32_t* at, int count)
+{
+    const std::size_t from = m_values.size();
+    m_values.resize(from + static_cast<std::size_t>(count));
+    std::memcpy(m_values.data() + from, at, static_cast<std::size_t>(count) * 4);
+    m_saved.push_back({at, from, count});
+}
+
+void KelBufferPixels::Restore()
+{
+    if (m_saved.empty())
+        return;
+    // Later writes over earlier ones saved what the earlier ones wrote: the oldest values go back last.
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+        std::memcpy(it->at, m_values.data() + it->from, static_cast<std::size_t>(it->count) * 4);
+    m_saved.clear();
+    m_values.clear();
+    MarkDirty();
+}
+
+void KelBufferPixels::MarkDirty()
+{
+    for (_cairo_surface* surface : m_surfaces)
+        cairo_surface_mark_dirty(surface);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Pixels written straight into a view's buffer memory for one showing and taken out again afterwards:
+// what is drawn over the blit, where its pixels can be worked out without the toolkit, travels with
+// the copy of the client area instead of being drawn on the window after it. The memory is a set of
+// areas in client coordinates (the regions of a buffer ring, or one plain image), each a ring of rows.
+// Every row run written is saved first; Restore puts the runs back in the opposite order.
+
+#include <wx/gdicmn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class KelBufferRing;
+class KelRingBuffers;
+struct _cairo_surface;
+
+class KelBufferPixels {
+public:
+    // The regions of a ring whose buffers' memory can be reached; no area when it cannot.
+    KelBufferPixels(const KelBufferRing& ring, KelRingBuffers& buffers);
+    // A plain image surface of 32-bit pixels whose pixel (0, 0) is the client point (0, 0).
+    explicit KelBufferPixels(_cairo_surface* surface);
+    KelBufferPixels(const KelBufferPixels&) = delete;
+    KelBufferPixels& operator=(const KelBufferPixels&) = delete;
+    ~KelBufferPixels();
+
+    bool IsOk() const { return !m_areas.empty(); }
+    // The rectangle the areas cover.
+    wxRect GetBounds() const { return m_bounds; }
+
+    // Calls write(x, y, pixels, count) for each run of the rectangle's rows inside the areas, with
+    // `pixels` the memory of the `count` pixels from (x, y) on to the right, after saving them.
+    template <class Write> void Modify(const wxRect& rect, Write&& write)
+    {
+        for (const Area& area : m_areas) {
+            wxRect part = rect;
+            part.Intersect(area.client);
+            if (part.IsEmpty())
+                continue;
+            std::int64_t offset = area.start + static_cast<std::int64_t>(part.y - area.client.y) * area.stride +
+                                  (part.x - area.client.x);
+            if (offset >= area.size)
+                offset -= area.size;
+            for (int y = part.y; y <= part.GetBottom(); ++y) {
+                // A row across the end of the memory goes on at its start.
+                const int head = static_cast<int>(std::min<std::int64_t>(part.width, area.size - offset));
+                Save(area.pixels + offset, head);
+                write(part.x, y, area.pixels + offset, head);
+                if (head < part.width) {
+                    Save(area.pixels, part.width - head);
+                    write(part.x + head, y, area.pixels, part.width - head);
+                }
+                offset += area.stride;
+                if (offset >= area.size)
+                    offset -= area.size;
+            }
+        }
+    }
+    // Tells the toolkit that the memory was written (before it is read again).
+    void MarkDirty();
+    // Puts back every pixel written since the last Restore.
+    void Restore();
+
+private:
+    struct Area {
+        wxRect client;
+        std::uint32_t* pixels = nullptr;
+        std::int64_t start = 0;
+        std::int64_t stride = 0;
+        std::int64_t size = 0;
+    };
+    struct Saved {
+        std::uint32_t* at;
+        std::size_t from;
+        int count;
+    };
+    void Save(std::uint32_t* at, int count);
+
+    std::vector<Area> m_areas;
+    std::vector<_cairo_surface*> m_surfaces;
+    wxRect m_bounds;
+    std::vector<Saved> m_saved;
+    std::vector<std::uint32_t> m_values;
+};

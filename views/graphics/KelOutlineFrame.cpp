@@ -1,0 +1,356 @@
+#include "views/graphics/KelOutlineFrame.h"
+
+#include "app/views/KelBufferPixels.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace {
+
+// How far the frame's pixels can lie outside its rectangle and inside it from each side.
+constexpr int kMargin = 4;
+// A corner block's size: the margin and the pixels along each side whose dots still feel the corner.
+constexpr int kBlock = kMargin + 6;
+// Frames narrower or lower than this are stroked: their corner blocks would meet.
+constexpr int kLeastWritten = 2 * kBlock - 2 * kMargin;
+// The dots' period along the path, and the size of the frames learnt from (long sides of every phase).
+constexpr int kDotPeriod = 4;
+constexpr int kLearnt = 24;
+
+// One pixel of the frame: left as it is, one colour whatever lay under it, or each channel of what lay
+// under it looked up in a table.
+struct PixelRule {
+    enum Kind : std::uint8_t { Keep, Fixed, Blend } kind = Keep;
+    std::uint32_t colour = 0;
+    std::uint16_t table = 0;
+    bool operator==(const PixelRule& o) const
+    {
+        return kind == o.kind && colour == o.colour && table == o.table;
+    }
+};
+
+// A rectangle of rules at an offset from the frame's corner of its kind; only the part that changes
+// anything is kept.
+struct Block {
+    wxRect area; // relative to the frame's top-left (x, y) or to its other corners, see Place
+    std::vector<PixelRule> rules;
+};
+
+struct OutlinePattern {
+    bool learnt = false;
+    std::vector<std::array<std::uint8_t, 256>> tables;
+    // The four corner blocks of each width and height modulo the period, relative to the frame's top
+    // left, top right, bottom right and bottom left corners.
+    std::array<std::array<Block, 4>, kDotPeriod * kDotPeriod> corners;
+    // The sides' rules by their depth into the band across the side (0 at the margin outside) and the
+    // dots' phase along the path; the rows of a side that change nothing are left out.
+    struct Side {
+        int first = 0;
+        int last = -1;
+        std::array<std::array<PixelRule, kDotPeriod>, 2 * kMargin> rules;
+    };
+    std::array<Side, 4> sides; // top, right, bottom, left
+};
+
+// A pixel's place on the dotted frame's path, as for the rubber band: the path goes from the top-left
+// corner right, down, left and up again, and its dots follow it from there.
+int OutlineStep(int side, int w, int h, int along)
+{
+    switch (side) {
+    case 0:
+        return along;
+    case 1:
+        return (w - 1) + along;
+    case 2:
+        return (w - 1) + (h - 1) + (w - 1 - along);
+    default:
+        return 2 * (w - 1) + (h - 1) + (h - 1 - along);
+    }
+}
+
+int Phase(int step)
+{
+    return ((step % kDotPeriod) + kDotPeriod) % kDotPeriod;
+}
+
+std::uint32_t Rgb(const wxImage& image, int x, int y)
+{
+    return (static_cast<std::uint32_t>(image.GetRed(x, y)) << 16) |
+           (static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
+}
+
+// The frame of size (w, h) drawn by the toolkit over grey grounds of every value, each in a cell of its
+// own with the margin around it: the rules of every pixel of the cell, or none where a pixel is no
+// function of the ground channel by channel.
+bool LearnCell(int w, int h, std::vector<PixelRule>& cell, std::vector<std::array<std::uint8_t, 256>>& tables)
+{
+    const int cw = w + 2 * kMargin;
+    const int ch = h + 2 * kMargin;
+    constexpr int kAcross = 16;
+    wxBitmap bitmap(kAcross * cw, (256 / kAcross) * ch, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (int v = 0; v < 256; ++v) {
+            const auto grey = static_cast<unsigned char>(v);
+            dc.SetBrush(wxBrush(wxColour(grey, grey, grey)));
+            dc.DrawRectangle((v % kAcross) * cw, (v / kAcross) * ch, cw, ch);
+        }
+        for (int v = 0; v < 256; ++v)
+            KelStrokeOutlineFrame(dc, wxRect((v % kAcross) * cw + kMargin, (v / kAcross) * ch + kMargin, w, h));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    cell.assign(static_cast<std::size_t>(cw * ch), PixelRule{});
+    for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            std::array<std::uint8_t, 256> out{};
+            bool same = true;
+            bool kept = true;
+            for (int v = 0; v < 256; ++v) {
+                const int px = (v % kAcross) * cw + x;
+                const int py = (v / kAcross) * ch + y;
+                const unsigned char r = image.GetRed(px, py);
+                if (image.GetGreen(px, py) != r || image.GetBlue(px, py) != r)
+                    return false;
+                out[static_cast<std::size_t>(v)] = r;
+                same = same && r == out[0];
+                kept = kept && r == v;
+            }
+            PixelRule& rule = cell[static_cast<std::size_t>(y * cw + x)];
+            if (kept)
+                continue;
+            if (same) {
+                rule.kind = PixelRule::Fixed;
+                rule.colour = Rgb(image, x, y);
+                continue;
+            }
+            rule.kind = PixelRule::Blend;
+            std::size_t t = 0;
+            while (t < tables.size() && tables[t] != out)
+                ++t;
+            if (t == tables.size())
+                tables.push_back(out);
+            rule.table = static_cast<std::uint16_t>(t);
+        }
+    }
+    // Nothing reaches the cell's edge: the margin holds all the frame can change.
+    for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            const bool edge = x == 0 || y == 0 || x == cw - 1 || y == ch - 1;
+            if (edge && cell[static_cast<std::size_t>(y * cw + x)].kind != PixelRule::Keep)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The block of a cell's rules in `area` (cell coordinates), cut to what changes anything, with its
+// area made relative to `origin`.
+Block CutBlock(const std::vector<PixelRule>& cell, int cw, const wxRect& area, const wxPoint& origin)
+{
+    wxRect used;
+    for (int y = area.y; y <= area.GetBottom(); ++y) {
+        for (int x = area.x; x <= area.GetRight(); ++x) {
+            if (cell[static_cast<std::size_t>(y * cw + x)].kind != PixelRule::Keep)
+                used.Union(wxRect(x, y, 1, 1));
+        }
+    }
+    Block block;
+    if (used.IsEmpty())
+        return block;
+    block.area = wxRect(used.x - origin.x, used.y - origin.y, used.width, used.height);
+    for (int y = used.y; y <= used.GetBottom(); ++y) {
+        for (int x = used.x; x <= used.GetRight(); ++x)
+            block.rules.push_back(cell[static_cast<std::size_t>(y * cw + x)]);
+    }
+    return block;
+}
+
+OutlinePattern LearnOutline()
+{
+    OutlinePattern pattern;
+    std::array<std::array<std::array<bool, kDotPeriod>, 2 * kMargin>, 4> seen{};
+    for (int a = 0; a < kDotPeriod; ++a) {
+        for (int b = 0; b < kDotPeriod; ++b) {
+            const int w = kLearnt + a;
+            const int h = kLearnt + b;
+            const int cw = w + 2 * kMargin;
+            const int ch = h + 2 * kMargin;
+            std::vector<PixelRule> cell;
+            if (!LearnCell(w, h, cell, pattern.tables))
+                return {};
+            // The frame's rectangle starts at (kMargin, kMargin) in the cell.
+            const int left = 0;
+            const int top = 0;
+            const int right = cw - kBlock;
+            const int bottom = ch - kBlock;
+            std::array<Block, 4>& corners = pattern.corners[static_cast<std::size_t>(a * kDotPeriod + b)];
+            corners[0] = CutBlock(cell, cw, wxRect(left, top, kBlock, kBlock), wxPoint(kMargin, kMargin));
+            corners[1] = CutBlock(cell, cw, wxRect(right, top, kBlock, kBlock), wxPoint(kMargin + w - 1, kMargin));
+            corners[2] = CutBlock(cell, cw, wxRect(right, bottom, kBlock, kBlock),
+                                  wxPoint(kMargin + w - 1, kMargin + h - 1));
+            corners[3] = CutBlock(cell, cw, wxRect(left, bottom, kBlock, kBlock), wxPoint(kMargin, kMargin + h - 1));
+            // The sides between the blocks: every pixel follows its depth and phase, the same in every
+            // frame; the inside beyond the bands keeps what it had.
+            for (int y = 0; y < ch; ++y) {
+                for (int x = 0; x < cw; ++x) {
+                    const bool inX = x >= kBlock && x < cw - kBlock;
+                    const bool inY = y >= kBlock && y < ch - kBlock;
+                    if (!inX && !inY)
+                        continue; // a corner block
+                    const PixelRule& rule = cell[static_cast<std::size_t>(y * cw + x)];
+                    int side = -1;
+                    int depth = 0;
+                    int along = 0;
+                    if (inX && y < 2 * kMargin) {
+                        side = 0, depth = y, along = x - kMargin;
+                    } else if (inX && y >= ch - 2 * kMargin) {
+                        side = 2, depth = ch - 1 - y, along = x - kMargin;
+                    } else if (inY && x >= cw - 2 * kMargin) {
+                        side = 1, depth = cw - 1 - x, along = y - kMargin;
+                    } else if (inY && x < 2 * kMargin) {
+                        side = 3, depth = x, along = y - kMargin;
+                    }
+                    if (side < 0) {
+                        if (rule.kind != PixelRule::Keep)
+                            return {};
+                        continue;
+                    }
+                    const int phase = Phase(OutlineStep(side, w, h, along));
+                    auto& slot = pattern.sides[static_cast<std::size_t>(side)].rules[static_cast<std::size_t>(depth)]
+                                              [static_cast<std::size_t>(phase)];
+                    bool& was = seen[static_cast<std::size_t>(side)][static_cast<std::size_t>(depth)]
+                                    [static_cast<std::size_t>(phase)];
+                    if (was && !(slot == rule))
+                        return {};
+                    slot = rule;
+                    was = true;
+                }
+            }
+        }
+    }
+    for (auto& side : pattern.sides) {
+        side.first = 2 * kMargin;
+        side.last = -1;
+        for (int d = 0; d < 2 * kMargin; ++d) {
+            for (const PixelRule& rule : side.rules[static_cast<std::size_t>(d)]) {
+                if (rule.kind != PixelRule::Keep) {
+                    side.first = std::min(side.first, d);
+                    side.last = std::max(side.last, d);
+                }
+            }
+        }
+    }
+    pattern.learnt = true;
+    return pattern;
+}
+
+const OutlinePattern& Pattern()
+{
+    static const OutlinePattern pattern = LearnOutline();
+    return pattern;
+}
+
+inline std::uint32_t Apply(const OutlinePattern& pattern, const PixelRule& rule, std::uint32_t under)
+{
+    if (rule.kind == PixelRule::Fixed)
+        return (under & 0xFF000000u) | rule.colour;
+    const std::array<std::uint8_t, 256>& t = pattern.tables[rule.table];
+    return (under & 0xFF000000u) | (static_cast<std::uint32_t>(t[(under >> 16) & 0xFF]) << 16) |
+           (static_cast<std::uint32_t>(t[(under >> 8) & 0xFF]) << 8) | t[under & 0xFF];
+}
+
+} // namespace
+
+void KelStrokeOutlineFrame(wxDC& dc, const wxRect& rect)
+{
+    static const wxPen frame(*wxBLACK, 2);
+    static const wxPen dots(*wxWHITE, 1, wxPENSTYLE_DOT);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(frame);
+    dc.DrawRectangle(rect);
+    dc.SetPen(dots);
+    dc.DrawRectangle(rect);
+}
+
+bool KelCanWriteOutlineFrame(const wxSize& size)
+{
+    return size.x >= kLeastWritten && size.y >= kLeastWritten && Pattern().learnt;
+}
+
+wxRect KelOutlineFrameReach(const wxRect& rect)
+{
+    return wxRect(rect).Inflate(kMargin);
+}
+
+void KelWriteOutlineFrame(KelBufferPixels& pixels, const wxRect& r)
+{
+    const OutlinePattern& pattern = Pattern();
+    const int w = r.width;
+    const int h = r.height;
+    const std::array<Block, 4>& corners =
+        pattern.corners[static_cast<std::size_t>((w % kDotPeriod) * kDotPeriod + h % kDotPeriod)];
+    const wxPoint origins[] = {r.GetTopLeft(), r.GetTopRight(), r.GetBottomRight(), r.GetBottomLeft()};
+    for (int c = 0; c < 4; ++c) {
+        const Block& block = corners[static_cast<std::size_t>(c)];
+        if (block.rules.empty())
+            continue;
+        const wxRect at(block.area.GetTopLeft() + origins[c], block.area.GetSize());
+        pixels.Modify(at, [&](int x, int y, std::uint32_t* p, int count) {
+            const PixelRule* rules =
+                block.rules.data() + static_cast<std::ptrdiff_t>(y - at.y) * at.width + (x - at.x);
+            for (int i = 0; i < count; ++i) {
+                if (rules[i].kind != PixelRule::Keep)
+                    p[i] = Apply(pattern, rules[i], p[i]);
+            }
+        });
+    }
+    // The sides between the corner blocks, by depth and phase.
+    const int inner = kBlock - kMargin; // from the frame's edge to the first side pixel
+    const int lengthX = w + 2 * kMargin - 2 * kBlock;
+    const int lengthY = h + 2 * kMargin - 2 * kBlock;
+    for (int side = 0; side < 4; ++side) {
+        const OutlinePattern::Side& s = pattern.sides[static_cast<std::size_t>(side)];
+        if (s.last < s.first)
+            continue;
+        const int depths = s.last - s.first + 1;
+        const bool across = side == 0 || side == 2;
+        if ((across ? lengthX : lengthY) <= 0)
+            continue;
+        wxRect at;
+        switch (side) {
+        case 0:
+            at = wxRect(r.x + inner, r.y - kMargin + s.first, lengthX, depths);
+            break;
+        case 2:
+            at = wxRect(r.x + inner, r.GetBottom() + kMargin - s.last, lengthX, depths);
+            break;
+        case 1:
+            at = wxRect(r.GetRight() + kMargin - s.last, r.y + inner, depths, lengthY);
+            break;
+        default:
+            at = wxRect(r.x - kMargin + s.first, r.y + inner, depths, lengthY);
+            break;
+        }
+        pixels.Modify(at, [&](int x, int y, std::uint32_t* p, int count) {
+            for (int i = 0; i < count; ++i) {
+                const int px = x + i;
+                const int depth = side == 0   ? y - (r.y - kMargin)
+                                  : side == 2 ? r.GetBottom() + kMargin - y
+                                  : side == 1 ? r.GetRight() + kMargin - px
+                                              : px - (r.x - kMargin);
+                const int along = across ? px - r.x : y - r.y;
+                const PixelRule& rule =
+                    s.rules[static_cast<std::size_t>(depth)][static_cast<std::size_t>(Phase(OutlineStep(side, w, h, along)))];
+                if (rule.kind != PixelRule::Keep)
+                    p[i] = Apply(pattern, rule, p[i]);
+            }
+        });
+    }
+}
