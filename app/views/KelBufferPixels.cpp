@@ -9,6 +9,15 @@
 
 KelBufferPixels::KelBufferPixels(const KelBufferRing& ring, KelRingBuffers& buffers)
 {
+    Reset(ring, buffers);
+}
+
+void KelBufferPixels::Reset(const KelBufferRing& ring, KelRingBuffers& buffers)
+{
+    Restore();
+    m_areas.clear();
+    m_surfaces.clear();
+    m_bounds = wxRect();
     if (!buffers.IsOk() || !buffers.HasMemory())
         return;
     const std::vector<KelBufferRing::Region>& regions = ring.GetRegions();
@@ -17,6 +26,7 @@ KelBufferPixels::KelBufferPixels(const KelBufferRing& ring, KelRingBuffers& buff
         if (surface == nullptr) {
             m_areas.clear();
             m_surfaces.clear();
+            m_bounds = wxRect();
             return;
         }
         cairo_surface_flush(surface);

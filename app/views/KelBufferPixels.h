@@ -17,6 +17,7 @@ struct _cairo_surface;
 
 class KelBufferPixels {
 public:
+    KelBufferPixels() = default;
     // The regions of a ring whose buffers' memory can be reached; no area when it cannot.
     KelBufferPixels(const KelBufferRing& ring, KelRingBuffers& buffers);
     // A plain image surface of 32-bit pixels whose pixel (0, 0) is the client point (0, 0).
@@ -25,6 +26,9 @@ public:
     KelBufferPixels& operator=(const KelBufferPixels&) = delete;
     ~KelBufferPixels();
 
+    // Puts back what was written and takes the ring's regions as they are now, keeping the memory for
+    // the saved pixels from one paint to the next.
+    void Reset(const KelBufferRing& ring, KelRingBuffers& buffers);
     bool IsOk() const { return !m_areas.empty(); }
     // The rectangle the areas cover.
     wxRect GetBounds() const { return m_bounds; }

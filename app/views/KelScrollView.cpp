@@ -338,10 +338,14 @@ void KelScrollView::PaintFrame(wxDC& target, const wxRect& clientRect)
     RenderDirty(clientRect);
     if (m_buffers.IsOk()) {
         // What the view can write into the buffer's memory goes out with the copy and is taken back.
-        KelBufferPixels pixels(m_ring, m_buffers);
+        if (!m_overlayPixels)
+            m_overlayPixels = std::make_unique<KelBufferPixels>();
+        KelBufferPixels& pixels = *m_overlayPixels;
+        pixels.Reset(m_ring, m_buffers);
         m_overlayInBuffer = pixels.IsOk() && DrawOverlayPixels(pixels);
         pixels.MarkDirty();
         m_buffers.Show(m_ring, target, clientRect);
+        pixels.Restore();
     }
     DrawOverlay(target);
     m_overlayInBuffer = false;

@@ -7,6 +7,7 @@
 // horizontally. Drag outlines are drawn over the blit from view state (DrawOverlay) and erased by
 // blitting again.
 
+#include "app/views/KelBufferPixels.h"
 #include "app/views/KelBufferRing.h"
 #include "app/views/KelRingBuffers.h"
 
@@ -14,7 +15,8 @@
 #include <wx/region.h>
 #include <wx/window.h>
 
-class KelBufferPixels;
+#include <memory>
+
 class KelTrackingToolTip;
 
 class KelScrollView : public wxWindow {
@@ -129,5 +131,7 @@ private:
     wxBitmap m_scratch;
     wxRegion m_dirty;
     KelTrackingToolTip* m_tip = nullptr;
+    // Kept from paint to paint with the room it saved pixels in.
+    std::unique_ptr<KelBufferPixels> m_overlayPixels;
     bool m_overlayInBuffer = false;
 };

@@ -338,16 +338,30 @@ void KelWriteOutlineFrame(KelBufferPixels& pixels, const wxRect& r)
             at = wxRect(r.x - kMargin + s.first, r.y + inner, depths, lengthY);
             break;
         }
+        if (across) {
+            // A row of one depth: the phase steps along it, forwards on the top, backwards at the
+            // bottom.
+            const int step = side == 0 ? 1 : -1;
+            pixels.Modify(at, [&](int x, int y, std::uint32_t* p, int count) {
+                const int depth = side == 0 ? y - (r.y - kMargin) : r.GetBottom() + kMargin - y;
+                const auto& rules = s.rules[static_cast<std::size_t>(depth)];
+                int phase = Phase(OutlineStep(side, w, h, x - r.x));
+                for (int i = 0; i < count; ++i) {
+                    const PixelRule& rule = rules[static_cast<std::size_t>(phase)];
+                    if (rule.kind != PixelRule::Keep)
+                        p[i] = Apply(pattern, rule, p[i]);
+                    phase = (phase + step) & (kDotPeriod - 1);
+                }
+            });
+            continue;
+        }
+        // A row across a side: one phase, the depth changing pixel by pixel.
         pixels.Modify(at, [&](int x, int y, std::uint32_t* p, int count) {
+            const std::size_t phase = static_cast<std::size_t>(Phase(OutlineStep(side, w, h, y - r.y)));
             for (int i = 0; i < count; ++i) {
                 const int px = x + i;
-                const int depth = side == 0   ? y - (r.y - kMargin)
-                                  : side == 2 ? r.GetBottom() + kMargin - y
-                                  : side == 1 ? r.GetRight() + kMargin - px
-                                              : px - (r.x - kMargin);
-                const int along = across ? px - r.x : y - r.y;
-                const PixelRule& rule =
-                    s.rules[static_cast<std::size_t>(depth)][static_cast<std::size_t>(Phase(OutlineStep(side, w, h, along)))];
+                const int depth = side == 1 ? r.GetRight() + kMargin - px : px - (r.x - kMargin);
+                const PixelRule& rule = s.rules[static_cast<std::size_t>(depth)][phase];
                 if (rule.kind != PixelRule::Keep)
                     p[i] = Apply(pattern, rule, p[i]);
             }
