@@ -123,6 +123,9 @@ private:
     void OnScrollWin(wxScrollWinEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    wxPoint TipScreenPoint(const wxPoint& client);
+    void OnTopLevelMoved(wxMoveEvent& event);
+    void OnTopLevelSized(wxSizeEvent& event);
 
     wxSize m_totalSize;
     wxPoint m_position;
@@ -131,6 +134,10 @@ private:
     wxBitmap m_scratch;
     wxRegion m_dirty;
     KelTrackingToolTip* m_tip = nullptr;
+    // The client area's screen position while a tip is shown, and the window whose moves change it.
+    wxPoint m_tipOrigin;
+    bool m_tipOriginKnown = false;
+    wxWindow* m_tipTopLevel = nullptr;
     // Kept from paint to paint with the room it saved pixels in.
     std::unique_ptr<KelBufferPixels> m_overlayPixels;
     bool m_overlayInBuffer = false;

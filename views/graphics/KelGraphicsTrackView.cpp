@@ -867,6 +867,15 @@ void KelGraphicsTrackView::AutoScroll(const wxPoint& client)
     }
 }
 
+void KelGraphicsTrackView::SetPaneCursor(KelPaneCursorKind kind)
+{
+    // The same cursor object each time: the toolkit then sees that nothing changed.
+    wxCursor& cursor = m_paneCursors[static_cast<std::size_t>(kind)];
+    if (!cursor.IsOk())
+        cursor = CursorOf(kind);
+    SetCursor(cursor);
+}
+
 void KelGraphicsTrackView::HandleMouseMove(wxMouseEvent& event)
 {
     if (!m_pane)
@@ -877,13 +886,13 @@ void KelGraphicsTrackView::HandleMouseMove(wxMouseEvent& event)
     if (m_pointerTarget == 1 && m_pane->IsButtonHeld()) {
         m_pane->OnMouseMove(flags, p.x, p.y);
         if (const int hit = m_pane->GetDragCursorHit())
-            SetCursor(CursorOf(KelGraphicsTrackPane::CursorForHit(hit, false, false)));
+            SetPaneCursor(KelGraphicsTrackPane::CursorForHit(hit, false, false));
     } else if (InRuler(client)) {
         SetCursor(wxCursor(wxCURSOR_ARROW));
     } else {
         const KelPaneCursorKind kind = m_pane->OnMouseMove(flags, p.x, p.y);
         if (kind != KelPaneCursorKind::Keep)
-            SetCursor(CursorOf(kind));
+            SetPaneCursor(kind);
     }
     if (event.LeftIsDown() && m_pointerTarget != 0)
         AutoScroll(client);
