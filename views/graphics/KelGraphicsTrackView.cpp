@@ -633,19 +633,23 @@ wxRect OutlineFrame(const wxRect& client)
 
 bool KelGraphicsTrackView::DrawOverlayPixels(KelBufferPixels& pixels)
 {
-    // With outlines in sight, the time cursor and the outlines go into the buffer's memory, in the order
-    // DrawOverlay draws them; what it draws between them (the time marker, the selected marks) lies in
-    // the ruler, so no outline may reach there. Otherwise everything is drawn on the window.
+    // With outlines in sight, the time cursor, its marker and the outlines go into the buffer's memory,
+    // in the order DrawOverlay draws them; the selected marks, drawn between them, stay on the window,
+    // and so does a marker cut by the edge, so no outline may reach them. Otherwise everything is
+    // drawn on the window.
     if (!m_pane || m_refreshPending || m_pane->GetOutlines().empty())
         return false;
     const wxRect shown = pixels.GetBounds();
     const int x = PaneToClientX(TimeToPixel(m_currentTime));
-    std::vector<wxRect> ruled{wxRect(x - 8, 0, 17, kRulerHeight + 2)};
+    const bool marker = KelCanWriteTimeMarker(shown, x, 0);
+    std::vector<wxRect> onWindow;
+    if (!marker)
+        onWindow.push_back(KelTimeMarkerReach(x, 0));
     if (m_ruler) {
         const int ox = kOriginX - GetScrollPosition().x;
         for (std::uint32_t time : m_ruler->GetSelectedMarks()) {
             const KelRowRect r = m_ruler->GetMarkRect(time);
-            ruled.push_back(wxRect(r.left + ox, r.top, r.right - r.left, r.bottom - r.top).Inflate(3));
+            onWindow.push_back(wxRect(r.left + ox, r.top, r.right - r.left, r.bottom - r.top).Inflate(3));
         }
     }
     m_inSight.clear();
@@ -656,7 +660,7 @@ bool KelGraphicsTrackView::DrawOverlayPixels(KelBufferPixels& pixels)
             continue;
         if (!KelCanWriteOutlineFrame(frame.GetSize()))
             return false;
-        for (const wxRect& r : ruled) {
+        for (const wxRect& r : onWindow) {
             if (reach.Intersects(r))
                 return false;
         }
@@ -668,6 +672,9 @@ bool KelGraphicsTrackView::DrawOverlayPixels(KelBufferPixels& pixels)
                       for (int i = 0; i < count; ++i)
                           p[i] = (p[i] & 0xFF000000u) | (left + i == x ? 0xFFFFFFu : 0u);
                   });
+    if (marker)
+        KelWriteTimeMarker(pixels, x, 0);
+    m_markerInBuffer = marker;
     for (const wxRect& frame : m_inSight)
         KelWriteOutlineFrame(pixels, frame);
     return true;
@@ -689,7 +696,8 @@ void KelGraphicsTrackView::DrawOverlay(wxDC& dc)
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(x, kRulerHeight, 1, bottom - kRulerHeight);
     }
-    KelDrawTimeMarker(dc, x, 0);
+    if (!inBuffer || !m_markerInBuffer)
+        KelDrawTimeMarker(dc, x, 0);
     if (m_ruler)
         KelDrawSelectedMarks(dc, *m_ruler, kOriginX - GetScrollPosition().x, 0);
     // Drag outlines: two-pixel frames, dark with a light dotted line on them. Those wholly outside the

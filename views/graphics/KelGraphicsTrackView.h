@@ -312,6 +312,7 @@ private:
     std::array<wxCursor, 7> m_paneCursors;
     // The outlines in sight of the last paint that wrote them into the buffer.
     std::vector<wxRect> m_inSight;
+    bool m_markerInBuffer = false;
     bool m_active = false;
     int m_rebuilds = 0;
     mutable ClipboardFacts m_clipboard;

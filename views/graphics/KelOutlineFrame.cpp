@@ -1,14 +1,10 @@
 #include "views/graphics/KelOutlineFrame.h"
 
 #include "app/views/KelBufferPixels.h"
-
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
+#include "views/graphics/KelLearntPixels.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace {
@@ -23,28 +19,16 @@ constexpr int kLeastWritten = 2 * kBlock - 2 * kMargin;
 constexpr int kDotPeriod = 4;
 constexpr int kLearnt = 24;
 
-// One pixel of the frame: left as it is, one colour whatever lay under it, or each channel of what lay
-// under it looked up in a table.
-struct PixelRule {
-    enum Kind : std::uint8_t { Keep, Fixed, Blend } kind = Keep;
-    std::uint32_t colour = 0;
-    std::uint16_t table = 0;
-    bool operator==(const PixelRule& o) const
-    {
-        return kind == o.kind && colour == o.colour && table == o.table;
-    }
-};
-
 // A rectangle of rules at an offset from the frame's corner of its kind; only the part that changes
 // anything is kept.
 struct Block {
     wxRect area; // relative to the frame's top-left (x, y) or to its other corners, see Place
-    std::vector<PixelRule> rules;
+    std::vector<KelPixelRule> rules;
 };
 
 struct OutlinePattern {
     bool learnt = false;
-    std::vector<std::array<std::uint8_t, 256>> tables;
+    KelLearntTables tables;
     // The four corner blocks of each width and height modulo the period, relative to the frame's top
     // left, top right, bottom right and bottom left corners.
     std::array<std::array<Block, 4>, kDotPeriod * kDotPeriod> corners;
@@ -53,7 +37,7 @@ struct OutlinePattern {
     struct Side {
         int first = 0;
         int last = -1;
-        std::array<std::array<PixelRule, kDotPeriod>, 2 * kMargin> rules;
+        std::array<std::array<KelPixelRule, kDotPeriod>, 2 * kMargin> rules;
     };
     std::array<Side, 4> sides; // top, right, bottom, left
 };
@@ -79,85 +63,14 @@ int Phase(int step)
     return ((step % kDotPeriod) + kDotPeriod) % kDotPeriod;
 }
 
-std::uint32_t Rgb(const wxImage& image, int x, int y)
-{
-    return (static_cast<std::uint32_t>(image.GetRed(x, y)) << 16) |
-           (static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
-}
-
-// The frame of size (w, h) drawn by the toolkit over grey grounds of every value, each in a cell of its
-// own with the margin around it: the rules of every pixel of the cell, or none where a pixel is no
-// function of the ground channel by channel.
-bool LearnCell(int w, int h, std::vector<PixelRule>& cell, std::vector<std::array<std::uint8_t, 256>>& tables)
-{
-    const int cw = w + 2 * kMargin;
-    const int ch = h + 2 * kMargin;
-    constexpr int kAcross = 16;
-    wxBitmap bitmap(kAcross * cw, (256 / kAcross) * ch, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        for (int v = 0; v < 256; ++v) {
-            const auto grey = static_cast<unsigned char>(v);
-            dc.SetBrush(wxBrush(wxColour(grey, grey, grey)));
-            dc.DrawRectangle((v % kAcross) * cw, (v / kAcross) * ch, cw, ch);
-        }
-        for (int v = 0; v < 256; ++v)
-            KelStrokeOutlineFrame(dc, wxRect((v % kAcross) * cw + kMargin, (v / kAcross) * ch + kMargin, w, h));
-    }
-    const wxImage image = bitmap.ConvertToImage();
-    cell.assign(static_cast<std::size_t>(cw * ch), PixelRule{});
-    for (int y = 0; y < ch; ++y) {
-        for (int x = 0; x < cw; ++x) {
-            std::array<std::uint8_t, 256> out{};
-            bool same = true;
-            bool kept = true;
-            for (int v = 0; v < 256; ++v) {
-                const int px = (v % kAcross) * cw + x;
-                const int py = (v / kAcross) * ch + y;
-                const unsigned char r = image.GetRed(px, py);
-                if (image.GetGreen(px, py) != r || image.GetBlue(px, py) != r)
-                    return false;
-                out[static_cast<std::size_t>(v)] = r;
-                same = same && r == out[0];
-                kept = kept && r == v;
-            }
-            PixelRule& rule = cell[static_cast<std::size_t>(y * cw + x)];
-            if (kept)
-                continue;
-            if (same) {
-                rule.kind = PixelRule::Fixed;
-                rule.colour = Rgb(image, x, y);
-                continue;
-            }
-            rule.kind = PixelRule::Blend;
-            std::size_t t = 0;
-            while (t < tables.size() && tables[t] != out)
-                ++t;
-            if (t == tables.size())
-                tables.push_back(out);
-            rule.table = static_cast<std::uint16_t>(t);
-        }
-    }
-    // Nothing reaches the cell's edge: the margin holds all the frame can change.
-    for (int y = 0; y < ch; ++y) {
-        for (int x = 0; x < cw; ++x) {
-            const bool edge = x == 0 || y == 0 || x == cw - 1 || y == ch - 1;
-            if (edge && cell[static_cast<std::size_t>(y * cw + x)].kind != PixelRule::Keep)
-                return false;
-        }
-    }
-    return true;
-}
-
 // The block of a cell's rules in `area` (cell coordinates), cut to what changes anything, with its
 // area made relative to `origin`.
-Block CutBlock(const std::vector<PixelRule>& cell, int cw, const wxRect& area, const wxPoint& origin)
+Block CutBlock(const std::vector<KelPixelRule>& cell, int cw, const wxRect& area, const wxPoint& origin)
 {
     wxRect used;
     for (int y = area.y; y <= area.GetBottom(); ++y) {
         for (int x = area.x; x <= area.GetRight(); ++x) {
-            if (cell[static_cast<std::size_t>(y * cw + x)].kind != PixelRule::Keep)
+            if (cell[static_cast<std::size_t>(y * cw + x)].kind != KelPixelRule::Keep)
                 used.Union(wxRect(x, y, 1, 1));
         }
     }
@@ -182,8 +95,11 @@ OutlinePattern LearnOutline()
             const int h = kLearnt + b;
             const int cw = w + 2 * kMargin;
             const int ch = h + 2 * kMargin;
-            std::vector<PixelRule> cell;
-            if (!LearnCell(w, h, cell, pattern.tables))
+            std::vector<KelPixelRule> cell;
+            const auto stroke = [&](wxDC& dc, const wxPoint& at) {
+                KelStrokeOutlineFrame(dc, wxRect(at.x + kMargin, at.y + kMargin, w, h));
+            };
+            if (!KelLearnCell(wxSize(cw, ch), stroke, cell, pattern.tables))
                 return {};
             // The frame's rectangle starts at (kMargin, kMargin) in the cell.
             const int left = 0;
@@ -204,7 +120,7 @@ OutlinePattern LearnOutline()
                     const bool inY = y >= kBlock && y < ch - kBlock;
                     if (!inX && !inY)
                         continue; // a corner block
-                    const PixelRule& rule = cell[static_cast<std::size_t>(y * cw + x)];
+                    const KelPixelRule& rule = cell[static_cast<std::size_t>(y * cw + x)];
                     int side = -1;
                     int depth = 0;
                     int along = 0;
@@ -218,7 +134,7 @@ OutlinePattern LearnOutline()
                         side = 3, depth = x, along = y - kMargin;
                     }
                     if (side < 0) {
-                        if (rule.kind != PixelRule::Keep)
+                        if (rule.kind != KelPixelRule::Keep)
                             return {};
                         continue;
                     }
@@ -239,8 +155,8 @@ OutlinePattern LearnOutline()
         side.first = 2 * kMargin;
         side.last = -1;
         for (int d = 0; d < 2 * kMargin; ++d) {
-            for (const PixelRule& rule : side.rules[static_cast<std::size_t>(d)]) {
-                if (rule.kind != PixelRule::Keep) {
+            for (const KelPixelRule& rule : side.rules[static_cast<std::size_t>(d)]) {
+                if (rule.kind != KelPixelRule::Keep) {
                     side.first = std::min(side.first, d);
                     side.last = std::max(side.last, d);
                 }
@@ -255,15 +171,6 @@ const OutlinePattern& Pattern()
 {
     static const OutlinePattern pattern = LearnOutline();
     return pattern;
-}
-
-inline std::uint32_t Apply(const OutlinePattern& pattern, const PixelRule& rule, std::uint32_t under)
-{
-    if (rule.kind == PixelRule::Fixed)
-        return (under & 0xFF000000u) | rule.colour;
-    const std::array<std::uint8_t, 256>& t = pattern.tables[rule.table];
-    return (under & 0xFF000000u) | (static_cast<std::uint32_t>(t[(under >> 16) & 0xFF]) << 16) |
-           (static_cast<std::uint32_t>(t[(under >> 8) & 0xFF]) << 8) | t[under & 0xFF];
 }
 
 } // namespace
@@ -303,11 +210,11 @@ void KelWriteOutlineFrame(KelBufferPixels& pixels, const wxRect& r)
             continue;
         const wxRect at(block.area.GetTopLeft() + origins[c], block.area.GetSize());
         pixels.Modify(at, [&](int x, int y, std::uint32_t* p, int count) {
-            const PixelRule* rules =
+            const KelPixelRule* rules =
                 block.rules.data() + static_cast<std::ptrdiff_t>(y - at.y) * at.width + (x - at.x);
             for (int i = 0; i < count; ++i) {
-                if (rules[i].kind != PixelRule::Keep)
-                    p[i] = Apply(pattern, rules[i], p[i]);
+                if (rules[i].kind != KelPixelRule::Keep)
+                    p[i] = pattern.tables.Apply(rules[i], p[i]);
             }
         });
     }
@@ -347,9 +254,9 @@ void KelWriteOutlineFrame(KelBufferPixels& pixels, const wxRect& r)
                 const auto& rules = s.rules[static_cast<std::size_t>(depth)];
                 int phase = Phase(OutlineStep(side, w, h, x - r.x));
                 for (int i = 0; i < count; ++i) {
-                    const PixelRule& rule = rules[static_cast<std::size_t>(phase)];
-                    if (rule.kind != PixelRule::Keep)
-                        p[i] = Apply(pattern, rule, p[i]);
+                    const KelPixelRule& rule = rules[static_cast<std::size_t>(phase)];
+                    if (rule.kind != KelPixelRule::Keep)
+                        p[i] = pattern.tables.Apply(rule, p[i]);
                     phase = (phase + step) & (kDotPeriod - 1);
                 }
             });
@@ -361,9 +268,9 @@ void KelWriteOutlineFrame(KelBufferPixels& pixels, const wxRect& r)
             for (int i = 0; i < count; ++i) {
                 const int px = x + i;
                 const int depth = side == 1 ? r.GetRight() + kMargin - px : px - (r.x - kMargin);
-                const PixelRule& rule = s.rules[static_cast<std::size_t>(depth)][phase];
-                if (rule.kind != PixelRule::Keep)
-                    p[i] = Apply(pattern, rule, p[i]);
+                const KelPixelRule& rule = s.rules[static_cast<std::size_t>(depth)][phase];
+                if (rule.kind != KelPixelRule::Keep)
+                    p[i] = pattern.tables.Apply(rule, p[i]);
             }
         });
     }

@@ -10,6 +10,7 @@
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "views/graphics/KelBandFrame.h"
+#include "views/graphics/KelGraphicsPaneDraw.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/graphics/KelOutlineFrame.h"
 
@@ -296,6 +297,35 @@ TEST(GraphicsOutlineFrameTest, OutlinesWrittenIntoMemoryGiveTheToolkitsPixelsOve
         }
     }
     EXPECT_EQ(changed, 0);
+}
+
+TEST(GraphicsOutlineFrameTest, TheTimeMarkerWrittenIntoMemoryGivesTheToolkitsPixelsOverAnyGround)
+{
+    const wxSize size(300, 60);
+    const wxImage ground = RandomGround(size, 4242);
+    // Near both edges, one over another, and wholly outside. Cut by an edge, the toolkit's polygon has
+    // other pixels near the cut: such a marker is not written.
+    const std::vector<wxPoint> places = {{7, 0}, {292, 0}, {150, 20}, {154, 23}, {90, 30}, {-20, 0}, {320, 9}};
+    const wxRect bounds(wxPoint(0, 0), size);
+    EXPECT_FALSE(KelCanWriteTimeMarker(bounds, 2, 0));
+    EXPECT_FALSE(KelCanWriteTimeMarker(bounds, 297, 0));
+    EXPECT_FALSE(KelCanWriteTimeMarker(bounds, 100, 40));
+    wxBitmap drawn(ground);
+    {
+        wxMemoryDC dc(drawn);
+        for (const wxPoint& at : places)
+            KelDrawTimeMarker(dc, at.x, at.y);
+    }
+    wxBitmap written(ground);
+    wxMemoryDC dc(written);
+    KelBufferPixels pixels(cairo_get_target(static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext())));
+    ASSERT_TRUE(pixels.IsOk());
+    for (const wxPoint& at : places) {
+        ASSERT_TRUE(KelCanWriteTimeMarker(bounds, at.x, at.y)) << at.x << "," << at.y;
+        KelWriteTimeMarker(pixels, at.x, at.y);
+    }
+    pixels.MarkDirty();
+    EXPECT_EQ(Differences(written.ConvertToImage(), drawn.ConvertToImage()), 0);
 }
 
 TEST_F(GraphicsViewPixelsTest, ADragFrameWithOutlinesInTheBufferShowsTheToolkitsPixels)
