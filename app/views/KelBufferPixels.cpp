@@ -5,7 +5,7 @@
 
 #include <cairo.h>
 
-#include <cstring>
+#include <algorithm>
 
 KelBufferPixels::KelBufferPixels(const KelBufferRing& ring, KelRingBuffers& buffers)
 {
@@ -68,21 +68,31 @@ KelBufferPixels::~KelBufferPixels()
 
 void KelBufferPixels::Save(std::uint32_t* at, int count)
 {
-    const std::size_t from = m_values.size();
-    m_values.resize(from + static_cast<std::size_t>(count));
-    std::memcpy(m_values.data() + from, at, static_cast<std::size_t>(count) * 4);
-    m_saved.push_back({at, from, count});
+    // Room grows to what the largest paint needed and stays: a save is then a few stores.
+    if (m_savedUsed == m_saved.size())
+        m_saved.resize(std::max<std::size_t>(256, 2 * m_saved.size()));
+    if (m_valuesUsed + static_cast<std::size_t>(count) > m_values.size())
+        m_values.resize(std::max<std::size_t>(4096, 2 * (m_values.size() + static_cast<std::size_t>(count))));
+    m_saved[m_savedUsed++] = {at, m_valuesUsed, count};
+    std::uint32_t* to = m_values.data() + m_valuesUsed;
+    for (int i = 0; i < count; ++i)
+        to[i] = at[i];
+    m_valuesUsed += static_cast<std::size_t>(count);
 }
 
 void KelBufferPixels::Restore()
 {
-    if (m_saved.empty())
+    if (m_savedUsed == 0)
         return;
     // Later writes over earlier ones saved what the earlier ones wrote: the oldest values go back last.
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
-        std::memcpy(it->at, m_values.data() + it->from, static_cast<std::size_t>(it->count) * 4);
-    m_saved.clear();
-    m_values.clear();
+    for (std::size_t k = m_savedUsed; k-- > 0;) {
+        const Saved& saved = m_saved[k];
+        const std::uint32_t* from = m_values.data() + saved.from;
+        for (int i = 0; i < saved.count; ++i)
+            saved.at[i] = from[i];
+    }
+    m_savedUsed = 0;
+    m_valuesUsed = 0;
     MarkDirty();
 }
 

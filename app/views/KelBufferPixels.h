@@ -75,15 +75,18 @@ private:
         std::int64_t size = 0;
     };
     struct Saved {
-        std::uint32_t* at;
-        std::size_t from;
-        int count;
+        std::uint32_t* at = nullptr;
+        std::size_t from = 0;
+        int count = 0;
     };
     void Save(std::uint32_t* at, int count);
 
     std::vector<Area> m_areas;
     std::vector<_cairo_surface*> m_surfaces;
     wxRect m_bounds;
+    // The runs saved and their pixels; the vectors' sizes are the room, the counts what is used.
     std::vector<Saved> m_saved;
     std::vector<std::uint32_t> m_values;
+    std::size_t m_savedUsed = 0;
+    std::size_t m_valuesUsed = 0;
 };

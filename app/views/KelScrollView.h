@@ -5,7 +5,8 @@
 // copied; showing copies the client area straight out of the rings' memory (KelRingBuffers.h). A
 // header band at the top stays while the view scrolls vertically and a left band stays while it scrolls
 // horizontally. Drag outlines are drawn over the blit from view state (DrawOverlay) and erased by
-// blitting again.
+// blitting again; what of them a view can work out pixel by pixel it writes into the buffer's memory
+// for the copy instead (DrawOverlayPixels), and the buffer gets its own pixels back right after.
 
 #include "app/views/KelBufferPixels.h"
 #include "app/views/KelBufferRing.h"
