@@ -66,18 +66,13 @@ KelBufferPixels::~KelBufferPixels()
     Restore();
 }
 
-void KelBufferPixels::Save(std::uint32_t* at, int count)
+void KelBufferPixels::Grow(int count)
 {
     // Room grows to what the largest paint needed and stays: a save is then a few stores.
     if (m_savedUsed == m_saved.size())
         m_saved.resize(std::max<std::size_t>(256, 2 * m_saved.size()));
     if (m_valuesUsed + static_cast<std::size_t>(count) > m_values.size())
         m_values.resize(std::max<std::size_t>(4096, 2 * (m_values.size() + static_cast<std::size_t>(count))));
-    m_saved[m_savedUsed++] = {at, m_valuesUsed, count};
-    std::uint32_t* to = m_values.data() + m_valuesUsed;
-    for (int i = 0; i < count; ++i)
-        to[i] = at[i];
-    m_valuesUsed += static_cast<std::size_t>(count);
 }
 
 void KelBufferPixels::Restore()

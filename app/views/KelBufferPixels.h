@@ -61,6 +61,29 @@ public:
             }
         }
     }
+    // Asks the processor to fetch the memory of the rectangle's rows ahead of a Modify.
+    void Prefetch(const wxRect& rect) const
+    {
+        for (const Area& area : m_areas) {
+            wxRect part = rect;
+            part.Intersect(area.client);
+            if (part.IsEmpty())
+                continue;
+            std::int64_t offset = area.start + static_cast<std::int64_t>(part.y - area.client.y) * area.stride +
+                                  (part.x - area.client.x);
+            if (offset >= area.size)
+                offset -= area.size;
+            for (int y = part.y; y <= part.GetBottom(); ++y) {
+                const std::int64_t end = std::min<std::int64_t>(offset + part.width, area.size);
+                for (std::int64_t at = offset; at < end; at += 16)
+                    __builtin_prefetch(area.pixels + at, 1);
+                __builtin_prefetch(area.pixels + end - 1, 1);
+                offset += area.stride;
+                if (offset >= area.size)
+                    offset -= area.size;
+            }
+        }
+    }
     // Tells the toolkit that the memory was written (before it is read again).
     void MarkDirty();
     // Puts back every pixel written since the last Restore.
@@ -79,7 +102,17 @@ private:
         std::size_t from = 0;
         int count = 0;
     };
-    void Save(std::uint32_t* at, int count);
+    void Save(std::uint32_t* at, int count)
+    {
+        if (m_savedUsed == m_saved.size() || m_valuesUsed + static_cast<std::size_t>(count) > m_values.size())
+            Grow(count);
+        m_saved[m_savedUsed++] = {at, m_valuesUsed, count};
+        std::uint32_t* to = m_values.data() + m_valuesUsed;
+        for (int i = 0; i < count; ++i)
+            to[i] = at[i];
+        m_valuesUsed += static_cast<std::size_t>(count);
+    }
+    void Grow(int count);
 
     std::vector<Area> m_areas;
     std::vector<_cairo_surface*> m_surfaces;

@@ -675,8 +675,11 @@ bool KelGraphicsTrackView::DrawOverlayPixels(KelBufferPixels& pixels)
     if (marker)
         KelWriteTimeMarker(pixels, x, 0);
     m_markerInBuffer = marker;
-    for (const wxRect& frame : m_inSight)
-        KelWriteOutlineFrame(pixels, frame);
+    for (std::size_t i = 0; i < m_inSight.size(); ++i) {
+        if (i + 1 < m_inSight.size())
+            KelPrefetchOutlineFrame(pixels, m_inSight[i + 1]);
+        KelWriteOutlineFrame(pixels, m_inSight[i]);
+    }
     return true;
 }
 

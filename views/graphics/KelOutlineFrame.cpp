@@ -196,6 +196,17 @@ wxRect KelOutlineFrameReach(const wxRect& rect)
     return wxRect(rect).Inflate(kMargin);
 }
 
+void KelPrefetchOutlineFrame(const KelBufferPixels& pixels, const wxRect& r)
+{
+    // The bands along the four sides, where every row the frame writes lies.
+    const wxRect reach = KelOutlineFrameReach(r);
+    pixels.Prefetch(wxRect(reach.x, reach.y, reach.width, 2 * kMargin));
+    pixels.Prefetch(wxRect(reach.x, reach.GetBottom() - 2 * kMargin + 1, reach.width, 2 * kMargin));
+    pixels.Prefetch(wxRect(reach.x, reach.y + 2 * kMargin, 2 * kMargin, reach.height - 4 * kMargin));
+    pixels.Prefetch(wxRect(reach.GetRight() - 2 * kMargin + 1, reach.y + 2 * kMargin, 2 * kMargin,
+                           reach.height - 4 * kMargin));
+}
+
 void KelWriteOutlineFrame(KelBufferPixels& pixels, const wxRect& r)
 {
     const OutlinePattern& pattern = Pattern();

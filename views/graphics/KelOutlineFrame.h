@@ -16,5 +16,7 @@ void KelStrokeOutlineFrame(wxDC& dc, const wxRect& rect);
 bool KelCanWriteOutlineFrame(const wxSize& size);
 // The pixels the frame can change.
 wxRect KelOutlineFrameReach(const wxRect& rect);
+// Fetches the memory the frame will be written into ahead of the write.
+void KelPrefetchOutlineFrame(const KelBufferPixels& pixels, const wxRect& rect);
 // Writes the frame over the pixels in memory, as KelStrokeOutlineFrame draws it over them.
 void KelWriteOutlineFrame(KelBufferPixels& pixels, const wxRect& rect);
