@@ -12,11 +12,16 @@ constexpr int kAcross = 16;
 // Cells of mixed colours after the 256 grey ones, to check that the channels go their own ways.
 constexpr int kMixed = 16;
 
-std::uint32_t PixelOf(const wxImage& image, int x, int y)
-{
-    return (static_cast<std::uint32_t>(image.GetRed(x, y)) << 16) |
-           (static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
-}
+// The pixels of a converted bitmap, read straight from its bytes (red, green, blue a pixel).
+struct Pixels {
+    const unsigned char* data;
+    int width;
+    std::uint32_t At(int x, int y) const
+    {
+        const unsigned char* p = data + 3 * (static_cast<std::ptrdiff_t>(y) * width + x);
+        return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    }
+};
 
 } // namespace
 
@@ -33,13 +38,14 @@ std::uint16_t KelLearntTables::Add(const std::array<std::uint8_t, 256>& table)
 bool KelLearnCell(const wxSize& cell, const std::function<void(wxDC&, const wxPoint&)>& draw,
                   std::vector<KelPixelRule>& rules, KelLearntTables& tables)
 {
-    const int cells = 256 + kMixed;
+    const int greys = 256;
+    const int cells = greys + kMixed;
     const int rows = (cells + kAcross - 1) / kAcross;
     wxBitmap bitmap(kAcross * cell.x, rows * cell.y, 24);
     std::vector<std::uint32_t> grounds(static_cast<std::size_t>(cells));
     unsigned seed = 2024;
     for (int c = 0; c < cells; ++c) {
-        if (c < 256) {
+        if (c < greys) {
             grounds[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(c) * 0x010101u;
         } else {
             seed = seed * 1103515245u + 12345u;
@@ -60,16 +66,17 @@ bool KelLearnCell(const wxSize& cell, const std::function<void(wxDC&, const wxPo
             draw(dc, origin(c));
     }
     const wxImage image = bitmap.ConvertToImage();
+    const Pixels pixels{image.GetData(), image.GetWidth()};
     rules.assign(static_cast<std::size_t>(cell.x * cell.y), KelPixelRule{});
     for (int y = 0; y < cell.y; ++y) {
         for (int x = 0; x < cell.x; ++x) {
             std::array<std::array<std::uint8_t, 256>, 3> out{};
             bool same = true;
             bool kept = true;
-            const std::uint32_t first = PixelOf(image, x, y);
-            for (int v = 0; v < 256; ++v) {
+            const std::uint32_t first = pixels.At(x, y);
+            for (int v = 0; v < greys; ++v) {
                 const wxPoint at = origin(v) + wxPoint(x, y);
-                const std::uint32_t p = PixelOf(image, at.x, at.y);
+                const std::uint32_t p = pixels.At(at.x, at.y);
                 for (int k = 0; k < 3; ++k)
                     out[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] =
                         static_cast<std::uint8_t>(p >> (16 - 8 * k));
@@ -91,11 +98,11 @@ bool KelLearnCell(const wxSize& cell, const std::function<void(wxDC&, const wxPo
             if (edge && rule.kind != KelPixelRule::Keep)
                 return false;
             // The mixed grounds must give what the rule makes of them.
-            for (int c = 256; c < cells; ++c) {
+            for (int c = greys; c < cells; ++c) {
                 const wxPoint at = origin(c) + wxPoint(x, y);
                 const std::uint32_t under = grounds[static_cast<std::size_t>(c)];
                 const std::uint32_t expected = rule.kind == KelPixelRule::Keep ? under : tables.Apply(rule, under);
-                if ((expected & 0xFFFFFFu) != PixelOf(image, at.x, at.y))
+                if ((expected & 0xFFFFFFu) != pixels.At(at.x, at.y))
                     return false;
             }
         }
