@@ -20,8 +20,8 @@
 #include "resources/strings/KelStrings.h"
 #include "sound/KelTempoMap.h"
 #include "views/graphics/KelBandFrame.h"
-#include "views/graphics/KelOutlineFrame.h"
 #include "views/graphics/KelGraphicsPaneDraw.h"
+#include "views/graphics/KelOutlineFrame.h"
 #include "views/graphics/pane/KelPaneScopes.h"
 
 #include <wx/dcmemory.h>
