@@ -5,7 +5,9 @@
 
 namespace {
 constexpr int kPadding = 3;
-}
+// The texts whose extents are kept.
+constexpr std::size_t kKnownExtents = 512;
+} // namespace
 
 KelTrackingToolTip::KelTrackingToolTip(wxWindow* owner, KelTipTextSource text)
     : wxPopupWindow(owner, wxBORDER_SIMPLE), m_text(std::move(text))
@@ -24,15 +26,25 @@ void KelTrackingToolTip::UpdateText()
         return;
     }
     m_shown = text;
-    const wxSize extent = GetTextExtent(m_shown.empty() ? wxString(" ") : m_shown);
-    SetClientSize(extent.x + 2 * kPadding, extent.y + 2 * kPadding);
+    // A drag goes back over the same texts: each is measured once, and the window is resized only when
+    // its size changes.
+    auto known = m_extents.find(m_shown);
+    if (known == m_extents.end()) {
+        if (m_extents.size() >= kKnownExtents)
+            m_extents.clear();
+        known = m_extents.emplace(m_shown, GetTextExtent(m_shown.empty() ? wxString(" ") : m_shown)).first;
+    }
+    const wxSize size(known->second.x + 2 * kPadding, known->second.y + 2 * kPadding);
+    if (size != GetClientSize())
+        SetClientSize(size);
     Refresh();
 }
 
 void KelTrackingToolTip::TrackPosition(const wxPoint& screenPoint)
 {
     UpdateText();
-    Move(screenPoint);
+    if (screenPoint != GetPosition())
+        Move(screenPoint);
 }
 
 void KelTrackingToolTip::OnPaint(wxPaintEvent&)

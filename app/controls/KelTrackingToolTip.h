@@ -5,6 +5,7 @@
 #include <wx/popupwin.h>
 
 #include <functional>
+#include <unordered_map>
 
 using KelTipTextSource = std::function<wxString()>;
 
@@ -22,6 +23,7 @@ private:
 
     KelTipTextSource m_text;
     wxString m_shown;
+    std::unordered_map<wxString, wxSize> m_extents;
 };
 
 // Creates and shows a tracking tooltip owned by the window at the screen point; null when it cannot.

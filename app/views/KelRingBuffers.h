@@ -29,6 +29,11 @@ public:
     // Whether the regions' memory can be reached (Store and the direct Show work).
     bool HasMemory() const { return m_memory; }
     wxBitmap& GetBitmap(int region) { return m_buffers[static_cast<std::size_t>(region)].bitmap; }
+    // The region's pixels as the toolkit keeps them; null without memory.
+    _cairo_surface* GetSurface(int region) const
+    {
+        return m_memory ? m_buffers[static_cast<std::size_t>(region)].surface : nullptr;
+    }
 
     // Copies the client rectangle from the device context of a bitmap whose pixel (0, 0) shows the
     // rectangle's top left into the regions' memory. False when either side's memory cannot be reached.

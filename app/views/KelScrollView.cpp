@@ -1,6 +1,7 @@
 #include "app/views/KelScrollView.h"
 
 #include "app/controls/KelTrackingToolTip.h"
+#include "app/views/KelBufferPixels.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -334,8 +335,25 @@ void KelScrollView::PaintTo(wxDC& target, const wxRect& clientRect)
 
 void KelScrollView::PaintFrame(wxDC& target, const wxRect& clientRect)
 {
-    PaintTo(target, clientRect);
+    RenderDirty(clientRect);
+    if (m_buffers.IsOk()) {
+        // What the view can write into the buffer's memory goes out with the copy and is taken back.
+        if (!m_overlayPixels)
+            m_overlayPixels = std::make_unique<KelBufferPixels>();
+        KelBufferPixels& pixels = *m_overlayPixels;
+        pixels.Reset(m_ring, m_buffers);
+        m_overlayInBuffer = pixels.IsOk() && DrawOverlayPixels(pixels);
+        pixels.MarkDirty();
+        m_buffers.Show(m_ring, target, clientRect);
+        pixels.Restore();
+    }
     DrawOverlay(target);
+    m_overlayInBuffer = false;
+}
+
+bool KelScrollView::DrawOverlayPixels(KelBufferPixels&)
+{
+    return false;
 }
 
 void KelScrollView::OnPaint(wxPaintEvent&)
@@ -350,6 +368,7 @@ void KelScrollView::DrawBuffer(wxDC&, const wxRect&) {}
 
 void KelScrollView::OnSize(wxSizeEvent& event)
 {
+    m_tipOriginKnown = false;
     UpdateBars();
     event.Skip();
 }
@@ -528,23 +547,63 @@ wxString KelScrollView::GetTrackingTipText() const
 void KelScrollView::ShowTrackingTip(const wxPoint& docPoint)
 {
     DestroyTrackingTip();
-    const wxPoint screen = ClientToScreen(DocToClientPoint(docPoint - wxPoint(0, kTipLift)));
-    m_tip = CreateTrackingToolTip(this, screen, [this] { return GetTrackingTipText(); });
+    // Where the client area lies on the screen costs a round trip to the display: it is asked once
+    // a tip and again only after the window moved or changed size.
+    m_tipOriginKnown = false;
+    m_tipTopLevel = wxGetTopLevelParent(this);
+    if (m_tipTopLevel != nullptr && m_tipTopLevel != this) {
+        m_tipTopLevel->Bind(wxEVT_MOVE, &KelScrollView::OnTopLevelMoved, this);
+        m_tipTopLevel->Bind(wxEVT_SIZE, &KelScrollView::OnTopLevelSized, this);
+    } else {
+        m_tipTopLevel = nullptr;
+    }
+    m_tip = CreateTrackingToolTip(this, TipScreenPoint(DocToClientPoint(docPoint - wxPoint(0, kTipLift))),
+                                  [this] { return GetTrackingTipText(); });
+}
+
+wxPoint KelScrollView::TipScreenPoint(const wxPoint& client)
+{
+    // Right to left the toolkit mirrors client points: it is asked each time.
+    if (GetLayoutDirection() == wxLayout_RightToLeft)
+        return ClientToScreen(client);
+    if (!m_tipOriginKnown) {
+        m_tipOrigin = ClientToScreen(wxPoint(0, 0));
+        m_tipOriginKnown = true;
+    }
+    return m_tipOrigin + client;
 }
 
 void KelScrollView::MoveTrackingTip(const wxPoint& docPoint)
 {
     if (m_tip != nullptr) {
-        m_tip->TrackPosition(ClientToScreen(DocToClientPoint(docPoint - wxPoint(0, kTipLift))));
+        m_tip->TrackPosition(TipScreenPoint(DocToClientPoint(docPoint - wxPoint(0, kTipLift))));
     }
 }
 
 void KelScrollView::DestroyTrackingTip()
 {
+    if (m_tipTopLevel != nullptr) {
+        m_tipTopLevel->Unbind(wxEVT_MOVE, &KelScrollView::OnTopLevelMoved, this);
+        m_tipTopLevel->Unbind(wxEVT_SIZE, &KelScrollView::OnTopLevelSized, this);
+        m_tipTopLevel = nullptr;
+    }
+    m_tipOriginKnown = false;
     if (m_tip != nullptr) {
         m_tip->Destroy();
         m_tip = nullptr;
     }
+}
+
+void KelScrollView::OnTopLevelMoved(wxMoveEvent& event)
+{
+    m_tipOriginKnown = false;
+    event.Skip();
+}
+
+void KelScrollView::OnTopLevelSized(wxSizeEvent& event)
+{
+    m_tipOriginKnown = false;
+    event.Skip();
 }
 
 void KelScrollView::DrawLine(wxDC& dc, int x1, int y1, int x2, int y2)

@@ -5,14 +5,18 @@
 // copied; showing copies the client area straight out of the rings' memory (KelRingBuffers.h). A
 // header band at the top stays while the view scrolls vertically and a left band stays while it scrolls
 // horizontally. Drag outlines are drawn over the blit from view state (DrawOverlay) and erased by
-// blitting again.
+// blitting again; what of them a view can work out pixel by pixel it writes into the buffer's memory
+// for the copy instead (DrawOverlayPixels), and the buffer gets its own pixels back right after.
 
+#include "app/views/KelBufferPixels.h"
 #include "app/views/KelBufferRing.h"
 #include "app/views/KelRingBuffers.h"
 
 #include <wx/bitmap.h>
 #include <wx/region.h>
 #include <wx/window.h>
+
+#include <memory>
 
 class KelTrackingToolTip;
 
@@ -88,6 +92,11 @@ protected:
     virtual wxString GetTrackingTipText() const;
     // Drawn on the window after the buffer was copied, in client coordinates.
     virtual void DrawOverlay(wxDC& dc);
+    // Written into the buffer's memory just before a paint copies it, and taken out again afterwards:
+    // the first part of what DrawOverlay draws, where the view can give its pixels exactly. True when
+    // it wrote that part; DrawOverlay then leaves it out (IsOverlayInBuffer).
+    virtual bool DrawOverlayPixels(KelBufferPixels& pixels);
+    bool IsOverlayInBuffer() const { return m_overlayInBuffer; }
     // What moves, in client coordinates, when the horizontal or vertical position changes.
     virtual wxRect HorizontalScrollRect() const;
     virtual wxRect VerticalScrollRect() const;
@@ -115,6 +124,9 @@ private:
     void OnScrollWin(wxScrollWinEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    wxPoint TipScreenPoint(const wxPoint& client);
+    void OnTopLevelMoved(wxMoveEvent& event);
+    void OnTopLevelSized(wxSizeEvent& event);
 
     wxSize m_totalSize;
     wxPoint m_position;
@@ -123,4 +135,11 @@ private:
     wxBitmap m_scratch;
     wxRegion m_dirty;
     KelTrackingToolTip* m_tip = nullptr;
+    // The client area's screen position while a tip is shown, and the window whose moves change it.
+    wxPoint m_tipOrigin;
+    bool m_tipOriginKnown = false;
+    wxWindow* m_tipTopLevel = nullptr;
+    // Kept from paint to paint with the room it saved pixels in.
+    std::unique_ptr<KelBufferPixels> m_overlayPixels;
+    bool m_overlayInBuffer = false;
 };

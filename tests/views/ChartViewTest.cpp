@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <map>
 #include <memory>
@@ -312,6 +313,24 @@ TEST_F(ChartViewTest, TrackingTipAsksTheViewAndGoesWithTheButton)
     wxMouseEvent right(wxEVT_RIGHT_DOWN);
     view->HandleRightDown(right);
     EXPECT_EQ(view->GetTrackingTip(), nullptr);
+}
+
+TEST_F(ChartViewTest, TrackingTipFollowsTheWindowWhenItMovesDuringTheDrag)
+{
+    view->ShowTrackingTip(wxPoint(100, 100));
+    ASSERT_NE(view->GetTrackingTip(), nullptr);
+    view->MoveTrackingTip(wxPoint(110, 100));
+    const wxPoint before = view->ClientToScreen(wxPoint(0, 0));
+    frame->Move(frame->GetPosition() + wxPoint(37, 23));
+    // The move reaches the window through the display.
+    for (int i = 0; i < 50 && view->ClientToScreen(wxPoint(0, 0)) == before; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    wxTheApp->Yield(true);
+    view->MoveTrackingTip(wxPoint(120, 100));
+    EXPECT_EQ(view->GetTrackingTip()->GetPosition(), view->ClientToScreen(wxPoint(120, 81)));
+    view->DestroyTrackingTip();
 }
 
 TEST_F(ChartViewTest, PlayKeysPostTheirTransportMessagesToTheMainWindow)

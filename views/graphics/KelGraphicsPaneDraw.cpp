@@ -5,6 +5,7 @@
 #include "graphics/KelBlock.h"
 #include "graphics/KelEventAccessor.h"
 #include "views/graphics/KelGraphicsTrackView.h"
+#include "views/graphics/KelLearntPixels.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -409,6 +410,37 @@ void KelDrawTimeMarker(wxDC& dc, int x, int top)
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(wxBrush(wxColour(0xE0, 0x20, 0x20)));
     dc.DrawPolygon(3, marker);
+}
+
+namespace {
+
+// Learnt once from the toolkit's polygon: its edges blend with what lies under them.
+const KelLearntStamp& TimeMarkerStamp()
+{
+    const int height = KelTimeRulerPane::kHeight;
+    static const KelLearntStamp marker(wxRect(-7, height - 11, 15, 12),
+                                       [](wxDC& dc, const wxPoint& at) { KelDrawTimeMarker(dc, at.x, at.y); });
+    return marker;
+}
+
+} // namespace
+
+bool KelCanWriteTimeMarker(const wxRect& bounds, int x, int top)
+{
+    // The toolkit fills a polygon cut by the edge of what it draws on with other pixels near the cut.
+    const KelLearntStamp& marker = TimeMarkerStamp();
+    const wxRect reach = marker.Reach(wxPoint(x, top));
+    return marker.IsLearnt() && (bounds.Contains(reach) || !bounds.Intersects(reach));
+}
+
+wxRect KelTimeMarkerReach(int x, int top)
+{
+    return TimeMarkerStamp().Reach(wxPoint(x, top));
+}
+
+void KelWriteTimeMarker(KelBufferPixels& pixels, int x, int top)
+{
+    TimeMarkerStamp().Write(pixels, wxPoint(x, top));
 }
 
 wxCursor KelPaneCursor(int hitCode, bool control, bool overItem)

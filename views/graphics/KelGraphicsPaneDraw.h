@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+class KelBufferPixels;
 class KelWxPaneTextMeasure;
 
 // The one place where the document's code-page text becomes display text.
@@ -26,5 +27,10 @@ void KelDrawTimeRuler(wxDC& dc, const KelTimeRulerPane& ruler, const KelWxPaneTe
 void KelDrawSelectedMarks(wxDC& dc, const KelTimeRulerPane& ruler, int ox, int oy);
 // The current-time marker at client x, the ruler's top at `top`.
 void KelDrawTimeMarker(wxDC& dc, int x, int top);
+// The same pixels written into memory, where KelCanWriteTimeMarker says they are the same over memory
+// of those bounds; the pixels the marker can change.
+bool KelCanWriteTimeMarker(const wxRect& bounds, int x, int top);
+void KelWriteTimeMarker(KelBufferPixels& pixels, int x, int top);
+wxRect KelTimeMarkerReach(int x, int top);
 // The cursor for a pane hit code (Ctrl held, an event item under the pointer).
 wxCursor KelPaneCursor(int hitCode, bool control, bool overItem);

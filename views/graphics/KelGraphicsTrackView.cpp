@@ -3,6 +3,7 @@
 #include "app/base/KelMessageBox.h"
 #include "app/commands/KelCommand.h"
 #include "app/commands/KelCommandIds.h"
+#include "app/views/KelBufferPixels.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelEdition.h"
@@ -20,6 +21,7 @@
 #include "sound/KelTempoMap.h"
 #include "views/graphics/KelBandFrame.h"
 #include "views/graphics/KelGraphicsPaneDraw.h"
+#include "views/graphics/KelOutlineFrame.h"
 #include "views/graphics/pane/KelPaneScopes.h"
 
 #include <wx/dcmemory.h>
@@ -619,37 +621,97 @@ void KelGraphicsTrackView::DrawBuffer(wxDC& dc, const wxRect& clip)
         KelDrawTimeRuler(dc, *m_ruler, m_measure, rulerClip, kOriginX, rulerTop);
 }
 
+namespace {
+
+// Where a drag outline is drawn in client coordinates.
+wxRect OutlineFrame(const wxRect& client)
+{
+    return wxRect(client.x + 1, client.y + 1, std::max(2, client.width), std::max(2, client.height));
+}
+
+} // namespace
+
+bool KelGraphicsTrackView::DrawOverlayPixels(KelBufferPixels& pixels)
+{
+    // With outlines in sight, the time cursor, its marker and the outlines go into the buffer's memory,
+    // in the order DrawOverlay draws them; the selected marks, drawn between them, stay on the window,
+    // and so does a marker cut by the edge, so no outline may reach them. Otherwise everything is
+    // drawn on the window.
+    if (!m_pane || m_refreshPending || m_pane->GetOutlines().empty())
+        return false;
+    const wxRect shown = pixels.GetBounds();
+    const int x = PaneToClientX(TimeToPixel(m_currentTime));
+    const bool marker = KelCanWriteTimeMarker(shown, x, 0);
+    std::vector<wxRect> onWindow;
+    if (!marker)
+        onWindow.push_back(KelTimeMarkerReach(x, 0));
+    if (m_ruler) {
+        const int ox = kOriginX - GetScrollPosition().x;
+        for (std::uint32_t time : m_ruler->GetSelectedMarks()) {
+            const KelRowRect r = m_ruler->GetMarkRect(time);
+            onWindow.push_back(wxRect(r.left + ox, r.top, r.right - r.left, r.bottom - r.top).Inflate(3));
+        }
+    }
+    m_inSight.clear();
+    for (const KelDragOutline& outline : m_pane->GetOutlines()) {
+        const wxRect frame = OutlineFrame(PaneToClient(outline.current));
+        const wxRect reach = KelOutlineFrameReach(frame);
+        if (!reach.Intersects(shown))
+            continue;
+        if (!KelCanWriteOutlineFrame(frame.GetSize()))
+            return false;
+        for (const wxRect& r : onWindow) {
+            if (reach.Intersects(r))
+                return false;
+        }
+        m_inSight.push_back(frame);
+    }
+    const int bottom = GetClientSize().y;
+    pixels.Modify(wxRect(x - 1, kRulerHeight, 2, bottom - kRulerHeight),
+                  [x](int left, int, std::uint32_t* p, int count) {
+                      for (int i = 0; i < count; ++i)
+                          p[i] = (p[i] & 0xFF000000u) | (left + i == x ? 0xFFFFFFu : 0u);
+                  });
+    if (marker)
+        KelWriteTimeMarker(pixels, x, 0);
+    m_markerInBuffer = marker;
+    for (std::size_t i = 0; i < m_inSight.size(); ++i) {
+        if (i + 1 < m_inSight.size())
+            KelPrefetchOutlineFrame(pixels, m_inSight[i + 1]);
+        KelWriteOutlineFrame(pixels, m_inSight[i]);
+    }
+    return true;
+}
+
 void KelGraphicsTrackView::DrawOverlay(wxDC& dc)
 {
     if (!m_pane || m_refreshPending)
         return;
     // The time cursor over the track pane, a 2-pixel strip. The toolkit cannot invert, so the strip is
     // a dark and a light line, which shows on every colour under it.
+    const bool inBuffer = IsOverlayInBuffer();
     const int x = PaneToClientX(TimeToPixel(m_currentTime));
     const int bottom = GetClientSize().y;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    dc.DrawRectangle(x - 1, kRulerHeight, 1, bottom - kRulerHeight);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(x, kRulerHeight, 1, bottom - kRulerHeight);
-    KelDrawTimeMarker(dc, x, 0);
+    if (!inBuffer) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(x - 1, kRulerHeight, 1, bottom - kRulerHeight);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(x, kRulerHeight, 1, bottom - kRulerHeight);
+    }
+    if (!inBuffer || !m_markerInBuffer)
+        KelDrawTimeMarker(dc, x, 0);
     if (m_ruler)
         KelDrawSelectedMarks(dc, *m_ruler, kOriginX - GetScrollPosition().x, 0);
     // Drag outlines: two-pixel frames, dark with a light dotted line on them. Those wholly outside the
-    // client area are left out (nothing of them would show); the pens are made once.
-    static const wxPen frame(*wxBLACK, 2);
-    static const wxPen dots(*wxWHITE, 1, wxPENSTYLE_DOT);
-    const wxRect shown(wxPoint(0, 0), GetClientSize());
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    for (const KelDragOutline& outline : m_pane->GetOutlines()) {
-        const wxRect r = PaneToClient(outline.current);
-        const wxRect drawn(r.x + 1, r.y + 1, std::max(2, r.width), std::max(2, r.height));
-        if (!wxRect(drawn).Inflate(2).Intersects(shown))
-            continue;
-        dc.SetPen(frame);
-        dc.DrawRectangle(drawn);
-        dc.SetPen(dots);
-        dc.DrawRectangle(drawn);
+    // client area are left out (nothing of them would show).
+    if (!inBuffer) {
+        const wxRect shown(wxPoint(0, 0), GetClientSize());
+        for (const KelDragOutline& outline : m_pane->GetOutlines()) {
+            const wxRect frame = OutlineFrame(PaneToClient(outline.current));
+            if (KelOutlineFrameReach(frame).Intersects(shown))
+                KelStrokeOutlineFrame(dc, frame);
+        }
     }
     if (m_pane->GetPressMode() == KelGraphicsTrackPane::kPressBand && m_pane->IsButtonHeld()) {
         // The rubber band: a dark frame with a light dotted one on it shows over every colour.
@@ -816,6 +878,15 @@ void KelGraphicsTrackView::AutoScroll(const wxPoint& client)
     }
 }
 
+void KelGraphicsTrackView::SetPaneCursor(KelPaneCursorKind kind)
+{
+    // The same cursor object each time: the toolkit then sees that nothing changed.
+    wxCursor& cursor = m_paneCursors[static_cast<std::size_t>(kind)];
+    if (!cursor.IsOk())
+        cursor = CursorOf(kind);
+    SetCursor(cursor);
+}
+
 void KelGraphicsTrackView::HandleMouseMove(wxMouseEvent& event)
 {
     if (!m_pane)
@@ -826,13 +897,13 @@ void KelGraphicsTrackView::HandleMouseMove(wxMouseEvent& event)
     if (m_pointerTarget == 1 && m_pane->IsButtonHeld()) {
         m_pane->OnMouseMove(flags, p.x, p.y);
         if (const int hit = m_pane->GetDragCursorHit())
-            SetCursor(CursorOf(KelGraphicsTrackPane::CursorForHit(hit, false, false)));
+            SetPaneCursor(KelGraphicsTrackPane::CursorForHit(hit, false, false));
     } else if (InRuler(client)) {
         SetCursor(wxCursor(wxCURSOR_ARROW));
     } else {
         const KelPaneCursorKind kind = m_pane->OnMouseMove(flags, p.x, p.y);
         if (kind != KelPaneCursorKind::Keep)
-            SetCursor(CursorOf(kind));
+            SetPaneCursor(kind);
     }
     if (event.LeftIsDown() && m_pointerTarget != 0)
         AutoScroll(client);

@@ -13,6 +13,7 @@
 #include "views/graphics/pane/KelGraphicsTrackPane.h"
 #include "views/graphics/pane/KelTimeRulerPane.h"
 
+#include <wx/cursor.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/timer.h>
@@ -257,6 +258,7 @@ public:
 
 protected:
     void DrawOverlay(wxDC& dc) override;
+    bool DrawOverlayPixels(KelBufferPixels& pixels) override;
 
 private:
     wxPoint ToPane(const wxPoint& client) const;
@@ -291,6 +293,7 @@ private:
         bool pastesHere = false;
     };
     const ClipboardFacts& GetClipboardFacts() const;
+    void SetPaneCursor(KelPaneCursorKind kind);
 
     KelWxPaneTextMeasure m_measure;
     std::unique_ptr<KelTimeRulerPane> m_ruler;
@@ -305,6 +308,11 @@ private:
     std::int64_t m_extent = kOriginX + 30001;
     wxTimer m_refreshTimer;
     bool m_refreshPending = false;
+    // The pane's cursors, made once each (KelPaneCursorKind).
+    std::array<wxCursor, 7> m_paneCursors;
+    // The outlines in sight of the last paint that wrote them into the buffer.
+    std::vector<wxRect> m_inSight;
+    bool m_markerInBuffer = false;
     bool m_active = false;
     int m_rebuilds = 0;
     mutable ClipboardFacts m_clipboard;

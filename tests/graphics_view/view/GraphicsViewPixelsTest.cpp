@@ -1,23 +1,31 @@
 // The graphics track view's pixels over a document of many labelled bars, wipes, sequences, hidden
 // planes, selected events and backdrop entries: a buffer scrolled step by step shows what one drawing of
 // the whole client area shows, the drawing through cairo gives the pixels of the toolkit's calls, and so
-// does the rubber band's frame drawn from its learnt dots.
+// do the rubber band's frame drawn from its learnt dots and the drag outlines written into memory.
 #include "GfxTestObjects.h"
 
 #include "app/drawing/KelPainter.h"
+#include "app/views/KelBufferPixels.h"
+#include "app/views/KelRingBuffers.h"
 #include "graphics/KelBackdropColorEvent.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "views/graphics/KelBandFrame.h"
+#include "views/graphics/KelGraphicsPaneDraw.h"
 #include "views/graphics/KelGraphicsTrackView.h"
+#include "views/graphics/KelOutlineFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +59,17 @@ int Differences(const wxImage& a, const wxImage& b)
         count += !std::equal(a.GetData() + 3 * i, a.GetData() + 3 * i + 3, b.GetData() + 3 * i);
     }
     return count;
+}
+
+// A ground of every kind of pixel, so that a corner that depends on what lies under it shows it.
+wxImage RandomGround(const wxSize& size, unsigned seed)
+{
+    wxImage ground(size);
+    for (int i = 0; i < size.x * size.y * 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        ground.GetData()[i] = static_cast<unsigned char>(seed >> 16);
+    }
+    return ground;
 }
 
 class GraphicsViewPixelsTest : public ::testing::Test {
@@ -116,6 +135,7 @@ protected:
     void TearDown() override
     {
         KelPainter::UseToolkitCalls(false);
+        KelRingBuffers::UseToolkitCopies(false);
         frame->Destroy();
         PumpFor(10);
     }
@@ -193,14 +213,8 @@ TEST_F(GraphicsViewPixelsTest, DrawingThroughCairoGivesTheToolkitsPixels)
 
 TEST(GraphicsBandFrameTest, TheFrameGivesTheToolkitsPixelsOverAnyGround)
 {
-    // A ground of every kind of pixel, so that a corner that depends on what lies under it shows it.
     const wxSize size(1100, 760);
-    wxImage ground(size);
-    unsigned seed = 12345;
-    for (int i = 0; i < size.x * size.y * 3; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        ground.GetData()[i] = static_cast<unsigned char>(seed >> 16);
-    }
+    const wxImage ground = RandomGround(size, 12345);
     const auto drawn = [&](const wxRect& frame, bool stroked) {
         // What the frame can reach and a margin: small frames are compared over a small ground.
         const wxSize reach(std::clamp(frame.GetRight() + 10, 50, size.x),
@@ -229,6 +243,156 @@ TEST(GraphicsBandFrameTest, TheFrameGivesTheToolkitsPixelsOverAnyGround)
         SCOPED_TRACE(testing::Message()
                      << frame.x << "," << frame.y << " " << frame.width << " x " << frame.height);
         EXPECT_EQ(Differences(drawn(frame, false), drawn(frame, true)), 0);
+    }
+}
+
+TEST(GraphicsOutlineFrameTest, OutlinesWrittenIntoMemoryGiveTheToolkitsPixelsOverAnyGround)
+{
+    const wxSize size(700, 500);
+    const wxImage ground = RandomGround(size, 777);
+    // Every width and height modulo four from the least written size on, long sides, frames partly
+    // outside, and frames over one another (a later corner blends with an earlier frame's pixels).
+    std::vector<wxRect> frames;
+    for (int w = 12; w < 20; ++w) {
+        for (int h = 12; h < 20; ++h)
+            frames.emplace_back(20 + (w - 12) * 30, 20 + (h - 12) * 30, w, h);
+    }
+    for (const wxRect& r : {wxRect(5, 300, 650, 40), wxRect(300, 5, 13, 480), wxRect(-6, 260, 80, 30),
+                            wxRect(640, 450, 90, 70), wxRect(-20, -20, 40, 40), wxRect(310, 320, 100, 22),
+                            wxRect(330, 330, 100, 22), wxRect(350, 309, 100, 22), wxRect(2, 2, 696, 496)})
+        frames.push_back(r);
+    for (const wxRect& r : frames)
+        ASSERT_TRUE(KelCanWriteOutlineFrame(r.GetSize())) << r.width << " x " << r.height;
+    ASSERT_FALSE(KelCanWriteOutlineFrame(wxSize(11, 40)));
+    ASSERT_FALSE(KelCanWriteOutlineFrame(wxSize(40, 2)));
+    wxBitmap stroked(ground);
+    {
+        wxMemoryDC dc(stroked);
+        for (const wxRect& r : frames)
+            KelStrokeOutlineFrame(dc, r);
+    }
+    wxBitmap written(ground);
+    wxMemoryDC dc(written);
+    cairo_surface_t* surface = cairo_get_target(static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext()));
+    KelBufferPixels pixels(surface);
+    ASSERT_TRUE(pixels.IsOk());
+    for (const wxRect& r : frames)
+        KelWriteOutlineFrame(pixels, r);
+    pixels.MarkDirty();
+    EXPECT_EQ(Differences(written.ConvertToImage(), stroked.ConvertToImage()), 0);
+    // Restore gives the ground back (read from the memory itself: the bitmap keeps the picture it
+    // converted).
+    pixels.Restore();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int changed = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            std::uint32_t p = 0;
+            std::memcpy(&p, data + y * stride + 4 * x, 4);
+            changed += (p & 0xFFFFFFu) != ((static_cast<std::uint32_t>(ground.GetRed(x, y)) << 16) |
+                                            (static_cast<std::uint32_t>(ground.GetGreen(x, y)) << 8) |
+                                            ground.GetBlue(x, y));
+        }
+    }
+    EXPECT_EQ(changed, 0);
+}
+
+TEST(GraphicsOutlineFrameTest, TheTimeMarkerWrittenIntoMemoryGivesTheToolkitsPixelsOverAnyGround)
+{
+    const wxSize size(300, 60);
+    const wxImage ground = RandomGround(size, 4242);
+    // Near both edges, one over another, and wholly outside. Cut by an edge, the toolkit's polygon has
+    // other pixels near the cut: such a marker is not written.
+    const std::vector<wxPoint> places = {{7, 0}, {292, 0}, {150, 20}, {154, 23}, {90, 30}, {-20, 0}, {320, 9}};
+    const wxRect bounds(wxPoint(0, 0), size);
+    EXPECT_FALSE(KelCanWriteTimeMarker(bounds, 2, 0));
+    EXPECT_FALSE(KelCanWriteTimeMarker(bounds, 297, 0));
+    EXPECT_FALSE(KelCanWriteTimeMarker(bounds, 100, 40));
+    wxBitmap drawn(ground);
+    {
+        wxMemoryDC dc(drawn);
+        for (const wxPoint& at : places)
+            KelDrawTimeMarker(dc, at.x, at.y);
+    }
+    wxBitmap written(ground);
+    wxMemoryDC dc(written);
+    KelBufferPixels pixels(cairo_get_target(static_cast<cairo_t*>(dc.GetGraphicsContext()->GetNativeContext())));
+    ASSERT_TRUE(pixels.IsOk());
+    for (const wxPoint& at : places) {
+        ASSERT_TRUE(KelCanWriteTimeMarker(bounds, at.x, at.y)) << at.x << "," << at.y;
+        KelWriteTimeMarker(pixels, at.x, at.y);
+    }
+    pixels.MarkDirty();
+    EXPECT_EQ(Differences(written.ConvertToImage(), drawn.ConvertToImage()), 0);
+}
+
+TEST_F(GraphicsViewPixelsTest, ADragFrameWithOutlinesInTheBufferShowsTheToolkitsPixels)
+{
+    KelGraphicsTrackPane& pane = *view->GetTrackPane();
+    const auto mouse = [&](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = true;
+        event.SetEventObject(view);
+        return event;
+    };
+    struct Place {
+        int zoom;
+        wxPoint at;
+        wxPoint move;
+    };
+    // Scrolled both ways, so that the buffer's rings are turned and rows lie under the ruler; at the
+    // widest zoom the bars are long; at zoom 3 some outlines are too small to write.
+    for (const Place& place : {Place{10, {0, 0}, {9, 3}}, Place{10, {37, 11}, {-14, 20}},
+                               Place{view->GetMaxZoom(), {0, 0}, {23, -4}}, Place{view->GetMaxZoom(), {220, 25}, {5, 9}},
+                               Place{3, {0, 0}, {7, 1}}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << place.zoom << " at " << place.at.x << "," << place.at.y);
+        KelRingBuffers::UseToolkitCopies(false);
+        // A new size lays the buffers out anew, with or without their memory.
+        view->SetSize(0, 0, 761, 200);
+        view->FlushBuffer();
+        view->SetSize(0, 0, 760, 200);
+        view->SetZoom(place.zoom);
+        view->ScrollToPosition({0, 0});
+        view->FlushBuffer();
+        view->OnScrollBy(wxSize(place.at.x, place.at.y), true);
+        view->SetCursorTime(view->PixelToTime(place.at.x + 200));
+        // Press on a selected bar in sight and drag it.
+        const KelRowRect visible = view->GetVisiblePaneRect();
+        const KelEventItem* grip = nullptr;
+        KelForEach(pane.GetEventItems(), [&](const KelEventItem& item) {
+            const KelRowRect bar = item.GetPaneBarRect();
+            if (grip == nullptr && item.IsSelected() && bar.left >= visible.left + 20 &&
+                bar.right < visible.right - 40 && bar.top >= visible.top + 5 && bar.bottom < visible.bottom - 30)
+                grip = &item;
+        });
+        ASSERT_NE(grip, nullptr);
+        const KelRowRect bar = grip->GetPaneBarRect();
+        const wxPoint press = view->DocToClientPoint(
+            wxPoint((bar.left + bar.right) / 2 + KelGraphicsTrackView::kOriginX,
+                    (bar.top + bar.bottom) / 2 + KelTimeRulerPane::kHeight));
+        wxMouseEvent down = mouse(wxEVT_LEFT_DOWN, press);
+        view->HandleLeftDown(down);
+        wxMouseEvent move = mouse(wxEVT_MOTION, press + place.move + wxPoint(20, 0));
+        view->HandleMouseMove(move);
+        ASSERT_FALSE(pane.GetOutlines().empty());
+        view->FlushBuffer();
+        const wxImage buffer = view->GetBuffer().ConvertToImage();
+        const wxImage fast = Painted();
+        // The buffer keeps none of what was written into it for the paint.
+        EXPECT_EQ(Differences(view->GetBuffer().ConvertToImage(), buffer), 0);
+        KelRingBuffers::UseToolkitCopies(true);
+        // A new size lays the buffers out anew, with or without their memory.
+        view->SetSize(0, 0, 761, 200);
+        view->FlushBuffer();
+        view->SetSize(0, 0, 760, 200);
+        const wxImage toolkit = Painted();
+        EXPECT_EQ(Differences(fast, toolkit), 0);
+        pane.CancelPress();
+        view->ReleasePress();
+        view->DestroyTrackingTip();
     }
 }
 

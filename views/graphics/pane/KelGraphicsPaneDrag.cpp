@@ -77,8 +77,18 @@ void KelGraphicsPaneBase::RefreshOutlines()
 {
     if (!m_view)
         return;
-    for (const KelDragOutline& outline : m_outlines)
-        m_view->RefreshOverlayRect(outline.current);
+    if (m_outlines.empty())
+        return;
+    // One rectangle round them all: a paint shows the box of what was invalidated anyway, and one
+    // invalidation a move costs less than one an outline.
+    KelRowRect box = m_outlines.front().current;
+    for (const KelDragOutline& outline : m_outlines) {
+        box.left = std::min(box.left, outline.current.left);
+        box.top = std::min(box.top, outline.current.top);
+        box.right = std::max(box.right, outline.current.right);
+        box.bottom = std::max(box.bottom, outline.current.bottom);
+    }
+    m_view->RefreshOverlayRect(box);
 }
 
 void KelGraphicsPaneBase::OffsetOutlines(int dx, int dy)
