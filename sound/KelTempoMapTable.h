@@ -59,7 +59,11 @@ private:
         double beatLength = 0.0;
         double numerator = 0.0;
     };
+    // Fills the entries up to this one where they are stale.
     void Ensure(std::size_t entry);
+    void Fill(std::size_t entry);
+    // Fills, in one run, the entries a search of the millisecond sums for this time needs.
+    void FillThroughMs(std::int64_t time);
     void SetInForce(Entry& entry) const;
     // The first segment (the index of its entry) where the walk stops for value, or the record count when
     // it runs to its end: where sum(entry) <= value < sum(next entry), or value == sum(entry). value must
