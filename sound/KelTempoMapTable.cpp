@@ -337,7 +337,9 @@ std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time)
 
 std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time, std::size_t& hint)
 {
-    const std::int32_t measure = GetMeasureAt(TruncToInt64(MsToBeats(time, hint)), hint);
+    // A measure start can lie many segments before the time (measure starts count a partial measure as a
+    // whole one, measure numbers do not), so the searches at the time keep a guess of their own.
+    const std::int32_t measure = GetMeasureAt(TruncToInt64(MsToBeats(time, m_timeHint)), m_timeHint);
     const std::int32_t start = BeatsToMs(static_cast<double>(GetMeasureStart(measure, hint)), hint);
     if (start == time) {
         return time;
