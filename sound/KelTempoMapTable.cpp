@@ -13,10 +13,14 @@ namespace {
 // undefined quotients, which must not turn into undefined integer conversions.
 std::int64_t TruncToInt64(double v)
 {
+    constexpr double kLimit = 9.2e18;
+    // One test for the common case; a NaN fails it.
+    if (v > -kLimit && v < kLimit) {
+        return static_cast<std::int64_t>(v);
+    }
     if (std::isnan(v)) {
         return 0;
     }
-    constexpr double kLimit = 9.2e18;
     return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
 }
 
@@ -95,6 +99,14 @@ void KelTempoMapTable::SetInForce(Entry& entry) const
 
 void KelTempoMapTable::Ensure(std::size_t last)
 {
+    if (last < m_valid) {
+        return;
+    }
+    Fill(last);
+}
+
+void KelTempoMapTable::Fill(std::size_t last)
+{
     if (m_entries.size() != m_order.size() + 1) {
         m_entries.resize(m_order.size() + 1);
     }
@@ -106,38 +118,63 @@ void KelTempoMapTable::Ensure(std::size_t last)
         SetInForce(start);
         m_valid = 1;
     }
-    for (; m_valid <= last; ++m_valid) {
-        Entry& e = m_entries[m_valid - 1];
-        const KelTempoMapRecord& record = *m_order[m_valid - 1];
+    // The walk's state stays in locals from entry to entry: only the sums carry over from one entry to
+    // the next, not through the stored entries.
+    const Entry& from = m_entries[m_valid - 1];
+    std::int64_t ms = from.ms;
+    double exactBeats = from.exactBeats;
+    double beats = from.beats;
+    std::int64_t measures = from.measures;
+    double firstMeasure = from.firstMeasure;
+    bool measuresRise = from.measuresRise;
+    std::uint32_t previousTime = from.previousTime;
+    const KelTimeSignatureRecord* signature = from.signature;
+    const KelTempoRecord* tempo = from.tempo;
+    double beatLength = from.beatLength;
+    double numerator = from.numerator;
+    for (std::size_t i = m_valid; i <= last; ++i) {
+        const KelTempoMapRecord& record = *m_order[i - 1];
         const int kind = record.GetKind();
-        Entry& f = m_entries[m_valid];
-        e.endsAtMark = kind != KelTempoMapRecord::kTimeSignature && kind != KelTempoMapRecord::kTempo;
-        const double length =
-            static_cast<double>(static_cast<std::uint32_t>(record.GetTime() - e.previousTime));
-        const double exact = Quotient(length, e.beatLength);
+        const std::uint32_t time = record.GetTime();
+        const bool plain = kind == KelTempoMapRecord::kTimeSignature || kind == KelTempoMapRecord::kTempo;
+        m_entries[i - 1].endsAtMark = !plain;
+        const std::uint32_t elapsed = time - previousTime;
+        const double exact = Quotient(static_cast<double>(elapsed), beatLength);
         // Whole beats of the segment, rounded half up.
         const double n = static_cast<double>(TruncToInt64(exact + 0.5));
-        const double perMeasure = Quotient(n, e.numerator);
+        const double perMeasure = Quotient(n, numerator);
         const double q = std::ceil(perMeasure);
-        f.ms = e.ms + static_cast<std::int64_t>(length);
-        f.exactBeats = e.exactBeats + exact;
-        f.beats = e.beats + n;
+        ms += static_cast<std::int64_t>(elapsed);
+        exactBeats += exact;
+        beats += n;
         // A partial measure before a mark counts as a whole one.
-        f.measures = WrappingAdd(e.measures, e.endsAtMark ? TruncToInt64(q) : TruncToInt64(perMeasure));
-        f.firstMeasure = e.firstMeasure + q;
-        f.measuresRise = e.measuresRise && q >= 0.0;
-        f.previousTime = record.GetTime();
-        f.signature = kind == KelTempoMapRecord::kTimeSignature
-                          ? static_cast<const KelTimeSignatureRecord*>(&record)
-                          : e.signature;
-        f.tempo = kind == KelTempoMapRecord::kTempo ? static_cast<const KelTempoRecord*>(&record) : e.tempo;
-        if (f.signature == e.signature && f.tempo == e.tempo) {
-            f.beatLength = e.beatLength;
-            f.numerator = e.numerator;
-        } else {
-            SetInForce(f);
+        measures = WrappingAdd(measures, TruncToInt64(plain ? perMeasure : q));
+        firstMeasure += q;
+        measuresRise = measuresRise && q >= 0.0;
+        previousTime = time;
+        if (kind == KelTempoMapRecord::kTimeSignature) {
+            signature = static_cast<const KelTimeSignatureRecord*>(&record);
+            numerator = signature->GetNumerator();
+        } else if (kind == KelTempoMapRecord::kTempo) {
+            tempo = static_cast<const KelTempoRecord*>(&record);
         }
+        if (plain) {
+            beatLength = BeatLength(*signature, *tempo);
+        }
+        Entry& f = m_entries[i];
+        f.ms = ms;
+        f.exactBeats = exactBeats;
+        f.beats = beats;
+        f.measures = measures;
+        f.firstMeasure = firstMeasure;
+        f.measuresRise = measuresRise;
+        f.previousTime = previousTime;
+        f.signature = signature;
+        f.tempo = tempo;
+        f.beatLength = beatLength;
+        f.numerator = numerator;
     }
+    m_valid = std::max(m_valid, last + 1);
 }
 
 const KelTempoMapTable::Entry& KelTempoMapTable::End()
@@ -217,8 +254,40 @@ std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure)
     return GetMeasureStart(measure, hint);
 }
 
+void KelTempoMapTable::FillThroughMs(std::int64_t time)
+{
+    if (m_valid == 0) {
+        Fill(0);
+    }
+    // Where the filled sums already pass the time, the search stops among them.
+    if (m_valid >= 2 && (time < m_entries[m_valid - 1].ms || time <= m_entries[m_valid - 2].ms)) {
+        return;
+    }
+    // The millisecond sums follow from the record times alone: find the segment the walk stops at first,
+    // then fill up to it in one run instead of an entry a step.
+    const std::size_t count = m_order.size();
+    std::size_t i = m_valid - 1;
+    std::int64_t from = m_entries[i].ms;
+    std::uint32_t previous = m_entries[i].previousTime;
+    for (; i < count; ++i) {
+        const std::uint32_t recordTime = m_order[i]->GetTime();
+        const std::int64_t to =
+            from + static_cast<std::int64_t>(static_cast<std::uint32_t>(recordTime - previous));
+        if ((from <= time && time < to) || time == from) {
+            break;
+        }
+        from = to;
+        previous = recordTime;
+    }
+    Ensure(std::min(i + 1, count));
+}
+
 double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
 {
+    // A complete table (every conversion after a change) has nothing to fill.
+    if (time >= 0 && m_valid <= m_order.size()) {
+        FillThroughMs(time);
+    }
     // A negative time lies before every segment: the walk runs to its end.
     const std::size_t i =
         time < 0 ? m_order.size() : FindSegment([](const Entry& e) { return e.ms; }, time, false, hint);
@@ -268,7 +337,9 @@ std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time)
 
 std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time, std::size_t& hint)
 {
-    const std::int32_t measure = GetMeasureAt(TruncToInt64(MsToBeats(time, hint)), hint);
+    // A measure start can lie many segments before the time (measure starts count a partial measure as a
+    // whole one, measure numbers do not), so the searches at the time keep a guess of their own.
+    const std::int32_t measure = GetMeasureAt(TruncToInt64(MsToBeats(time, m_timeHint)), m_timeHint);
     const std::int32_t start = BeatsToMs(static_cast<double>(GetMeasureStart(measure, hint)), hint);
     if (start == time) {
         return time;

@@ -37,7 +37,7 @@ public:
     std::int64_t GetMeasureStart(std::int32_t measure);
     std::int32_t SnapToMeasureStart(std::int32_t time);
     // hint: the segment where the searches of a snap before ended (any value will do); a run of adds in
-    // time order finds its segments there.
+    // time order finds its segments there. It ends where the snapped time lies.
     std::int32_t SnapToMeasureStart(std::int32_t time, std::size_t& hint);
 
     static constexpr std::size_t kNoHint = static_cast<std::size_t>(-1);
@@ -59,7 +59,11 @@ private:
         double beatLength = 0.0;
         double numerator = 0.0;
     };
+    // Fills the entries up to this one where they are stale.
     void Ensure(std::size_t entry);
+    void Fill(std::size_t entry);
+    // Fills, in one run, the entries a search of the millisecond sums for this time needs.
+    void FillThroughMs(std::int64_t time);
     void SetInForce(Entry& entry) const;
     // The first segment (the index of its entry) where the walk stops for value, or the record count when
     // it runs to its end: where sum(entry) <= value < sum(next entry), or value == sum(entry). value must
@@ -78,4 +82,6 @@ private:
     const KelTempoRecord* m_startTempo;
     std::vector<Entry> m_entries;
     std::size_t m_valid = 0;
+    // Where the last hinted snap's searches at its time ended.
+    std::size_t m_timeHint = kNoHint;
 };

@@ -632,6 +632,60 @@ TEST(TempoMapReference, SeededMapsReadAsTheyAlwaysDid)
     }
 }
 
+// Maps of the size a long piece stores: the lists a map built through its adders writes (three tempos in
+// four, the rest time signatures and marks, in time order: read again, the records drift from their
+// stored times and merge), and seeded mixes of a few hundred records.
+StoredMap StoredFromBuiltMap(int records)
+{
+    KelTempoMap map;
+    map.Reset();
+    map.SetInitialTempo(120);
+    map.SetInitialTimeSignature(4, 4);
+    std::uint32_t time = 0;
+    for (int i = 0; i < records; ++i) {
+        time += 1500 + static_cast<std::uint32_t>(i % 5) * 700;
+        if (i % 8 == 3) {
+            map.AddTimeSignature(std::make_unique<KelTimeSignatureRecord>(time, 3 + i % 4, 2 + i % 2));
+        } else if (i % 8 == 7) {
+            map.AddOtherRecord(std::make_unique<KelTempoMark>(time));
+        } else {
+            map.AddTempo(std::make_unique<KelTempoRecord>(time, 350000.0 + (i % 9) * 40000.0));
+        }
+    }
+    StoredMap stored;
+    stored.initialSignature = S(0, map.GetInitialTimeSignature().GetNumerator(),
+                                map.GetInitialTimeSignature().GetDenominatorExponent());
+    stored.initialTempo = T(0, map.GetInitialTempo().GetTempo());
+    const auto each = [](const KelPtrList& list, auto add) {
+        KelPtrListIterator it(list);
+        for (void* item = nullptr; it.Next(item);) {
+            add(*static_cast<const KelTempoMapRecord*>(item));
+        }
+    };
+    each(map.GetTimeSignatures(), [&stored](const KelTempoMapRecord& r) {
+        const auto& s = static_cast<const KelTimeSignatureRecord&>(r);
+        stored.signatures.push_back(S(s.GetTime(), s.GetNumerator(), s.GetDenominatorExponent()));
+    });
+    each(map.GetTempos(), [&stored](const KelTempoMapRecord& r) {
+        stored.tempos.push_back(T(r.GetTime(), static_cast<const KelTempoRecord&>(r).GetTempo()));
+    });
+    each(map.GetMarks(), [&stored](const KelTempoMapRecord& r) { stored.marks.push_back(M(r.GetTime())); });
+    return stored;
+}
+
+TEST(TempoMapReference, LongMapsReadAsTheyAlwaysDid)
+{
+    for (const int records : {120, 400}) {
+        SCOPED_TRACE(records);
+        ExpectSameRead(StoredFromBuiltMap(records));
+    }
+    std::mt19937 rng(4711);
+    for (const int records : {150, 300}) {
+        SCOPED_TRACE(records);
+        ExpectSameRead(RandomMap(rng, records));
+    }
+}
+
 // The same records given one by one to the map of a new document, interleaved, with the lists, the
 // merged list and the conversions compared after every step.
 TEST(TempoMapReference, RecordsAddedOneByOneMatchTheModel)
