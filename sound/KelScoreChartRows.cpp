@@ -99,12 +99,25 @@ void KelScoreChartRow::Draw(KelChartDc& dc, const KelChartViewport* view)
 
 KelScoreRowItem* KelScoreChartRow::ItemAtTime(std::int32_t time) const
 {
+    // The last item over the time: the one drawn on top.
+    KelScoreRowItem* hit = nullptr;
     for (KelScoreRowItem& item : m_items) {
         if (item.GetStart() <= time && time <= item.GetEnd()) {
-            return &item;
+            hit = &item;
         }
     }
-    return nullptr;
+    if (hit == nullptr) {
+        return nullptr;
+    }
+    const KelScoreEvent& event = *hit->GetEvent();
+    return event.GetType() == KelScoreEvent::kXvEvent || event.IsWaveNote() ? hit : nullptr;
+}
+
+bool KelScoreChartRow::DropItemsOf(const std::set<const KelScoreEvent*>& events)
+{
+    const auto before = m_items.m_items.size();
+    std::erase_if(m_items.m_items, [&events](const KelScoreRowItem& item) { return events.count(item.GetEvent()) != 0; });
+    return m_items.m_items.size() != before;
 }
 
 void KelScoreChartRow::ClearItemSelection()

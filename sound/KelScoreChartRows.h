@@ -8,6 +8,7 @@
 #include "sound/KelTrackChartLane.h"
 
 #include <deque>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -64,8 +65,10 @@ public:
     void Draw(KelChartDc& dc, const KelChartViewport* view) override;
 
     const KelScoreRowItemList& GetItems() const { return m_items; }
-    // The first item whose span holds the time, or null.
+    // The last item whose span holds the time when it stands for an XV event or a wave note, else null.
     KelScoreRowItem* ItemAtTime(std::int32_t time) const;
+    // Drops the items of the events (which are about to go); true when any went.
+    bool DropItemsOf(const std::set<const KelScoreEvent*>& events);
     void ClearItemSelection();
     int CountSelectedItems() const;
     std::vector<KelScoreRowItem*> GetSelectedItems() const;

@@ -71,8 +71,9 @@ public:
     }
     void PostToGraphicsView(int commandId) override
     {
+        // The graphics view takes its commands through its dispatch, not as window events.
         if (KelGraphicsTrackView* graphics = Graphics()) {
-            wxQueueEvent(graphics->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, commandId));
+            graphics->CallAfter([graphics, commandId] { graphics->RunViewCommand(commandId); });
         }
     }
     wxWindow* GetMainWindow() const override { return Frame(); }

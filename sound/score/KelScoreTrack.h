@@ -152,6 +152,11 @@ public:
     bool HasSelectedRow() const { return GetSelectedRow() != nullptr; }
     bool IsSelectionOnOneChannel() const;
     KelScoreEvent* FindFirstAudioEvent() const;
+    // Removes, each recorded for undo, the events of the selected wave-note and XV items, and their items
+    // with them; true when any went.
+    bool DeleteSelectedEvents();
+    // Holds data, is numbered 5 to 7 and is not held by an editor.
+    bool IsFormat5To7() const;
     // The item under the point, or among it and every other selected item the earliest.
     KelScoreRowItem* GetEarliestSelectedItem(int flags, int x, int y, const KelChartViewport& view) const;
     KelScoreRowItem* BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace {
 constexpr int kControlKey = 8;
@@ -169,6 +170,40 @@ KelScoreEvent* KelScoreTrack::FindFirstAudioEvent() const
         }
     }
     return nullptr;
+}
+
+bool KelScoreTrack::DeleteSelectedEvents()
+{
+    std::set<const KelScoreEvent*> doomed;
+    std::vector<KelScoreEvent*> events;
+    for (const KelScoreChartRow* row : ScoreRows()) {
+        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
+            KelScoreEvent* event = item->GetEvent();
+            const bool audio = event->GetType() == KelScoreEvent::kXvEvent ||
+                               ((event->GetType() == KelScoreEvent::kNote ||
+                                 event->GetType() == KelScoreEvent::kVelocityNote) &&
+                                event->IsWaveNote());
+            if (audio && doomed.insert(event).second) {
+                events.push_back(event);
+            }
+        }
+    }
+    if (events.empty()) {
+        return false;
+    }
+    // The items go first: none may point at an event the history now holds.
+    for (KelScoreChartRow* row : ScoreRows()) {
+        row->DropItemsOf(doomed);
+    }
+    for (KelScoreEvent* event : events) {
+        RemoveItem(event, true);
+    }
+    return true;
+}
+
+bool KelScoreTrack::IsFormat5To7() const
+{
+    return !GetSubChunks().empty() && GetBusyCount() == 0 && IsTrackNumber5To7();
 }
 
 KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, int y,

@@ -129,11 +129,15 @@ void KelTrackChartView::Init()
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanUndoRedo(kCmdEditRedo)); }, kCmdEditRedo);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanDeleteTracks()); }, kCmdDeleteTrack);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, kCmdGraphicsTrackInformation);
+    BindEditCommands();
 }
 
 void KelTrackChartView::ResetState()
 {
     ClearMarker();
+    if (m_mode == kEventDragMode) {
+        CancelEventDrag();
+    }
     m_mode = kPlainMode;
     m_buttonDown = false;
     m_pressPoint = wxPoint();
@@ -335,6 +339,19 @@ void KelTrackChartView::DrawOverlay(wxDC& dc)
     if (root != nullptr && KelChartLayout(root).GetBands().size() > 0) {
         DrawPlayCursor(dc);
     }
+    // The dragged events' outlines: two nested 2-px frames.
+    if (m_mode == kEventDragMode) {
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        const wxPen light(wxColour(255, 255, 255), 2);
+        const wxPen dark(wxColour(0, 0, 0), 2);
+        for (const wxRect& outline : m_drag.outlines) {
+            const wxRect client = DocToClientRect(outline);
+            dc.SetPen(light);
+            dc.DrawRectangle(client);
+            dc.SetPen(dark);
+            dc.DrawRectangle(wxRect(client).Deflate(1));
+        }
+    }
 }
 
 bool KelTrackChartView::OnScrollBy(const wxSize& amount, bool doScroll)
@@ -472,20 +489,23 @@ void KelTrackChartView::HandleLeftDown(wxMouseEvent& event)
     KelTrack* track = TrackAtY(doc.y);
     m_currentTrack = track != nullptr ? track : m_currentTrack;
     SelectAt(doc, track);
+    if (IsScoreTrack(track) && m_mode != kEventDragMode) {
+        BeginEventDrag(event.ControlDown() ? kMouseControlFlag : 0, doc, static_cast<KelScoreTrack&>(*track));
+    }
     GetFrame().RefreshAllBars();
 }
 
 void KelTrackChartView::HandleMouseMove(wxMouseEvent& event)
 {
     if ((event.LeftIsDown() && m_buttonDown) || (event.ControlDown() && event.LeftIsDown())) {
-        // The event drag moves events; until it is there a drag only draws the focus band.
-        KelChartView::HandleMouseMove(event);
+        DragEvents(event.GetPosition());
     }
 }
 
 void KelTrackChartView::HandleLeftUp(wxMouseEvent& event)
 {
     const wxPoint doc = ClientToDocPoint(event.GetPosition());
+    const bool wasDown = m_buttonDown;
     if (m_mode == kPlainMode && m_buttonDown) {
         const int paneX = doc.x - m_leftMargin;
         if (GetFrame().HasGraphicsView()) {
@@ -493,6 +513,9 @@ void KelTrackChartView::HandleLeftUp(wxMouseEvent& event)
         } else {
             MovePlayCursor(std::max<std::int64_t>(0, KelTimeScale::PixelToTime(paneX)));
         }
+    }
+    if (wasDown && m_mode == kEventDragMode) {
+        DropEvents(event.ControlDown() ? kMouseControlFlag : 0, event.GetPosition());
     }
     m_buttonDown = false;
     KelChartView::HandleLeftUp(event);
@@ -502,9 +525,12 @@ void KelTrackChartView::OnDoubleClick(wxMouseEvent& event)
 {
     HandleLeftDown(event);
     m_buttonDown = false;
-    m_mode = kPlainMode;
+    if (m_mode == kEventDragMode) {
+        CancelEventDrag();
+    }
     GetFrame().RefreshAllBars();
     KelChartView::HandleLeftUp(event);
+    EditAtPoint(ClientToDocPoint(event.GetPosition()));
 }
 
 std::unique_ptr<wxMenu> KelTrackChartView::MakeContextMenu(const wxPoint& docPoint)

@@ -16,8 +16,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class KelChartLayout;
+class KelScoreEvent;
+class KelScoreTrack;
 class KelTrack;
 class KelTrackChartInfoView;
 class KelViewHint;
@@ -87,6 +90,38 @@ public:
     std::unique_ptr<wxMenu> MakeContextMenu(const wxPoint& docPoint);
     void ShowNotYet();
 
+    // Event editing: dragging the selected XV and audio events along the time line (with Ctrl:
+    // duplicating them), nudging, the edit commands and new events at the play cursor
+    // (KelTrackChartEditing.cpp).
+    static constexpr int kDeadZone = 12;
+    // The Ctrl bit of the mouse flags the drag takes.
+    static constexpr int kMouseControlFlag = 8;
+    bool BeginEventDrag(int flags, const wxPoint& docPoint, KelScoreTrack& track);
+    void DragEvents(const wxPoint& clientPoint);
+    void DropEvents(int flags, const wxPoint& clientPoint);
+    // Esc or a lost capture: the drag ends with nothing changed.
+    void CancelEventDrag();
+    bool IsDraggingEvents() const { return m_mode == kEventDragMode; }
+    const std::vector<wxRect>& GetDragOutlines() const { return m_drag.outlines; }
+    std::int64_t GetDropTime() const { return m_drag.dropTime; }
+    wxString GetTooltipText() const;
+    // Left (-1) or Right (+1) by the track's milliseconds per tick.
+    void NudgeSelectedEvents(int direction);
+    void DeleteSelectedEvents();
+    void CopyEvents();
+    void CutEvents();
+    void PasteEvents();
+    void EditAttribute();
+    void OnNewXvEvent();
+    void OnNewAudioEvent();
+    bool AddXvEvent(KelScoreTrack& track, std::int64_t time, int channel, int xvIndex);
+    bool AddAudioEvent(KelScoreTrack& track, std::int64_t time, int channel, int audioIndex, int velocity);
+    // The double-click editing after the press and release.
+    void EditAtPoint(const wxPoint& docPoint);
+    bool IsEditCommandEnabled(int commandId) const;
+    // Runs a command of the table above; false for one the view does not take.
+    bool RunEditCommand(int commandId);
+
     void HandleLeftDown(wxMouseEvent& event) override;
     void HandleLeftUp(wxMouseEvent& event) override;
     void HandleMouseMove(wxMouseEvent& event) override;
@@ -94,6 +129,7 @@ public:
 protected:
     void DrawOverlay(wxDC& dc) override;
     void HandleSize() override;
+    wxString GetTrackingTipText() const override { return GetTooltipText(); }
 
 private:
     class Viewport : public KelChartViewport {
@@ -109,7 +145,30 @@ private:
         const KelTrackChartView& m_view;
     };
 
+    struct EventDrag {
+        KelScoreTrack* track = nullptr;
+        // The hit item's event: the items may be built again while the button is down.
+        KelScoreEvent* hit = nullptr;
+        std::vector<wxRect> outlines; // document coordinates
+        int outlineX = 0;             // x of the earliest item's start, from time 0 of the track
+        int grabOffset = 0;
+        wxPoint press; // document coordinates
+        bool deadZone = false;
+        std::int32_t remainder = 0;
+        std::int64_t earliest = 0;
+        std::int64_t dropTime = 0;
+        bool dragged = false;
+    };
+
     void Init();
+    void BindEditCommands();
+    void OnKeyDown(wxKeyEvent& event);
+    void EndEventDrag();
+    void RefreshOutlines();
+    // x from time 0 of the current sound tracks' rows.
+    int TrackX(int docX) const;
+    KelScoreTrack* SelectedScore() const;
+    void AfterEdit(KelScoreTrack& track, bool secondPass);
     bool IsAnyTrackBusy() const;
     void SelectAt(const wxPoint& docPoint, KelTrack* track);
     void OnRightUp(wxMouseEvent& event);
@@ -126,6 +185,7 @@ private:
     bool m_buttonDown = false;
     wxPoint m_pressPoint;
     int m_mode = kPlainMode;
+    EventDrag m_drag;
     std::int64_t m_extent = kDefaultLeftMargin + 30001;
     bool m_following = false;
 };
