@@ -1,8 +1,12 @@
 #include "sound/KelScoreChartRows.h"
 
+#include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelScoreTrackQuery.h"
+#include "sound/KelSoundParts.h"
+#include "sound/KelXvEventTable.h"
+#include "sound/KelXvScript.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +58,23 @@ void KelScoreChartRow::RebuildItemsOf(const KelTrack& track, std::span<KelScoreC
             byChannel[static_cast<std::size_t>(channel)].push_back(&rebuild);
         }
     }
+    // An XV event lasts as long as its script plays: counted once a slot for the walk, 0 without an entry.
+    std::array<std::int32_t, KelXvEventTable::kSlotCount> xvLengths;
+    xvLengths.fill(-1);
+    const KelDataRoot* root = track.GetDataRoot();
+    const KelXvEventTable* xvTable =
+        root != nullptr && root->FindPart(KelRootPartId::XvEvents) != nullptr ? &KelXvEventTableOf(*root) : nullptr;
+    const auto xvLength = [&](int index) -> std::int32_t {
+        if (index < 0 || index >= KelXvEventTable::kSlotCount || xvTable == nullptr) {
+            return 0;
+        }
+        std::int32_t& length = xvLengths[static_cast<std::size_t>(index)];
+        if (length < 0) {
+            const KelXvScript* script = xvTable->GetAt(index);
+            length = script != nullptr ? std::max(script->CountPlayTime(), 0) : 0;
+        }
+        return length;
+    };
     // One walk in the track's order: each event is read once, where it lies.
     for (KelTrackItem* trackItem : track.GetItems()) {
         KelScoreEvent* event = KelAsScoreEvent(trackItem);
@@ -69,10 +90,16 @@ void KelScoreChartRow::RebuildItemsOf(const KelTrack& track, std::span<KelScoreC
         if (channel < 0 || channel >= 32) {
             continue;
         }
+        const bool xv = type == KelScoreEvent::kXvEvent;
+        const std::int32_t scriptLength = xv ? xvLength(event->GetXvIndex()) : 0;
         for (Rebuild* rebuild : byChannel[static_cast<std::size_t>(channel)]) {
             KelScoreChartRow& row = *rebuild->row;
+            // A bar row shows no XV event that does not play; the piano roll shows it as a point.
+            if (xv && scriptLength == 0 && row.m_kind != 2) {
+                continue;
+            }
             const std::int64_t length =
-                std::min<std::int64_t>(rebuild->gateBase * event->GetValue(), INT32_MAX);
+                xv ? scriptLength : std::min<std::int64_t>(rebuild->gateBase * event->GetValue(), INT32_MAX);
             KelScoreRowItem& item =
                 row.m_items.m_items.emplace_back(*event, static_cast<std::int32_t>(event->GetTime()),
                                                  static_cast<std::int32_t>(length), row.GetChannel());

@@ -157,16 +157,15 @@ bool KelScoreTrack::IsSelectionOnOneChannel() const
 
 KelScoreEvent* KelScoreTrack::FindFirstAudioEvent() const
 {
+    // The selected ones only: an unselected first item is no answer.
     for (const KelScoreChartRow* row : ScoreRows()) {
-        KelScoreRowItem* first = nullptr;
-        if (!row->GetItems().GetAt(1, first)) {
-            continue;
-        }
-        KelScoreEvent* event = first->GetEvent();
-        const std::int32_t type = event->GetType();
-        if (((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && event->IsWaveNote()) ||
-            type == KelScoreEvent::kXvEvent) {
-            return event;
+        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
+            KelScoreEvent* event = item->GetEvent();
+            const std::int32_t type = event->GetType();
+            if (((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && event->IsWaveNote()) ||
+                type == KelScoreEvent::kXvEvent) {
+                return event;
+            }
         }
     }
     return nullptr;

@@ -94,7 +94,11 @@ bool KelCanPasteEvents(const KelPasteFacts& facts, const KelChannelContents& con
         if (!state.canUseAudioEvents) {
             return false;
         }
-        const bool audioChannel = facts.audio.IsListed(c) && !facts.audio.IsMarked(c);
+        // A marked channel is never a target: neither page offers it for a new audio event.
+        if (facts.audio.IsMarked(c)) {
+            return false;
+        }
+        const bool audioChannel = facts.audio.IsListed(c);
         if (wide) {
             return audioChannel || (c >= 16 && c <= 31 && HoldsNothing(contents, c, false));
         }

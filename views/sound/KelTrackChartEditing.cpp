@@ -171,6 +171,7 @@ bool KelTrackChartView::BeginEventDrag(int flags, const wxPoint& docPoint, KelSc
         return false;
     }
     m_drag = EventDrag();
+    SyncRowZoom();
     std::vector<KelChartRect> rectangles;
     KelScoreRowItem* hit = nullptr;
     {
@@ -266,12 +267,12 @@ void KelTrackChartView::DropEvents(int flags, const wxPoint& clientPoint)
         const std::int64_t delta = m_drag.dropTime - m_drag.earliest;
         const bool ctrl = (flags & kMouseControlFlag) != 0;
         const bool allowed = track->CanDropSelection(hit, delta != 0);
-        bool flag = true;
+        // With Ctrl the hit event's selection toggles; a plain press selects it.
+        const bool flag = ctrl && allowed ? !hit->IsSelected() : true;
         if (delta != 0) {
             KelScoreTrackProcessor processor(*track);
             try {
                 if (ctrl && allowed) {
-                    flag = !hit->IsSelected();
                     const wxPoint press = m_drag.press;
                     if (processor.CopySelectedEvents(flags, press.x - GetTrackOriginX(), press.y, m_viewport) &&
                         processor.PasteFromClipboardAt(delta)) {

@@ -241,6 +241,48 @@ void KelTrackChartView::OnUpdate(const KelViewHint* hint)
     }
 }
 
+int KelTrackChartView::SetZoom(int zoom, bool redraw)
+{
+    const int old = KelTrackView::SetZoom(zoom, false);
+    SyncRowZoom();
+    if (redraw) {
+        Refresh();
+    }
+    return old;
+}
+
+void KelTrackChartView::SyncRowZoom()
+{
+    const KelDataRoot* root = GetDataRoot();
+    if (root == nullptr) {
+        return;
+    }
+    const int zoom = KelTimeScale::GetZoom();
+    for (KelTrack* track : root->GetTracks()) {
+        auto* lanes = dynamic_cast<KelChartTrack*>(track);
+        if (lanes == nullptr || !KelChartLayout::IsSoundTrack(*track)) {
+            continue;
+        }
+        bool changed = false;
+        for (int i = 0; KelTrackChartLane* row = lanes->GetRowByIndex(i); ++i) {
+            if (row->GetZoom() != zoom) {
+                row->SetZoom(zoom);
+                changed = true;
+            }
+        }
+        if (!changed) {
+            continue;
+        }
+        if (auto* score = dynamic_cast<KelScoreTrack*>(track)) {
+            score->RefreshRowItems();
+        } else {
+            for (int i = 0; KelTrackChartLane* row = lanes->GetRowByIndex(i); ++i) {
+                row->RebuildItems();
+            }
+        }
+    }
+}
+
 KelChartLayout KelTrackChartView::GetLayout() const
 {
     return KelChartLayout(GetDataRoot(), m_headerHeight);

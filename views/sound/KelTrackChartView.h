@@ -56,6 +56,11 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(const KelViewHint* hint);
+    // The rows and their items take the zoom at once, not at their next drawing: hits and outlines
+    // count with it.
+    using KelTrackView::SetZoom;
+    int SetZoom(int zoom, bool redraw) override;
+    void SyncRowZoom();
     wxSize RecalcScrollSizes() override;
     void DrawBuffer(wxDC& dc, const wxRect& clip) override;
     void DrawTrackRows(wxDC& dc);
