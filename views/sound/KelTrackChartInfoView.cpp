@@ -507,7 +507,8 @@ std::unique_ptr<wxMenu> KelTrackChartInfoView::MakeContextMenu(const wxPoint& do
     }
     const int playMode = m_chart != nullptr ? m_chart->GetFrame().GetPlayMode() : 0;
     std::vector<KelMenuEntry> entries = KelChartPopupMenu(kKelChartInfoPopupMenu, playMode);
-    auto menu = std::unique_ptr<wxMenu>(KelMakeWxMenu(entries));
+    auto menu = std::unique_ptr<wxMenu>(
+        KelMakeWxMenu(entries, m_chart != nullptr ? m_chart->GetFrame().GetMenuBar() : nullptr));
     if (m_root == nullptr || m_root->GetTrackCount() == 0) {
         if (wxMenuItem* item = menu->FindItem(KelTrackChartView::kCmdDeleteTrack)) {
             item->Enable(false);

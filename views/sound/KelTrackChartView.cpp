@@ -34,16 +34,20 @@ constexpr std::array<const char*, 12> kMarkArt = {".......", "#......", "##.....
                                                   "#####..", "######.", "#####..", "####...", "###....",
                                                   "##.....", "#......"};
 
-wxMenu* ToWxMenu(const std::vector<KelMenuEntry>& entries)
+// Items the main menu shows with a check mark are check items here too: the main window's update
+// handlers check them.
+wxMenu* ToWxMenu(const std::vector<KelMenuEntry>& entries, const wxMenuBar* mainMenu = nullptr)
 {
     auto* menu = new wxMenu;
     for (const KelMenuEntry& entry : entries) {
         if (!entry.sub.empty()) {
-            menu->AppendSubMenu(ToWxMenu(entry.sub), wxString::FromUTF8(entry.text));
+            menu->AppendSubMenu(ToWxMenu(entry.sub, mainMenu), wxString::FromUTF8(entry.text));
         } else if (entry.id == 0) {
             menu->AppendSeparator();
         } else {
-            menu->Append(entry.id, wxString::FromUTF8(entry.text))->Enable(entry.enabled);
+            const wxMenuItem* main = mainMenu != nullptr ? mainMenu->FindItem(entry.id) : nullptr;
+            const wxItemKind kind = main != nullptr && main->IsCheckable() ? wxITEM_CHECK : wxITEM_NORMAL;
+            menu->Append(entry.id, wxString::FromUTF8(entry.text), wxString(), kind)->Enable(entry.enabled);
         }
     }
     return menu;
@@ -56,9 +60,9 @@ bool IsScoreTrack(const KelTrack* track)
 
 } // namespace
 
-wxMenu* KelMakeWxMenu(const std::vector<KelMenuEntry>& entries)
+wxMenu* KelMakeWxMenu(const std::vector<KelMenuEntry>& entries, const wxMenuBar* mainMenu)
 {
-    return ToWxMenu(entries);
+    return ToWxMenu(entries, mainMenu);
 }
 
 wxDEFINE_EVENT(wxEVT_KEL_CHART_SCROLL, wxCommandEvent);
@@ -585,7 +589,8 @@ std::unique_ptr<wxMenu> KelTrackChartView::MakeContextMenu(const wxPoint& docPoi
     if (track != nullptr && track->GetTypeCode() != kKelTrackTypeGraphics) {
         SelectAt(docPoint, track);
     }
-    return std::unique_ptr<wxMenu>(ToWxMenu(KelChartPopupMenu(kKelChartPopupMenu, GetFrame().GetPlayMode())));
+    return std::unique_ptr<wxMenu>(
+        ToWxMenu(KelChartPopupMenu(kKelChartPopupMenu, GetFrame().GetPlayMode()), GetFrame().GetMenuBar()));
 }
 
 void KelTrackChartView::OnRightUp(wxMouseEvent& event)
