@@ -204,4 +204,46 @@ TEST_F(MainWindowChartTest, UndoFromTheChartUndoesAChartEdit)
     EXPECT_TRUE(root.HasGroups(kKelRedoStack));
 }
 
+TEST_F(MainWindowChartTest, TheMainMenusDeleteReachesTheChartWhileItHoldsTheFocus)
+{
+    ASSERT_NE(chart, nullptr);
+    KelDataRoot& root = document->GetDataRoot();
+    KelContentsInfoOf(root).contentsType = 52;
+    for (KelTrackItem* item : score->GetItems()) {
+        if (auto* e = KelAsScoreEvent(item); e != nullptr && e->GetType() == KelScoreEvent::kNote) {
+            e->SetWaveNote(true);
+        }
+    }
+    score->RefreshRowItems();
+    const wxPoint onNote(25, 24 + 3 * 24 + 12);
+    Send(chart, wxEVT_LEFT_DOWN, onNote);
+    Send(chart, wxEVT_LEFT_UP, onNote);
+    ASSERT_NE(score->FindFirstAudioEvent(), nullptr);
+    // The focus as the press gives it (the shared display may not hand it over itself).
+    wxFocusEvent focus(wxEVT_SET_FOCUS);
+    focus.SetEventObject(chart);
+    chart->GetEventHandler()->ProcessEvent(focus);
+    const int before = score->GetItemCount();
+
+    wxUpdateUIEvent state(kCmdEditDelete);
+    frame->GetEventHandler()->ProcessEvent(state);
+    EXPECT_TRUE(state.GetEnabled());
+    wxCommandEvent remove(wxEVT_MENU, kCmdEditDelete);
+    frame->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(score->GetItemCount(), before - 1);
+
+    // The graphics view takes the focus: Delete is its own again and leaves the chart's events alone.
+    root.Undo();
+    score->RefreshRowItems();
+    Send(chart, wxEVT_LEFT_DOWN, onNote);
+    Send(chart, wxEVT_LEFT_UP, onNote);
+    ASSERT_NE(score->FindFirstAudioEvent(), nullptr);
+    wxFocusEvent leave(wxEVT_KILL_FOCUS);
+    leave.SetEventObject(chart);
+    leave.SetWindow(graphics);
+    chart->GetEventHandler()->ProcessEvent(leave);
+    frame->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(score->GetItemCount(), before);
+}
+
 } // namespace
