@@ -88,7 +88,7 @@ Bytes ScoreChunk()
     return chunk;
 }
 
-// Every script plays for 150 ms, so the XV events have their bars.
+// The document's XV and audio tables and its contents information, and every script playing for 150 ms, so the XV events have their bars.
 class PlayingXvHost : public KelXvScriptHost {
 public:
     bool IsLibraryReady() const override { return true; }
@@ -98,6 +98,8 @@ public:
 struct XvHostInstalled {
     XvHostInstalled()
     {
+        KelRegisterSoundParts(registry);
+        KelRegisterContentsInfoPart(registry);
         registry.SetXvScriptHost(&host);
         scope.emplace(registry);
     }

@@ -206,7 +206,7 @@ bool KelTrackChartView::BeginEventDrag(int flags, const wxPoint& docPoint, KelSc
     if (!m_drag.outlines.empty()) {
         ShowTrackingTip(m_drag.outlines.front().GetTopLeft() - wxPoint(0, kTipRise));
     }
-    RefreshOutlines();
+    RefreshOutlines(wxRect());
     SetCursor(wxCursor(wxCURSOR_HAND));
     return true;
 }
@@ -228,7 +228,7 @@ void KelTrackChartView::DragEvents(const wxPoint& clientPoint)
     }
     const int newX = std::max(0, x - m_drag.grabOffset);
     m_drag.dropTime = std::int64_t{KelTimeScale::PixelToTime(newX)} + (newX != 0 ? m_drag.remainder : 0);
-    RefreshOutlines();
+    const wxRect before = OutlineArea();
     // Auto-scroll toward the pointer when it left the window.
     const int originBefore = GetTrackOriginX();
     const wxSize client = GetClientSize();
@@ -245,8 +245,7 @@ void KelTrackChartView::DragEvents(const wxPoint& clientPoint)
     if (!m_drag.outlines.empty()) {
         MoveTrackingTip(m_drag.outlines.front().GetTopLeft() - wxPoint(0, kTipRise));
     }
-    RefreshOutlines();
-    SetCursor(wxCursor(wxCURSOR_HAND));
+    RefreshOutlines(before);
     m_drag.dragged = true;
 }
 
@@ -310,10 +309,26 @@ void KelTrackChartView::EndEventDrag()
     Refresh();
 }
 
-void KelTrackChartView::RefreshOutlines()
+wxRect KelTrackChartView::OutlineArea() const
 {
+    // One area for the outlines in view: a drag of hundreds of events repaints it once.
+    const wxRect client(wxPoint(0, 0), GetClientSize());
+    wxRect area;
     for (const wxRect& outline : m_drag.outlines) {
-        RefreshOverlay(DocToClientRect(outline).Inflate(1));
+        const wxRect shown = DocToClientRect(outline).Inflate(1).Intersect(client);
+        if (!shown.IsEmpty()) {
+            area = area.IsEmpty() ? shown : area.Union(shown);
+        }
+    }
+    return area;
+}
+
+void KelTrackChartView::RefreshOutlines(const wxRect& before)
+{
+    const wxRect now = OutlineArea();
+    const wxRect area = before.IsEmpty() ? now : now.IsEmpty() ? before : before.Union(now);
+    if (!area.IsEmpty()) {
+        RefreshOverlay(area);
     }
 }
 

@@ -385,17 +385,33 @@ void KelTrackChartView::DrawOverlay(wxDC& dc)
     if (root != nullptr && KelChartLayout(root).GetBands().size() > 0) {
         DrawPlayCursor(dc);
     }
-    // The dragged events' outlines: two nested 2-px frames.
+    // The dragged events' outlines: two nested 2-px frames, light outside and dark inside, as bands of
+    // one brush each (wide pens are slow to draw, and a change of brush costs as much as a band).
     if (m_mode == kEventDragMode) {
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        const wxPen light(wxColour(255, 255, 255), 2);
-        const wxPen dark(wxColour(0, 0, 0), 2);
+        const wxRect view(wxPoint(0, 0), GetClientSize());
+        std::vector<wxRect> shown;
         for (const wxRect& outline : m_drag.outlines) {
-            const wxRect client = DocToClientRect(outline);
-            dc.SetPen(light);
-            dc.DrawRectangle(client);
-            dc.SetPen(dark);
-            dc.DrawRectangle(wxRect(client).Deflate(1));
+            const wxRect r = DocToClientRect(outline);
+            if (r.Intersects(view) && r.width > 0 && r.height > 0) {
+                shown.push_back(r);
+            }
+        }
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (int ring = 0; ring < 2; ++ring) {
+            dc.SetBrush(ring == 0 ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+            for (const wxRect& outer : shown) {
+                const wxRect r = wxRect(outer).Deflate(ring * 2);
+                if (r.width <= 4 || r.height <= 4) {
+                    if (ring == 0) {
+                        dc.DrawRectangle(r);
+                    }
+                    continue;
+                }
+                dc.DrawRectangle(r.x, r.y, r.width, 2);
+                dc.DrawRectangle(r.x, r.GetBottom() - 1, r.width, 2);
+                dc.DrawRectangle(r.x, r.y + 2, 2, r.height - 4);
+                dc.DrawRectangle(r.GetRight() - 1, r.y + 2, 2, r.height - 4);
+            }
         }
     }
 }

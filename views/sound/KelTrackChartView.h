@@ -169,7 +169,9 @@ private:
     void BindEditCommands();
     void OnKeyDown(wxKeyEvent& event);
     void EndEventDrag();
-    void RefreshOutlines();
+    wxRect OutlineArea() const;
+    // Shows the outlines' area again together with where they were.
+    void RefreshOutlines(const wxRect& before);
     // x from time 0 of the current sound tracks' rows.
     int TrackX(int docX) const;
     KelScoreTrack* SelectedScore() const;
