@@ -37,8 +37,17 @@ int KelScoreTrack::SetChartMode(int mode, bool* deferred)
 {
     m_chartMode = mode;
     std::vector<int> channels;
+    // The selected row and items live on in the new rows: a time-mode or zoom change keeps them.
+    std::set<const KelScoreEvent*> selected;
+    int selectedChannel = -1;
     for (const KelScoreChartRow* row : ScoreRows()) {
         channels.push_back(row->GetChannel());
+        if (row->IsSelected()) {
+            selectedChannel = row->GetChannel();
+        }
+        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
+            selected.insert(item->GetEvent());
+        }
     }
     const int count = RowCount(m_formatType);
     if (static_cast<int>(channels.size()) != count) {
@@ -57,6 +66,14 @@ int KelScoreTrack::SetChartMode(int mode, bool* deferred)
     }
     WorkOutPlayLength(deferred);
     BuildRows(channels);
+    for (KelScoreChartRow* row : ScoreRows()) {
+        row->SetSelected(row->GetChannel() == selectedChannel);
+        if (!selected.empty()) {
+            for (KelScoreRowItem& item : row->GetItems()) {
+                item.SetSelected(selected.count(item.GetEvent()) != 0);
+            }
+        }
+    }
     if (m_formatType == 0) {
         m_xvLanguages = 0;
         return 0;

@@ -2,6 +2,7 @@
 
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelScoreChartRows.h"
+#include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "tests/sound/ChartFakes.h"
 
@@ -219,9 +220,16 @@ namespace {
 TEST(ScoreRows, ItemDragTakesTheItemUnderThePointAndTheOtherSelectedOnes)
 {
     ScoreTestRoot root;
-    // Channel 0: notes at 0 and 400 ms (64 ms long); channel 1: a note at 200 ms.
-    const Bytes seq = {0x00, 0x80, 0x05, 0x10, 0x32, 0x81, 0x05, 0x10, 0x32, 0x80, 0x06, 0x10, 0x00, 0xFF, 0x2F, 0x00};
+    // Channel 0: notes at 0 and 400 ms (64 ms long); channel 1: a note at 200 ms; channel 2 a note at 0
+    // that plays no audio item. The others play audio items: only those are dragged.
+    const Bytes seq = {0x00, 0x80, 0x05, 0x10, 0x00, 0x82, 0x05, 0x10, 0x32, 0x81, 0x05, 0x10,
+                       0x32, 0x80, 0x06, 0x10, 0x00, 0xFF, 0x2F, 0x00};
     KelScoreTrack* track = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", seq)}));
+    for (KelTrackItem* item : track->GetItems()) {
+        if (auto* e = KelAsScoreEvent(item); e != nullptr && e->GetType() == KelScoreEvent::kNote && e->GetChannel() != 2) {
+            e->SetWaveNote(true);
+        }
+    }
     ASSERT_EQ(track->SetChartMode(0), 0);
     KelFakeChartView view;
     view.trackTop = 0;
@@ -256,6 +264,8 @@ TEST(ScoreRows, ItemDragTakesTheItemUnderThePointAndTheOtherSelectedOnes)
     // Nothing under the point: no item, and the selection is cleared.
     EXPECT_EQ(track->BeginItemDrag(0, 30, 5, view, rectangles), nullptr);
     EXPECT_FALSE(track->HasSelectedItems());
+    // A note that plays no audio item is no drag's item.
+    EXPECT_EQ(track->BeginItemDrag(0, 2, 2 * 24 + 5, view, rectangles), nullptr);
 }
 
 } // namespace

@@ -274,6 +274,24 @@ TEST_F(ChartEditingTest, ArrowsNudgeByTheTickAndDeleteAndDDelete)
     }
 }
 
+TEST_F(ChartEditingTest, TheSelectionOutlivesARebuildOfTheRows)
+{
+    AddEditableScore();
+    Mouse(wxEVT_LEFT_DOWN, At(2, 800));
+    Mouse(wxEVT_LEFT_UP, At(2, 800));
+    ASSERT_NE(score->FindFirstAudioEvent(), nullptr);
+    // The time mode builds every row anew.
+    chart->SetTimeMode(KelTimeScale::kMsMode);
+    score->SetChartMode(0);
+    ASSERT_NE(score->GetSelectedRow(), nullptr);
+    EXPECT_EQ(score->GetSelectedRow()->GetChannel(), 2);
+    ASSERT_NE(score->FindFirstAudioEvent(), nullptr);
+    EXPECT_EQ(score->FindFirstAudioEvent()->GetTime(), 800u);
+    Key(WXK_DELETE);
+    EXPECT_EQ(Times(2), (std::vector<std::uint32_t>{400}));
+    Paint();
+}
+
 TEST_F(ChartEditingTest, CopyPasteAndTheirRules)
 {
     AddEditableScore();
