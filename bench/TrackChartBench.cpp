@@ -231,12 +231,11 @@ void BM_TrackChartDrag(benchmark::State& state)
     chart.ScrollToPosition(wxPoint(0, 0));
     auto& score = static_cast<KelScoreTrack&>(*g_fixture->root.GetTrack(0));
     int selected = 0;
-    KelScoreRowItem* first = nullptr;
+    KelScoreChartItem* first = nullptr;
     int firstRowTop = 0;
-    for (int i = 0; KelTrackChartLane* lane = score.GetRowByIndex(i); ++i) {
-        for (KelScoreRowItem& item : static_cast<KelScoreChartRow*>(lane)->GetItems()) {
-            const KelScoreEvent& event = *item.GetEvent();
-            if (event.GetType() == KelScoreEvent::kXvEvent || event.IsWaveNote()) {
+    for (KelScoreBarRow* lane : score.BarRows()) {
+        for (KelScoreChartItem& item : lane->GetItems()) {
+            if (item.IsAudioItem()) {
                 item.SetSelected(true);
                 ++selected;
                 if (first == nullptr || item.GetStart() < first->GetStart()) {

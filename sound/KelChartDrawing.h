@@ -95,6 +95,8 @@ public:
     virtual std::int32_t PixelToTime(int x) const = 0;
     virtual int GetScrollX() const = 0;
     virtual int GetClientWidth() const = 0;
+    virtual int GetScrollY() const = 0;
+    virtual int GetClientHeight() const = 0;
     // The y of a track's first row in the chart.
     virtual int GetTrackTop(const KelTrack& track) const = 0;
 };

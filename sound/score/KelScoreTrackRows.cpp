@@ -28,6 +28,23 @@ std::vector<KelScoreChartRow*> KelScoreTrack::ScoreRows() const
     return rows;
 }
 
+std::vector<KelScoreBarRow*> KelScoreTrack::BarRows() const
+{
+    std::vector<KelScoreBarRow*> rows;
+    for (int i = 0; KelTrackChartLane* row = GetRowByIndex(i); ++i) {
+        if (row->GetKind() != 2) {
+            rows.push_back(static_cast<KelScoreBarRow*>(row));
+        }
+    }
+    return rows;
+}
+
+KelScoreBarRow* KelScoreTrack::BarRowAt(int y) const
+{
+    KelTrackChartLane* row = GetRowAt(y);
+    return row != nullptr && row->GetKind() != 2 ? static_cast<KelScoreBarRow*>(row) : nullptr;
+}
+
 int KelScoreTrack::SetChartMode(int mode)
 {
     return SetChartMode(mode, nullptr);
@@ -45,7 +62,9 @@ int KelScoreTrack::SetChartMode(int mode, bool* deferred)
         if (row->IsSelected()) {
             selectedChannel = row->GetChannel();
         }
-        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
+    }
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* item : row->GetSelectedItems()) {
             selected.insert(item->GetEvent());
         }
     }
@@ -68,9 +87,11 @@ int KelScoreTrack::SetChartMode(int mode, bool* deferred)
     BuildRows(channels);
     for (KelScoreChartRow* row : ScoreRows()) {
         row->SetSelected(row->GetChannel() == selectedChannel);
-        if (!selected.empty()) {
-            for (KelScoreRowItem& item : row->GetItems()) {
-                item.SetSelected(selected.count(item.GetEvent()) != 0);
+    }
+    if (!selected.empty()) {
+        for (KelScoreBarRow* row : BarRows()) {
+            for (KelScoreChartItem& item : row->GetItems()) {
+                item.SetSelected(item.GetEvent() != nullptr && selected.count(item.GetEvent()) != 0);
             }
         }
     }
@@ -93,8 +114,11 @@ void KelScoreTrack::BuildRows(const std::vector<int>& channels)
         }
         top = AppendRowAt(row, channel, top, false);
     }
-    // One walk of the events for every row, not one a row.
-    RefreshRowItems();
+    // One walk of the events for every row, not one a row; while the track is read the events are not
+    // there yet and the items are built once they are.
+    if (!m_holdRowItems) {
+        RefreshRowItems();
+    }
 }
 
 void KelScoreTrack::SetViewMode(int chartMode, int timeMode)
@@ -140,29 +164,35 @@ KelScoreChartRow* KelScoreTrack::FindRowByChannel(int channel) const
 
 void KelScoreTrack::RefreshRowItems()
 {
-    KelScoreChartRow::RebuildItemsOf(*this, ScoreRows());
+    KelScoreChartRow::RebuildItemsOf(*this, *this, ScoreRows());
+}
+
+void KelScoreTrack::RefreshAudioItems()
+{
+    for (KelScoreBarRow* row : BarRows()) {
+        row->RefreshAudioItems();
+    }
 }
 
 void KelScoreTrack::ClearItemSelection()
 {
-    for (KelScoreChartRow* row : ScoreRows()) {
-        row->ClearItemSelection();
+    for (KelScoreBarRow* row : BarRows()) {
+        row->DeselectAll();
     }
 }
 
 bool KelScoreTrack::HasSelectedItems() const
 {
-    const auto rows = ScoreRows();
-    return std::any_of(rows.begin(), rows.end(),
-                       [](const KelScoreChartRow* r) { return r->CountSelectedItems() > 0; });
+    const auto rows = BarRows();
+    return std::any_of(rows.begin(), rows.end(), [](const KelScoreBarRow* r) { return r->GetFirstSelectedItem() != nullptr; });
 }
 
 bool KelScoreTrack::IsSelectionOnOneChannel() const
 {
     int channel = -1;
-    for (const KelScoreChartRow* row : ScoreRows()) {
-        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
-            const int c = item->GetEvent()->GetChannel();
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* item : row->GetSelectedItems()) {
+            const int c = item->GetThirdValue();
             if (channel != -1 && c != channel) {
                 return false;
             }
@@ -175,13 +205,10 @@ bool KelScoreTrack::IsSelectionOnOneChannel() const
 KelScoreEvent* KelScoreTrack::FindFirstAudioEvent() const
 {
     // The selected ones only: an unselected first item is no answer.
-    for (const KelScoreChartRow* row : ScoreRows()) {
-        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
-            KelScoreEvent* event = item->GetEvent();
-            const std::int32_t type = event->GetType();
-            if (((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && event->IsWaveNote()) ||
-                type == KelScoreEvent::kXvEvent) {
-                return event;
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* item : row->GetSelectedItems()) {
+            if (item->IsAudioItem()) {
+                return item->GetEvent();
             }
         }
     }
@@ -190,31 +217,11 @@ KelScoreEvent* KelScoreTrack::FindFirstAudioEvent() const
 
 bool KelScoreTrack::DeleteSelectedEvents()
 {
-    std::set<const KelScoreEvent*> doomed;
-    std::vector<KelScoreEvent*> events;
-    for (const KelScoreChartRow* row : ScoreRows()) {
-        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
-            KelScoreEvent* event = item->GetEvent();
-            const bool audio = event->GetType() == KelScoreEvent::kXvEvent ||
-                               ((event->GetType() == KelScoreEvent::kNote ||
-                                 event->GetType() == KelScoreEvent::kVelocityNote) &&
-                                event->IsWaveNote());
-            if (audio && doomed.insert(event).second) {
-                events.push_back(event);
-            }
-        }
+    bool any = false;
+    for (KelScoreBarRow* row : BarRows()) {
+        any = row->DeleteSelectedAudioItems() || any;
     }
-    if (events.empty()) {
-        return false;
-    }
-    // The items go first: none may point at an event the history now holds.
-    for (KelScoreChartRow* row : ScoreRows()) {
-        row->DropItemsOf(doomed);
-    }
-    for (KelScoreEvent* event : events) {
-        RemoveItem(event, true);
-    }
-    return true;
+    return any;
 }
 
 bool KelScoreTrack::IsFormat5To7() const
@@ -222,19 +229,19 @@ bool KelScoreTrack::IsFormat5To7() const
     return !GetSubChunks().empty() && GetBusyCount() == 0 && IsTrackNumber5To7();
 }
 
-KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, int y,
+KelScoreChartItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, int y,
                                                         const KelChartViewport& view) const
 {
-    const auto* row = static_cast<const KelScoreChartRow*>(GetRowAt(y - view.GetTrackTop(*this)));
+    const KelScoreBarRow* row = BarRowAt(y - view.GetTrackTop(*this));
     if (row == nullptr || row->GetKind() == 1) {
         return nullptr;
     }
-    KelScoreRowItem* earliest = row->ItemAtTime(view.PixelToTime(x));
+    KelScoreChartItem* earliest = row->ItemAtTime(view.PixelToTime(x));
     if (earliest == nullptr) {
         return nullptr;
     }
-    for (const KelScoreChartRow* other : ScoreRows()) {
-        for (KelScoreRowItem* item : other->GetSelectedItems()) {
+    for (const KelScoreBarRow* other : BarRows()) {
+        for (KelScoreChartItem* item : other->GetSelectedItems()) {
             if (item->GetStart() < earliest->GetStart()) {
                 earliest = item;
             }
@@ -243,15 +250,15 @@ KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, in
     return earliest;
 }
 
-KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
+KelScoreChartItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
                                               std::vector<KelChartRect>& rectangles)
 {
     const int trackTop = view.GetTrackTop(*this);
-    auto* row = static_cast<KelScoreChartRow*>(GetRowAt(y - trackTop));
+    KelScoreBarRow* row = BarRowAt(y - trackTop);
     if (row == nullptr || row->GetKind() == 1 || (row->GetChannel() == 9 && IsMarkedWaveChannel(9))) {
         return nullptr;
     }
-    KelScoreRowItem* item = row->ItemAtTime(view.PixelToTime(x));
+    KelScoreChartItem* item = row->ItemAtTime(view.PixelToTime(x));
     if (item == nullptr || (!item->IsSelected() && (flags & kControlKey) == 0)) {
         if ((flags & kControlKey) == 0) {
             ClearItemSelection();
@@ -260,15 +267,15 @@ KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const Kel
             return nullptr;
         }
     }
-    const auto rectOf = [trackTop](const KelScoreChartRow& r, const KelScoreRowItem& i) {
+    const auto rectOf = [trackTop](const KelScoreBarRow& r, const KelScoreChartItem& i) {
         const int left = r.GetLeft() + r.GetOrigin().x + i.TimeToPixel(i.GetStart());
         const int right = r.GetLeft() + r.GetOrigin().x + i.TimeToPixel(i.GetEnd());
         return KelChartRect{left - 1, trackTop + r.GetTop() - 1, right + 1,
                             trackTop + r.GetTop() + r.GetHeight() + 1};
     };
     rectangles.push_back(rectOf(*row, *item));
-    for (const KelScoreChartRow* other : ScoreRows()) {
-        for (const KelScoreRowItem* selected : other->GetSelectedItems()) {
+    for (const KelScoreBarRow* other : BarRows()) {
+        for (const KelScoreChartItem* selected : other->GetSelectedItems()) {
             if (selected != item) {
                 rectangles.push_back(rectOf(*other, *selected));
             }
@@ -277,17 +284,17 @@ KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const Kel
     return item;
 }
 
-bool KelScoreTrack::CanDropSelection(const KelScoreRowItem* item, bool dropping) const
+bool KelScoreTrack::CanDropSelection(const KelScoreChartItem* item, bool dropping) const
 {
     if (!dropping) {
         return true;
     }
-    if (item != nullptr && IsMarkedAudioChannel(item->GetEvent()->GetChannel())) {
+    if (item != nullptr && IsMarkedAudioChannel(item->GetThirdValue())) {
         return false;
     }
-    for (const KelScoreChartRow* row : ScoreRows()) {
-        for (const KelScoreRowItem* selected : row->GetSelectedItems()) {
-            if (IsMarkedAudioChannel(selected->GetEvent()->GetChannel())) {
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* selected : row->GetSelectedItems()) {
+            if (IsMarkedAudioChannel(selected->GetThirdValue())) {
                 return false;
             }
         }

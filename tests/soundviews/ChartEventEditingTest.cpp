@@ -93,6 +93,8 @@ protected:
     {
         SoundViewsTest::SetUp();
         KelContentsInfoOf(root).contentsType = 52;
+        // The events of a track numbered 6 are the chart's items only within the loop range.
+        SetPlayRange(root, 0, 1000);
         std::vector<std::uint8_t> wave(3 + 3200, 0x80);
         wave[0] = 0x01;
         wave[1] = 0x1F;

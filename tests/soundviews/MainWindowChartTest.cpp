@@ -175,6 +175,8 @@ TEST_F(MainWindowChartTest, UndoFromTheChartUndoesAChartEdit)
     ASSERT_NE(chart, nullptr);
     KelDataRoot& root = document->GetDataRoot();
     KelContentsInfoOf(root).contentsType = 52;
+    // The events of a track numbered 6 are the chart's items only within the loop range.
+    SetPlayRange(root, 0, 1000);
     KelScoreEvent* note = nullptr;
     for (KelTrackItem* item : score->GetItems()) {
         if (auto* e = KelAsScoreEvent(item); e != nullptr && e->GetType() == KelScoreEvent::kNote) {
@@ -209,6 +211,8 @@ TEST_F(MainWindowChartTest, TheMainMenusDeleteReachesTheChartWhileItHoldsTheFocu
     ASSERT_NE(chart, nullptr);
     KelDataRoot& root = document->GetDataRoot();
     KelContentsInfoOf(root).contentsType = 52;
+    // The events of a track numbered 6 are the chart's items only within the loop range.
+    SetPlayRange(root, 0, 1000);
     for (KelTrackItem* item : score->GetItems()) {
         if (auto* e = KelAsScoreEvent(item); e != nullptr && e->GetType() == KelScoreEvent::kNote) {
             e->SetWaveNote(true);

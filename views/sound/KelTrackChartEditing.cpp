@@ -55,13 +55,13 @@ bool IsAudioOrXv(const KelScoreEvent& event)
            ((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && event.IsWaveNote());
 }
 
-KelScoreRowItem* FindItemOf(const KelScoreTrack& track, const KelScoreEvent* event)
+KelScoreChartItem* FindItemOf(const KelScoreTrack& track, const KelScoreEvent* event)
 {
     if (event == nullptr) {
         return nullptr;
     }
-    for (int i = 0; const KelTrackChartLane* lane = track.GetRowByIndex(i); ++i) {
-        for (KelScoreRowItem& item : static_cast<const KelScoreChartRow*>(lane)->GetItems()) {
+    for (const KelScoreBarRow* row : track.BarRows()) {
+        for (KelScoreChartItem& item : row->GetItems()) {
             if (item.GetEvent() == event) {
                 return &item;
             }
@@ -71,11 +71,11 @@ KelScoreRowItem* FindItemOf(const KelScoreTrack& track, const KelScoreEvent* eve
 }
 
 // The earliest start of the selected items, with the item; null for none.
-KelScoreRowItem* EarliestSelected(const KelScoreTrack& track)
+KelScoreChartItem* EarliestSelected(const KelScoreTrack& track)
 {
-    KelScoreRowItem* earliest = nullptr;
-    for (int i = 0; const KelTrackChartLane* lane = track.GetRowByIndex(i); ++i) {
-        for (KelScoreRowItem* item : static_cast<const KelScoreChartRow*>(lane)->GetSelectedItems()) {
+    KelScoreChartItem* earliest = nullptr;
+    for (const KelScoreBarRow* row : track.BarRows()) {
+        for (KelScoreChartItem* item : row->GetSelectedItems()) {
             if (earliest == nullptr || item->GetStart() < earliest->GetStart()) {
                 earliest = item;
             }
@@ -173,7 +173,7 @@ bool KelTrackChartView::BeginEventDrag(int flags, const wxPoint& docPoint, KelSc
     m_drag = EventDrag();
     SyncRowZoom();
     std::vector<KelChartRect> rectangles;
-    KelScoreRowItem* hit = nullptr;
+    KelScoreChartItem* hit = nullptr;
     {
         KelAccessGuard guard(&track, &m_link);
         // The viewport takes the margin off itself.
@@ -186,7 +186,7 @@ bool KelTrackChartView::BeginEventDrag(int flags, const wxPoint& docPoint, KelSc
     if (!hit->IsSelected() && (flags & kMouseControlFlag) == 0) {
         hit->SetSelected(true);
     }
-    const KelScoreRowItem* earliest = EarliestSelected(track);
+    const KelScoreChartItem* earliest = EarliestSelected(track);
     if (earliest == nullptr || earliest->GetStart() > hit->GetStart()) {
         earliest = hit;
     }
@@ -261,7 +261,7 @@ void KelTrackChartView::DropEvents(int flags, const wxPoint& clientPoint)
     const bool trackThere = track != nullptr && root != nullptr &&
                             std::find(root->GetTracks().begin(), root->GetTracks().end(), track) !=
                                 root->GetTracks().end();
-    KelScoreRowItem* hit = trackThere ? FindItemOf(*track, m_drag.hit) : nullptr;
+    KelScoreChartItem* hit = trackThere ? FindItemOf(*track, m_drag.hit) : nullptr;
     if (hit != nullptr && m_drag.dragged) {
         const std::int64_t delta = m_drag.dropTime - m_drag.earliest;
         const bool ctrl = (flags & kMouseControlFlag) != 0;
@@ -286,7 +286,7 @@ void KelTrackChartView::DropEvents(int flags, const wxPoint& clientPoint)
                 // An XV index outside the table: nothing more moves.
             }
         }
-        if (KelScoreRowItem* again = FindItemOf(*track, m_drag.hit)) {
+        if (KelScoreChartItem* again = FindItemOf(*track, m_drag.hit)) {
             again->SetSelected(flag);
         }
     }

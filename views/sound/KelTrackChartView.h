@@ -144,6 +144,8 @@ private:
         std::int32_t PixelToTime(int x) const override { return m_view.KelChartView::PixelToTime(x); }
         int GetScrollX() const override { return m_view.GetScrollPosition().x; }
         int GetClientWidth() const override { return m_view.GetClientSize().x; }
+        int GetScrollY() const override { return m_view.GetScrollPosition().y; }
+        int GetClientHeight() const override { return m_view.GetClientSize().y; }
         int GetTrackTop(const KelTrack& track) const override { return m_view.GetTrackTop(&track); }
 
     private:
