@@ -1,13 +1,14 @@
 #pragma once
 // A note of a piano-roll row: its span in ms at its pitch on the 128-note canvas, 14 px a note. It keeps
-// a time scale of its own, which its row hands on when the zoom or time mode changes.
+// a time scale of its own, which its row hands on when the zoom or time mode changes; it has no place of
+// its own beside its row's (a long score holds tens of thousands of notes, so it stays small).
 
-#include "core/timescale/KelTrackChartRow.h"
+#include "core/timescale/KelTimeScale.h"
 #include "sound/KelChartDrawing.h"
 
 #include <cstdint>
 
-class KelPianoRollNoteItem : public KelTrackChartRow {
+class KelPianoRollNoteItem : public KelTimeScale {
 public:
     static constexpr int kNoteHeight = 14;
 

@@ -21,12 +21,13 @@ class KelScoreEvent;
 class KelScoreTrackQuery;
 class KelTrack;
 
-// A row's items in start order, held by value in blocks (a row of a long score holds thousands, and a
-// track is rebuilt whole), which grow without moving: pointers to items stay valid until the row builds
-// or refreshes them. As with the pointer lists, a const list still gives its items to change.
-template <class Item> class KelScoreRowItems {
+// A row's items in start order, held by value (a row of a long score holds thousands, and a track is
+// rebuilt whole). The bar items lie in blocks, which grow without moving: pointers to them stay valid
+// until the row builds or refreshes them. As with the pointer lists, a const list still gives its items
+// to change.
+template <class Item, class Container = std::deque<Item>> class KelScoreRowItems {
 public:
-    using Items = std::deque<Item>;
+    using Items = Container;
 
     int GetCount() const { return static_cast<int>(m_items.size()); }
     bool IsEmpty() const { return m_items.empty(); }
@@ -135,10 +136,14 @@ public:
     void SetTimeMode(int mode) override;
     void Draw(KelChartDc& dc, const KelChartViewport* view) override;
     bool HasItems() const override { return !m_notes.IsEmpty(); }
-    const KelScoreRowItems<KelPianoRollNoteItem>& GetNotes() const { return m_notes; }
+    const KelScoreRowItems<KelPianoRollNoteItem, std::vector<KelPianoRollNoteItem>>& GetNotes() const
+    {
+        return m_notes;
+    }
 
 private:
     friend class KelScoreRowBuild;
 
-    KelScoreRowItems<KelPianoRollNoteItem> m_notes;
+    // Nobody keeps a note's address: one block for all.
+    KelScoreRowItems<KelPianoRollNoteItem, std::vector<KelPianoRollNoteItem>> m_notes;
 };

@@ -216,15 +216,15 @@ private:
             const std::span<const KelPlayRange> pieces = m_hasRange ? WholeBody() : Pieces();
             KelMidiSeqIterator it(nullptr, 0, m_format);
             WalkPieces(m_body, pieces, m_durationBase, it, [this](std::int64_t time, const KelMidiSeqIterator& at, bool lastShown) {
-                const int channel = at.GetChannel();
-                if (channel < 0 || channel >= kChannels || m_bars[static_cast<std::size_t>(channel)].empty() ||
-                    !at.IsNoteEvent() || (m_hasRange && !m_range.HoldsForBars(time)) ||
-                    (!lastShown && at.IsLast())) {
+                KelMidiNoteEvent note;
+                if (!at.ReadNoteEvent(note) || note.channel < 0 || note.channel >= kChannels ||
+                    m_bars[static_cast<std::size_t>(note.channel)].empty() ||
+                    (m_hasRange && !m_range.HoldsForBars(time)) || (!lastShown && at.IsLast())) {
                     return;
                 }
                 const std::int64_t start = m_hasRange ? time - m_range.start : time;
-                for (Bars* bars : m_bars[static_cast<std::size_t>(channel)]) {
-                    Merge(*bars, start, std::int64_t{at.GetGateTime()} * m_gateBase);
+                for (Bars* bars : m_bars[static_cast<std::size_t>(note.channel)]) {
+                    Merge(*bars, start, std::int64_t{note.gate} * m_gateBase);
                 }
             });
             CloseBars();
@@ -318,18 +318,20 @@ private:
         const std::span<const KelPlayRange> pieces = m_hasRange ? WholeBody() : Pieces();
         KelMidiSeqIterator it(nullptr, 0, m_format);
         WalkPieces(m_body, pieces, m_durationBase, it, [this](std::int64_t time, const KelMidiSeqIterator& at, bool lastShown) {
-            const int channel = at.GetChannel();
-            if (channel < 0 || channel >= kChannels || m_pianos[static_cast<std::size_t>(channel)].empty() ||
-                !at.IsNoteEvent() || (m_hasRange && !m_range.HoldsForNotes(time)) || (!lastShown && at.IsLast())) {
+            KelMidiNoteEvent note;
+            if (!at.ReadNoteEvent(note) || note.channel < 0 || note.channel >= kChannels ||
+                m_pianos[static_cast<std::size_t>(note.channel)].empty() ||
+                (m_hasRange && !m_range.HoldsForNotes(time)) || (!lastShown && at.IsLast())) {
                 return;
             }
             const std::int64_t start = m_hasRange ? time - m_range.start : time;
-            if (at.IsXvEvent()) {
+            if (note.xv) {
+                // The slot is read as the event reads it.
                 const KelScoreEvent event(static_cast<std::uint32_t>(time), at);
                 const int index = event.GetXvIndex();
-                AddNote(channel, start, m_xv.Of(index), index);
+                AddNote(note.channel, start, m_xv.Of(index), index);
             } else {
-                AddNote(channel, start, std::int64_t{at.GetGateTime()} * m_gateBase, at.GetNoteNumber());
+                AddNote(note.channel, start, std::int64_t{note.gate} * m_gateBase, note.note);
             }
         });
     }
