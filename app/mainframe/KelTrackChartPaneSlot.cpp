@@ -5,6 +5,7 @@
 #include "app/document/KelDocument.h"
 #include "app/document/KelViewHintObject.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/KelChartDocumentLink.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelPaneDocLink.h"
 #include "views/graphics/KelGraphicsTrackView.h"
@@ -187,7 +188,8 @@ private:
 class KelChartSlot : public KelPanePlaceholder {
 public:
     KelChartSlot(wxWindow* parent, wxWindowID id, const wxSize& size)
-        : KelPanePlaceholder(parent, id, "KelTrackChartView", kKindChart, size), m_services(this)
+        : KelPanePlaceholder(parent, id, "KelTrackChartView", kKindChart, size), m_services(this),
+          m_chartDocument(this)
     {
         m_view = new KelTrackChartView(this, wxID_ANY);
         m_view->SetFrame(&m_services);
@@ -200,6 +202,7 @@ public:
     }
     ~KelChartSlot() override
     {
+        m_view->SetChartDocument(nullptr);
         if (CMainFrame* frame = m_services.Frame()) {
             KelSetGraphicsChartNeighbours(frame->GetPane01(), nullptr);
         }
@@ -315,6 +318,9 @@ private:
         KelTrackChartInfoView* info = Info();
         m_view->SetInfoView(info);
         m_view->SetDataRoot(root);
+        // The deferred refresh after an edit works on the document's data.
+        m_chartDocument.SetDataRoot(root);
+        m_view->SetChartDocument(root != nullptr ? &m_chartDocument : nullptr);
         if (info != nullptr) {
             info->SetChartView(m_view);
             info->SetDataRoot(root);
@@ -363,6 +369,7 @@ private:
     }
 
     KelChartFrameServices m_services;
+    KelChartDocumentLink m_chartDocument;
     KelTrackChartView* m_view = nullptr;
     KelChartDocLink* m_link = nullptr;
     KelDocument* m_document = nullptr;

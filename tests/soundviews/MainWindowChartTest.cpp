@@ -196,6 +196,15 @@ TEST_F(MainWindowChartTest, UndoFromTheChartUndoesAChartEdit)
     right.m_keyCode = WXK_RIGHT;
     chart->GetEventHandler()->ProcessEvent(right);
     ASSERT_EQ(note->GetTime(), static_cast<std::uint32_t>(score->GetGateTimeBase()));
+    // A nudge leaves the score parts to the deferred refresh's second pass, over the document.
+    EXPECT_EQ(chart->GetRefreshTimerId(), KelChartView::kSecondPassTimer);
+    EXPECT_TRUE(chart->IsRefreshTimerRunning());
+    for (int i = 0; i < 50 && chart->GetRefreshTimerId() != 0; ++i) {
+        wxMilliSleep(5);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(chart->GetRefreshTimerId(), 0);
+    EXPECT_EQ(note->GetTime(), static_cast<std::uint32_t>(score->GetGateTimeBase()));
 
     // Undo goes to the graphics view, which performs it.
     wxCommandEvent undo(wxEVT_MENU, kCmdEditUndo);
