@@ -11,6 +11,7 @@
 
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
+#include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentHost.h"
 #include "core/KelModelRegistry.h"
@@ -112,6 +113,11 @@ struct Fixture {
     Fixture()
     {
         KelContentsInfoOf(root).contentsType = 57; // a track numbered 7 then takes XV and audio events
+        // A loop range over all of it: the score track's XV and audio events are items of their own.
+        auto range = std::make_unique<KelChunkBuffer>();
+        range->SetType(1);
+        range->GetBytes().WriteU32BE(0).WriteU32BE(0).WriteU32BE(20000);
+        KelContentsInfoOf(root).dataItems.push_back(std::move(range));
         for (int slot = 0; slot < 16; ++slot) {
             auto script = std::make_unique<KelXvScript>();
             script->SetBytes("XV#Jabc");

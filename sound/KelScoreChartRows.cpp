@@ -55,7 +55,10 @@ void KelScoreBarRow::Draw(KelChartDc& dc, const KelChartViewport* view)
     if (TakeViewZoom(*view)) {
         RebuildItems();
     }
-    const auto [from, to] = VisibleTimes(*view);
+    if (IsClippedOut(dc)) {
+        return;
+    }
+    const auto [from, to] = ClipTimes(dc, VisibleTimes(*view));
     dc.DrawGridLines(*this, from, to);
     DrawTimeRuler(dc, from, to);
     const std::int32_t format = m_query.GetFormatType();

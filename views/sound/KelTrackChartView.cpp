@@ -358,16 +358,16 @@ void KelTrackChartView::DrawBuffer(wxDC& dc, const wxRect& clip)
     dc.SetBrush(wxBrush(m_background));
     dc.DrawRectangle(clip);
     dc.SetFont(GetSmallFont());
-    DrawTrackRows(dc);
+    DrawTrackRows(dc, clip);
 }
 
-void KelTrackChartView::DrawTrackRows(wxDC& dc)
+void KelTrackChartView::DrawTrackRows(wxDC& dc, const wxRect& clip)
 {
     const KelDataRoot* root = GetDataRoot();
     if (root == nullptr) {
         return;
     }
-    KelWxChartDc device(dc);
+    KelWxChartDc device(dc, clip);
     const KelChartLayout layout = GetLayout();
     int index = 0;
     for (KelTrack* track : root->GetTracks()) {

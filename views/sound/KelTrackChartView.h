@@ -63,7 +63,7 @@ public:
     void SyncRowZoom();
     wxSize RecalcScrollSizes() override;
     void DrawBuffer(wxDC& dc, const wxRect& clip) override;
-    void DrawTrackRows(wxDC& dc);
+    void DrawTrackRows(wxDC& dc, const wxRect& clip);
     bool OnScrollBy(const wxSize& amount, bool doScroll = true) override;
     // The graphics track view scrolled: this view takes its range and position.
     void FollowHorizontal(std::int64_t extent, std::int64_t position);

@@ -30,9 +30,28 @@ wxRect KelWxChartDc::ToRect(const KelChartRect& rect) const
     return wxRect(rect.left + m_origin.x, rect.top + m_origin.y, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+bool KelWxChartDc::GetClipBox(KelChartRect& box) const
+{
+    if (m_clip.IsEmpty()) {
+        return false;
+    }
+    box = {m_clip.x - m_origin.x, m_clip.y - m_origin.y, m_clip.GetRight() + 1 - m_origin.x,
+           m_clip.GetBottom() + 1 - m_origin.y};
+    return true;
+}
+
+void KelWxChartDc::UsePen(KelChartColor color)
+{
+    if (!m_hasPen || !(m_pen == color)) {
+        m_dc.SetPen(wxPen(ToColour(color), 1));
+        m_pen = color;
+        m_hasPen = true;
+    }
+}
+
 void KelWxChartDc::Line(int x1, int y1, int x2, int y2, KelChartColor color)
 {
-    m_dc.SetPen(wxPen(ToColour(color), 1));
+    UsePen(color);
     m_dc.DrawLine(x1 + m_origin.x, y1 + m_origin.y, x2 + m_origin.x, y2 + m_origin.y);
 }
 
@@ -43,6 +62,7 @@ void KelWxChartDc::FillRect(const KelChartRect& rect, KelChartColor color)
         return;
     }
     m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_hasPen = false;
     m_dc.SetBrush(wxBrush(ToColour(color)));
     m_dc.DrawRectangle(r);
 }
@@ -55,6 +75,7 @@ void KelWxChartDc::Gradient(const KelChartRect& rect, KelChartColor top, KelChar
     }
     // The colour of the first named edge is the one the direction points away from.
     m_dc.GradientFillLinear(r, ToColour(top), ToColour(bottom), wxSOUTH);
+    m_hasPen = false;
 }
 
 void KelWxChartDc::Frame(const KelChartRect& rect, KelChartColor color)
@@ -63,7 +84,7 @@ void KelWxChartDc::Frame(const KelChartRect& rect, KelChartColor color)
     if (r.width <= 0 || r.height <= 0) {
         return;
     }
-    m_dc.SetPen(wxPen(ToColour(color), 1));
+    UsePen(color);
     m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
     m_dc.DrawRectangle(r);
 }
@@ -76,6 +97,7 @@ void KelWxChartDc::Frame3d(const KelChartRect& rect, KelChartColor topLeft, KelC
     }
     const int right = r.GetRight();
     const int bottom = r.GetBottom();
+    m_hasPen = false;
     m_dc.SetPen(wxPen(ToColour(topLeft), 1));
     m_dc.DrawLine(r.x, r.y, right, r.y);
     m_dc.DrawLine(r.x, r.y, r.x, bottom);

@@ -12,12 +12,15 @@
 class KelWxChartDc : public KelChartDc {
 public:
     explicit KelWxChartDc(wxDC& dc) : m_dc(dc) {}
+    // Drawing reaches only the clip, in the context's coordinates.
+    KelWxChartDc(wxDC& dc, const wxRect& clip) : m_dc(dc), m_clip(clip) {}
 
     static wxColour ToColour(KelChartColor color);
     static wxString ToWx(const std::string& text);
 
     KelChartPoint GetViewportOrigin() const override { return m_origin; }
     void SetViewportOrigin(KelChartPoint origin) override { m_origin = origin; }
+    bool GetClipBox(KelChartRect& box) const override;
 
     void Line(int x1, int y1, int x2, int y2, KelChartColor color) override;
     void FillRect(const KelChartRect& rect, KelChartColor color) override;
@@ -30,7 +33,12 @@ public:
 
 private:
     wxRect ToRect(const KelChartRect& rect) const;
+    // A pen is made only when the colour changes: a ruler draws hundreds of lines of one.
+    void UsePen(KelChartColor color);
 
     wxDC& m_dc;
+    wxRect m_clip;
     KelChartPoint m_origin;
+    bool m_hasPen = false;
+    KelChartColor m_pen;
 };
