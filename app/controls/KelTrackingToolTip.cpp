@@ -25,14 +25,21 @@ void KelTrackingToolTip::UpdateText()
     }
     m_shown = text;
     const wxSize extent = GetTextExtent(m_shown.empty() ? wxString(" ") : m_shown);
-    SetClientSize(extent.x + 2 * kPadding, extent.y + 2 * kPadding);
+    // A drag changes the value on every move, its width seldom: the window is resized only then.
+    const wxSize client(extent.x + 2 * kPadding, extent.y + 2 * kPadding);
+    if (client != GetClientSize()) {
+        SetClientSize(client);
+    }
     Refresh();
 }
 
 void KelTrackingToolTip::TrackPosition(const wxPoint& screenPoint)
 {
     UpdateText();
-    Move(screenPoint);
+    if (screenPoint != m_place) {
+        m_place = screenPoint;
+        Move(screenPoint);
+    }
 }
 
 void KelTrackingToolTip::OnPaint(wxPaintEvent&)

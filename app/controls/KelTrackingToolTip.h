@@ -22,6 +22,7 @@ private:
 
     KelTipTextSource m_text;
     wxString m_shown;
+    wxPoint m_place = wxDefaultPosition;
 };
 
 // Creates and shows a tracking tooltip owned by the window at the screen point; null when it cannot.

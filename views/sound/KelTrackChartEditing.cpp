@@ -4,6 +4,7 @@
 #include "views/sound/KelTrackChartView.h"
 
 #include "app/commands/KelCommandIds.h"
+#include "app/controls/KelTrackingToolTip.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelChunkBuffer.h"
@@ -204,7 +205,13 @@ bool KelTrackChartView::BeginEventDrag(int flags, const wxPoint& docPoint, KelSc
     m_drag.dropTime = m_drag.earliest;
     m_mode = kEventDragMode;
     if (!m_drag.outlines.empty()) {
-        ShowTrackingTip(m_drag.outlines.front().GetTopLeft() - wxPoint(0, kTipRise));
+        const wxPoint at = m_drag.outlines.front().GetTopLeft() - wxPoint(0, kTipRise);
+        ShowTrackingTip(at);
+        // Where the tip stands from the point it follows: asking the display for the window's place on
+        // every move is a round trip each, and the window does not move while the button is down.
+        if (const KelTrackingToolTip* tip = GetTrackingTip()) {
+            m_drag.tipOffset = tip->GetPosition() - DocToClientPoint(at);
+        }
     }
     RefreshOutlines(wxRect());
     SetCursor(wxCursor(wxCURSOR_HAND));
@@ -243,7 +250,10 @@ void KelTrackChartView::DragEvents(const wxPoint& clientPoint)
     }
     m_drag.outlineX = newX;
     if (!m_drag.outlines.empty()) {
-        MoveTrackingTip(m_drag.outlines.front().GetTopLeft() - wxPoint(0, kTipRise));
+        if (KelTrackingToolTip* tip = GetTrackingTip()) {
+            tip->TrackPosition(DocToClientPoint(m_drag.outlines.front().GetTopLeft() - wxPoint(0, kTipRise)) +
+                               m_drag.tipOffset);
+        }
     }
     RefreshOutlines(before);
     m_drag.dragged = true;

@@ -165,6 +165,7 @@ private:
         std::int64_t earliest = 0;
         std::int64_t dropTime = 0;
         bool dragged = false;
+        wxPoint tipOffset; // the tip's screen place less the client point it follows
     };
 
     void Init();
