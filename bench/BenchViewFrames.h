@@ -1,7 +1,8 @@
 #pragma once
 // Frames of a scroll view timed beside a plain blit of its client size in every iteration. A frame is a
 // step (a scroll, a drag move), the drawing of what it exposed or invalidated into the view's buffer,
-// and what a paint of the whole client area shows: the buffer copied out and the overlay drawn over it.
+// and what a paint shows: by default the whole client area, the buffer copied out and the overlay drawn
+// over it; a view that asks to show only parts again passes how its paint of those parts is shown.
 // Counters: ratio (frame / blit), fps, and the microseconds of the blit, of the step with its drawing
 // (draw_us) and of showing (show_us).
 
@@ -12,7 +13,8 @@
 #include <algorithm>
 #include <chrono>
 
-template <class View, class Step> void KelBenchViewFrames(benchmark::State& state, View& view, Step step)
+template <class View, class Step, class Show>
+void KelBenchViewFrames(benchmark::State& state, View& view, Step step, Show show)
 {
     view.FlushBuffer();
     const wxSize client = view.GetClientSize();
@@ -32,7 +34,7 @@ template <class View, class Step> void KelBenchViewFrames(benchmark::State& stat
         step();
         view.FlushBuffer();
         const auto drawn = Clock::now();
-        view.PaintFrame(out, all);
+        show(out, all);
         const auto t2 = Clock::now();
         blitTime += t1 - t0;
         drawTime += drawn - t1;
@@ -50,4 +52,9 @@ template <class View, class Step> void KelBenchViewFrames(benchmark::State& stat
     state.counters["show_us"] = us(showTime);
     state.counters["ratio"] = blit > 0 ? frame / blit : 0;
     state.counters["fps"] = frame > 0 ? 1e6 / frame : 0;
+}
+
+template <class View, class Step> void KelBenchViewFrames(benchmark::State& state, View& view, Step step)
+{
+    KelBenchViewFrames(state, view, step, [&view](wxDC& out, const wxRect& all) { view.PaintFrame(out, all); });
 }

@@ -269,6 +269,9 @@ void BM_TrackChartDrag(benchmark::State& state)
             direction = -direction;
         }
         chart.DragEvents(wxPoint(x + offset, y));
+    }, [&chart](wxDC& out, const wxRect&) {
+        // What the toolkit's paint of the areas the move invalidated shows.
+        chart.PaintRegion(out, chart.TakeAreasToShow());
     });
     state.counters["outlines"] = static_cast<double>(chart.GetDragOutlines().size());
     state.counters["selected"] = selected;

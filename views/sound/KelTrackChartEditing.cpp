@@ -213,7 +213,7 @@ bool KelTrackChartView::BeginEventDrag(int flags, const wxPoint& docPoint, KelSc
             m_drag.tipOffset = tip->GetPosition() - DocToClientPoint(at);
         }
     }
-    RefreshOutlines(wxRect());
+    RefreshOutlines({});
     SetCursor(wxCursor(wxCURSOR_HAND));
     return true;
 }
@@ -235,7 +235,7 @@ void KelTrackChartView::DragEvents(const wxPoint& clientPoint)
     }
     const int newX = std::max(0, x - m_drag.grabOffset);
     m_drag.dropTime = std::int64_t{KelTimeScale::PixelToTime(newX)} + (newX != 0 ? m_drag.remainder : 0);
-    const wxRect before = OutlineArea();
+    const std::vector<wxRect> before = OutlineBands();
     // Auto-scroll toward the pointer when it left the window.
     const int originBefore = GetTrackOriginX();
     const wxSize client = GetClientSize();
@@ -319,27 +319,77 @@ void KelTrackChartView::EndEventDrag()
     Refresh();
 }
 
-wxRect KelTrackChartView::OutlineArea() const
+std::vector<wxRect> KelTrackChartView::OutlineBands() const
 {
-    // One area for the outlines in view: a drag of hundreds of events repaints it once.
     const wxRect client(wxPoint(0, 0), GetClientSize());
-    wxRect area;
+    std::vector<wxRect> bands;
     for (const wxRect& outline : m_drag.outlines) {
         const wxRect shown = DocToClientRect(outline).Inflate(1).Intersect(client);
-        if (!shown.IsEmpty()) {
-            area = area.IsEmpty() ? shown : area.Union(shown);
+        if (shown.IsEmpty()) {
+            continue;
+        }
+        const auto band = std::find_if(bands.begin(), bands.end(), [&shown](const wxRect& b) {
+            return b.y == shown.y && b.height == shown.height;
+        });
+        if (band == bands.end()) {
+            bands.push_back(shown);
+        } else {
+            *band = band->Union(shown);
         }
     }
-    return area;
+    return bands;
 }
 
-void KelTrackChartView::RefreshOutlines(const wxRect& before)
+void KelTrackChartView::RefreshOutlines(const std::vector<wxRect>& before)
 {
-    const wxRect now = OutlineArea();
-    const wxRect area = before.IsEmpty() ? now : now.IsEmpty() ? before : before.Union(now);
-    if (!area.IsEmpty()) {
-        RefreshOverlay(area);
+    // Where the outlines were and are, a row's two bands shown as one: a drag of hundreds of events
+    // repaints only the rows that hold them.
+    std::vector<wxRect> bands = OutlineBands();
+    for (const wxRect& old : before) {
+        const auto band = std::find_if(bands.begin(), bands.end(), [&old](const wxRect& b) {
+            return b.y == old.y && b.height == old.height;
+        });
+        if (band == bands.end()) {
+            bands.push_back(old);
+        } else {
+            *band = band->Union(old);
+        }
     }
+    for (const wxRect& band : bands) {
+        RefreshOverlay(band);
+        m_toShow.Union(band);
+    }
+}
+
+wxRegion KelTrackChartView::TakeAreasToShow()
+{
+    wxRegion region = m_toShow;
+    m_toShow.Clear();
+    return region;
+}
+
+void KelTrackChartView::OnPaintChart(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PaintRegion(dc, GetUpdateRegion());
+}
+
+void KelTrackChartView::PaintRegion(wxDC& target, const wxRegion& region)
+{
+    m_toShow.Clear();
+    if (m_mode != kEventDragMode) {
+        PaintFrame(target, region.GetBox());
+        return;
+    }
+    for (wxRegionIterator it(region); it; ++it) {
+        PaintTo(target, it.GetRect());
+    }
+    // A paint's context is clipped to its region already; any other target is clipped here.
+    target.SetDeviceClippingRegion(region);
+    m_painting = &region;
+    DrawOverlay(target);
+    m_painting = nullptr;
+    target.DestroyClippingRegion();
 }
 
 wxString KelTrackChartView::GetTooltipText() const

@@ -114,6 +114,8 @@ void KelTrackChartView::Init()
     m_background = wxColour(32, 0, 128);
     m_link.ExchangeLink(reinterpret_cast<KelLinkValue>(this));
     KelTimeScale::SetTimeMode(kMsMode);
+    // Bound after the base's: a drag's paint shows the rows it changed, not their box.
+    Bind(wxEVT_PAINT, &KelTrackChartView::OnPaintChart, this);
     Bind(wxEVT_RIGHT_UP, &KelTrackChartView::OnRightUp, this);
     Bind(wxEVT_LEFT_DCLICK, &KelTrackChartView::OnDoubleClick, this);
     Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
@@ -392,7 +394,8 @@ void KelTrackChartView::DrawOverlay(wxDC& dc)
         std::vector<wxRect> shown;
         for (const wxRect& outline : m_drag.outlines) {
             const wxRect r = DocToClientRect(outline);
-            if (r.Intersects(view) && r.width > 0 && r.height > 0) {
+            if (r.Intersects(view) && r.width > 0 && r.height > 0 &&
+                (m_painting == nullptr || m_painting->Contains(r) != wxOutRegion)) {
                 shown.push_back(r);
             }
         }

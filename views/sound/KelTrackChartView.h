@@ -108,6 +108,11 @@ public:
     void CancelEventDrag();
     bool IsDraggingEvents() const { return m_mode == kEventDragMode; }
     const std::vector<wxRect>& GetDragOutlines() const { return m_drag.outlines; }
+    // While events are dragged a paint shows the buffer in each rectangle of the region, not in its
+    // box, and the outlines that meet it over it; otherwise as any paint of the region's box.
+    void PaintRegion(wxDC& target, const wxRegion& region);
+    // What the drag asked to be shown again since the last paint; the next paint's region.
+    wxRegion TakeAreasToShow();
     std::int64_t GetDropTime() const { return m_drag.dropTime; }
     wxString GetTooltipText() const;
     // Left (-1) or Right (+1) by the track's milliseconds per tick.
@@ -172,9 +177,12 @@ private:
     void BindEditCommands();
     void OnKeyDown(wxKeyEvent& event);
     void EndEventDrag();
-    wxRect OutlineArea() const;
-    // Shows the outlines' area again together with where they were.
-    void RefreshOutlines(const wxRect& before);
+    // The outlines in view as one band a row (the outlines of a row lie in one band of the window),
+    // in client coordinates.
+    std::vector<wxRect> OutlineBands() const;
+    // Shows the outlines' bands again together with where they were.
+    void RefreshOutlines(const std::vector<wxRect>& before);
+    void OnPaintChart(wxPaintEvent& event);
     // x from time 0 of the current sound tracks' rows.
     int TrackX(int docX) const;
     KelScoreTrack* SelectedScore() const;
@@ -196,6 +204,9 @@ private:
     wxPoint m_pressPoint;
     int m_mode = kPlainMode;
     EventDrag m_drag;
+    wxRegion m_toShow;
+    // The region of the paint under way, null outside one: outlines outside it are not drawn.
+    const wxRegion* m_painting = nullptr;
     std::int64_t m_extent = kDefaultLeftMargin + 30001;
     bool m_following = false;
 };
