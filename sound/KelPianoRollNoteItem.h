@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class KelPianoRollNoteItem : public KelTimeScale {
+class KelPianoRollNoteItem final : public KelTimeScale {
 public:
     static constexpr int kNoteHeight = 14;
 
@@ -19,6 +19,12 @@ public:
     }
     KelPianoRollNoteItem(std::int32_t start, std::int32_t length, std::int32_t owner, int note)
         : m_start(start), m_length(length), m_owner(owner), m_note(note)
+    {
+    }
+    // With the row's time scale.
+    KelPianoRollNoteItem(const KelTimeScale& scale, std::int32_t start, std::int32_t length, std::int32_t owner,
+                         int note)
+        : KelTimeScale(scale), m_start(start), m_length(length), m_owner(owner), m_note(note)
     {
     }
 

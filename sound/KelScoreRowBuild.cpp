@@ -84,7 +84,9 @@ void WalkPieces(std::span<const std::uint8_t> body, std::span<const KelPlayRange
         bool first = true;
         while (!it.AtEnd()) {
             if (!first || piece.firstDuration) {
-                time += std::int64_t{it.GetDuration()} * durationBase;
+                // Both codings keep a delta below 128 in its one byte.
+                const std::uint8_t lead = *it.GetCurrent();
+                time += std::int64_t{lead < 0x80 ? lead : it.GetDuration()} * durationBase;
             }
             first = false;
             visit(time, it, piece.toEnd);
@@ -291,9 +293,7 @@ private:
     void AddNote(int channel, std::int64_t start, std::int64_t length, int note)
     {
         for (KelScorePianoRollRow* row : m_pianos[static_cast<std::size_t>(channel)]) {
-            KelPianoRollNoteItem& item =
-                row->m_notes.m_items.emplace_back(ClampLength(start), ClampLength(length), row->GetChannel(), note);
-            item.CopyFrom(*row);
+            row->m_notes.m_items.emplace_back(*row, ClampLength(start), ClampLength(length), row->GetChannel(), note);
         }
     }
 

@@ -203,7 +203,8 @@ bool KelMidiSeqIterator::ReadNoteEvent(KelMidiNoteEvent& out) const
     if (AtEnd()) {
         return false;
     }
-    const std::int32_t d = DurationSize();
+    // A walk asks this of every event: a one-byte delta is told by its first byte.
+    const std::int32_t d = GetCurrent()[0] < 0x80 ? 1 : DurationSize();
     const int status = PeekByte(d);
     if (!IsNoteStatus(status)) {
         return false;
