@@ -177,7 +177,9 @@ TEST_F(SoundViewsTest, ContextMenusLoseTheAacItemsWithoutABoardAndNoneWhileBusy)
         }
         EXPECT_NE(menu->FindItem(kCmdPlayInformation), nullptr);
         std::unique_ptr<wxMenu> infoMenu = info->MakeContextMenu(wxPoint(20, 40));
-        EXPECT_EQ(infoMenu->FindItem(kCmdImportAac) != nullptr, mode == 1);
+        for (const int id : {kCmdDeleteAac, kCmdAacInformation, kCmdImportAac}) {
+            EXPECT_EQ(infoMenu->FindItem(id) != nullptr, mode == 1) << id;
+        }
         EXPECT_EQ(infoMenu->FindItem(kCmdEditCut), nullptr);
     }
     root.GetTrack(0)->AddBusy();
