@@ -7,7 +7,11 @@
 #include "app/controls/KelTabStrip.h"
 #include "views/sound/KelScoreTrackSelectBar.h"
 
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/menu.h>
+
+#include <cstring>
 
 namespace {
 
@@ -306,6 +310,42 @@ TEST_F(SoundViewsTest, ASelectBarEntryOfRowsMadeAnewFiltersNothing)
     bar.SelectEntry(0);
     EXPECT_EQ(filter.filters.size(), 2u);
     KelScoreTrackSelectBar::SetFilterTarget(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The client area as a paint shows it, drawn into a picture of its own (no display read).
+wxImage Shown(KelTrackChartView& chart)
+{
+    chart.FlushBuffer();
+    const wxSize client = chart.GetClientSize();
+    wxBitmap picture(client.x, client.y, 24);
+    {
+        wxMemoryDC dc(picture);
+        chart.PaintFrame(dc, wxRect(client));
+    }
+    return picture.ConvertToImage();
+}
+
+TEST_F(SoundViewsTest, AScrollDrawsWhatItExposesAsAWholeDrawingWould)
+{
+    // Notes on channels 3 and 5, and a master track, so rulers, length bars and bars are all shown.
+    AddScore(6, Join({NoteOn(3), NoteOn(3, 40), NoteOn(5, 60), NoteOn(3, 90)}));
+    AddMaster();
+    Attach();
+    chart->SetZoom(5, true);
+    for (const wxSize step : {wxSize(37, 0), wxSize(-11, 0), wxSize(0, 29), wxSize(101, -13)}) {
+        SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
+        chart->OnScrollBy(step, true);
+        const wxImage scrolled = Shown(*chart);
+        chart->Refresh();
+        const wxImage whole = Shown(*chart);
+        ASSERT_EQ(scrolled.GetSize(), whole.GetSize());
+        const std::size_t bytes = static_cast<std::size_t>(whole.GetWidth()) * whole.GetHeight() * 3;
+        EXPECT_EQ(std::memcmp(scrolled.GetData(), whole.GetData(), bytes), 0);
+    }
 }
 
 } // namespace

@@ -380,6 +380,37 @@ void KelTrackChartView::DrawTrackRows(wxDC& dc, const wxRect& clip)
     }
 }
 
+wxRegion KelTrackChartView::TakeAreasToShow()
+{
+    wxRegion region = m_toShow;
+    m_toShow.Clear();
+    return region;
+}
+
+void KelTrackChartView::OnPaintChart(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PaintRegion(dc, GetUpdateRegion());
+}
+
+void KelTrackChartView::PaintRegion(wxDC& target, const wxRegion& region)
+{
+    m_toShow.Clear();
+    if (m_mode != kEventDragMode) {
+        PaintFrame(target, region.GetBox());
+        return;
+    }
+    for (wxRegionIterator it(region); it; ++it) {
+        PaintTo(target, it.GetRect());
+    }
+    // A paint's context is clipped to its region already; any other target is clipped here.
+    target.SetDeviceClippingRegion(region);
+    m_painting = &region;
+    DrawOverlay(target);
+    m_painting = nullptr;
+    target.DestroyClippingRegion();
+}
+
 void KelTrackChartView::DrawOverlay(wxDC& dc)
 {
     KelChartView::DrawOverlay(dc);
