@@ -136,7 +136,7 @@ TEST(ScoreChannels, VoicePartLanguages)
 
 TEST(ScoreRows, RowsAreStackedByTheirHeights)
 {
-    for (const auto& [format, rows] : {std::pair{0, 4}, {2, 16}, {3, 32}}) {
+    for (const auto& [format, rows] : {std::pair{0, 4}, {1, 16}, {2, 16}, {3, 32}}) {
         SCOPED_TRACE(format);
         ScoreTestRoot root;
         const Bytes seq = format == 0 ? Bytes{0, 0, 0, 0} : kEnd;
