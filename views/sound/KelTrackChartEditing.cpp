@@ -24,8 +24,6 @@
 #include "views/sound/KelChartEditRules.h"
 #include "views/sound/KelTrackChartInfoView.h"
 
-#include <wx/dcclient.h>
-
 #include <algorithm>
 #include <stdexcept>
 

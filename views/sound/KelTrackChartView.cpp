@@ -18,6 +18,7 @@
 #include "views/sound/KelWxChartDc.h"
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
