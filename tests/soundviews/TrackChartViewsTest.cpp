@@ -317,34 +317,42 @@ TEST_F(SoundViewsTest, ASelectBarEntryOfRowsMadeAnewFiltersNothing)
 namespace {
 
 // The client area as a paint shows it, drawn into a picture of its own (no display read).
-wxImage Shown(KelTrackChartView& chart)
+wxImage Shown(KelScrollView& view)
 {
-    chart.FlushBuffer();
-    const wxSize client = chart.GetClientSize();
+    view.FlushBuffer();
+    const wxSize client = view.GetClientSize();
     wxBitmap picture(client.x, client.y, 24);
     {
         wxMemoryDC dc(picture);
-        chart.PaintFrame(dc, wxRect(client));
+        view.PaintFrame(dc, wxRect(client));
     }
     return picture.ConvertToImage();
 }
 
-TEST_F(SoundViewsTest, AScrollDrawsWhatItExposesAsAWholeDrawingWould)
+TEST_F(SoundViewsTest, AScrollDrawsWhatItExposesAsAWholeDrawingWouldInTheChartAndItsPane)
 {
     // Notes on channels 3 and 5, and a master track, so rulers, length bars and bars are all shown.
     AddScore(6, Join({NoteOn(3), NoteOn(3, 40), NoteOn(5, 60), NoteOn(3, 90)}));
     AddMaster();
+    // Lower than the rows, so they scroll up and down too.
+    info->SetSize(0, 0, 200, 200);
+    chart->SetSize(200, 0, 600, 200);
     Attach();
     chart->SetZoom(5, true);
-    for (const wxSize step : {wxSize(37, 0), wxSize(-11, 0), wxSize(0, 29), wxSize(101, -13)}) {
+    for (const wxSize step : {wxSize(37, 0), wxSize(-11, 0), wxSize(0, 29), wxSize(0, 51), wxSize(101, -13)}) {
         SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
+        const wxPoint before = chart->GetScrollPosition();
         chart->OnScrollBy(step, true);
-        const wxImage scrolled = Shown(*chart);
-        chart->Refresh();
-        const wxImage whole = Shown(*chart);
-        ASSERT_EQ(scrolled.GetSize(), whole.GetSize());
-        const std::size_t bytes = static_cast<std::size_t>(whole.GetWidth()) * whole.GetHeight() * 3;
-        EXPECT_EQ(std::memcmp(scrolled.GetData(), whole.GetData(), bytes), 0);
+        ASSERT_EQ(chart->GetScrollPosition(), before + wxPoint(step.x, step.y));
+        // The information pane follows the chart's rows.
+        for (KelScrollView* view : {static_cast<KelScrollView*>(chart), static_cast<KelScrollView*>(info)}) {
+            const wxImage scrolled = Shown(*view);
+            view->Refresh();
+            const wxImage whole = Shown(*view);
+            ASSERT_EQ(scrolled.GetSize(), whole.GetSize());
+            const std::size_t bytes = static_cast<std::size_t>(whole.GetWidth()) * whole.GetHeight() * 3;
+            EXPECT_EQ(std::memcmp(scrolled.GetData(), whole.GetData(), bytes), 0) << (view == chart ? "chart" : "pane");
+        }
     }
 }
 

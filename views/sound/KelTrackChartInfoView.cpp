@@ -264,11 +264,13 @@ void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.DrawRectangle(clip);
     dc.SetFont(m_semibold);
-    KelWxChartDc device(dc);
+    KelWxChartDc device(dc, clip);
     int top = m_headerHeight;
-    const wxString settings = GetSettingsText();
+    const int width = GetWidth();
+    const wxString settings = clip.Intersects(wxRect(0, top, width, KelChartLayout::kSettingsBandHeight))
+                                  ? GetSettingsText()
+                                  : wxString();
     if (!settings.empty()) {
-        const int width = GetWidth();
         device.FillRect({0, top, width, top + KelChartLayout::kSettingsBandHeight},
                         KelChartColor::Sys(KelChartColor::kButtonFace));
         const KelChartRect framed{3, top + 2, width - 2, top + KelChartLayout::kSettingsBandHeight - 2};
