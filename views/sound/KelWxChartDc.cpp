@@ -40,9 +40,20 @@ bool KelWxChartDc::GetClipBox(KelChartRect& box) const
     return true;
 }
 
+void KelWxChartDc::StrokeLines()
+{
+    if (m_lineStarts.empty()) {
+        return;
+    }
+    m_gc->StrokeLines(m_lineStarts.size(), m_lineStarts.data(), m_lineEnds.data());
+    m_lineStarts.clear();
+    m_lineEnds.clear();
+}
+
 void KelWxChartDc::UsePen(KelChartColor color)
 {
     if (!m_hasPen || !(m_pen == color)) {
+        StrokeLines();
         m_dc.SetPen(wxPen(ToColour(color), 1));
         m_pen = color;
         m_hasPen = true;
@@ -52,11 +63,17 @@ void KelWxChartDc::UsePen(KelChartColor color)
 void KelWxChartDc::Line(int x1, int y1, int x2, int y2, KelChartColor color)
 {
     UsePen(color);
-    m_dc.DrawLine(x1 + m_origin.x, y1 + m_origin.y, x2 + m_origin.x, y2 + m_origin.y);
+    if (m_gc == nullptr) {
+        m_dc.DrawLine(x1 + m_origin.x, y1 + m_origin.y, x2 + m_origin.x, y2 + m_origin.y);
+        return;
+    }
+    m_lineStarts.emplace_back(x1 + m_origin.x, y1 + m_origin.y);
+    m_lineEnds.emplace_back(x2 + m_origin.x, y2 + m_origin.y);
 }
 
 void KelWxChartDc::FillRect(const KelChartRect& rect, KelChartColor color)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
@@ -69,6 +86,7 @@ void KelWxChartDc::FillRect(const KelChartRect& rect, KelChartColor color)
 
 void KelWxChartDc::Gradient(const KelChartRect& rect, KelChartColor top, KelChartColor bottom)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
@@ -80,6 +98,7 @@ void KelWxChartDc::Gradient(const KelChartRect& rect, KelChartColor top, KelChar
 
 void KelWxChartDc::Frame(const KelChartRect& rect, KelChartColor color)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
@@ -91,6 +110,7 @@ void KelWxChartDc::Frame(const KelChartRect& rect, KelChartColor color)
 
 void KelWxChartDc::Frame3d(const KelChartRect& rect, KelChartColor topLeft, KelChartColor bottomRight)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
@@ -108,6 +128,7 @@ void KelWxChartDc::Frame3d(const KelChartRect& rect, KelChartColor topLeft, KelC
 
 void KelWxChartDc::Text(const KelChartRect& rect, const std::string& text, KelChartColor color, int flags)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0 || text.empty()) {
         return;
