@@ -1,10 +1,10 @@
 #pragma once
 // Frames of a scroll view timed beside a plain blit of its client size in every iteration, both to the
 // window. A frame is a step (a scroll, a drag move), the drawing of what it exposed or invalidated into
-// the view's buffer, and what a paint of the whole client area shows: the buffer copied out to the
-// window and the overlay drawn over it. The baseline blits a picture of the same buffer, taken before
-// the loop, to the window. Each half waits until the display has done its work, so that none of it is
-// counted in the other half.
+// the view's buffer, and what a paint shows: by default the whole client area, the buffer copied out to
+// the window and the overlay drawn over it; a view that shows only parts again, or a tooltip's own paint,
+// passes how. The baseline blits a picture of the same buffer, taken before the loop, to the window.
+// Each half waits until the display has done its work, so that none of it is counted in the other half.
 // Counters: ratio (frame / blit), fps, and the microseconds of the blit, of the step with its drawing
 // (draw_us) and of showing (show_us).
 
@@ -23,9 +23,9 @@ inline void KelBenchSyncDisplay()
     gdk_display_sync(gdk_display_get_default());
 }
 
-// `afterStep` runs after the view's paint, inside the frame's time (a tooltip's own paint).
-template <class View, class Step, class AfterStep>
-void KelBenchViewFrames(benchmark::State& state, View& view, Step step, AfterStep afterStep)
+// `show` (window DC, client rectangle) is what the frame's paint shows, inside the frame's time.
+template <class View, class Step, class Show>
+void KelBenchViewFrames(benchmark::State& state, View& view, Step step, Show show)
 {
     view.FlushBuffer();
     const wxSize client = view.GetClientSize();
@@ -46,8 +46,7 @@ void KelBenchViewFrames(benchmark::State& state, View& view, Step step, AfterSte
         step();
         view.FlushBuffer();
         const auto drawn = Clock::now();
-        view.PaintFrame(window, all);
-        afterStep();
+        show(window, all);
         KelBenchSyncDisplay();
         const auto t2 = Clock::now();
         blitTime += t1 - t0;
@@ -70,5 +69,5 @@ void KelBenchViewFrames(benchmark::State& state, View& view, Step step, AfterSte
 
 template <class View, class Step> void KelBenchViewFrames(benchmark::State& state, View& view, Step step)
 {
-    KelBenchViewFrames(state, view, step, [] {});
+    KelBenchViewFrames(state, view, step, [&view](wxDC& out, const wxRect& all) { view.PaintFrame(out, all); });
 }

@@ -176,7 +176,8 @@ void BM_GraphicsDrag(benchmark::State& state)
             wxMouseEvent move = Mouse(wxEVT_MOTION, press + wxPoint(offset + 8, 0), true);
             view.HandleMouseMove(move);
         },
-        [&] {
+        [&](wxDC& out, const wxRect& all) {
+            view.PaintFrame(out, all);
             // The tooltip shows the dragged time: its own paint is part of the frame.
             if (KelTrackingToolTip* tip = view.GetTrackingTip())
                 tip->Update();

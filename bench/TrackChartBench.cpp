@@ -2,14 +2,24 @@
 // XV and audio events, an audio track and a master track, each frame timed beside a plain blit of the
 // client size (BenchViewFrames.h). A scrolling frame moves the chart 40 pixels sideways, a row or a page
 // down (the graphics view would follow through the frame), draws the exposed strip and shows the client
-// area with the play cursor over it. The information pane's frame follows the chart a row down.
+// area with the play cursor over it. The information pane's frame follows the chart a row down. A drag
+// frame moves the outlines of all 300 selected XV and audio events 40 pixels along the time line.
 //
 //   xvfb-run -a build/release/bench/bench_track_chart
 #include "BenchViewFrames.h"
 #include "BenchWxMain.h"
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentHost.h"
+#include "core/KelModelRegistry.h"
+#include "sound/KelScoreChartRows.h"
+#include "sound/KelSoundParts.h"
+#include "sound/KelXvEventTable.h"
+#include "sound/KelXvScript.h"
+#include "sound/KelXvScriptHost.h"
 #include "sound/KelAudioTrack.h"
 #include "sound/KelMasterTrack.h"
 #include "sound/KelScoreEvent.h"
@@ -23,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -78,9 +89,40 @@ Bytes ScoreChunk()
     return chunk;
 }
 
+// The document's XV and audio tables and its contents information, and every script playing for 150 ms, so the XV events have their bars.
+class PlayingXvHost : public KelXvScriptHost {
+public:
+    bool IsLibraryReady() const override { return true; }
+    std::int32_t CountScript(XvsScriptRecord&) override { return 150; }
+};
+
+struct XvHostInstalled {
+    XvHostInstalled()
+    {
+        KelRegisterSoundParts(registry);
+        KelRegisterContentsInfoPart(registry);
+        registry.SetXvScriptHost(&host);
+        scope.emplace(registry);
+    }
+    PlayingXvHost host;
+    KelModelRegistry registry{KelCurrentModelRegistry()};
+    std::optional<KelModelRegistryScope> scope;
+};
+
 struct Fixture {
     Fixture()
     {
+        KelContentsInfoOf(root).contentsType = 57; // a track numbered 7 then takes XV and audio events
+        // A loop range over all of it: the score track's XV and audio events are items of their own.
+        auto range = std::make_unique<KelChunkBuffer>();
+        range->SetType(1);
+        range->GetBytes().WriteU32BE(0).WriteU32BE(0).WriteU32BE(20000);
+        KelContentsInfoOf(root).dataItems.push_back(std::move(range));
+        for (int slot = 0; slot < 16; ++slot) {
+            auto script = std::make_unique<KelXvScript>();
+            script->SetBytes("XV#Jabc");
+            KelXvEventTableOf(root).SetAt(slot, std::move(script));
+        }
         auto score = std::make_unique<KelScoreTrack>(&root);
         score->SetTrackNumber(7);
         score->SetTrackData(ScoreChunk());
@@ -131,6 +173,7 @@ struct Fixture {
     }
     ~Fixture() { frame->Destroy(); }
 
+    XvHostInstalled xvHost;
     BenchRoot root;
     wxFrame* frame = nullptr;
     KelTrackChartInfoView* info = nullptr;
@@ -187,10 +230,59 @@ void BM_TrackChartInfoScroll(benchmark::State& state)
     });
 }
 
+// All 300 XV and audio events selected and dragged by the first one, 40 pixels a frame and back.
+void BM_TrackChartDrag(benchmark::State& state)
+{
+    KelTrackChartView& chart = *g_fixture->chart;
+    chart.ScrollToPosition(wxPoint(0, 0));
+    auto& score = static_cast<KelScoreTrack&>(*g_fixture->root.GetTrack(0));
+    int selected = 0;
+    KelScoreChartItem* first = nullptr;
+    int firstRowTop = 0;
+    for (KelScoreBarRow* lane : score.BarRows()) {
+        for (KelScoreChartItem& item : lane->GetItems()) {
+            if (item.IsAudioItem()) {
+                item.SetSelected(true);
+                ++selected;
+                if (first == nullptr || item.GetStart() < first->GetStart()) {
+                    first = &item;
+                    firstRowTop = lane->GetTop();
+                }
+            }
+        }
+    }
+    if (first == nullptr) {
+        state.SkipWithError("no XV or audio item");
+        return;
+    }
+    const int y = chart.GetTrackTop(&score) + firstRowTop + 12;
+    const int x = KelChartView::kDefaultLeftMargin + chart.KelTimeScale::TimeToPixel(first->GetStart()) + 1;
+    if (!chart.BeginEventDrag(0, wxPoint(x, y), score)) {
+        state.SkipWithError("the drag did not start");
+        return;
+    }
+    int offset = 0;
+    int direction = 1;
+    KelBenchViewFrames(state, chart, [&] {
+        offset += 40 * direction;
+        if (offset >= 400 || offset <= 0) {
+            direction = -direction;
+        }
+        chart.DragEvents(wxPoint(x + offset, y));
+    }, [&chart](wxDC& out, const wxRect&) {
+        // What the toolkit's paint of the areas the move invalidated shows.
+        chart.PaintRegion(out, chart.TakeAreasToShow());
+    });
+    state.counters["outlines"] = static_cast<double>(chart.GetDragOutlines().size());
+    state.counters["selected"] = selected;
+    chart.CancelEventDrag();
+}
+
 BENCHMARK(BM_TrackChartScroll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrackChartScrollRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrackChartScrollPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrackChartInfoScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackChartDrag)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -26,7 +26,10 @@ void KelAacTrackRow::Draw(KelChartDc& dc, const KelChartViewport* view)
     if (TakeViewZoom(*view)) {
         ClearItems();
     }
-    const auto [from, to] = VisibleRange(*view);
+    if (IsClippedOut(dc)) {
+        return;
+    }
+    const auto [from, to] = ClipTimes(dc, VisibleRange(*view));
     dc.DrawGridLines(*this, from, to);
     dc.DrawTimeRuler(*this, from, to);
     dc.DrawRangeBar(*this, from, to, m_track.GetPlayLength());

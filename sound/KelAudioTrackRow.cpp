@@ -49,7 +49,10 @@ void KelAudioTrackRow::Draw(KelChartDc& dc, const KelChartViewport* view)
     if (TakeViewZoom(*view)) {
         RebuildItems();
     }
-    const auto [from, to] = VisibleRange(*view);
+    if (IsClippedOut(dc)) {
+        return;
+    }
+    const auto [from, to] = ClipTimes(dc, VisibleRange(*view));
     dc.DrawGridLines(*this, from, to);
     dc.DrawTimeRuler(*this, from, to);
     dc.DrawRangeBar(*this, from, to, m_track.GetLength());

@@ -57,6 +57,9 @@ public:
 
     virtual KelChartPoint GetViewportOrigin() const = 0;
     virtual void SetViewportOrigin(KelChartPoint origin) = 0;
+    // The part of the device that drawing reaches, in the coordinates of the viewport origin: the rows
+    // leave out what lies beyond it. False when drawing reaches everywhere.
+    virtual bool GetClipBox(KelChartRect& /*box*/) const { return false; }
 
     // Primitives, in the coordinates of the viewport origin. A line leaves out its end point.
     virtual void Line(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, KelChartColor /*color*/) {}
@@ -95,6 +98,8 @@ public:
     virtual std::int32_t PixelToTime(int x) const = 0;
     virtual int GetScrollX() const = 0;
     virtual int GetClientWidth() const = 0;
+    virtual int GetScrollY() const = 0;
+    virtual int GetClientHeight() const = 0;
     // The y of a track's first row in the chart.
     virtual int GetTrackTop(const KelTrack& track) const = 0;
 };

@@ -29,11 +29,14 @@ void BeatRuler(KelChartDc& dc, const KelTrackChartRow& row, std::int64_t from, s
     if (row.GetTempoMap() == nullptr) {
         return;
     }
+    // The marks stand on beats: every spacing-th beat from the one at `from` to the one after `to`.
     const std::int64_t spacing = std::max(1, row.GetTickSpacing());
     const int height = row.GetHeight();
+    const std::int64_t last = row.TickToMsInt(std::max<std::int64_t>(0, to)) + 1;
     int lastX = -1;
-    for (std::int64_t n = std::max<std::int64_t>(0, from) / spacing * spacing; n <= to + 1; n += spacing) {
-        const int x = row.GetLeft() + row.TimeToPixel(n);
+    for (std::int64_t n = row.TickToMsInt(std::max<std::int64_t>(0, from)) / spacing * spacing; n <= last;
+         n += spacing) {
+        const int x = row.GetLeft() + row.TimeToPixel(row.MsToTick(static_cast<double>(n)));
         const bool measure = row.IsMeasureStart(n);
         // Positions closer than a pixel would only draw the same line again.
         if (x == lastX && !measure) {

@@ -183,8 +183,15 @@ void KelLaneTrack::DrawChannelHeader(KelChartDc& dc, KelChartInfoPane& pane, con
                                      int yOffset) const
 {
     const KelChartPoint origin = dc.GetViewportOrigin();
+    // Cells outside the drawn area are skipped: their text is the costly part of a scroll's strip.
+    KelChartRect box;
+    const bool clipped = dc.GetClipBox(box);
     for (const KelTrackChartLane* row : Rows(m_rows)) {
-        dc.SetViewportOrigin({origin.x, origin.y + row->GetTop() + yOffset});
+        const int top = row->GetTop() + yOffset;
+        if (clipped && (top >= box.bottom || top + row->GetHeight() <= box.top)) {
+            continue;
+        }
+        dc.SetViewportOrigin({origin.x, origin.y + top});
         pane.DrawHeaderCell(dc, {0, 0, pane.GetWidth(), row->GetHeight()}, GetHeaderLabel(*row),
                             IsSelected());
     }

@@ -84,7 +84,10 @@ void KelMasterTrackRow::Draw(KelChartDc& dc, const KelChartViewport* view)
     if (TakeViewZoom(*view)) {
         RebuildItems();
     }
-    const auto [from, to] = VisibleRange(*view);
+    if (IsClippedOut(dc)) {
+        return;
+    }
+    const auto [from, to] = ClipTimes(dc, VisibleRange(*view));
     dc.DrawTimeRuler(*this, from, to);
     if (ShowsRulerOnly(m_track)) {
         return;

@@ -49,6 +49,17 @@ public:
     using KelColorSpanItem::KelColorSpanItem;
 };
 
+// Whether an event at `time` joins the bar [start, end] at the zoom: it begins no earlier than the bar's
+// pixel column and at most one column after the column of the bar's end.
+inline bool KelJoinsBar(int zoom, std::int64_t start, std::int64_t end, std::int64_t time)
+{
+    const auto z = static_cast<std::uint32_t>(zoom > 0 ? zoom : 1);
+    const std::uint32_t a = static_cast<std::uint32_t>(start) / z;
+    const std::uint32_t b = static_cast<std::uint32_t>(end) / z;
+    const std::uint32_t c = static_cast<std::uint32_t>(time) / z;
+    return c >= a && c <= b + 1;
+}
+
 // Merges the events of a row into bars by pixel column: an event that begins within one column after
 // the end of the current bar extends it, so the number of bars depends on the zoom. Items copy the
 // row's time-scale settings. The list owns what is appended.
@@ -65,11 +76,7 @@ public:
     void Add(std::int32_t time, std::int32_t length)
     {
         if (m_current != nullptr) {
-            const auto zoom = static_cast<std::uint32_t>(m_row.GetZoom() > 0 ? m_row.GetZoom() : 1);
-            const std::uint32_t a = static_cast<std::uint32_t>(m_current->GetStart()) / zoom;
-            const std::uint32_t b = static_cast<std::uint32_t>(m_current->GetEnd()) / zoom;
-            const std::uint32_t c = static_cast<std::uint32_t>(time) / zoom;
-            if (c >= a && c <= b + 1) {
+            if (KelJoinsBar(m_row.GetZoom(), m_current->GetStart(), m_current->GetEnd(), time)) {
                 if (m_current->GetEnd() < time + length) {
                     m_current->SetLength(time + length - m_current->GetStart());
                 }

@@ -52,6 +52,11 @@ protected:
     bool TakeViewZoom(const KelChartViewport& view);
     // The times at the view's left and right edges, seen from the row's left.
     std::pair<std::int32_t, std::int32_t> VisibleRange(const KelChartViewport& view) const;
+    // Whether the part of the device that is drawn misses the row (the device's origin at its top).
+    bool IsClippedOut(const KelChartDc& dc) const;
+    // The times narrowed to the part of the device that is drawn (a scroll draws a strip), a few pixels
+    // wider so that the edges of rulers and bars cut there fall outside it.
+    std::pair<std::int32_t, std::int32_t> ClipTimes(const KelChartDc& dc, std::pair<std::int32_t, std::int32_t> times) const;
 
     // Draws every item that starts or ends inside [from, to] or covers it.
     template <class Item>

@@ -30,21 +30,26 @@ void KelTrackingToolTip::UpdateText()
     // its size changes.
     auto known = m_extents.find(m_shown);
     if (known == m_extents.end()) {
-        if (m_extents.size() >= kKnownExtents)
+        if (m_extents.size() >= kKnownExtents) {
             m_extents.clear();
+        }
         known = m_extents.emplace(m_shown, GetTextExtent(m_shown.empty() ? wxString(" ") : m_shown)).first;
     }
     const wxSize size(known->second.x + 2 * kPadding, known->second.y + 2 * kPadding);
-    if (size != GetClientSize())
+    if (size != GetClientSize()) {
         SetClientSize(size);
+    }
     Refresh();
 }
 
 void KelTrackingToolTip::TrackPosition(const wxPoint& screenPoint)
 {
     UpdateText();
-    if (screenPoint != GetPosition())
+    // The place asked last, not the window's, which would ask the display every move.
+    if (screenPoint != m_place) {
+        m_place = screenPoint;
         Move(screenPoint);
+    }
 }
 
 void KelTrackingToolTip::OnPaint(wxPaintEvent&)

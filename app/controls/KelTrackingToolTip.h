@@ -24,6 +24,7 @@ private:
     KelTipTextSource m_text;
     wxString m_shown;
     std::unordered_map<wxString, wxSize> m_extents;
+    wxPoint m_place = wxDefaultPosition;
 };
 
 // Creates and shows a tracking tooltip owned by the window at the screen point; null when it cannot.

@@ -1,7 +1,8 @@
 #pragma once
 // A pane slot's place among the current document's views: the document deletes it when it closes (the
 // slot hears of it through LinkGone) and hands it every hint (the slot's Hint). A slot that goes first
-// detaches it.
+// detaches it. A slot with a Forward takes the menu and update events first while its link is the
+// document manager's current view.
 
 #include "app/document/KelViewHintObject.h"
 
@@ -23,6 +24,17 @@ public:
     }
     bool OnClose(bool) override { return true; }
     void Detach() { m_slot = nullptr; }
+
+protected:
+    bool TryBefore(wxEvent& event) override
+    {
+        if constexpr (requires(Slot& slot, wxEvent& e) { slot.Forward(e); }) {
+            if (m_slot && m_slot->Forward(event)) {
+                return true;
+            }
+        }
+        return wxView::TryBefore(event);
+    }
 
 private:
     Slot* m_slot;

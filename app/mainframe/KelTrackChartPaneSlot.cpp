@@ -1,9 +1,11 @@
 #include "app/mainframe/KelTrackChartPaneSlot.h"
 
 #include "app/bars/KelTimeDisplay.h"
+#include "app/commands/KelCommandIds.h"
 #include "app/document/KelDocument.h"
 #include "app/document/KelViewHintObject.h"
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/KelChartDocumentLink.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelPaneDocLink.h"
 #include "views/graphics/KelGraphicsTrackView.h"
@@ -13,6 +15,9 @@
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -71,8 +76,9 @@ public:
     }
     void PostToGraphicsView(int commandId) override
     {
+        // The graphics view takes its commands through its dispatch, not as window events.
         if (KelGraphicsTrackView* graphics = Graphics()) {
-            wxQueueEvent(graphics->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, commandId));
+            graphics->CallAfter([graphics, commandId] { graphics->RunViewCommand(commandId); });
         }
     }
     wxWindow* GetMainWindow() const override { return Frame(); }
@@ -182,7 +188,8 @@ private:
 class KelChartSlot : public KelPanePlaceholder {
 public:
     KelChartSlot(wxWindow* parent, wxWindowID id, const wxSize& size)
-        : KelPanePlaceholder(parent, id, "KelTrackChartView", kKindChart, size), m_services(this)
+        : KelPanePlaceholder(parent, id, "KelTrackChartView", kKindChart, size), m_services(this),
+          m_chartDocument(this)
     {
         m_view = new KelTrackChartView(this, wxID_ANY);
         m_view->SetFrame(&m_services);
@@ -191,9 +198,11 @@ public:
         sizer->Add(m_view, 1, wxEXPAND);
         SetSizer(sizer);
         Bind(wxEVT_IDLE, &KelChartSlot::OnIdle, this);
+        WatchFocus(m_view);
     }
     ~KelChartSlot() override
     {
+        m_view->SetChartDocument(nullptr);
         if (CMainFrame* frame = m_services.Frame()) {
             KelSetGraphicsChartNeighbours(frame->GetPane01(), nullptr);
         }
@@ -211,6 +220,17 @@ public:
     }
 
     KelTrackChartView* GetView() const { return m_view; }
+    // While the chart or its information pane holds the focus, the chart's commands from the main
+    // menu and bars are the chart's.
+    bool Forward(wxEvent& event)
+    {
+        const wxEventType type = event.GetEventType();
+        if (!m_active || (type != wxEVT_MENU && type != wxEVT_UPDATE_UI) || !IsChartCommand(event.GetId())) {
+            return false;
+        }
+        return m_view->GetEventHandler()->ProcessEventLocally(event);
+    }
+    bool IsActive() const { return m_active; }
     void LinkGone(KelChartDocLink* link)
     {
         if (link != m_link)
@@ -228,6 +248,52 @@ public:
     }
 
 private:
+    static bool IsChartCommand(int id)
+    {
+        static constexpr int kIds[] = {kCmdEditUndo,   kCmdEditRedo,   kCmdEditCut,        kCmdEditCopy,
+                                       kCmdEditPaste,  kCmdEditDelete, kCmdDeleteEvent,    kCmdEventAttribute,
+                                       kCmdNewXv,      kCmdNewAudio,   KelTrackChartView::kCmdDeleteTrack,
+                                       KelTrackChartView::kCmdGraphicsTrackInformation,
+                                       KelTrackChartView::kCmdNotYetFirst, KelTrackChartView::kCmdNotYetSecond};
+        return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+    }
+    void WatchFocus(wxWindow* window)
+    {
+        window->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            Activate(true);
+        });
+        window->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            // Menus and dialogs take the focus for a moment; an upper pane takes over the commands.
+            CMainFrame* frame = m_services.Frame();
+            const wxWindow* next = e.GetWindow();
+            if (frame != nullptr && next != nullptr &&
+                (IsInsideWindow(next, frame->GetPane00()) || IsInsideWindow(next, frame->GetPane01()))) {
+                Activate(false);
+            }
+        });
+    }
+    static bool IsInsideWindow(const wxWindow* window, const wxWindow* pane)
+    {
+        for (const wxWindow* w = window; w != nullptr && pane != nullptr; w = w->GetParent()) {
+            if (w == pane) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Every focus makes the link current again: another pane's view may have been current meanwhile.
+    void Activate(bool on)
+    {
+        if (!on && !m_active) {
+            return;
+        }
+        m_active = on;
+        if (m_link != nullptr && m_link->GetDocument() != nullptr) {
+            m_link->Activate(on);
+        }
+    }
     KelTrackChartInfoView* Info() const
     {
         CMainFrame* frame = m_services.Frame();
@@ -252,9 +318,16 @@ private:
         KelTrackChartInfoView* info = Info();
         m_view->SetInfoView(info);
         m_view->SetDataRoot(root);
+        // The deferred refresh after an edit works on the document's data.
+        m_chartDocument.SetDataRoot(root);
+        m_view->SetChartDocument(root != nullptr ? &m_chartDocument : nullptr);
         if (info != nullptr) {
             info->SetChartView(m_view);
             info->SetDataRoot(root);
+            if (info != m_watchedInfo) {
+                WatchFocus(info);
+                m_watchedInfo = info;
+            }
         }
         if (CMainFrame* frame = m_services.Frame()) {
             KelSetGraphicsChartNeighbours(frame->GetPane01(), &m_services);
@@ -287,15 +360,21 @@ private:
             if (document) {
                 m_link = new KelChartDocLink(this);
                 m_link->SetDocument(document);
+                if (m_active) {
+                    m_link->Activate(true);
+                }
             }
         }
         Attach(document);
     }
 
     KelChartFrameServices m_services;
+    KelChartDocumentLink m_chartDocument;
     KelTrackChartView* m_view = nullptr;
     KelChartDocLink* m_link = nullptr;
     KelDocument* m_document = nullptr;
+    KelTrackChartInfoView* m_watchedInfo = nullptr;
+    bool m_active = false;
 };
 
 } // namespace

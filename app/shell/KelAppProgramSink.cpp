@@ -26,8 +26,10 @@ int KelAppProgramSink::GetLowerRightViewMode() const
 
 int KelAppProgramSink::GetTimeUnitMode() const
 {
-    // The panes' time scales count in time until the tick display is built.
-    return 0;
+    // The chart's: the rows must count in the unit the chart draws them in.
+    const CMainFrame* frame = m_app.GetMainFrame();
+    const KelPanePlaceholder* pane = frame ? frame->GetPane11() : nullptr;
+    return pane ? pane->GetTimeScale().GetTimeMode() : KelTimeScale::kMsMode;
 }
 
 void KelAppProgramSink::RebuildTrackBar()

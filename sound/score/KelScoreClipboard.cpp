@@ -73,15 +73,15 @@ bool TableHoldsEqual(const KelXvScript& script, const KelXvEventTable& table)
     return table.Find(script) != -1;
 }
 
-std::vector<KelScoreEvent*> SelectedEventsOf(const KelScoreTrack& track, const KelScoreRowItem* first)
+std::vector<KelScoreEvent*> SelectedEventsOf(const KelScoreTrack& track, const KelScoreChartItem* first)
 {
     std::vector<KelScoreEvent*> events;
     if (first != nullptr) {
         events.push_back(first->GetEvent());
     }
-    for (int i = 0; KelTrackChartLane* lane = track.GetRowByIndex(i); ++i) {
-        for (KelScoreRowItem* item : static_cast<KelScoreChartRow*>(lane)->GetSelectedItems()) {
-            if (item != first) {
+    for (const KelScoreBarRow* row : track.BarRows()) {
+        for (KelScoreChartItem* item : row->GetSelectedItems()) {
+            if (item != first && item->GetEvent() != nullptr) {
                 events.push_back(item->GetEvent());
             }
         }
@@ -143,11 +143,11 @@ std::vector<std::uint8_t> KelScoreTrackProcessor::CopyEventsToClipboard(
 
 bool KelScoreTrackProcessor::CopySelectedEvents(int /*flags*/, int x, int y, const KelChartViewport& view)
 {
-    const auto* row = static_cast<const KelScoreChartRow*>(m_track.GetRowAt(y - view.GetTrackTop(m_track)));
+    const KelScoreBarRow* row = m_track.BarRowAt(y - view.GetTrackTop(m_track));
     if (row == nullptr || row->GetKind() == 1) {
         return false;
     }
-    const KelScoreRowItem* hit = row->ItemAtTime(view.PixelToTime(x));
+    const KelScoreChartItem* hit = row->ItemAtTime(view.PixelToTime(x));
     const std::vector<std::uint8_t> blob = CopyEventsToClipboard(SelectedEventsOf(m_track, hit));
     KelModelClipboard* clipboard = ClipboardOf(Root());
     if (blob.empty()) {
@@ -395,7 +395,7 @@ std::int64_t KelScoreTrackProcessor::ClampEventShift(const KelScoreEvent& event,
     return shift;
 }
 
-void KelScoreTrackProcessor::MoveSelectedItems(KelScoreRowItem* item, std::int64_t delta)
+void KelScoreTrackProcessor::MoveSelectedItems(KelScoreChartItem* item, std::int64_t delta)
 {
     const std::int64_t g = m_track.GetGateTimeBase();
     KelDataRoot* root = Root();

@@ -225,7 +225,7 @@ std::int32_t KelScoreTrack::ContentsType() const
     return KelContentsInfoOf(*root).contentsType;
 }
 
-bool KelScoreTrack::LoopRange(std::uint32_t& start, std::uint32_t& end) const
+bool KelScoreTrack::FindPlayRangeWords(std::uint32_t& start, std::uint32_t& end) const
 {
     const KelDataRoot* root = GetDataRoot();
     KelChunkBuffer* contents = root != nullptr && root->FindPart(KelRootPartId::ContentsInfo) != nullptr
@@ -234,17 +234,36 @@ bool KelScoreTrack::LoopRange(std::uint32_t& start, std::uint32_t& end) const
     if (contents == nullptr || !contents->HasThreeWords()) {
         return false;
     }
+    start = contents->GetSecondWord();
+    end = contents->GetThirdWord();
+    return true;
+}
+
+bool KelScoreTrack::LoopRange(std::uint32_t& start, std::uint32_t& end) const
+{
+    if (!FindPlayRangeWords(start, end)) {
+        return false;
+    }
     const auto base = static_cast<std::uint32_t>(std::max(m_durationTimeBase, 0));
     const auto delay = static_cast<std::uint32_t>(m_startDelay);
-    start = contents->GetSecondWord() * base + delay;
-    end = contents->GetThirdWord() * base + delay;
+    start = start * base + delay;
+    end = end * base + delay;
     return true;
 }
 
 int KelScoreTrack::SetUpRowsAndEvents()
 {
     bool deferred = false;
-    if (const int result = SetChartMode(m_chartMode, &deferred); result != 0) {
+    m_holdRowItems = true;
+    int result = 0;
+    try {
+        result = SetChartMode(m_chartMode, &deferred);
+    } catch (...) {
+        m_holdRowItems = false;
+        throw;
+    }
+    m_holdRowItems = false;
+    if (result != 0) {
         return result;
     }
     SequenceSums sums;

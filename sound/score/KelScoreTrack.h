@@ -22,17 +22,10 @@
 #include <vector>
 
 class KelModelRegistry;
+class KelScoreBarRow;
 class KelScoreChartRow;
 class KelScoreEvent;
-class KelScoreRowItem;
-
-// A stretch of the sequence data that plays, as byte offsets into the "Mtsq" body.
-struct KelPlayRange {
-    bool firstDuration = true; // the duration of its first event counts
-    bool toEnd = true;         // it runs to the end of the sequence data
-    std::uint32_t begin = 0;
-    std::uint32_t end = 0;
-};
+class KelScoreChartItem;
 
 struct KelPlayRangeSet {
     int mode = 0;
@@ -86,7 +79,7 @@ public:
     bool CanUseAudioEvents() const;
     bool IsTrackNumber5To7() const;
     virtual bool IsMarkedAudioChannel(int channel) const;
-    virtual bool IsMarkedWaveChannel(int channel) const;
+    bool IsMarkedWaveChannel(int channel) const override;
     // Empties the clipboard when it holds copied notes or XV events.
     static bool ClearClipboardIfScoreEvents();
 
@@ -103,7 +96,9 @@ public:
     static int StatusByteCount(int formatType);
     static int RowCount(int formatType);
     // The "Mtsq" body; empty without one.
-    std::span<const std::uint8_t> GetSequenceBody() const;
+    std::span<const std::uint8_t> GetSequenceBody() const override;
+    const std::vector<KelPlayRange>& GetSequencePieces() const override { return m_playRanges.ranges; }
+    bool FindPlayRangeWords(std::uint32_t& start, std::uint32_t& end) const override;
 
     std::int32_t GetPeakGain() const { return m_peakGain; }
     void SetPeakGain(std::int32_t gain) { m_peakGain = gain; }
@@ -135,7 +130,7 @@ public:
     int GetXvLanguages() const { return m_xvLanguages; }
     void SetXvLanguages(int languages) { m_xvLanguages = languages; }
     std::uint32_t UpdatePlayLengthFromLoop();
-    std::int64_t GetPlayLength() const { return m_playLength; }
+    std::int64_t GetPlayLength() const override { return m_playLength; }
     std::int64_t GetEndTime() const;
 
     // Chart rows.
@@ -146,17 +141,28 @@ public:
     // The given row, or every row for none, drawn at its drawing origin alone.
     void DrawRowsOf(KelChartDc& dc, const KelChartViewport* view, KelTrackChartLane* row);
     KelScoreChartRow* FindRowByChannel(int channel) const;
+    // The rows of chart modes 0 and 1, which hold the chart items; the one at a y of the track.
+    std::vector<KelScoreBarRow*> BarRows() const;
+    KelScoreBarRow* BarRowAt(int y) const;
+    // Builds every row's items again.
     void RefreshRowItems();
+    // After audio or XV lengths may have changed: each bar row's items follow their events.
+    void RefreshAudioItems();
     void ClearItemSelection();
     bool HasSelectedItems() const;
     bool HasSelectedRow() const { return GetSelectedRow() != nullptr; }
     bool IsSelectionOnOneChannel() const;
     KelScoreEvent* FindFirstAudioEvent() const;
+    // Removes, each recorded for undo, the events of the selected wave-note and XV items, and their items
+    // with them; true when any went.
+    bool DeleteSelectedEvents();
+    // Holds data, is numbered 5 to 7 and is not held by an editor.
+    bool IsFormat5To7() const override;
     // The item under the point, or among it and every other selected item the earliest.
-    KelScoreRowItem* GetEarliestSelectedItem(int flags, int x, int y, const KelChartViewport& view) const;
-    KelScoreRowItem* BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
+    KelScoreChartItem* GetEarliestSelectedItem(int flags, int x, int y, const KelChartViewport& view) const;
+    KelScoreChartItem* BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
                                    std::vector<KelChartRect>& rectangles);
-    bool CanDropSelection(const KelScoreRowItem* item, bool dropping) const;
+    bool CanDropSelection(const KelScoreChartItem* item, bool dropping) const;
     bool BeginRowDrag(int x, int y, const KelChartViewport& view);
     // Returns the rectangle of the rows, in scrolled view coordinates, that the view repaints.
     KelChartRect DragRowTo(int y, const KelChartViewport& view);
@@ -208,6 +214,8 @@ private:
     std::int64_t m_playLength = 0;
     int m_xvLanguages = 0;
     int m_chartMode = 2;
+    // While the track is read: the rows are made, their items built once the events are.
+    bool m_holdRowItems = false;
     KelChunkBuffer m_loopRecord;
     std::int32_t m_peakGain = -4;
     std::int32_t m_startDelay = 0;

@@ -17,7 +17,7 @@ class KelByteBuffer;
 class KelChunkStream;
 class KelDataRoot;
 class KelScoreEvent;
-class KelScoreRowItem;
+class KelScoreChartItem;
 class KelScoreTrack;
 class KelXvEventTable;
 class KelChartViewport;
@@ -93,7 +93,7 @@ public:
     // 0 done, 1 stopped (an XV channel clash, an event that cannot be made, a broken blob).
     int PasteEvents(std::span<const std::uint8_t> blob);
     int PasteEventsAt(std::span<const std::uint8_t> blob, std::int64_t offset);
-    void MoveSelectedItems(KelScoreRowItem* item, std::int64_t delta);
+    void MoveSelectedItems(KelScoreChartItem* item, std::int64_t delta);
     std::int64_t ClampEventShift(const KelScoreEvent& event, std::int64_t delta) const;
     bool IsWaveBankAt(int channel, std::int64_t time) const;
     std::int64_t NearestWaveBankTime(int channel, std::int64_t time) const;

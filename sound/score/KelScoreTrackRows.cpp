@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace {
 constexpr int kControlKey = 8;
@@ -27,6 +28,23 @@ std::vector<KelScoreChartRow*> KelScoreTrack::ScoreRows() const
     return rows;
 }
 
+std::vector<KelScoreBarRow*> KelScoreTrack::BarRows() const
+{
+    std::vector<KelScoreBarRow*> rows;
+    for (int i = 0; KelTrackChartLane* row = GetRowByIndex(i); ++i) {
+        if (row->GetKind() != 2) {
+            rows.push_back(static_cast<KelScoreBarRow*>(row));
+        }
+    }
+    return rows;
+}
+
+KelScoreBarRow* KelScoreTrack::BarRowAt(int y) const
+{
+    KelTrackChartLane* row = GetRowAt(y);
+    return row != nullptr && row->GetKind() != 2 ? static_cast<KelScoreBarRow*>(row) : nullptr;
+}
+
 int KelScoreTrack::SetChartMode(int mode)
 {
     return SetChartMode(mode, nullptr);
@@ -36,8 +54,19 @@ int KelScoreTrack::SetChartMode(int mode, bool* deferred)
 {
     m_chartMode = mode;
     std::vector<int> channels;
+    // The selected row and items live on in the new rows: a time-mode or zoom change keeps them.
+    std::set<const KelScoreEvent*> selected;
+    int selectedChannel = -1;
     for (const KelScoreChartRow* row : ScoreRows()) {
         channels.push_back(row->GetChannel());
+        if (row->IsSelected()) {
+            selectedChannel = row->GetChannel();
+        }
+    }
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* item : row->GetSelectedItems()) {
+            selected.insert(item->GetEvent());
+        }
     }
     const int count = RowCount(m_formatType);
     if (static_cast<int>(channels.size()) != count) {
@@ -56,6 +85,16 @@ int KelScoreTrack::SetChartMode(int mode, bool* deferred)
     }
     WorkOutPlayLength(deferred);
     BuildRows(channels);
+    for (KelScoreChartRow* row : ScoreRows()) {
+        row->SetSelected(row->GetChannel() == selectedChannel);
+    }
+    if (!selected.empty()) {
+        for (KelScoreBarRow* row : BarRows()) {
+            for (KelScoreChartItem& item : row->GetItems()) {
+                item.SetSelected(item.GetEvent() != nullptr && selected.count(item.GetEvent()) != 0);
+            }
+        }
+    }
     if (m_formatType == 0) {
         m_xvLanguages = 0;
         return 0;
@@ -75,8 +114,11 @@ void KelScoreTrack::BuildRows(const std::vector<int>& channels)
         }
         top = AppendRowAt(row, channel, top, false);
     }
-    // One walk of the events for every row, not one a row.
-    RefreshRowItems();
+    // One walk of the events for every row, not one a row; while the track is read the events are not
+    // there yet and the items are built once they are.
+    if (!m_holdRowItems) {
+        RefreshRowItems();
+    }
 }
 
 void KelScoreTrack::SetViewMode(int chartMode, int timeMode)
@@ -122,29 +164,35 @@ KelScoreChartRow* KelScoreTrack::FindRowByChannel(int channel) const
 
 void KelScoreTrack::RefreshRowItems()
 {
-    KelScoreChartRow::RebuildItemsOf(*this, ScoreRows());
+    KelScoreChartRow::RebuildItemsOf(*this, *this, ScoreRows());
+}
+
+void KelScoreTrack::RefreshAudioItems()
+{
+    for (KelScoreBarRow* row : BarRows()) {
+        row->RefreshAudioItems();
+    }
 }
 
 void KelScoreTrack::ClearItemSelection()
 {
-    for (KelScoreChartRow* row : ScoreRows()) {
-        row->ClearItemSelection();
+    for (KelScoreBarRow* row : BarRows()) {
+        row->DeselectAll();
     }
 }
 
 bool KelScoreTrack::HasSelectedItems() const
 {
-    const auto rows = ScoreRows();
-    return std::any_of(rows.begin(), rows.end(),
-                       [](const KelScoreChartRow* r) { return r->CountSelectedItems() > 0; });
+    const auto rows = BarRows();
+    return std::any_of(rows.begin(), rows.end(), [](const KelScoreBarRow* r) { return r->GetFirstSelectedItem() != nullptr; });
 }
 
 bool KelScoreTrack::IsSelectionOnOneChannel() const
 {
     int channel = -1;
-    for (const KelScoreChartRow* row : ScoreRows()) {
-        for (const KelScoreRowItem* item : row->GetSelectedItems()) {
-            const int c = item->GetEvent()->GetChannel();
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* item : row->GetSelectedItems()) {
+            const int c = item->GetThirdValue();
             if (channel != -1 && c != channel) {
                 return false;
             }
@@ -156,34 +204,44 @@ bool KelScoreTrack::IsSelectionOnOneChannel() const
 
 KelScoreEvent* KelScoreTrack::FindFirstAudioEvent() const
 {
-    for (const KelScoreChartRow* row : ScoreRows()) {
-        KelScoreRowItem* first = nullptr;
-        if (!row->GetItems().GetAt(1, first)) {
-            continue;
-        }
-        KelScoreEvent* event = first->GetEvent();
-        const std::int32_t type = event->GetType();
-        if (((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && event->IsWaveNote()) ||
-            type == KelScoreEvent::kXvEvent) {
-            return event;
+    // The selected ones only: an unselected first item is no answer.
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* item : row->GetSelectedItems()) {
+            if (item->IsAudioItem()) {
+                return item->GetEvent();
+            }
         }
     }
     return nullptr;
 }
 
-KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, int y,
+bool KelScoreTrack::DeleteSelectedEvents()
+{
+    bool any = false;
+    for (KelScoreBarRow* row : BarRows()) {
+        any = row->DeleteSelectedAudioItems() || any;
+    }
+    return any;
+}
+
+bool KelScoreTrack::IsFormat5To7() const
+{
+    return !GetSubChunks().empty() && GetBusyCount() == 0 && IsTrackNumber5To7();
+}
+
+KelScoreChartItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, int y,
                                                         const KelChartViewport& view) const
 {
-    const auto* row = static_cast<const KelScoreChartRow*>(GetRowAt(y - view.GetTrackTop(*this)));
+    const KelScoreBarRow* row = BarRowAt(y - view.GetTrackTop(*this));
     if (row == nullptr || row->GetKind() == 1) {
         return nullptr;
     }
-    KelScoreRowItem* earliest = row->ItemAtTime(view.PixelToTime(x));
+    KelScoreChartItem* earliest = row->ItemAtTime(view.PixelToTime(x));
     if (earliest == nullptr) {
         return nullptr;
     }
-    for (const KelScoreChartRow* other : ScoreRows()) {
-        for (KelScoreRowItem* item : other->GetSelectedItems()) {
+    for (const KelScoreBarRow* other : BarRows()) {
+        for (KelScoreChartItem* item : other->GetSelectedItems()) {
             if (item->GetStart() < earliest->GetStart()) {
                 earliest = item;
             }
@@ -192,15 +250,15 @@ KelScoreRowItem* KelScoreTrack::GetEarliestSelectedItem(int /*flags*/, int x, in
     return earliest;
 }
 
-KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
+KelScoreChartItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const KelChartViewport& view,
                                               std::vector<KelChartRect>& rectangles)
 {
     const int trackTop = view.GetTrackTop(*this);
-    auto* row = static_cast<KelScoreChartRow*>(GetRowAt(y - trackTop));
+    KelScoreBarRow* row = BarRowAt(y - trackTop);
     if (row == nullptr || row->GetKind() == 1 || (row->GetChannel() == 9 && IsMarkedWaveChannel(9))) {
         return nullptr;
     }
-    KelScoreRowItem* item = row->ItemAtTime(view.PixelToTime(x));
+    KelScoreChartItem* item = row->ItemAtTime(view.PixelToTime(x));
     if (item == nullptr || (!item->IsSelected() && (flags & kControlKey) == 0)) {
         if ((flags & kControlKey) == 0) {
             ClearItemSelection();
@@ -209,15 +267,15 @@ KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const Kel
             return nullptr;
         }
     }
-    const auto rectOf = [trackTop](const KelScoreChartRow& r, const KelScoreRowItem& i) {
+    const auto rectOf = [trackTop](const KelScoreBarRow& r, const KelScoreChartItem& i) {
         const int left = r.GetLeft() + r.GetOrigin().x + i.TimeToPixel(i.GetStart());
         const int right = r.GetLeft() + r.GetOrigin().x + i.TimeToPixel(i.GetEnd());
         return KelChartRect{left - 1, trackTop + r.GetTop() - 1, right + 1,
                             trackTop + r.GetTop() + r.GetHeight() + 1};
     };
     rectangles.push_back(rectOf(*row, *item));
-    for (const KelScoreChartRow* other : ScoreRows()) {
-        for (const KelScoreRowItem* selected : other->GetSelectedItems()) {
+    for (const KelScoreBarRow* other : BarRows()) {
+        for (const KelScoreChartItem* selected : other->GetSelectedItems()) {
             if (selected != item) {
                 rectangles.push_back(rectOf(*other, *selected));
             }
@@ -226,17 +284,17 @@ KelScoreRowItem* KelScoreTrack::BeginItemDrag(int flags, int x, int y, const Kel
     return item;
 }
 
-bool KelScoreTrack::CanDropSelection(const KelScoreRowItem* item, bool dropping) const
+bool KelScoreTrack::CanDropSelection(const KelScoreChartItem* item, bool dropping) const
 {
     if (!dropping) {
         return true;
     }
-    if (item != nullptr && IsMarkedAudioChannel(item->GetEvent()->GetChannel())) {
+    if (item != nullptr && IsMarkedAudioChannel(item->GetThirdValue())) {
         return false;
     }
-    for (const KelScoreChartRow* row : ScoreRows()) {
-        for (const KelScoreRowItem* selected : row->GetSelectedItems()) {
-            if (IsMarkedAudioChannel(selected->GetEvent()->GetChannel())) {
+    for (const KelScoreBarRow* row : BarRows()) {
+        for (const KelScoreChartItem* selected : row->GetSelectedItems()) {
+            if (IsMarkedAudioChannel(selected->GetThirdValue())) {
                 return false;
             }
         }

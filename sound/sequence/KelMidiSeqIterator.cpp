@@ -117,12 +117,8 @@ bool KelMidiSeqIterator::Step(bool wide)
     return !AtEnd();
 }
 
-std::int32_t KelMidiSeqIterator::GetChannel() const
+std::int32_t KelMidiSeqIterator::ChannelOf(int status) const
 {
-    if (AtEnd()) {
-        return -1;
-    }
-    const int status = Status();
     if (status < 0) {
         return -1;
     }
@@ -136,12 +132,8 @@ std::int32_t KelMidiSeqIterator::GetChannel() const
     return status < 0x80 ? status & 0x0F : (status & 0x0F) + 16;
 }
 
-bool KelMidiSeqIterator::IsNoteEvent() const
+bool KelMidiSeqIterator::IsNoteStatus(int status) const
 {
-    if (AtEnd()) {
-        return false;
-    }
-    const int status = Status();
     if (status < 0) {
         return false;
     }
@@ -152,17 +144,40 @@ bool KelMidiSeqIterator::IsNoteEvent() const
     return high == 0x0 || high == 0x1 || high == 0x5 || high == 0x8 || high == 0x9 || high == 0xD;
 }
 
-bool KelMidiSeqIterator::IsXvEvent() const
+bool KelMidiSeqIterator::IsXvStatus(int status) const
 {
-    if (AtEnd()) {
-        return false;
-    }
-    const int status = Status();
     if (status < 0) {
         return false;
     }
     const int high = status >> 4;
     return high == 0xD || (IsWide() && high == 0x5);
+}
+
+std::int32_t KelMidiSeqIterator::GateOffset(int status) const
+{
+    const int high = status >> 4;
+    if (status >= 0 && (high == 0x8 || (IsWide() && high == 0x0))) {
+        return 2;
+    }
+    if (status >= 0 && (high == 0x9 || (IsWide() && high == 0x1))) {
+        return 3;
+    }
+    return 0;
+}
+
+std::int32_t KelMidiSeqIterator::GetChannel() const
+{
+    return AtEnd() ? -1 : ChannelOf(Status());
+}
+
+bool KelMidiSeqIterator::IsNoteEvent() const
+{
+    return !AtEnd() && IsNoteStatus(Status());
+}
+
+bool KelMidiSeqIterator::IsXvEvent() const
+{
+    return !AtEnd() && IsXvStatus(Status());
 }
 
 std::int32_t KelMidiSeqIterator::GetNoteNumber() const
@@ -179,20 +194,32 @@ std::int32_t KelMidiSeqIterator::GetGateTime() const
     if (AtEnd()) {
         return 0;
     }
-    const int status = Status();
-    if (status < 0) {
-        return 0;
+    const std::int32_t offset = GateOffset(Status());
+    return offset == 0 ? 0 : ReadVarLenAt(DurationSize() + offset).value;
+}
+
+bool KelMidiSeqIterator::ReadNoteEvent(KelMidiNoteEvent& out) const
+{
+    if (AtEnd()) {
+        return false;
     }
-    const int high = status >> 4;
-    std::int32_t offset = 0;
-    if (high == 0x8 || (IsWide() && high == 0x0)) {
-        offset = 2;
-    } else if (high == 0x9 || (IsWide() && high == 0x1)) {
-        offset = 3;
+    // A walk asks this of every event: a one-byte delta is told by its first byte.
+    const std::int32_t d = GetCurrent()[0] < 0x80 ? 1 : DurationSize();
+    const int status = PeekByte(d);
+    if (!IsNoteStatus(status)) {
+        return false;
+    }
+    out.channel = ChannelOf(status);
+    out.xv = IsXvStatus(status);
+    if (out.xv) {
+        out.note = -1;
     } else {
-        return 0;
+        const int note = PeekByte(d + 1);
+        out.note = note < 0 ? -1 : note & 0x7F;
     }
-    return ReadVarLenAt(DurationSize() + offset).value;
+    const std::int32_t gate = GateOffset(status);
+    out.gate = gate == 0 ? 0 : ReadVarLenAt(d + gate).value;
+    return true;
 }
 
 bool KelMidiSeqIterator::IsEndOfSequence() const

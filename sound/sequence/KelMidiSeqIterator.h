@@ -7,6 +7,14 @@
 
 class KelChunkStream;
 
+// What a walk needs of a note or XV event, read at once.
+struct KelMidiNoteEvent {
+    std::int32_t channel = -1;
+    bool xv = false;
+    std::int32_t note = -1; // -1 for an XV event
+    std::int32_t gate = 0;
+};
+
 class KelMidiSeqIterator : public KelSeqIterator {
 public:
     KelMidiSeqIterator(const std::uint8_t* data, std::int32_t length, std::int32_t formatType)
@@ -31,6 +39,8 @@ public:
     bool IsXvEvent() const;
     // The note of a note event that is not an XV event; else -1.
     std::int32_t GetNoteNumber() const;
+    // The current event when it is a note or XV event; false for any other.
+    bool ReadNoteEvent(KelMidiNoteEvent& out) const;
     // FF 2F 00 behind the duration.
     bool IsEndOfSequence() const;
     bool StepStandard();
@@ -44,6 +54,12 @@ protected:
 
 private:
     int Status() const { return PeekByte(DurationSize()); }
+    // By the status byte in the track's dialect.
+    std::int32_t ChannelOf(int status) const;
+    bool IsNoteStatus(int status) const;
+    bool IsXvStatus(int status) const;
+    // Where the gate time lies behind the status, 0 for an event without one.
+    std::int32_t GateOffset(int status) const;
     // Bytes of the event whose status lies at an offset from the current position, by the dialect's
     // table; a run to a terminator (a gate time, an exclusive) that the data cuts off gives -1.
     std::int32_t EventSize(std::int32_t at, int status, bool wide) const;

@@ -2,6 +2,7 @@
 
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelScoreChartRows.h"
+#include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "tests/sound/ChartFakes.h"
 
@@ -135,7 +136,7 @@ TEST(ScoreChannels, VoicePartLanguages)
 
 TEST(ScoreRows, RowsAreStackedByTheirHeights)
 {
-    for (const auto& [format, rows] : {std::pair{0, 4}, {2, 16}, {3, 32}}) {
+    for (const auto& [format, rows] : {std::pair{0, 4}, {1, 16}, {2, 16}, {3, 32}}) {
         SCOPED_TRACE(format);
         ScoreTestRoot root;
         const Bytes seq = format == 0 ? Bytes{0, 0, 0, 0} : kEnd;
@@ -197,15 +198,17 @@ TEST(ScoreRows, DropIsRefusedOnAMarkedAudioChannel)
     KelAudioWaveTable& waves = KelAudioWaveTableOf(root);
     waves.AddAudioChannel(4);
     waves.AddMarkedChannel(4);
+    SetPlayRange(root, 0, 1000);
     const Bytes seq = {0x00, 0x84, 0x05, 0x10, 0x00, 0x83, 0x05, 0x10, 0x00, 0xFF, 0x2F, 0x00};
     KelScoreTrack* track = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", seq)}));
-    KelScoreChartRow* marked = track->FindRowByChannel(4);
-    KelScoreChartRow* plain = track->FindRowByChannel(3);
+    ASSERT_EQ(track->SetChartMode(0), 0);
+    KelScoreBarRow* marked = BarRow(*track, 4);
+    KelScoreBarRow* plain = BarRow(*track, 3);
     ASSERT_EQ(marked->GetItems().GetCount(), 1);
-    KelScoreRowItem* onPlain = nullptr;
+    KelScoreChartItem* onPlain = nullptr;
     ASSERT_TRUE(plain->GetItems().GetAt(1, onPlain));
     EXPECT_TRUE(track->CanDropSelection(onPlain, true));
-    KelScoreRowItem* onMarked = nullptr;
+    KelScoreChartItem* onMarked = nullptr;
     marked->GetItems().GetAt(1, onMarked);
     onMarked->SetSelected(true);
     EXPECT_FALSE(track->CanDropSelection(onPlain, true));
@@ -219,25 +222,33 @@ namespace {
 TEST(ScoreRows, ItemDragTakesTheItemUnderThePointAndTheOtherSelectedOnes)
 {
     ScoreTestRoot root;
-    // Channel 0: notes at 0 and 400 ms (64 ms long); channel 1: a note at 200 ms.
-    const Bytes seq = {0x00, 0x80, 0x05, 0x10, 0x32, 0x81, 0x05, 0x10, 0x32, 0x80, 0x06, 0x10, 0x00, 0xFF, 0x2F, 0x00};
+    // Channel 0: notes at 0 and 400 ms (64 ms long); channel 1: a note at 200 ms; channel 2 a note at 0
+    // that plays no audio item. The others play audio items: only those are dragged.
+    SetPlayRange(root, 0, 1000);
+    const Bytes seq = {0x00, 0x80, 0x05, 0x10, 0x00, 0x82, 0x05, 0x10, 0x32, 0x81, 0x05, 0x10,
+                       0x32, 0x80, 0x06, 0x10, 0x00, 0xFF, 0x2F, 0x00};
     KelScoreTrack* track = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", seq)}));
+    for (KelTrackItem* item : track->GetItems()) {
+        if (auto* e = KelAsScoreEvent(item); e != nullptr && e->GetType() == KelScoreEvent::kNote && e->GetChannel() != 2) {
+            e->SetWaveNote(true);
+        }
+    }
     ASSERT_EQ(track->SetChartMode(0), 0);
     KelFakeChartView view;
     view.trackTop = 0;
-    KelScoreChartRow* first = track->FindRowByChannel(0);
-    KelScoreChartRow* second = track->FindRowByChannel(1);
+    KelScoreBarRow* first = BarRow(*track, 0);
+    KelScoreBarRow* second = BarRow(*track, 1);
     ASSERT_EQ(first->GetItems().GetCount(), 2);
-    KelScoreRowItem* late = nullptr;
+    KelScoreChartItem* late = nullptr;
     first->GetItems().GetAt(2, late);
-    KelScoreRowItem* other = nullptr;
+    KelScoreChartItem* other = nullptr;
     second->GetItems().GetAt(1, other);
     other->SetSelected(true);
     late->SetSelected(true);
 
     std::vector<KelChartRect> rectangles;
     // At 20 ms on channel 0 without the control key: the selection goes, the early note is taken.
-    KelScoreRowItem* taken = track->BeginItemDrag(0, 2, 5, view, rectangles);
+    KelScoreChartItem* taken = track->BeginItemDrag(0, 2, 5, view, rectangles);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->GetStart(), 0);
     EXPECT_EQ(rectangles.size(), 1u);
@@ -256,6 +267,8 @@ TEST(ScoreRows, ItemDragTakesTheItemUnderThePointAndTheOtherSelectedOnes)
     // Nothing under the point: no item, and the selection is cleared.
     EXPECT_EQ(track->BeginItemDrag(0, 30, 5, view, rectangles), nullptr);
     EXPECT_FALSE(track->HasSelectedItems());
+    // A note that plays no audio item is no drag's item.
+    EXPECT_EQ(track->BeginItemDrag(0, 2, 2 * 24 + 5, view, rectangles), nullptr);
 }
 
 } // namespace

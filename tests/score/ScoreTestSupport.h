@@ -1,9 +1,13 @@
 #pragma once
 // Score track chunks built from bytes in the tests, and a data root with a counting document.
 
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
+#include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
 #include "core/KelDocumentHost.h"
 #include "core/huffman/HuffmanBitReader.h"
+#include "sound/KelScoreChartRows.h"
 #include "sound/score/KelScoreTrack.h"
 
 #include <cstdint>
@@ -74,6 +78,17 @@ inline Bytes ScoreChunk(int number, const Bytes& body)
     return out;
 }
 
+// The document's loop range, in duration ticks (the contents chunk's second and third words).
+inline void SetPlayRange(KelDataRoot& root, std::uint32_t start, std::uint32_t end)
+{
+    auto item = std::make_unique<KelChunkBuffer>();
+    item->SetType(1);
+    item->GetBytes().WriteU32BE(0).WriteU32BE(start).WriteU32BE(end);
+    KelContentsInfo& info = KelContentsInfoOf(root);
+    info.dataItems.clear();
+    info.dataItems.push_back(std::move(item));
+}
+
 // A track of the root (which owns it) with its number and chunk.
 inline KelScoreTrack* AddScoreTrack(KelDataRoot& root, int number, const Bytes& body, int* result = nullptr)
 {
@@ -86,6 +101,13 @@ inline KelScoreTrack* AddScoreTrack(KelDataRoot& root, int number, const Bytes& 
     KelScoreTrack* raw = track.get();
     root.AddTrackTail(track.release(), false);
     return raw;
+}
+
+// The bar row of a channel, null in another chart mode.
+inline KelScoreBarRow* BarRow(const KelScoreTrack& track, int channel)
+{
+    KelScoreChartRow* row = track.FindRowByChannel(channel);
+    return row != nullptr && row->GetKind() != 2 ? static_cast<KelScoreBarRow*>(row) : nullptr;
 }
 
 inline Bytes BodyOf(const KelChunkStream& chunk)

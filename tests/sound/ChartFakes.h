@@ -39,6 +39,19 @@ public:
         spans.push_back({item.GetStart(), item.GetEnd(), left, top, m_origin});
     }
     void DrawFrame(const KelChartRect& rect) override { frames.push_back(rect); }
+    void Line(int x1, int y1, int x2, int y2, KelChartColor color) override
+    {
+        lines.push_back({{x1, y1, x2, y2}, color});
+    }
+    void Gradient(const KelChartRect& rect, KelChartColor top, KelChartColor) override
+    {
+        gradients.push_back({rect, top});
+    }
+    void Frame(const KelChartRect& rect, KelChartColor color) override { outlines.push_back({rect, color}); }
+    void Text(const KelChartRect& rect, const std::string& text, KelChartColor, int) override
+    {
+        texts.push_back({rect, text});
+    }
 
     std::vector<KelChartPoint> origins;
     int gridLines = 0;
@@ -46,6 +59,15 @@ public:
     std::vector<std::int64_t> rangeEnds;
     std::vector<Span> spans;
     std::vector<KelChartRect> frames;
+    // The primitives: a rectangle (a line's two ends) with its colour, and the texts.
+    struct Painted {
+        KelChartRect rect;
+        KelChartColor color;
+    };
+    std::vector<Painted> lines;
+    std::vector<Painted> gradients;
+    std::vector<Painted> outlines;
+    std::vector<std::pair<KelChartRect, std::string>> texts;
 
 private:
     KelChartPoint m_origin{0, 0};
@@ -57,11 +79,15 @@ public:
     std::int32_t PixelToTime(int x) const override { return x < 0 ? 0 : x * zoom; }
     int GetScrollX() const override { return scrollX; }
     int GetClientWidth() const override { return width; }
+    int GetScrollY() const override { return scrollY; }
+    int GetClientHeight() const override { return height; }
     int GetTrackTop(const KelTrack&) const override { return trackTop; }
 
     int zoom = 10;
     int scrollX = 0;
     int width = 100;
+    int scrollY = 0;
+    int height = 100;
     int trackTop = 40;
 };
 

@@ -4,6 +4,7 @@
 #include "SoundTestDoc.h"
 #include "core/timescale/KelTrackChartRow.h"
 #include "sound/KelChartDrawing.h"
+#include "sound/KelTempoMap.h"
 #include "sound/KelSpanItems.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,34 @@ TEST(ChartPaint, MillisecondRulerMarksByTheSpacing)
     EXPECT_EQ(dc.lines[4], (PrimitiveDc::Seg{10, 0, 10, 3}));
     EXPECT_EQ(dc.lines[12], (PrimitiveDc::Seg{50, 0, 50, 10}));
     EXPECT_EQ(dc.lines.back(), (PrimitiveDc::Seg{100, 0, 100, 24}));
+}
+
+TEST(ChartPaint, BeatRulerMarksEveryBeatAndMeasures)
+{
+    // The tempo map's own first measure: 4/4; zoom 40 gives 25 px a beat and a mark every beat.
+    KelTempoMap map;
+    KelTrackChartRow row;
+    row.SetTempoMap(&map);
+    row.SetTimeMode(KelTimeScale::kTickMode);
+    row.SetZoom(40);
+    row.SetHeight(24);
+    ASSERT_EQ(row.GetTickSpacing(), 1);
+    const std::int64_t eightBeats = row.MsToTick(8.0);
+    PrimitiveDc dc;
+    dc.DrawTimeRuler(row, 0, eightBeats);
+    std::vector<int> full;
+    std::vector<int> ticks;
+    for (std::size_t i = 3; i < dc.lines.size(); ++i) {
+        const PrimitiveDc::Seg& line = dc.lines[i];
+        if (line.y1 == 0 && line.y2 == 24) {
+            full.push_back(line.x1);
+        } else if (line.y1 == 0) {
+            ticks.push_back(line.x1);
+        }
+    }
+    // Beats 0 to 9: the measures start at beats 0, 4 and 8.
+    EXPECT_EQ(full, (std::vector<int>{0, 100, 200}));
+    EXPECT_EQ(ticks, (std::vector<int>{25, 50, 75, 125, 150, 175, 225}));
 }
 
 TEST(ChartPaint, RangeBarEndsAtTheSmallerOfViewAndLength)

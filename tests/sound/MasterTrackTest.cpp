@@ -180,14 +180,26 @@ TEST(MasterTrackRow, EventsCloserThanAColumnShareABar)
     track.SetTrackData(KelBodyBuilder({0, 0, 0, 0}).Sub("Mssq", seq).bytes);
     auto* row = dynamic_cast<KelMasterTrackRow*>(track.GetRowByIndex(0));
     ASSERT_NE(row, nullptr);
-    row->SetZoom(10);
-    row->RebuildItems();
-    std::vector<std::pair<std::int32_t, std::int64_t>> bars;
-    KelTypedPtrListIterator<KelMasterSpanItem> it(row->GetItems());
-    for (KelMasterSpanItem* item = nullptr; it.Next(item);) {
-        bars.emplace_back(item->GetStart(), item->GetEnd());
+    using Bars = std::vector<std::pair<std::int32_t, std::int64_t>>;
+    const struct {
+        int zoom;
+        Bars bars;
+    } cases[] = {
+        {10, {{0, 15}, {100, 100}}},
+        {1, {{0, 0}, {5, 5}, {15, 15}, {100, 100}}}, // zoomed in, every event stands alone
+        {60, {{0, 100}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        row->SetZoom(c.zoom);
+        row->RebuildItems();
+        Bars bars;
+        KelTypedPtrListIterator<KelMasterSpanItem> it(row->GetItems());
+        for (KelMasterSpanItem* item = nullptr; it.Next(item);) {
+            bars.emplace_back(item->GetStart(), item->GetEnd());
+        }
+        EXPECT_EQ(bars, c.bars);
     }
-    EXPECT_EQ(bars, (std::vector<std::pair<std::int32_t, std::int64_t>>{{0, 15}, {100, 100}}));
 }
 
 // The root's own archive form is not what these tests look at.

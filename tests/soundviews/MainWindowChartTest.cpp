@@ -9,7 +9,11 @@
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "app/settings/KelAppSettings.h"
+#include "app/commands/KelCommandIds.h"
+#include "content/info/KelContentsInfo.h"
+#include "content/info/KelContentsInfoPart.h"
 #include "content/monitor/KelLoadMonitor.h"
+#include "sound/KelScoreEvent.h"
 #include "sound/KelChartTrack.h"
 #include "sound/KelMasterTrack.h"
 #include "terminal/emulator/KelEmulatorController.h"
@@ -164,6 +168,95 @@ TEST_F(MainWindowChartTest, TheChartAndItsPaneWorkTogetherWithTheGraphicsView)
     auto* back = dynamic_cast<KelScoreTrack*>(root.GetTrack(0));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetRowCount(), 16);
+}
+
+TEST_F(MainWindowChartTest, UndoFromTheChartUndoesAChartEdit)
+{
+    ASSERT_NE(chart, nullptr);
+    KelDataRoot& root = document->GetDataRoot();
+    KelContentsInfoOf(root).contentsType = 52;
+    // The events of a track numbered 6 are the chart's items only within the loop range.
+    SetPlayRange(root, 0, 1000);
+    KelScoreEvent* note = nullptr;
+    for (KelTrackItem* item : score->GetItems()) {
+        if (auto* e = KelAsScoreEvent(item); e != nullptr && e->GetType() == KelScoreEvent::kNote) {
+            note = e;
+        }
+    }
+    ASSERT_NE(note, nullptr);
+    note->SetWaveNote(true);
+    score->RefreshRowItems();
+
+    // The note of channel 3 at time 0 is selected by a press on it, then nudged right.
+    const wxPoint onNote(25, 24 + 3 * 24 + 12);
+    Send(chart, wxEVT_LEFT_DOWN, onNote);
+    Send(chart, wxEVT_LEFT_UP, onNote);
+    ASSERT_NE(score->FindFirstAudioEvent(), nullptr);
+    wxKeyEvent right(wxEVT_KEY_DOWN);
+    right.m_keyCode = WXK_RIGHT;
+    chart->GetEventHandler()->ProcessEvent(right);
+    ASSERT_EQ(note->GetTime(), static_cast<std::uint32_t>(score->GetGateTimeBase()));
+    // A nudge leaves the score parts to the deferred refresh's second pass, over the document.
+    EXPECT_EQ(chart->GetRefreshTimerId(), KelChartView::kSecondPassTimer);
+    EXPECT_TRUE(chart->IsRefreshTimerRunning());
+    for (int i = 0; i < 50 && chart->GetRefreshTimerId() != 0; ++i) {
+        wxMilliSleep(5);
+        wxTheApp->Yield();
+    }
+    EXPECT_EQ(chart->GetRefreshTimerId(), 0);
+    EXPECT_EQ(note->GetTime(), static_cast<std::uint32_t>(score->GetGateTimeBase()));
+
+    // Undo goes to the graphics view, which performs it.
+    wxCommandEvent undo(wxEVT_MENU, kCmdEditUndo);
+    chart->GetEventHandler()->ProcessEvent(undo);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(note->GetTime(), 0u);
+    EXPECT_FALSE(root.HasGroups(kKelUndoStack));
+    EXPECT_TRUE(root.HasGroups(kKelRedoStack));
+}
+
+TEST_F(MainWindowChartTest, TheMainMenusDeleteReachesTheChartWhileItHoldsTheFocus)
+{
+    ASSERT_NE(chart, nullptr);
+    KelDataRoot& root = document->GetDataRoot();
+    KelContentsInfoOf(root).contentsType = 52;
+    // The events of a track numbered 6 are the chart's items only within the loop range.
+    SetPlayRange(root, 0, 1000);
+    for (KelTrackItem* item : score->GetItems()) {
+        if (auto* e = KelAsScoreEvent(item); e != nullptr && e->GetType() == KelScoreEvent::kNote) {
+            e->SetWaveNote(true);
+        }
+    }
+    score->RefreshRowItems();
+    const wxPoint onNote(25, 24 + 3 * 24 + 12);
+    Send(chart, wxEVT_LEFT_DOWN, onNote);
+    Send(chart, wxEVT_LEFT_UP, onNote);
+    ASSERT_NE(score->FindFirstAudioEvent(), nullptr);
+    // The focus as the press gives it (the shared display may not hand it over itself).
+    wxFocusEvent focus(wxEVT_SET_FOCUS);
+    focus.SetEventObject(chart);
+    chart->GetEventHandler()->ProcessEvent(focus);
+    const int before = score->GetItemCount();
+
+    wxUpdateUIEvent state(kCmdEditDelete);
+    frame->GetEventHandler()->ProcessEvent(state);
+    EXPECT_TRUE(state.GetEnabled());
+    wxCommandEvent remove(wxEVT_MENU, kCmdEditDelete);
+    frame->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(score->GetItemCount(), before - 1);
+
+    // The graphics view takes the focus: Delete is its own again and leaves the chart's events alone.
+    root.Undo();
+    score->RefreshRowItems();
+    Send(chart, wxEVT_LEFT_DOWN, onNote);
+    Send(chart, wxEVT_LEFT_UP, onNote);
+    ASSERT_NE(score->FindFirstAudioEvent(), nullptr);
+    wxFocusEvent leave(wxEVT_KILL_FOCUS);
+    leave.SetEventObject(chart);
+    leave.SetWindow(graphics);
+    chart->GetEventHandler()->ProcessEvent(leave);
+    frame->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(score->GetItemCount(), before);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "app/controls/KelTabStrip.h"
 #include "views/sound/KelScoreTrackSelectBar.h"
 
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/menu.h>
+
+#include <cstring>
 
 namespace {
 
@@ -177,7 +181,9 @@ TEST_F(SoundViewsTest, ContextMenusLoseTheAacItemsWithoutABoardAndNoneWhileBusy)
         }
         EXPECT_NE(menu->FindItem(kCmdPlayInformation), nullptr);
         std::unique_ptr<wxMenu> infoMenu = info->MakeContextMenu(wxPoint(20, 40));
-        EXPECT_EQ(infoMenu->FindItem(kCmdImportAac) != nullptr, mode == 1);
+        for (const int id : {kCmdDeleteAac, kCmdAacInformation, kCmdImportAac}) {
+            EXPECT_EQ(infoMenu->FindItem(id) != nullptr, mode == 1) << id;
+        }
         EXPECT_EQ(infoMenu->FindItem(kCmdEditCut), nullptr);
     }
     root.GetTrack(0)->AddBusy();
@@ -304,6 +310,50 @@ TEST_F(SoundViewsTest, ASelectBarEntryOfRowsMadeAnewFiltersNothing)
     bar.SelectEntry(0);
     EXPECT_EQ(filter.filters.size(), 2u);
     KelScoreTrackSelectBar::SetFilterTarget(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The client area as a paint shows it, drawn into a picture of its own (no display read).
+wxImage Shown(KelScrollView& view)
+{
+    view.FlushBuffer();
+    const wxSize client = view.GetClientSize();
+    wxBitmap picture(client.x, client.y, 24);
+    {
+        wxMemoryDC dc(picture);
+        view.PaintFrame(dc, wxRect(client));
+    }
+    return picture.ConvertToImage();
+}
+
+TEST_F(SoundViewsTest, AScrollDrawsWhatItExposesAsAWholeDrawingWouldInTheChartAndItsPane)
+{
+    // Notes on channels 3 and 5, and a master track, so rulers, length bars and bars are all shown.
+    AddScore(6, Join({NoteOn(3), NoteOn(3, 40), NoteOn(5, 60), NoteOn(3, 90)}));
+    AddMaster();
+    // Lower than the rows, so they scroll up and down too.
+    info->SetSize(0, 0, 200, 200);
+    chart->SetSize(200, 0, 600, 200);
+    Attach();
+    chart->SetZoom(5, true);
+    for (const wxSize step : {wxSize(37, 0), wxSize(-11, 0), wxSize(0, 29), wxSize(0, 51), wxSize(101, -13)}) {
+        SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
+        const wxPoint before = chart->GetScrollPosition();
+        chart->OnScrollBy(step, true);
+        ASSERT_EQ(chart->GetScrollPosition(), before + wxPoint(step.x, step.y));
+        // The information pane follows the chart's rows.
+        for (KelScrollView* view : {static_cast<KelScrollView*>(chart), static_cast<KelScrollView*>(info)}) {
+            const wxImage scrolled = Shown(*view);
+            view->Refresh();
+            const wxImage whole = Shown(*view);
+            ASSERT_EQ(scrolled.GetSize(), whole.GetSize());
+            const std::size_t bytes = static_cast<std::size_t>(whole.GetWidth()) * whole.GetHeight() * 3;
+            EXPECT_EQ(std::memcmp(scrolled.GetData(), whole.GetData(), bytes), 0) << (view == chart ? "chart" : "pane");
+        }
+    }
 }
 
 } // namespace

@@ -37,8 +37,9 @@ struct KelEmulatorMenuItem {
 };
 
 class wxMenu;
-// A wx menu of the entries (the caller owns it).
-wxMenu* KelMakeWxMenu(const std::vector<KelMenuEntry>& entries);
+class wxMenuBar;
+// A wx menu of the entries (the caller owns it); what the main menu checks is a check item.
+wxMenu* KelMakeWxMenu(const std::vector<KelMenuEntry>& entries, const wxMenuBar* mainMenu = nullptr);
 
 // A label shows every "&" as it stands.
 std::string KelLiteralMenuText(const std::string& text);

@@ -61,7 +61,7 @@ void KelScoreTrackSelectBar::FillEntries(KelDataRoot* root)
         }
         for (int i = 0; KelTrackChartLane* lane = score->GetRowByIndex(i); ++i) {
             auto* row = dynamic_cast<KelScoreChartRow*>(lane);
-            if (row == nullptr || row->GetItems().GetCount() == 0) {
+            if (row == nullptr || !row->HasItems()) {
                 continue;
             }
             m_entries.push_back(std::make_unique<Entry>(Entry{track, row}));

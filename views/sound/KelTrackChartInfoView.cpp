@@ -264,11 +264,13 @@ void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.DrawRectangle(clip);
     dc.SetFont(m_semibold);
-    KelWxChartDc device(dc);
+    KelWxChartDc device(dc, clip);
     int top = m_headerHeight;
-    const wxString settings = GetSettingsText();
+    const int width = GetWidth();
+    const wxString settings = clip.Intersects(wxRect(0, top, width, KelChartLayout::kSettingsBandHeight))
+                                  ? GetSettingsText()
+                                  : wxString();
     if (!settings.empty()) {
-        const int width = GetWidth();
         device.FillRect({0, top, width, top + KelChartLayout::kSettingsBandHeight},
                         KelChartColor::Sys(KelChartColor::kButtonFace));
         const KelChartRect framed{3, top + 2, width - 2, top + KelChartLayout::kSettingsBandHeight - 2};
@@ -507,7 +509,8 @@ std::unique_ptr<wxMenu> KelTrackChartInfoView::MakeContextMenu(const wxPoint& do
     }
     const int playMode = m_chart != nullptr ? m_chart->GetFrame().GetPlayMode() : 0;
     std::vector<KelMenuEntry> entries = KelChartPopupMenu(kKelChartInfoPopupMenu, playMode);
-    auto menu = std::unique_ptr<wxMenu>(KelMakeWxMenu(entries));
+    auto menu = std::unique_ptr<wxMenu>(
+        KelMakeWxMenu(entries, m_chart != nullptr ? m_chart->GetFrame().GetMenuBar() : nullptr));
     if (m_root == nullptr || m_root->GetTrackCount() == 0) {
         if (wxMenuItem* item = menu->FindItem(KelTrackChartView::kCmdDeleteTrack)) {
             item->Enable(false);

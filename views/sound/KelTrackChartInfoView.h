@@ -90,6 +90,8 @@ private:
         std::int32_t PixelToTime(int) const override { return 0; }
         int GetScrollX() const override { return 0; }
         int GetClientWidth() const override { return m_view.GetWidth(); }
+        int GetScrollY() const override { return 0; }
+        int GetClientHeight() const override { return m_view.GetClientSize().y; }
         int GetTrackTop(const KelTrack& track) const override { return m_view.GetTrackTop(&track); }
 
     private:

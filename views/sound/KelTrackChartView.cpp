@@ -18,6 +18,7 @@
 #include "views/sound/KelWxChartDc.h"
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
@@ -34,16 +35,20 @@ constexpr std::array<const char*, 12> kMarkArt = {".......", "#......", "##.....
                                                   "#####..", "######.", "#####..", "####...", "###....",
                                                   "##.....", "#......"};
 
-wxMenu* ToWxMenu(const std::vector<KelMenuEntry>& entries)
+// Items the main menu shows with a check mark are check items here too: the main window's update
+// handlers check them.
+wxMenu* ToWxMenu(const std::vector<KelMenuEntry>& entries, const wxMenuBar* mainMenu = nullptr)
 {
     auto* menu = new wxMenu;
     for (const KelMenuEntry& entry : entries) {
         if (!entry.sub.empty()) {
-            menu->AppendSubMenu(ToWxMenu(entry.sub), wxString::FromUTF8(entry.text));
+            menu->AppendSubMenu(ToWxMenu(entry.sub, mainMenu), wxString::FromUTF8(entry.text));
         } else if (entry.id == 0) {
             menu->AppendSeparator();
         } else {
-            menu->Append(entry.id, wxString::FromUTF8(entry.text))->Enable(entry.enabled);
+            const wxMenuItem* main = mainMenu != nullptr ? mainMenu->FindItem(entry.id) : nullptr;
+            const wxItemKind kind = main != nullptr && main->IsCheckable() ? wxITEM_CHECK : wxITEM_NORMAL;
+            menu->Append(entry.id, wxString::FromUTF8(entry.text), wxString(), kind)->Enable(entry.enabled);
         }
     }
     return menu;
@@ -56,9 +61,9 @@ bool IsScoreTrack(const KelTrack* track)
 
 } // namespace
 
-wxMenu* KelMakeWxMenu(const std::vector<KelMenuEntry>& entries)
+wxMenu* KelMakeWxMenu(const std::vector<KelMenuEntry>& entries, const wxMenuBar* mainMenu)
 {
-    return ToWxMenu(entries);
+    return ToWxMenu(entries, mainMenu);
 }
 
 wxDEFINE_EVENT(wxEVT_KEL_CHART_SCROLL, wxCommandEvent);
@@ -110,6 +115,8 @@ void KelTrackChartView::Init()
     m_background = wxColour(32, 0, 128);
     m_link.ExchangeLink(reinterpret_cast<KelLinkValue>(this));
     KelTimeScale::SetTimeMode(kMsMode);
+    // Bound after the base's: a drag's paint shows the rows it changed, not their box.
+    Bind(wxEVT_PAINT, &KelTrackChartView::OnPaintChart, this);
     Bind(wxEVT_RIGHT_UP, &KelTrackChartView::OnRightUp, this);
     Bind(wxEVT_LEFT_DCLICK, &KelTrackChartView::OnDoubleClick, this);
     Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
@@ -129,11 +136,15 @@ void KelTrackChartView::Init()
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanUndoRedo(kCmdEditRedo)); }, kCmdEditRedo);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanDeleteTracks()); }, kCmdDeleteTrack);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, kCmdGraphicsTrackInformation);
+    BindEditCommands();
 }
 
 void KelTrackChartView::ResetState()
 {
     ClearMarker();
+    if (m_mode == kEventDragMode) {
+        CancelEventDrag();
+    }
     m_mode = kPlainMode;
     m_buttonDown = false;
     m_pressPoint = wxPoint();
@@ -237,6 +248,48 @@ void KelTrackChartView::OnUpdate(const KelViewHint* hint)
     }
 }
 
+int KelTrackChartView::SetZoom(int zoom, bool redraw)
+{
+    const int old = KelTrackView::SetZoom(zoom, false);
+    SyncRowZoom();
+    if (redraw) {
+        Refresh();
+    }
+    return old;
+}
+
+void KelTrackChartView::SyncRowZoom()
+{
+    const KelDataRoot* root = GetDataRoot();
+    if (root == nullptr) {
+        return;
+    }
+    const int zoom = KelTimeScale::GetZoom();
+    for (KelTrack* track : root->GetTracks()) {
+        auto* lanes = dynamic_cast<KelChartTrack*>(track);
+        if (lanes == nullptr || !KelChartLayout::IsSoundTrack(*track)) {
+            continue;
+        }
+        bool changed = false;
+        for (int i = 0; KelTrackChartLane* row = lanes->GetRowByIndex(i); ++i) {
+            if (row->GetZoom() != zoom) {
+                row->SetZoom(zoom);
+                changed = true;
+            }
+        }
+        if (!changed) {
+            continue;
+        }
+        if (auto* score = dynamic_cast<KelScoreTrack*>(track)) {
+            score->RefreshRowItems();
+        } else {
+            for (int i = 0; KelTrackChartLane* row = lanes->GetRowByIndex(i); ++i) {
+                row->RebuildItems();
+            }
+        }
+    }
+}
+
 KelChartLayout KelTrackChartView::GetLayout() const
 {
     return KelChartLayout(GetDataRoot(), m_headerHeight);
@@ -308,16 +361,16 @@ void KelTrackChartView::DrawBuffer(wxDC& dc, const wxRect& clip)
     dc.SetBrush(wxBrush(m_background));
     dc.DrawRectangle(clip);
     dc.SetFont(GetSmallFont());
-    DrawTrackRows(dc);
+    DrawTrackRows(dc, clip);
 }
 
-void KelTrackChartView::DrawTrackRows(wxDC& dc)
+void KelTrackChartView::DrawTrackRows(wxDC& dc, const wxRect& clip)
 {
     const KelDataRoot* root = GetDataRoot();
     if (root == nullptr) {
         return;
     }
-    KelWxChartDc device(dc);
+    KelWxChartDc device(dc, clip);
     const KelChartLayout layout = GetLayout();
     int index = 0;
     for (KelTrack* track : root->GetTracks()) {
@@ -328,12 +381,73 @@ void KelTrackChartView::DrawTrackRows(wxDC& dc)
     }
 }
 
+wxRegion KelTrackChartView::TakeAreasToShow()
+{
+    wxRegion region = m_toShow;
+    m_toShow.Clear();
+    return region;
+}
+
+void KelTrackChartView::OnPaintChart(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PaintRegion(dc, GetUpdateRegion());
+}
+
+void KelTrackChartView::PaintRegion(wxDC& target, const wxRegion& region)
+{
+    m_toShow.Clear();
+    if (m_mode != kEventDragMode) {
+        PaintFrame(target, region.GetBox());
+        return;
+    }
+    for (wxRegionIterator it(region); it; ++it) {
+        PaintTo(target, it.GetRect());
+    }
+    // A paint's context is clipped to its region already; any other target is clipped here.
+    target.SetDeviceClippingRegion(region);
+    m_painting = &region;
+    DrawOverlay(target);
+    m_painting = nullptr;
+    target.DestroyClippingRegion();
+}
+
 void KelTrackChartView::DrawOverlay(wxDC& dc)
 {
     KelChartView::DrawOverlay(dc);
     const KelDataRoot* root = GetDataRoot();
     if (root != nullptr && KelChartLayout(root).GetBands().size() > 0) {
         DrawPlayCursor(dc);
+    }
+    // The dragged events' outlines: two nested 2-px frames, light outside and dark inside, as bands of
+    // one brush each (wide pens are slow to draw, and a change of brush costs as much as a band).
+    if (m_mode == kEventDragMode) {
+        const wxRect view(wxPoint(0, 0), GetClientSize());
+        std::vector<wxRect> shown;
+        for (const wxRect& outline : m_drag.outlines) {
+            const wxRect r = DocToClientRect(outline);
+            if (r.Intersects(view) && r.width > 0 && r.height > 0 &&
+                (m_painting == nullptr || m_painting->Contains(r) != wxOutRegion)) {
+                shown.push_back(r);
+            }
+        }
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        for (int ring = 0; ring < 2; ++ring) {
+            dc.SetBrush(ring == 0 ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+            for (const wxRect& outer : shown) {
+                const wxRect r = wxRect(outer).Deflate(ring * 2);
+                if (r.width <= 4 || r.height <= 4) {
+                    if (ring == 0) {
+                        dc.DrawRectangle(r);
+                    }
+                    continue;
+                }
+                dc.DrawRectangle(r.x, r.y, r.width, 2);
+                dc.DrawRectangle(r.x, r.GetBottom() - 1, r.width, 2);
+                dc.DrawRectangle(r.x, r.y + 2, 2, r.height - 4);
+                dc.DrawRectangle(r.GetRight() - 1, r.y + 2, 2, r.height - 4);
+            }
+        }
     }
 }
 
@@ -472,20 +586,23 @@ void KelTrackChartView::HandleLeftDown(wxMouseEvent& event)
     KelTrack* track = TrackAtY(doc.y);
     m_currentTrack = track != nullptr ? track : m_currentTrack;
     SelectAt(doc, track);
+    if (IsScoreTrack(track) && m_mode != kEventDragMode) {
+        BeginEventDrag(event.ControlDown() ? kMouseControlFlag : 0, doc, static_cast<KelScoreTrack&>(*track));
+    }
     GetFrame().RefreshAllBars();
 }
 
 void KelTrackChartView::HandleMouseMove(wxMouseEvent& event)
 {
     if ((event.LeftIsDown() && m_buttonDown) || (event.ControlDown() && event.LeftIsDown())) {
-        // The event drag moves events; until it is there a drag only draws the focus band.
-        KelChartView::HandleMouseMove(event);
+        DragEvents(event.GetPosition());
     }
 }
 
 void KelTrackChartView::HandleLeftUp(wxMouseEvent& event)
 {
     const wxPoint doc = ClientToDocPoint(event.GetPosition());
+    const bool wasDown = m_buttonDown;
     if (m_mode == kPlainMode && m_buttonDown) {
         const int paneX = doc.x - m_leftMargin;
         if (GetFrame().HasGraphicsView()) {
@@ -493,6 +610,9 @@ void KelTrackChartView::HandleLeftUp(wxMouseEvent& event)
         } else {
             MovePlayCursor(std::max<std::int64_t>(0, KelTimeScale::PixelToTime(paneX)));
         }
+    }
+    if (wasDown && m_mode == kEventDragMode) {
+        DropEvents(event.ControlDown() ? kMouseControlFlag : 0, event.GetPosition());
     }
     m_buttonDown = false;
     KelChartView::HandleLeftUp(event);
@@ -502,9 +622,12 @@ void KelTrackChartView::OnDoubleClick(wxMouseEvent& event)
 {
     HandleLeftDown(event);
     m_buttonDown = false;
-    m_mode = kPlainMode;
+    if (m_mode == kEventDragMode) {
+        CancelEventDrag();
+    }
     GetFrame().RefreshAllBars();
     KelChartView::HandleLeftUp(event);
+    EditAtPoint(ClientToDocPoint(event.GetPosition()));
 }
 
 std::unique_ptr<wxMenu> KelTrackChartView::MakeContextMenu(const wxPoint& docPoint)
@@ -517,7 +640,8 @@ std::unique_ptr<wxMenu> KelTrackChartView::MakeContextMenu(const wxPoint& docPoi
     if (track != nullptr && track->GetTypeCode() != kKelTrackTypeGraphics) {
         SelectAt(docPoint, track);
     }
-    return std::unique_ptr<wxMenu>(ToWxMenu(KelChartPopupMenu(kKelChartPopupMenu, GetFrame().GetPlayMode())));
+    return std::unique_ptr<wxMenu>(
+        ToWxMenu(KelChartPopupMenu(kKelChartPopupMenu, GetFrame().GetPlayMode()), GetFrame().GetMenuBar()));
 }
 
 void KelTrackChartView::OnRightUp(wxMouseEvent& event)

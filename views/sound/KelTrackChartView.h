@@ -16,8 +16,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class KelChartLayout;
+class KelScoreEvent;
+class KelScoreTrack;
 class KelTrack;
 class KelTrackChartInfoView;
 class KelViewHint;
@@ -53,9 +56,14 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(const KelViewHint* hint);
+    // The rows and their items take the zoom at once, not at their next drawing: hits and outlines
+    // count with it.
+    using KelTrackView::SetZoom;
+    int SetZoom(int zoom, bool redraw) override;
+    void SyncRowZoom();
     wxSize RecalcScrollSizes() override;
     void DrawBuffer(wxDC& dc, const wxRect& clip) override;
-    void DrawTrackRows(wxDC& dc);
+    void DrawTrackRows(wxDC& dc, const wxRect& clip);
     bool OnScrollBy(const wxSize& amount, bool doScroll = true) override;
     // The graphics track view scrolled: this view takes its range and position.
     void FollowHorizontal(std::int64_t extent, std::int64_t position);
@@ -87,6 +95,43 @@ public:
     std::unique_ptr<wxMenu> MakeContextMenu(const wxPoint& docPoint);
     void ShowNotYet();
 
+    // Event editing: dragging the selected XV and audio events along the time line (with Ctrl:
+    // duplicating them), nudging, the edit commands and new events at the play cursor
+    // (KelTrackChartEditing.cpp).
+    static constexpr int kDeadZone = 12;
+    // The Ctrl bit of the mouse flags the drag takes.
+    static constexpr int kMouseControlFlag = 8;
+    bool BeginEventDrag(int flags, const wxPoint& docPoint, KelScoreTrack& track);
+    void DragEvents(const wxPoint& clientPoint);
+    void DropEvents(int flags, const wxPoint& clientPoint);
+    // Esc or a lost capture: the drag ends with nothing changed.
+    void CancelEventDrag();
+    bool IsDraggingEvents() const { return m_mode == kEventDragMode; }
+    const std::vector<wxRect>& GetDragOutlines() const { return m_drag.outlines; }
+    // While events are dragged a paint shows the buffer in each rectangle of the region, not in its
+    // box, and the outlines that meet it over it; otherwise as any paint of the region's box.
+    void PaintRegion(wxDC& target, const wxRegion& region);
+    // What the drag asked to be shown again since the last paint; the next paint's region.
+    wxRegion TakeAreasToShow();
+    std::int64_t GetDropTime() const { return m_drag.dropTime; }
+    wxString GetTooltipText() const;
+    // Left (-1) or Right (+1) by the track's milliseconds per tick.
+    void NudgeSelectedEvents(int direction);
+    void DeleteSelectedEvents();
+    void CopyEvents();
+    void CutEvents();
+    void PasteEvents();
+    void EditAttribute();
+    void OnNewXvEvent();
+    void OnNewAudioEvent();
+    bool AddXvEvent(KelScoreTrack& track, std::int64_t time, int channel, int xvIndex);
+    bool AddAudioEvent(KelScoreTrack& track, std::int64_t time, int channel, int audioIndex, int velocity);
+    // The double-click editing after the press and release.
+    void EditAtPoint(const wxPoint& docPoint);
+    bool IsEditCommandEnabled(int commandId) const;
+    // Runs a command of the table above; false for one the view does not take.
+    bool RunEditCommand(int commandId);
+
     void HandleLeftDown(wxMouseEvent& event) override;
     void HandleLeftUp(wxMouseEvent& event) override;
     void HandleMouseMove(wxMouseEvent& event) override;
@@ -94,6 +139,7 @@ public:
 protected:
     void DrawOverlay(wxDC& dc) override;
     void HandleSize() override;
+    wxString GetTrackingTipText() const override { return GetTooltipText(); }
 
 private:
     class Viewport : public KelChartViewport {
@@ -103,13 +149,44 @@ private:
         std::int32_t PixelToTime(int x) const override { return m_view.KelChartView::PixelToTime(x); }
         int GetScrollX() const override { return m_view.GetScrollPosition().x; }
         int GetClientWidth() const override { return m_view.GetClientSize().x; }
+        int GetScrollY() const override { return m_view.GetScrollPosition().y; }
+        int GetClientHeight() const override { return m_view.GetClientSize().y; }
         int GetTrackTop(const KelTrack& track) const override { return m_view.GetTrackTop(&track); }
 
     private:
         const KelTrackChartView& m_view;
     };
 
+    struct EventDrag {
+        KelScoreTrack* track = nullptr;
+        // The hit item's event: the items may be built again while the button is down.
+        KelScoreEvent* hit = nullptr;
+        std::vector<wxRect> outlines; // document coordinates
+        int outlineX = 0;             // x of the earliest item's start, from time 0 of the track
+        int grabOffset = 0;
+        wxPoint press; // document coordinates
+        bool deadZone = false;
+        std::int32_t remainder = 0;
+        std::int64_t earliest = 0;
+        std::int64_t dropTime = 0;
+        bool dragged = false;
+        wxPoint tipOffset; // the tip's screen place less the client point it follows
+    };
+
     void Init();
+    void BindEditCommands();
+    void OnKeyDown(wxKeyEvent& event);
+    void EndEventDrag();
+    // The outlines in view as one band a row (the outlines of a row lie in one band of the window),
+    // in client coordinates.
+    std::vector<wxRect> OutlineBands() const;
+    // Shows the outlines' bands again together with where they were.
+    void RefreshOutlines(const std::vector<wxRect>& before);
+    void OnPaintChart(wxPaintEvent& event);
+    // x from time 0 of the current sound tracks' rows.
+    int TrackX(int docX) const;
+    KelScoreTrack* SelectedScore() const;
+    void AfterEdit(KelScoreTrack& track, bool secondPass);
     bool IsAnyTrackBusy() const;
     void SelectAt(const wxPoint& docPoint, KelTrack* track);
     void OnRightUp(wxMouseEvent& event);
@@ -126,6 +203,10 @@ private:
     bool m_buttonDown = false;
     wxPoint m_pressPoint;
     int m_mode = kPlainMode;
+    EventDrag m_drag;
+    wxRegion m_toShow;
+    // The region of the paint under way, null outside one: outlines outside it are not drawn.
+    const wxRegion* m_painting = nullptr;
     std::int64_t m_extent = kDefaultLeftMargin + 30001;
     bool m_following = false;
 };

@@ -30,52 +30,94 @@ wxRect KelWxChartDc::ToRect(const KelChartRect& rect) const
     return wxRect(rect.left + m_origin.x, rect.top + m_origin.y, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+bool KelWxChartDc::GetClipBox(KelChartRect& box) const
+{
+    if (m_clip.IsEmpty()) {
+        return false;
+    }
+    box = {m_clip.x - m_origin.x, m_clip.y - m_origin.y, m_clip.GetRight() + 1 - m_origin.x,
+           m_clip.GetBottom() + 1 - m_origin.y};
+    return true;
+}
+
+void KelWxChartDc::StrokeLines()
+{
+    if (m_lineStarts.empty()) {
+        return;
+    }
+    m_gc->StrokeLines(m_lineStarts.size(), m_lineStarts.data(), m_lineEnds.data());
+    m_lineStarts.clear();
+    m_lineEnds.clear();
+}
+
+void KelWxChartDc::UsePen(KelChartColor color)
+{
+    if (!m_hasPen || !(m_pen == color)) {
+        StrokeLines();
+        m_dc.SetPen(wxPen(ToColour(color), 1));
+        m_pen = color;
+        m_hasPen = true;
+    }
+}
+
 void KelWxChartDc::Line(int x1, int y1, int x2, int y2, KelChartColor color)
 {
-    m_dc.SetPen(wxPen(ToColour(color), 1));
-    m_dc.DrawLine(x1 + m_origin.x, y1 + m_origin.y, x2 + m_origin.x, y2 + m_origin.y);
+    UsePen(color);
+    if (m_gc == nullptr) {
+        m_dc.DrawLine(x1 + m_origin.x, y1 + m_origin.y, x2 + m_origin.x, y2 + m_origin.y);
+        return;
+    }
+    m_lineStarts.emplace_back(x1 + m_origin.x, y1 + m_origin.y);
+    m_lineEnds.emplace_back(x2 + m_origin.x, y2 + m_origin.y);
 }
 
 void KelWxChartDc::FillRect(const KelChartRect& rect, KelChartColor color)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
     }
     m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_hasPen = false;
     m_dc.SetBrush(wxBrush(ToColour(color)));
     m_dc.DrawRectangle(r);
 }
 
 void KelWxChartDc::Gradient(const KelChartRect& rect, KelChartColor top, KelChartColor bottom)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
     }
     // The colour of the first named edge is the one the direction points away from.
     m_dc.GradientFillLinear(r, ToColour(top), ToColour(bottom), wxSOUTH);
+    m_hasPen = false;
 }
 
 void KelWxChartDc::Frame(const KelChartRect& rect, KelChartColor color)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
     }
-    m_dc.SetPen(wxPen(ToColour(color), 1));
+    UsePen(color);
     m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
     m_dc.DrawRectangle(r);
 }
 
 void KelWxChartDc::Frame3d(const KelChartRect& rect, KelChartColor topLeft, KelChartColor bottomRight)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0) {
         return;
     }
     const int right = r.GetRight();
     const int bottom = r.GetBottom();
+    m_hasPen = false;
     m_dc.SetPen(wxPen(ToColour(topLeft), 1));
     m_dc.DrawLine(r.x, r.y, right, r.y);
     m_dc.DrawLine(r.x, r.y, r.x, bottom);
@@ -86,6 +128,7 @@ void KelWxChartDc::Frame3d(const KelChartRect& rect, KelChartColor topLeft, KelC
 
 void KelWxChartDc::Text(const KelChartRect& rect, const std::string& text, KelChartColor color, int flags)
 {
+    StrokeLines();
     const wxRect r = ToRect(rect);
     if (r.width <= 0 || r.height <= 0 || text.empty()) {
         return;
