@@ -8,9 +8,12 @@
 #include "app/mainframe/KelChartDocumentLink.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelPaneDocLink.h"
+#include "core/KelDataRoot.h"
+#include "core/KelModelRegistry.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/sound/KelTrackChartInfoView.h"
 #include "views/sound/KelTrackChartView.h"
+#include "views/sound/pages/KelSoundPagesUi.h"
 
 #include <wx/docview.h>
 #include <wx/filename.h>
@@ -185,11 +188,46 @@ private:
     KelTrackChartView* m_chart = nullptr;
 };
 
+// What the score track asks of the track chart beside its sheets: the chart's mode and time mode, the
+// current time of the graphics track view, and repaints of the lower panes.
+class KelChartScorePart : public KelScoreViewHost {
+public:
+    KelChartScorePart(KelTrackChartView*& view, KelChartFrameServices& services) : m_view(view), m_services(services) {}
+
+    bool ShowXvSheet(const KelScoreSheetContext&, KelScoreSheetChoice&) override { return false; }
+    bool ShowWaveSheet(const KelScoreSheetContext&, KelScoreSheetChoice&) override { return false; }
+    int GetChartMode() const override { return m_view->GetDisplayKind(); }
+    int GetChartTimeMode() const override { return m_view->GetTimeMode(); }
+    std::uint32_t GetCursorTime() const override
+    {
+        const KelGraphicsTrackView* graphics = m_services.Graphics();
+        return graphics != nullptr ? static_cast<std::uint32_t>(std::max<std::int64_t>(graphics->GetCurrentTime(), 0))
+                                   : 0;
+    }
+    // The chart keeps no timer for new events.
+    void RestartNewEventTimer() override {}
+    // No mixer window is built.
+    void UpdateMixerWindow() override {}
+    void RepaintLowerPanes() override
+    {
+        m_view->Refresh();
+        if (CMainFrame* frame = m_services.Frame()) {
+            if (wxWindow* info = frame->GetPane10()) {
+                info->Refresh();
+            }
+        }
+    }
+
+private:
+    KelTrackChartView*& m_view;
+    KelChartFrameServices& m_services;
+};
+
 class KelChartSlot : public KelPanePlaceholder {
 public:
     KelChartSlot(wxWindow* parent, wxWindowID id, const wxSize& size)
         : KelPanePlaceholder(parent, id, "KelTrackChartView", kKindChart, size), m_services(this),
-          m_chartDocument(this)
+          m_chartDocument(this), m_scorePart(m_view, m_services)
     {
         m_view = new KelTrackChartView(this, wxID_ANY);
         m_view->SetFrame(&m_services);
@@ -202,6 +240,7 @@ public:
     }
     ~KelChartSlot() override
     {
+        SetScorePart(nullptr);
         m_view->SetChartDocument(nullptr);
         if (CMainFrame* frame = m_services.Frame()) {
             KelSetGraphicsChartNeighbours(frame->GetPane01(), nullptr);
@@ -300,6 +339,18 @@ private:
         return frame != nullptr ? KelGetTrackChartInfoView(frame->GetPane10()) : nullptr;
     }
 
+    // The program's sheet host asks this chart what the score track asks of the chart.
+    void SetScorePart(KelDataRoot* root)
+    {
+        if (m_scoreHost != nullptr && m_scoreHost->GetChartPart() == &m_scorePart) {
+            m_scoreHost->SetChartPart(nullptr);
+        }
+        m_scoreHost = root != nullptr ? dynamic_cast<KelSoundSheetHost*>(KelRegistryOf(root).GetScoreViewHost()) : nullptr;
+        if (m_scoreHost != nullptr) {
+            m_scoreHost->SetChartPart(&m_scorePart);
+        }
+    }
+
     void SyncScale()
     {
         const KelTimeScale& scale = GetTimeScale();
@@ -321,6 +372,7 @@ private:
         // The deferred refresh after an edit works on the document's data.
         m_chartDocument.SetDataRoot(root);
         m_view->SetChartDocument(root != nullptr ? &m_chartDocument : nullptr);
+        SetScorePart(root);
         if (info != nullptr) {
             info->SetChartView(m_view);
             info->SetDataRoot(root);
@@ -370,6 +422,8 @@ private:
 
     KelChartFrameServices m_services;
     KelChartDocumentLink m_chartDocument;
+    KelChartScorePart m_scorePart;
+    KelSoundSheetHost* m_scoreHost = nullptr;
     KelTrackChartView* m_view = nullptr;
     KelChartDocLink* m_link = nullptr;
     KelDocument* m_document = nullptr;

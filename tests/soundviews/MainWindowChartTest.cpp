@@ -18,9 +18,11 @@
 #include "sound/KelMasterTrack.h"
 #include "terminal/emulator/KelEmulatorController.h"
 #include "tests/settings/KelTestHome.h"
+#include "tests/support/KelTestRegistry.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/sound/KelTrackChartInfoView.h"
 #include "views/sound/KelTrackChartView.h"
+#include "views/sound/pages/KelSoundPagesUi.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -73,6 +75,8 @@ protected:
             }
         }
 
+        // The program's sheet host, which asks the chart what the score track asks of it.
+        m_registry->SetScoreViewHost(&sheetHost);
         frame = new CMainFrame(&manager, context);
         frame->SetSize(1200, 900);
         frame->Show();
@@ -109,6 +113,8 @@ protected:
     }
 
     std::vector<std::uint32_t> messages;
+    KelSoundSheetHost sheetHost;
+    KelRegistryOverlay m_registry;
     KelTestHome m_home;
     std::unique_ptr<KelAppSettings> settings;
     KelLoadMonitor monitor;
@@ -168,6 +174,21 @@ TEST_F(MainWindowChartTest, TheChartAndItsPaneWorkTogetherWithTheGraphicsView)
     auto* back = dynamic_cast<KelScoreTrack*>(root.GetTrack(0));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetRowCount(), 16);
+}
+
+TEST_F(MainWindowChartTest, TheScoreTrackAsksTheChartForItsModesAndTheGraphicsViewsTime)
+{
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_NE(sheetHost.GetChartPart(), nullptr);
+    graphics->SetCurrentTime(2500);
+    EXPECT_EQ(sheetHost.GetCursorTime(), 2500u) << "a paste at the cursor lands at the graphics view's time";
+    EXPECT_EQ(sheetHost.GetChartMode(), chart->GetDisplayKind());
+    EXPECT_EQ(sheetHost.GetChartTimeMode(), chart->GetTimeMode());
+    delete frame;
+    frame = nullptr;
+    EXPECT_EQ(sheetHost.GetChartPart(), nullptr) << "the chart's part goes with the chart";
+    EXPECT_EQ(sheetHost.GetCursorTime(), 0u);
 }
 
 TEST_F(MainWindowChartTest, UndoFromTheChartUndoesAChartEdit)

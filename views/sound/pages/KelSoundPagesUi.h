@@ -54,6 +54,7 @@ public:
 
     // Not owned; null drops it.
     void SetChartPart(KelScoreViewHost* chart) { m_chart = chart; }
+    KelScoreViewHost* GetChartPart() const { return m_chart; }
 
 private:
     KelScoreViewHost* m_chart = nullptr;
