@@ -1,14 +1,15 @@
 #include "graphics/codec/KelPixelRows.h"
 
+#include "graphics/codec/KelCodecPath.h"
 #include "graphics/codec/KelPixelFormat.h"
 #include "graphics/codec/KelPixelLookup.h"
 
 #include <cstring>
 
 // Every loop body is inlined into builds for AVX-512 with byte permutes, for AVX2 and for the base
-// instruction set, and the first call picks the build the processor can run: the base x86-64 set has no
-// byte shuffle, so loops over three-byte pixels only vectorise in the other two. A body that were called
-// instead of inlined would run in the base set.
+// instruction set, and each call runs the build of the current path (KelCodecPath.h): the base x86-64 set
+// has no byte shuffle, so loops over three-byte pixels only vectorise in the other two. A body that were
+// called instead of inlined would run in the base set.
 #define KEL_ROW_BODY inline __attribute__((always_inline))
 
 namespace {
@@ -29,28 +30,18 @@ template <Loop Body> __attribute__((target("avx2"))) void OnAvx2(Byte* out, cons
     Body(out, in, n);
 }
 
-template <Loop Body> Loop PickBuild()
-{
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
-        return OnAvx512<Body>;
-    if (__builtin_cpu_supports("avx2"))
-        return OnAvx2<Body>;
-    return Body;
-}
+// By path: base, AVX2, AVX-512.
+template <Loop Body> constexpr Loop kBuilds[kKelCodecPathCount] = {Body, OnAvx2<Body>, OnAvx512<Body>};
 
 #else
 
-template <Loop Body> Loop PickBuild()
-{
-    return Body;
-}
+template <Loop Body> constexpr Loop kBuilds[kKelCodecPathCount] = {Body, Body, Body};
 
 #endif
 
 template <Loop Body> void Run(Byte* out, const Byte* in, std::size_t n)
 {
-    static const Loop kBuild = PickBuild<Body>();
-    kBuild(out, in, n);
+    kBuilds<Body>[static_cast<int>(KelCurrentCodecPath())](out, in, n);
 }
 
 struct Rgb332 {
