@@ -126,7 +126,7 @@ struct Lookups {
     Lookup byBytes[3];
 };
 
-constexpr Lookups kWordLookups = {{LookupEach<1>, LookupEach<2>, LookupEach<3>}};
+constexpr Lookups kWordLookups = {{LookupWords<1>, LookupWords<2>, LookupWords<3>}};
 
 // By path: base, AVX2, AVX-512.
 constexpr Lookups kLookups[kKelCodecPathCount] = {

@@ -2,8 +2,8 @@
 
 #include "graphics/codec/KelCodecPath.h"
 #include "graphics/codec/KelPixelFormat.h"
-#include "graphics/codec/KelPixelLookup.h"
 
+#include <bit>
 #include <cstring>
 
 // Every loop body is inlined into builds for AVX-512 with byte permutes, for AVX2 and for the base
@@ -87,6 +87,29 @@ template <typename Layout> KEL_ROW_BODY void PackRgb(Byte* out, const Byte* rgb,
     }
 }
 
+KEL_ROW_BODY std::uint32_t Load32(const Byte* at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+
+// Byte k of a pixel read as one 32-bit value.
+template <unsigned K> KEL_ROW_BODY std::uint32_t Channel(std::uint32_t v)
+{
+    constexpr unsigned kShift = std::endian::native == std::endian::little ? 8 * K : 24 - 8 * K;
+    return (v >> kShift) & 0xFF;
+}
+
+// Each pixel one 32-bit lane: the loop vectorises without byte shuffles, in the base set too.
+template <typename Layout> KEL_ROW_BODY void PackRgbx(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t v = Load32(rgbx + 4 * i);
+        Layout::Store(out + Layout::kBytes * i, Channel<0>(v), Channel<1>(v), Channel<2>(v));
+    }
+}
+
 template <typename Layout> KEL_ROW_BODY void PackGray(Byte* out, const Byte* gray, std::size_t pixels)
 {
     for (std::size_t i = 0; i < pixels; ++i)
@@ -130,38 +153,70 @@ KEL_ROW_BODY Byte Mix(std::uint16_t sample, std::uint16_t alpha, std::uint16_t b
     return static_cast<Byte>(sum / 255);
 }
 
-// Channels samples per pixel (2 grey and alpha, 4 R, G, B and alpha) of Step bytes each.
-template <std::size_t Channels, std::size_t Step>
+// Channels samples per pixel (2 grey and alpha, 4 R, G, B and alpha) of Step bytes each, over pixels of
+// PixelBytes bytes: 3 (R, G, B) or 4 (R, G, B and a spare byte). The spare byte is blended like the others,
+// with a sample of no meaning, so that every byte of the pixel takes the same steps and the loop stays one
+// vector lane per byte.
+template <std::size_t Channels, std::size_t Step, std::size_t PixelBytes>
 KEL_ROW_BODY void Composite(Byte* rgb, const Byte* samples, std::size_t pixels)
 {
     for (std::size_t i = 0; i < pixels; ++i) {
         const Byte* s = samples + Channels * Step * i;
-        Byte* p = rgb + 3 * i;
+        Byte* p = rgb + PixelBytes * i;
         const std::uint16_t alpha = s[(Channels - 1) * Step];
-        if constexpr (Channels == 2) {
-            Put(p, Mix(s[0], alpha, p[0]), Mix(s[0], alpha, p[1]), Mix(s[0], alpha, p[2]));
-        } else {
-            Put(p, Mix(s[0], alpha, p[0]), Mix(s[Step], alpha, p[1]), Mix(s[2 * Step], alpha, p[2]));
-        }
+        for (std::size_t k = 0; k < PixelBytes; ++k)
+            p[k] = Mix(s[Channels == 2 ? 0 : k * Step], alpha, p[k]);
     }
 }
 
-KEL_ROW_BODY void Unpack555(Byte* rgb, const Byte* in, std::size_t pixels)
+// R, G, B and a zero byte as one 32-bit value, stored in byte order.
+KEL_ROW_BODY void PutRgbx(Byte* p, std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {
-    for (std::size_t i = 0; i < pixels; ++i) {
-        // Bit 15 cleared before the shifts rather than masked after: the same fields, in the form the
-        // vectoriser turns into permutes instead of byte-by-byte stores.
-        const std::uint32_t v = Load16(in + 2 * i) & 0x7FFF;
-        Put(rgb + 3 * i, Widen5(v >> 10), Widen5((v >> 5) & 31), Widen5(v & 31));
-    }
+    const std::uint32_t v = std::endian::native == std::endian::little ? r | (g << 8) | (b << 16)
+                                                                        : (r << 24) | (g << 16) | (b << 8);
+    std::memcpy(p, &v, 4);
 }
 
-KEL_ROW_BODY void Unpack565(Byte* rgb, const Byte* in, std::size_t pixels)
+KEL_ROW_BODY void Unpack555(Byte* rgbx, const Byte* in, std::size_t pixels)
 {
     for (std::size_t i = 0; i < pixels; ++i) {
         const std::uint32_t v = Load16(in + 2 * i);
-        Put(rgb + 3 * i, Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
+        PutRgbx(rgbx + 4 * i, Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31));
     }
+}
+
+KEL_ROW_BODY void Unpack565(Byte* rgbx, const Byte* in, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t v = Load16(in + 2 * i);
+        PutRgbx(rgbx + 4 * i, Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
+    }
+}
+
+// Format 8 has only 256 pixels: unpacking is a table lookup.
+struct Rgbx {
+    Byte bytes[4];
+};
+
+struct Rgb332Colours {
+    Rgbx of[256];
+};
+
+constexpr Rgb332Colours MakeRgb332Colours()
+{
+    Rgb332Colours t{};
+    for (std::uint32_t v = 0; v < 256; ++v)
+        t.of[v] = {{static_cast<Byte>(Widen3(v >> 5)), static_cast<Byte>(Widen3((v >> 2) & 7)),
+                    static_cast<Byte>((v & 3) * 0x55u), 0}};
+    return t;
+}
+
+constexpr Rgb332Colours kRgb332Colours = MakeRgb332Colours();
+
+KEL_ROW_BODY void Unpack332(Byte* rgbx, const Byte* in, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i)
+        std::memcpy(rgbx + 4 * i, kRgb332Colours.of[in[i]].bytes, 4);
 }
 
 KEL_ROW_BODY void TakeHighBytes(Byte* out, const Byte* samples, std::size_t count)
@@ -170,35 +225,11 @@ KEL_ROW_BODY void TakeHighBytes(Byte* out, const Byte* samples, std::size_t coun
         out[i] = samples[2 * i];
 }
 
-// Format 8 has only 256 pixels: unpacking is a table lookup (and vectors spreading one byte into three
-// are slow without byte permutes).
-constexpr KelPixelTable MakeRgb332Colours()
-{
-    KelPixelTable t{};
-    t.bytes = 3;
-    for (std::uint32_t v = 0; v < 256; ++v) {
-        const Byte rgb[3] = {static_cast<Byte>(Widen3(v >> 5)), static_cast<Byte>(Widen3((v >> 2) & 7)),
-                             static_cast<Byte>((v & 3) * 0x55u)};
-        for (int k = 0; k < 3; ++k) {
-            t.entries[3 * v + k] = rgb[k];
-            t.planes[k][v] = rgb[k];
-        }
-    }
-    return t;
-}
-
-constexpr KelPixelTable kRgb332Colours = MakeRgb332Colours();
-
 } // namespace
 
 void KelPackRgbRow332(Byte* out, const Byte* rgb, std::size_t pixels)
 {
     Run<PackRgb<Rgb332>>(out, rgb, pixels);
-}
-
-void KelPackRgbRow555(Byte* out, const Byte* rgb, std::size_t pixels)
-{
-    Run<PackRgb<Rgb555>>(out, rgb, pixels);
 }
 
 void KelPackRgbRow555At332(Byte* out, const Byte* rgb, std::size_t pixels)
@@ -209,6 +240,26 @@ void KelPackRgbRow555At332(Byte* out, const Byte* rgb, std::size_t pixels)
 void KelPackRgbRow565(Byte* out, const Byte* rgb, std::size_t pixels)
 {
     Run<PackRgb<Rgb565>>(out, rgb, pixels);
+}
+
+void KelPackRgbxRow332(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    Run<PackRgbx<Rgb332>>(out, rgbx, pixels);
+}
+
+void KelPackRgbxRow555(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    Run<PackRgbx<Rgb555>>(out, rgbx, pixels);
+}
+
+void KelPackRgbxRow555At332(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    Run<PackRgbx<Rgb555At332>>(out, rgbx, pixels);
+}
+
+void KelPackRgbxRow565(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    Run<PackRgbx<Rgb565>>(out, rgbx, pixels);
 }
 
 void KelPackGrayRow332(Byte* out, const Byte* gray, std::size_t pixels)
@@ -226,39 +277,59 @@ void KelPackGrayRow565(Byte* out, const Byte* gray, std::size_t pixels)
     Run<PackGray<Rgb565>>(out, gray, pixels);
 }
 
-void KelUnpackRow332(Byte* rgb, const Byte* in, std::size_t pixels)
+void KelUnpackRow332(Byte* rgbx, const Byte* in, std::size_t pixels)
 {
-    KelLookupRow(rgb, in, kRgb332Colours, pixels);
+    Run<Unpack332>(rgbx, in, pixels);
 }
 
-void KelUnpackRow555(Byte* rgb, const Byte* in, std::size_t pixels)
+void KelUnpackRow555(Byte* rgbx, const Byte* in, std::size_t pixels)
 {
-    Run<Unpack555>(rgb, in, pixels);
+    Run<Unpack555>(rgbx, in, pixels);
 }
 
-void KelUnpackRow565(Byte* rgb, const Byte* in, std::size_t pixels)
+void KelUnpackRow565(Byte* rgbx, const Byte* in, std::size_t pixels)
 {
-    Run<Unpack565>(rgb, in, pixels);
+    Run<Unpack565>(rgbx, in, pixels);
 }
 
 void KelCompositeGrayAlphaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
 {
-    Run<Composite<2, 1>>(rgb, samples, pixels);
+    Run<Composite<2, 1, 3>>(rgb, samples, pixels);
 }
 
 void KelCompositeGrayAlphaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
 {
-    Run<Composite<2, 2>>(rgb, samples, pixels);
+    Run<Composite<2, 2, 3>>(rgb, samples, pixels);
 }
 
 void KelCompositeRgbaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
 {
-    Run<Composite<4, 1>>(rgb, samples, pixels);
+    Run<Composite<4, 1, 3>>(rgb, samples, pixels);
 }
 
 void KelCompositeRgbaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
 {
-    Run<Composite<4, 2>>(rgb, samples, pixels);
+    Run<Composite<4, 2, 3>>(rgb, samples, pixels);
+}
+
+void KelCompositeGrayAlphaRgbxRow8(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<2, 1, 4>>(rgbx, samples, pixels);
+}
+
+void KelCompositeGrayAlphaRgbxRow16(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<2, 2, 4>>(rgbx, samples, pixels);
+}
+
+void KelCompositeRgbaRgbxRow8(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<4, 1, 4>>(rgbx, samples, pixels);
+}
+
+void KelCompositeRgbaRgbxRow16(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<4, 2, 4>>(rgbx, samples, pixels);
 }
 
 void KelTakeHighBytes(Byte* out, const Byte* samples, std::size_t count)

@@ -51,14 +51,13 @@ void ConvertAlpha(const KelPngRowPlan& plan, const Byte* row, Byte* out)
 {
     const std::size_t width = plan.width;
     // In format 24 the output row is already the background as R, G, B.
-    Byte* rgb = out;
-    if (plan.unpack != nullptr) {
-        rgb = plan.scratch;
-        plan.unpack(rgb, out, width);
+    if (plan.unpack == nullptr) {
+        plan.composite(out, row, width);
+        return;
     }
-    plan.composite(rgb, row, width);
-    if (plan.pack != nullptr)
-        plan.pack(out, rgb, width);
+    plan.unpack(plan.scratch, out, width);
+    plan.composite(plan.scratch, row, width);
+    plan.packRgbx(out, plan.scratch, width);
 }
 
 // The grey value of each sample; values past the depth's range cannot occur and stay black.
@@ -88,25 +87,29 @@ struct Route {
     int bitDepth;
     Convert convert;
     KelRowPacker spread;
-    KelRowPacker composite;
+    KelRowPacker composite;     // over R, G, B
+    KelRowPacker compositeRgbx; // over R, G, B and a spare byte
 };
 
 constexpr Route kRoutes[] = {
-    {PNG_COLOR_TYPE_GRAY, 1, ConvertIndexed, SpreadPacked<1>, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 2, ConvertIndexed, SpreadPacked<2>, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 4, ConvertIndexed, SpreadPacked<4>, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 8, ConvertIndexed, nullptr, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 16, ConvertIndexed, KelTakeHighBytes, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 1, ConvertIndexed, SpreadPacked<1>, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 2, ConvertIndexed, SpreadPacked<2>, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 4, ConvertIndexed, SpreadPacked<4>, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 8, ConvertIndexed, nullptr, nullptr},
-    {PNG_COLOR_TYPE_RGB, 8, ConvertRgb, nullptr, nullptr},
-    {PNG_COLOR_TYPE_RGB, 16, ConvertRgb, KelTakeHighBytes, nullptr},
-    {PNG_COLOR_TYPE_GRAY_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow8},
-    {PNG_COLOR_TYPE_GRAY_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow16},
-    {PNG_COLOR_TYPE_RGB_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeRgbaRow8},
-    {PNG_COLOR_TYPE_RGB_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeRgbaRow16},
+    {PNG_COLOR_TYPE_GRAY, 1, ConvertIndexed, SpreadPacked<1>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 2, ConvertIndexed, SpreadPacked<2>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 4, ConvertIndexed, SpreadPacked<4>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 8, ConvertIndexed, nullptr, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 16, ConvertIndexed, KelTakeHighBytes, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 1, ConvertIndexed, SpreadPacked<1>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 2, ConvertIndexed, SpreadPacked<2>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 4, ConvertIndexed, SpreadPacked<4>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 8, ConvertIndexed, nullptr, nullptr, nullptr},
+    {PNG_COLOR_TYPE_RGB, 8, ConvertRgb, nullptr, nullptr, nullptr},
+    {PNG_COLOR_TYPE_RGB, 16, ConvertRgb, KelTakeHighBytes, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow8,
+     KelCompositeGrayAlphaRgbxRow8},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow16,
+     KelCompositeGrayAlphaRgbxRow16},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeRgbaRow8, KelCompositeRgbaRgbxRow8},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeRgbaRow16,
+     KelCompositeRgbaRgbxRow16},
 };
 
 const Route* FindRoute(int colorType, int bitDepth)
@@ -128,14 +131,17 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
     switch (pixelFormat) {
     case kKelPixelRgb332:
         plan->pack = KelPackRgbRow332;
+        plan->packRgbx = KelPackRgbxRow332;
         plan->unpack = KelUnpackRow332;
         break;
     case kKelPixelRgb555:
         plan->pack = KelPackRgbRow555At332;
+        plan->packRgbx = KelPackRgbxRow555At332;
         plan->unpack = KelUnpackRow555;
         break;
     case kKelPixelRgb565:
         plan->pack = KelPackRgbRow565;
+        plan->packRgbx = KelPackRgbxRow565;
         plan->unpack = KelUnpackRow565;
         break;
     case kKelPixelRgb888:
@@ -149,7 +155,7 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
         return false;
     plan->convert = route->convert;
     plan->spread = route->spread;
-    plan->composite = route->composite;
+    plan->composite = plan->unpack != nullptr ? route->compositeRgbx : route->composite;
     if (route->convert != ConvertIndexed)
         return true;
 

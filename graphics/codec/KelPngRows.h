@@ -11,12 +11,13 @@
 
 struct KelPngRowPlan {
     void (*convert)(const KelPngRowPlan& plan, const std::uint8_t* row, std::uint8_t* out);
-    KelRowPacker pack;   // R, G, B into the output format; null for format 24
-    KelRowPacker unpack; // the output format back into R, G, B; null for format 24
-    KelRowPacker composite;
-    KelRowPacker spread; // samples of grey and palette rows into one byte each; null for depth 8
+    KelRowPacker pack;     // R, G, B into the output format; null for format 24
+    KelRowPacker packRgbx; // R, G, B and a spare byte into the output format; null for format 24
+    KelRowPacker unpack;   // the output format back into R, G, B and a spare byte; null for format 24
+    KelRowPacker composite; // over R, G, B in format 24, over the unpacked row in the others
+    KelRowPacker spread;    // samples of grey and palette rows into one byte each; null for depth 8
     std::size_t width;
-    std::uint8_t* scratch; // width x 3 bytes, owned by the caller
+    std::uint8_t* scratch; // width x 4 bytes, owned by the caller
     // Grey and palette rows: the output pixel of each sample value or palette index.
     KelPixelTable table;
 };
