@@ -17,7 +17,8 @@ bool Runs(KelCodecPath path)
     case KelCodecPath::kAvx2:
         return __builtin_cpu_supports("avx2");
     case KelCodecPath::kAvx512:
-        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512vbmi");
 #endif
     default:
         return false;

@@ -6,7 +6,7 @@
 enum class KelCodecPath {
     kBase,   // the base x86-64 set, or the only build on other processors
     kAvx2,   // AVX2
-    kAvx512, // AVX-512 BW with byte permutes (VBMI)
+    kAvx512, // AVX-512 BW and VL with byte permutes (VBMI)
 };
 
 constexpr int kKelCodecPathCount = 3;

@@ -155,5 +155,5 @@ void KelLookupRow(std::uint8_t* out, const std::uint8_t* indices, const KelPixel
 {
     if (table.bytes >= 1 && table.bytes <= 3)
         kLookups[static_cast<int>(KelCurrentCodecPath())].byBytes[table.bytes - 1](out, indices, table,
-                                                                                     pixels);
+                                                                                   pixels);
 }

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 struct KelPixelTable {
-    std::size_t bytes;             // per pixel: 1, 2 or 3
+    std::size_t bytes;                 // per pixel: 1, 2 or 3
     std::uint8_t entries[256 * 3 + 1]; // pixel i at bytes x i, as the output stores it; one byte spare
                                        // for four-byte reads of three-byte pixels
-    std::uint8_t planes[3][256];   // byte k of pixel i at planes[k][i]
+    std::uint8_t planes[3][256];       // byte k of pixel i at planes[k][i]
 };
 
 // Fills the planes and bytes from the entries, which the caller has set.

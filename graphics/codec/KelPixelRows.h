@@ -26,25 +26,5 @@ void KelPackGrayRow332(std::uint8_t* out, const std::uint8_t* gray, std::size_t 
 void KelPackGrayRow555(std::uint8_t* out, const std::uint8_t* gray, std::size_t pixels);
 void KelPackGrayRow565(std::uint8_t* out, const std::uint8_t* gray, std::size_t pixels);
 
-// Pixels of formats 8, 15 and 16 back into rgbx rows (the spare byte 0), each field widened to 8 bits by
-// repeating its top bits (blue of format 8 by x 0x55).
-void KelUnpackRow332(std::uint8_t* rgbx, const std::uint8_t* in, std::size_t pixels);
-void KelUnpackRow555(std::uint8_t* rgbx, const std::uint8_t* in, std::size_t pixels);
-void KelUnpackRow565(std::uint8_t* rgbx, const std::uint8_t* in, std::size_t pixels);
-
-// Composites PNG samples with alpha over the R, G, B row in place: per channel (sample x alpha +
-// background x (255 - alpha)) / 255, truncating. The 16-bit layouts use the high (first) byte of each
-// sample.
-void KelCompositeGrayAlphaRow8(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeGrayAlphaRow16(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeRgbaRow8(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeRgbaRow16(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
-
-// The same over an rgbx row; the spare bytes are left with no meaning.
-void KelCompositeGrayAlphaRgbxRow8(std::uint8_t* rgbx, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeGrayAlphaRgbxRow16(std::uint8_t* rgbx, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeRgbaRgbxRow8(std::uint8_t* rgbx, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeRgbaRgbxRow16(std::uint8_t* rgbx, const std::uint8_t* samples, std::size_t pixels);
-
 // out[i] = samples[2 i]: the high bytes of big-endian 16-bit samples.
 void KelTakeHighBytes(std::uint8_t* out, const std::uint8_t* samples, std::size_t count);

@@ -57,7 +57,7 @@ void ConvertAlpha(const KelPngRowPlan& plan, const Byte* row, Byte* out)
     }
     plan.unpack(plan.scratch, out, width);
     plan.composite(plan.scratch, row, width);
-    plan.packRgbx(out, plan.scratch, width);
+    plan.packBlended(out, plan.scratch, width);
 }
 
 // The grey value of each sample; values past the depth's range cannot occur and stay black.
@@ -108,8 +108,7 @@ constexpr Route kRoutes[] = {
     {PNG_COLOR_TYPE_GRAY_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow16,
      KelCompositeGrayAlphaRgbxRow16},
     {PNG_COLOR_TYPE_RGB_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeRgbaRow8, KelCompositeRgbaRgbxRow8},
-    {PNG_COLOR_TYPE_RGB_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeRgbaRow16,
-     KelCompositeRgbaRgbxRow16},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeRgbaRow16, KelCompositeRgbaRgbxRow16},
 };
 
 const Route* FindRoute(int colorType, int bitDepth)
@@ -131,18 +130,21 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
     switch (pixelFormat) {
     case kKelPixelRgb332:
         plan->pack = KelPackRgbRow332;
-        plan->packRgbx = KelPackRgbxRow332;
+        plan->packBlended = KelPackRgbxRow332;
         plan->unpack = KelUnpackRow332;
+        plan->unpackRgb = KelUnpackRgbRow332;
         break;
     case kKelPixelRgb555:
         plan->pack = KelPackRgbRow555At332;
-        plan->packRgbx = KelPackRgbxRow555At332;
+        plan->packBlended = KelPackRgbxRow555At332;
         plan->unpack = KelUnpackRow555;
+        plan->unpackRgb = KelUnpackRgbRow555;
         break;
     case kKelPixelRgb565:
         plan->pack = KelPackRgbRow565;
-        plan->packRgbx = KelPackRgbxRow565;
+        plan->packBlended = KelPackRgbxRow565;
         plan->unpack = KelUnpackRow565;
+        plan->unpackRgb = KelUnpackRgbRow565;
         break;
     case kKelPixelRgb888:
         break;
@@ -155,7 +157,15 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
         return false;
     plan->convert = route->convert;
     plan->spread = route->spread;
-    plan->composite = plan->unpack != nullptr ? route->compositeRgbx : route->composite;
+    plan->composite = route->composite;
+    if (plan->unpack != nullptr) {
+        if (KelBlendFasterInRgbx()) {
+            plan->composite = route->compositeRgbx;
+        } else {
+            plan->unpack = plan->unpackRgb;
+            plan->packBlended = plan->pack;
+        }
+    }
     if (route->convert != ConvertIndexed)
         return true;
 

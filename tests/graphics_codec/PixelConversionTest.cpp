@@ -260,8 +260,8 @@ TEST_P(PixelConversion, JpegMatchesTheLibrarysSamplesPacked)
 
 INSTANTIATE_TEST_SUITE_P(Paths, PixelConversion,
                          testing::Values(KelCodecPath::kBase, KelCodecPath::kAvx2, KelCodecPath::kAvx512),
-                         [](const testing::TestParamInfo<KelCodecPath>& info) {
-                             return std::string(KelCodecPathName(info.param));
+                         [](const testing::TestParamInfo<KelCodecPath>& param) {
+                             return std::string(KelCodecPathName(param.param));
                          });
 
 // The colour model widens its 3-3-2 colours exactly as PNG pictures are widened into 5-5-5.
