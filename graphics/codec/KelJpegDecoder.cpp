@@ -27,9 +27,9 @@ constexpr int kMaxScans = 500;
 // path (measured about 7% of a 4:2:0 decode).
 constexpr JDIMENSION kRowsPerRead = 2;
 // The library's vector colour conversion writes rows that start on a vector boundary with stores that
-// bypass the cache, which suits a caller that keeps its rows but makes the packing read every row back
-// from memory (it took more time than the decode's colour work). Rows a pixel off the boundary are
-// written through the cache.
+// bypass the cache, which suits a caller that keeps its rows but makes the packing wait on memory for
+// every row it reads back (a third of a colour decode's time). Rows 4 bytes off the boundary are written
+// through the cache.
 constexpr JDIMENSION kRowOffset = 4;
 
 struct SourceState {
