@@ -3,6 +3,12 @@
 #include "graphics/codec/KelPixelFormat.h"
 #include "graphics/codec/KelRowLoops.h"
 
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using namespace kel_rows;
@@ -59,6 +65,56 @@ template <typename Layout> KEL_ROW_BODY void PackRgbx(Byte* out, const Byte* rgb
     }
 }
 
+#if defined(__SSE2__)
+
+// The base x86-64 set has no pack from 32-bit lanes without saturation, so the compiler narrows the lanes
+// of PackRgbx with chains of unpacks. Signed saturating packs are exact on values in their range: format 8
+// and 15 pixels are, 16 pixels (up to 0xFFFF) are moved into it and back. R, G, B are bytes 0, 1, 2 of
+// each lane: the processor is little-endian.
+template <typename Layout> KEL_ROW_BODY __m128i PixelLanes(__m128i v)
+{
+    const auto field = [v](int right, int mask) {
+        return _mm_and_si128(right >= 0 ? _mm_srli_epi32(v, right) : _mm_slli_epi32(v, -right),
+                             _mm_set1_epi32(mask));
+    };
+    if constexpr (std::is_same_v<Layout, Rgb332>)
+        return _mm_or_si128(_mm_or_si128(field(0, 0xE0), field(11, 0x1C)), field(22, 0x03));
+    else if constexpr (std::is_same_v<Layout, Rgb555>)
+        return _mm_or_si128(_mm_or_si128(field(-7, 0x7C00), field(6, 0x3E0)), field(19, 0x1F));
+    else
+        return _mm_sub_epi32(_mm_or_si128(_mm_or_si128(field(-8, 0xF800), field(5, 0x7E0)), field(19, 0x1F)),
+                             _mm_set1_epi32(0x8000));
+}
+
+template <typename Layout> void PackRgbxSse2(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    const auto lanes = [rgbx](std::size_t at) {
+        return PixelLanes<Layout>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgbx + 4 * at)));
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= pixels; i += 16) {
+        const __m128i first = _mm_packs_epi32(lanes(i), lanes(i + 4));
+        const __m128i second = _mm_packs_epi32(lanes(i + 8), lanes(i + 12));
+        Byte* to = out + Layout::kBytes * i;
+        if constexpr (std::is_same_v<Layout, Rgb332>) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(first, second));
+        } else {
+            const __m128i back = _mm_set1_epi16(std::is_same_v<Layout, Rgb565> ? -0x8000 : 0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_xor_si128(first, back));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_xor_si128(second, back));
+        }
+    }
+    PackRgbx<Layout>(out + Layout::kBytes * i, rgbx + 4 * i, pixels - i);
+}
+
+template <typename Layout> constexpr Loop kPackRgbxBase = PackRgbxSse2<Layout>;
+
+#else
+
+template <typename Layout> constexpr Loop kPackRgbxBase = PackRgbx<Layout>;
+
+#endif
+
 template <typename Layout> KEL_ROW_BODY void PackGray(Byte* out, const Byte* gray, std::size_t pixels)
 {
     for (std::size_t i = 0; i < pixels; ++i)
@@ -90,12 +146,12 @@ void KelPackRgbRow565(Byte* out, const Byte* rgb, std::size_t pixels)
 
 void KelPackRgbxRow332(Byte* out, const Byte* rgbx, std::size_t pixels)
 {
-    Run<PackRgbx<Rgb332>>(out, rgbx, pixels);
+    RunOwnBase<kPackRgbxBase<Rgb332>, PackRgbx<Rgb332>>(out, rgbx, pixels);
 }
 
 void KelPackRgbxRow555(Byte* out, const Byte* rgbx, std::size_t pixels)
 {
-    Run<PackRgbx<Rgb555>>(out, rgbx, pixels);
+    RunOwnBase<kPackRgbxBase<Rgb555>, PackRgbx<Rgb555>>(out, rgbx, pixels);
 }
 
 void KelPackRgbxRow555At332(Byte* out, const Byte* rgbx, std::size_t pixels)
@@ -105,7 +161,7 @@ void KelPackRgbxRow555At332(Byte* out, const Byte* rgbx, std::size_t pixels)
 
 void KelPackRgbxRow565(Byte* out, const Byte* rgbx, std::size_t pixels)
 {
-    Run<PackRgbx<Rgb565>>(out, rgbx, pixels);
+    RunOwnBase<kPackRgbxBase<Rgb565>, PackRgbx<Rgb565>>(out, rgbx, pixels);
 }
 
 void KelPackGrayRow332(Byte* out, const Byte* gray, std::size_t pixels)

@@ -64,6 +64,13 @@ template <Loop Body> inline void Run(Byte* out, const Byte* in, std::size_t n)
     kBuilds<Body>[static_cast<int>(KelCurrentCodecPath())](out, in, n);
 }
 
+// Body's builds, with Base (a loop written for the base set) in place of the base set's build.
+template <Loop Base, Loop Body> inline void RunOwnBase(Byte* out, const Byte* in, std::size_t n)
+{
+    const KelCodecPath path = KelCurrentCodecPath();
+    (path == KelCodecPath::kBase ? Base : kBuilds<Body>[static_cast<int>(path)])(out, in, n);
+}
+
 template <Loop Body> inline void RunNarrow(Byte* out, const Byte* in, std::size_t n)
 {
     kNarrowBuilds<Body>[static_cast<int>(KelCurrentCodecPath())](out, in, n);
