@@ -3,8 +3,10 @@
 // samples: libpng rows without transformations into a buffer kept across iterations (as the front end's
 // output is), libjpeg with the same fast IDCT to RGB or grey into a buffer allocated per decode (as the
 // front end allocates its output). Counters: "ratio_plain" = front end / plain decode, "ratio_memcpy" =
-// front end / a copy of the output's size. The benchmark argument is the pixel format.
+// front end / a copy of the output's size. The benchmark argument is the pixel format; the name tells
+// the row loops' path (KelCodecPath.h), each path the processor runs measured in the same run.
 
+#include "graphics/codec/KelCodecPath.h"
 #include "graphics/codec/KelJpegDecoder.h"
 #include "graphics/codec/KelPixelFormat.h"
 #include "graphics/codec/KelPngDecoder.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -181,8 +184,9 @@ Clock::duration TimeCopy(const std::uint8_t* from, Bytes& to)
     });
 }
 
-void PngDecode(benchmark::State& state, int colorType)
+void PngDecode(benchmark::State& state, int colorType, KelCodecPath path)
 {
+    KelUseCodecPath(path);
     const int format = static_cast<int>(state.range(0));
     const TestPng image = PngOf(colorType);
     const Bytes file = EncodePng(image);
@@ -210,8 +214,9 @@ void PngDecode(benchmark::State& state, int colorType)
     Report(state, t);
 }
 
-void JpegDecode(benchmark::State& state, int components)
+void JpegDecode(benchmark::State& state, int components, KelCodecPath path)
 {
+    KelUseCodecPath(path);
     const int format = static_cast<int>(state.range(0));
     const Bytes file = EncodeJpeg(JpegOf(components));
     Bytes copy(kPixels * static_cast<std::size_t>(KelPixelFormatBytes(format)));
@@ -231,29 +236,38 @@ void JpegDecode(benchmark::State& state, int components)
     Report(state, t);
 }
 
-void PngFormats(benchmark::internal::Benchmark* b)
+const int kPngFormats[] = {kKelPixelRgb332, kKelPixelRgb555, kKelPixelRgb565, kKelPixelRgb888};
+const int kJpegFormats[] = {kKelPixelRgb332, kKelPixelRgb555, kKelPixelRgb565};
+
+template <typename Run, typename Formats>
+void Register(const std::string& name, Run run, const Formats& formats, int kind, KelCodecPath path)
 {
-    b->ArgName("format")
-        ->Arg(kKelPixelRgb332)
-        ->Arg(kKelPixelRgb555)
-        ->Arg(kKelPixelRgb565)
-        ->Arg(kKelPixelRgb888);
+    auto* b = benchmark::RegisterBenchmark((name + "/" + KelCodecPathName(path)).c_str(), run, kind, path);
+    b->ArgName("format");
+    for (int format : formats)
+        b->Arg(format);
     b->Unit(benchmark::kMillisecond);
 }
-
-void JpegFormats(benchmark::internal::Benchmark* b)
-{
-    b->ArgName("format")->Arg(kKelPixelRgb332)->Arg(kKelPixelRgb555)->Arg(kKelPixelRgb565);
-    b->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK_CAPTURE(PngDecode, rgb, PNG_COLOR_TYPE_RGB)->Apply(PngFormats);
-BENCHMARK_CAPTURE(PngDecode, palette, PNG_COLOR_TYPE_PALETTE)->Apply(PngFormats);
-BENCHMARK_CAPTURE(PngDecode, gray_alpha, PNG_COLOR_TYPE_GRAY_ALPHA)->Apply(PngFormats);
-BENCHMARK_CAPTURE(PngDecode, rgba, PNG_COLOR_TYPE_RGB_ALPHA)->Apply(PngFormats);
-BENCHMARK_CAPTURE(JpegDecode, rgb, 3)->Apply(JpegFormats);
-BENCHMARK_CAPTURE(JpegDecode, gray, 1)->Apply(JpegFormats);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (int p = 0; p < kKelCodecPathCount; ++p) {
+        const auto path = static_cast<KelCodecPath>(p);
+        if (!KelCodecPathRuns(path))
+            continue;
+        Register("PngDecode/rgb", PngDecode, kPngFormats, PNG_COLOR_TYPE_RGB, path);
+        Register("PngDecode/palette", PngDecode, kPngFormats, PNG_COLOR_TYPE_PALETTE, path);
+        Register("PngDecode/gray_alpha", PngDecode, kPngFormats, PNG_COLOR_TYPE_GRAY_ALPHA, path);
+        Register("PngDecode/rgba", PngDecode, kPngFormats, PNG_COLOR_TYPE_RGB_ALPHA, path);
+        Register("JpegDecode/rgb", JpegDecode, kJpegFormats, 3, path);
+        Register("JpegDecode/gray", JpegDecode, kJpegFormats, 1, path);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

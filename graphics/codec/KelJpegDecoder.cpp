@@ -26,6 +26,11 @@ constexpr int kMaxScans = 500;
 // Rows asked of libjpeg per call: with one, its upsampling of vertically subsampled colour takes a slower
 // path (measured about 7% of a 4:2:0 decode).
 constexpr JDIMENSION kRowsPerRead = 2;
+// The library's vector colour conversion writes rows that start on a vector boundary with stores that
+// bypass the cache, which suits a caller that keeps its rows but makes the packing wait on memory for
+// every row it reads back (a third of a colour decode's time). Rows 4 bytes off the boundary are written
+// through the cache.
+constexpr JDIMENSION kRowOffset = 4;
 
 struct SourceState {
     const std::uint8_t* data;
@@ -40,10 +45,12 @@ struct OutputRecord {
     bool owned;           // false: the caller's pixels, size is their capacity
 };
 
-// The row packers of one pixel format, for grey rows and for RGB rows.
+// The row packers of one pixel format, for grey rows and for colour rows. Colour comes from the library
+// as R, G, B and a spare byte: the same samples as its R, G, B rows, and a pixel a 32-bit lane for the
+// packing loops, which three-byte pixels would need byte shuffles for.
 struct FormatPackers {
     KelRowPacker gray;
-    KelRowPacker rgb;
+    KelRowPacker rgbx;
 };
 
 struct ErrorManager {
@@ -69,6 +76,7 @@ struct DecodeJob {
     int width;
     int height;
     int rowKind;
+    std::size_t rowSamples; // per pixel
     const std::atomic<std::int32_t>* abort;
     jpeg_decompress_struct cinfo;
     ErrorManager error;
@@ -186,7 +194,7 @@ std::size_t SinkRow(DecodeJob* job, const JSAMPLE* row, std::size_t count)
 {
     OutputRecord* out = &job->output;
     const std::size_t bytes = static_cast<std::size_t>(KelPixelFormatBytes(job->pixelFormat));
-    const std::size_t perPixel = job->rowKind == KelJpegDecoder::kRowGray ? 1 : 3;
+    const std::size_t perPixel = job->rowSamples;
     const std::size_t pixels = std::min(count / perPixel, out->size / bytes - out->position);
     job->packer(out->buffer + out->position * bytes, row, pixels);
     out->position += pixels;
@@ -219,12 +227,15 @@ int RunDecoder(DecodeJob* job)
         job->rowKind = KelJpegDecoder::kRowOther;
     if (job->rowKind == KelJpegDecoder::kRowOther)
         ERREXIT(cinfo, JERR_CONVERSION_NOTIMPL);
-    job->packer = job->rowKind == KelJpegDecoder::kRowGray ? job->packers.gray : job->packers.rgb;
+    if (job->rowKind == KelJpegDecoder::kRowRgb)
+        cinfo->out_color_space = JCS_EXT_RGBX;
+    job->packer = job->rowKind == KelJpegDecoder::kRowGray ? job->packers.gray : job->packers.rgbx;
     // Checked before the decompressor allocates its own buffers for the picture.
     if (!KelImageSizeAllowed(cinfo->image_width, cinfo->image_height))
         ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, kKelMaxImageSide);
 
     jpeg_start_decompress(cinfo);
+    job->rowSamples = static_cast<std::size_t>(cinfo->output_components);
     job->width = static_cast<int>(cinfo->output_width);
     job->height = static_cast<int>(cinfo->output_height);
     const std::size_t pixels = std::size_t{cinfo->output_width} * cinfo->output_height;
@@ -237,7 +248,9 @@ int RunDecoder(DecodeJob* job)
     }
     const JDIMENSION rowBytes = cinfo->output_width * static_cast<JDIMENSION>(cinfo->output_components);
     JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                  rowBytes, kRowsPerRead);
+                                                  rowBytes + kRowOffset, kRowsPerRead);
+    for (JDIMENSION i = 0; i < kRowsPerRead; ++i)
+        rows[i] += kRowOffset;
     while (cinfo->output_scanline < cinfo->output_height) {
         if (job->abort != nullptr && job->abort->load(std::memory_order_relaxed) == 1) {
             jpeg_destroy_decompress(cinfo);
@@ -262,13 +275,13 @@ int KelJpegDecoder::Decode(int pixelFormat, const std::uint8_t* data, std::size_
     FormatPackers packers{};
     switch (pixelFormat) {
     case kKelPixelRgb332:
-        packers = {KelPackGrayRow332, KelPackRgbRow332};
+        packers = {KelPackGrayRow332, KelPackRgbxRow332};
         break;
     case kKelPixelRgb555:
-        packers = {KelPackGrayRow555, KelPackRgbRow555};
+        packers = {KelPackGrayRow555, KelPackRgbxRow555};
         break;
     case kKelPixelRgb565:
-        packers = {KelPackGrayRow565, KelPackRgbRow565};
+        packers = {KelPackGrayRow565, KelPackRgbxRow565};
         break;
     default:
         return -1;

@@ -1,5 +1,8 @@
 #include "graphics/codec/KelPixelLookup.h"
 
+#include "graphics/codec/KelCodecPath.h"
+
+#include <bit>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -18,6 +21,28 @@ void LookupEach(Byte* out, const Byte* indices, const KelPixelTable& table, std:
     const Byte* entries = table.entries;
     for (std::size_t i = 0; i < pixels; ++i)
         std::memcpy(out + Bytes * i, entries + Bytes * indices[i], Bytes);
+}
+
+// One load brings eight indices and each pixel is one move: the loop is bound by its table reads. A
+// three-byte pixel moves as four bytes, the fourth overwritten by the next pixel, so the last pixel of the
+// row is left to the exact copy. Byte shuffles over the table (sixteen a vector) or gathers measured no
+// faster than this on AVX2, and gathers are much slower on processors that mitigate their data leak.
+template <std::size_t Bytes>
+void LookupWords(Byte* out, const Byte* indices, const KelPixelTable& table, std::size_t pixels)
+{
+    constexpr std::size_t kMove = Bytes == 3 ? 4 : Bytes;
+    const Byte* entries = table.entries;
+    std::size_t i = 0;
+    for (; i + 9 <= pixels; i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, indices + i, 8);
+        for (std::size_t j = 0; j < 8; ++j) {
+            const std::size_t shift = std::endian::native == std::endian::little ? 8 * j : 56 - 8 * j;
+            const std::size_t index = (eight >> shift) & 0xFF;
+            std::memcpy(out + Bytes * (i + j), entries + Bytes * index, kMove);
+        }
+    }
+    LookupEach<Bytes>(out + Bytes * i, indices + i, table, pixels - i);
 }
 
 #ifdef KEL_LOOKUP_VBMI
@@ -101,14 +126,18 @@ struct Lookups {
     Lookup byBytes[3];
 };
 
-Lookups ChooseLookups()
-{
+constexpr Lookups kWordLookups = {{LookupWords<1>, LookupWords<2>, LookupWords<3>}};
+
+// By path: base, AVX2, AVX-512.
+constexpr Lookups kLookups[kKelCodecPathCount] = {
+    kWordLookups,
+    kWordLookups,
 #ifdef KEL_LOOKUP_VBMI
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
-        return {{LookupVbmi<1>, LookupVbmi<2>, LookupVbmi<3>}};
+    {{LookupVbmi<1>, LookupVbmi<2>, LookupVbmi<3>}},
+#else
+    kWordLookups,
 #endif
-    return {{LookupEach<1>, LookupEach<2>, LookupEach<3>}};
-}
+};
 
 } // namespace
 
@@ -124,7 +153,7 @@ void KelFinishPixelTable(KelPixelTable* table, std::size_t bytes)
 void KelLookupRow(std::uint8_t* out, const std::uint8_t* indices, const KelPixelTable& table,
                   std::size_t pixels)
 {
-    static const Lookups kLookups = ChooseLookups();
     if (table.bytes >= 1 && table.bytes <= 3)
-        kLookups.byBytes[table.bytes - 1](out, indices, table, pixels);
+        kLookups[static_cast<int>(KelCurrentCodecPath())].byBytes[table.bytes - 1](out, indices, table,
+                                                                                   pixels);
 }

@@ -1,57 +1,17 @@
 #include "graphics/codec/KelPixelRows.h"
 
 #include "graphics/codec/KelPixelFormat.h"
-#include "graphics/codec/KelPixelLookup.h"
+#include "graphics/codec/KelRowLoops.h"
 
-#include <cstring>
+#include <type_traits>
 
-// Every loop body is inlined into builds for AVX-512 with byte permutes, for AVX2 and for the base
-// instruction set, and the first call picks the build the processor can run: the base x86-64 set has no
-// byte shuffle, so loops over three-byte pixels only vectorise in the other two. A body that were called
-// instead of inlined would run in the base set.
-#define KEL_ROW_BODY inline __attribute__((always_inline))
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-using Byte = std::uint8_t;
-using Loop = void (*)(Byte*, const Byte*, std::size_t);
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-
-template <Loop Body>
-__attribute__((target("avx512bw,avx512vbmi"))) void OnAvx512(Byte* out, const Byte* in, std::size_t n)
-{
-    Body(out, in, n);
-}
-
-template <Loop Body> __attribute__((target("avx2"))) void OnAvx2(Byte* out, const Byte* in, std::size_t n)
-{
-    Body(out, in, n);
-}
-
-template <Loop Body> Loop PickBuild()
-{
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
-        return OnAvx512<Body>;
-    if (__builtin_cpu_supports("avx2"))
-        return OnAvx2<Body>;
-    return Body;
-}
-
-#else
-
-template <Loop Body> Loop PickBuild()
-{
-    return Body;
-}
-
-#endif
-
-template <Loop Body> void Run(Byte* out, const Byte* in, std::size_t n)
-{
-    static const Loop kBuild = PickBuild<Body>();
-    kBuild(out, in, n);
-}
+using namespace kel_rows;
 
 struct Rgb332 {
     KEL_ROW_BODY static void Store(Byte* at, std::uint32_t r, std::uint32_t g, std::uint32_t b)
@@ -96,81 +56,69 @@ template <typename Layout> KEL_ROW_BODY void PackRgb(Byte* out, const Byte* rgb,
     }
 }
 
+// Each pixel one 32-bit lane: the loop vectorises without byte shuffles, in the base set too.
+template <typename Layout> KEL_ROW_BODY void PackRgbx(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t v = Load32(rgbx + 4 * i);
+        Layout::Store(out + Layout::kBytes * i, Channel<0>(v), Channel<1>(v), Channel<2>(v));
+    }
+}
+
+#if defined(__SSE2__)
+
+// The base x86-64 set has no pack from 32-bit lanes without saturation, so the compiler narrows the lanes
+// of PackRgbx with chains of unpacks. Signed saturating packs are exact on values in their range: format 8
+// and 15 pixels are, 16 pixels (up to 0xFFFF) are moved into it and back. R, G, B are bytes 0, 1, 2 of
+// each lane: the processor is little-endian.
+template <typename Layout> KEL_ROW_BODY __m128i PixelLanes(__m128i v)
+{
+    const auto field = [v](int right, int mask) {
+        return _mm_and_si128(right >= 0 ? _mm_srli_epi32(v, right) : _mm_slli_epi32(v, -right),
+                             _mm_set1_epi32(mask));
+    };
+    if constexpr (std::is_same_v<Layout, Rgb332>)
+        return _mm_or_si128(_mm_or_si128(field(0, 0xE0), field(11, 0x1C)), field(22, 0x03));
+    else if constexpr (std::is_same_v<Layout, Rgb555>)
+        return _mm_or_si128(_mm_or_si128(field(-7, 0x7C00), field(6, 0x3E0)), field(19, 0x1F));
+    else
+        return _mm_sub_epi32(_mm_or_si128(_mm_or_si128(field(-8, 0xF800), field(5, 0x7E0)), field(19, 0x1F)),
+                             _mm_set1_epi32(0x8000));
+}
+
+template <typename Layout> void PackRgbxSse2(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    const auto lanes = [rgbx](std::size_t at) {
+        return PixelLanes<Layout>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgbx + 4 * at)));
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= pixels; i += 16) {
+        const __m128i first = _mm_packs_epi32(lanes(i), lanes(i + 4));
+        const __m128i second = _mm_packs_epi32(lanes(i + 8), lanes(i + 12));
+        Byte* to = out + Layout::kBytes * i;
+        if constexpr (std::is_same_v<Layout, Rgb332>) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(first, second));
+        } else {
+            const __m128i back = _mm_set1_epi16(std::is_same_v<Layout, Rgb565> ? -0x8000 : 0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_xor_si128(first, back));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_xor_si128(second, back));
+        }
+    }
+    PackRgbx<Layout>(out + Layout::kBytes * i, rgbx + 4 * i, pixels - i);
+}
+
+template <typename Layout> constexpr Loop kPackRgbxBase = PackRgbxSse2<Layout>;
+
+#else
+
+template <typename Layout> constexpr Loop kPackRgbxBase = PackRgbx<Layout>;
+
+#endif
+
 template <typename Layout> KEL_ROW_BODY void PackGray(Byte* out, const Byte* gray, std::size_t pixels)
 {
     for (std::size_t i = 0; i < pixels; ++i)
         Layout::Store(out + Layout::kBytes * i, gray[i], gray[i], gray[i]);
-}
-
-KEL_ROW_BODY std::uint16_t Load16(const Byte* at)
-{
-    std::uint16_t v = 0;
-    std::memcpy(&v, at, 2);
-    return v;
-}
-
-constexpr std::uint32_t Widen3(std::uint32_t x)
-{
-    return (x << 5) | (x << 2) | (x >> 1);
-}
-
-constexpr std::uint32_t Widen5(std::uint32_t x)
-{
-    return (x << 3) | (x >> 2);
-}
-
-constexpr std::uint32_t Widen6(std::uint32_t x)
-{
-    return (x << 2) | (x >> 4);
-}
-
-KEL_ROW_BODY void Put(Byte* p, std::uint32_t r, std::uint32_t g, std::uint32_t b)
-{
-    p[0] = static_cast<Byte>(r);
-    p[1] = static_cast<Byte>(g);
-    p[2] = static_cast<Byte>(b);
-}
-
-// (sample x alpha + background x (255 - alpha)) / 255 never exceeds 255 x 255, so 16-bit arithmetic is
-// exact and lets the loop use 16-bit lanes.
-KEL_ROW_BODY Byte Mix(std::uint16_t sample, std::uint16_t alpha, std::uint16_t background)
-{
-    const auto sum = static_cast<std::uint16_t>(sample * alpha + background * (255 - alpha));
-    return static_cast<Byte>(sum / 255);
-}
-
-// Channels samples per pixel (2 grey and alpha, 4 R, G, B and alpha) of Step bytes each.
-template <std::size_t Channels, std::size_t Step>
-KEL_ROW_BODY void Composite(Byte* rgb, const Byte* samples, std::size_t pixels)
-{
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const Byte* s = samples + Channels * Step * i;
-        Byte* p = rgb + 3 * i;
-        const std::uint16_t alpha = s[(Channels - 1) * Step];
-        if constexpr (Channels == 2) {
-            Put(p, Mix(s[0], alpha, p[0]), Mix(s[0], alpha, p[1]), Mix(s[0], alpha, p[2]));
-        } else {
-            Put(p, Mix(s[0], alpha, p[0]), Mix(s[Step], alpha, p[1]), Mix(s[2 * Step], alpha, p[2]));
-        }
-    }
-}
-
-KEL_ROW_BODY void Unpack555(Byte* rgb, const Byte* in, std::size_t pixels)
-{
-    for (std::size_t i = 0; i < pixels; ++i) {
-        // Bit 15 cleared before the shifts rather than masked after: the same fields, in the form the
-        // vectoriser turns into permutes instead of byte-by-byte stores.
-        const std::uint32_t v = Load16(in + 2 * i) & 0x7FFF;
-        Put(rgb + 3 * i, Widen5(v >> 10), Widen5((v >> 5) & 31), Widen5(v & 31));
-    }
-}
-
-KEL_ROW_BODY void Unpack565(Byte* rgb, const Byte* in, std::size_t pixels)
-{
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const std::uint32_t v = Load16(in + 2 * i);
-        Put(rgb + 3 * i, Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
-    }
 }
 
 KEL_ROW_BODY void TakeHighBytes(Byte* out, const Byte* samples, std::size_t count)
@@ -179,35 +127,11 @@ KEL_ROW_BODY void TakeHighBytes(Byte* out, const Byte* samples, std::size_t coun
         out[i] = samples[2 * i];
 }
 
-// Format 8 has only 256 pixels: unpacking is a table lookup (and vectors spreading one byte into three
-// are slow without byte permutes).
-constexpr KelPixelTable MakeRgb332Colours()
-{
-    KelPixelTable t{};
-    t.bytes = 3;
-    for (std::uint32_t v = 0; v < 256; ++v) {
-        const Byte rgb[3] = {static_cast<Byte>(Widen3(v >> 5)), static_cast<Byte>(Widen3((v >> 2) & 7)),
-                             static_cast<Byte>((v & 3) * 0x55u)};
-        for (int k = 0; k < 3; ++k) {
-            t.entries[3 * v + k] = rgb[k];
-            t.planes[k][v] = rgb[k];
-        }
-    }
-    return t;
-}
-
-constexpr KelPixelTable kRgb332Colours = MakeRgb332Colours();
-
 } // namespace
 
 void KelPackRgbRow332(Byte* out, const Byte* rgb, std::size_t pixels)
 {
     Run<PackRgb<Rgb332>>(out, rgb, pixels);
-}
-
-void KelPackRgbRow555(Byte* out, const Byte* rgb, std::size_t pixels)
-{
-    Run<PackRgb<Rgb555>>(out, rgb, pixels);
 }
 
 void KelPackRgbRow555At332(Byte* out, const Byte* rgb, std::size_t pixels)
@@ -218,6 +142,26 @@ void KelPackRgbRow555At332(Byte* out, const Byte* rgb, std::size_t pixels)
 void KelPackRgbRow565(Byte* out, const Byte* rgb, std::size_t pixels)
 {
     Run<PackRgb<Rgb565>>(out, rgb, pixels);
+}
+
+void KelPackRgbxRow332(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    RunOwnBase<kPackRgbxBase<Rgb332>, PackRgbx<Rgb332>>(out, rgbx, pixels);
+}
+
+void KelPackRgbxRow555(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    RunOwnBase<kPackRgbxBase<Rgb555>, PackRgbx<Rgb555>>(out, rgbx, pixels);
+}
+
+void KelPackRgbxRow555At332(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    Run<PackRgbx<Rgb555At332>>(out, rgbx, pixels);
+}
+
+void KelPackRgbxRow565(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    RunOwnBase<kPackRgbxBase<Rgb565>, PackRgbx<Rgb565>>(out, rgbx, pixels);
 }
 
 void KelPackGrayRow332(Byte* out, const Byte* gray, std::size_t pixels)
@@ -233,41 +177,6 @@ void KelPackGrayRow555(Byte* out, const Byte* gray, std::size_t pixels)
 void KelPackGrayRow565(Byte* out, const Byte* gray, std::size_t pixels)
 {
     Run<PackGray<Rgb565>>(out, gray, pixels);
-}
-
-void KelUnpackRow332(Byte* rgb, const Byte* in, std::size_t pixels)
-{
-    KelLookupRow(rgb, in, kRgb332Colours, pixels);
-}
-
-void KelUnpackRow555(Byte* rgb, const Byte* in, std::size_t pixels)
-{
-    Run<Unpack555>(rgb, in, pixels);
-}
-
-void KelUnpackRow565(Byte* rgb, const Byte* in, std::size_t pixels)
-{
-    Run<Unpack565>(rgb, in, pixels);
-}
-
-void KelCompositeGrayAlphaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
-{
-    Run<Composite<2, 1>>(rgb, samples, pixels);
-}
-
-void KelCompositeGrayAlphaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
-{
-    Run<Composite<2, 2>>(rgb, samples, pixels);
-}
-
-void KelCompositeRgbaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
-{
-    Run<Composite<4, 1>>(rgb, samples, pixels);
-}
-
-void KelCompositeRgbaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
-{
-    Run<Composite<4, 2>>(rgb, samples, pixels);
 }
 
 void KelTakeHighBytes(Byte* out, const Byte* samples, std::size_t count)

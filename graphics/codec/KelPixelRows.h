@@ -8,31 +8,23 @@
 
 using KelRowPacker = void (*)(std::uint8_t* out, const std::uint8_t* samples, std::size_t pixels);
 
-// R, G, B rows into formats 8, 15 (full 5-bit precision), 15 at 3-3-2 precision (the fields repeat the
-// top bits as KelRgb332ToRgb555 does) and 16.
+// R, G, B rows into formats 8, 15 at 3-3-2 precision (the fields repeat the top bits as
+// KelRgb332ToRgb555 does) and 16.
 void KelPackRgbRow332(std::uint8_t* out, const std::uint8_t* rgb, std::size_t pixels);
-void KelPackRgbRow555(std::uint8_t* out, const std::uint8_t* rgb, std::size_t pixels);
 void KelPackRgbRow555At332(std::uint8_t* out, const std::uint8_t* rgb, std::size_t pixels);
 void KelPackRgbRow565(std::uint8_t* out, const std::uint8_t* rgb, std::size_t pixels);
+
+// Rows of four bytes R, G, B and one unused per pixel (rgbx) into formats 8, 15 (full 5-bit precision),
+// 15 at 3-3-2 precision and 16.
+void KelPackRgbxRow332(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
+void KelPackRgbxRow555(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
+void KelPackRgbxRow555At332(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
+void KelPackRgbxRow565(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
 
 // Grey rows (one sample for all three channels) into formats 8, 15 and 16.
 void KelPackGrayRow332(std::uint8_t* out, const std::uint8_t* gray, std::size_t pixels);
 void KelPackGrayRow555(std::uint8_t* out, const std::uint8_t* gray, std::size_t pixels);
 void KelPackGrayRow565(std::uint8_t* out, const std::uint8_t* gray, std::size_t pixels);
-
-// Pixels of formats 8, 15 and 16 back into R, G, B, each field widened to 8 bits by repeating its top
-// bits (blue of format 8 by x 0x55).
-void KelUnpackRow332(std::uint8_t* rgb, const std::uint8_t* in, std::size_t pixels);
-void KelUnpackRow555(std::uint8_t* rgb, const std::uint8_t* in, std::size_t pixels);
-void KelUnpackRow565(std::uint8_t* rgb, const std::uint8_t* in, std::size_t pixels);
-
-// Composites PNG samples with alpha over the R, G, B row in place: per channel (sample x alpha +
-// background x (255 - alpha)) / 255, truncating. The 16-bit layouts use the high (first) byte of each
-// sample.
-void KelCompositeGrayAlphaRow8(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeGrayAlphaRow16(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeRgbaRow8(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
-void KelCompositeRgbaRow16(std::uint8_t* rgb, const std::uint8_t* samples, std::size_t pixels);
 
 // out[i] = samples[2 i]: the high bytes of big-endian 16-bit samples.
 void KelTakeHighBytes(std::uint8_t* out, const std::uint8_t* samples, std::size_t count);

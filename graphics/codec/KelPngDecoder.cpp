@@ -35,7 +35,7 @@ struct PngJob {
     std::uint8_t palette[256 * 3];
     int paletteSize;
     std::uint8_t* row;
-    std::uint8_t* scratch; // width x 3 bytes for the row plan
+    std::uint8_t* scratch; // width x 4 bytes for the row plan
     KelPngRowPlan plan;
     const std::atomic<std::int32_t>* abort;
     bool aborted;
@@ -113,7 +113,7 @@ int RunReader(PngJob* job)
             }
         }
         job->row = static_cast<std::uint8_t*>(std::malloc(png_get_rowbytes(png, info)));
-        job->scratch = static_cast<std::uint8_t*>(std::malloc(std::size_t{job->width} * 3));
+        job->scratch = static_cast<std::uint8_t*>(std::malloc(std::size_t{job->width} * 4));
         if (job->row == nullptr || job->scratch == nullptr)
             png_error(png, "out of memory");
         if (!KelMakePngRowPlan(&job->plan, job->colorType, job->bitDepth, job->pixelFormat, job->palette,

@@ -51,14 +51,13 @@ void ConvertAlpha(const KelPngRowPlan& plan, const Byte* row, Byte* out)
 {
     const std::size_t width = plan.width;
     // In format 24 the output row is already the background as R, G, B.
-    Byte* rgb = out;
-    if (plan.unpack != nullptr) {
-        rgb = plan.scratch;
-        plan.unpack(rgb, out, width);
+    if (plan.unpack == nullptr) {
+        plan.composite(out, row, width);
+        return;
     }
-    plan.composite(rgb, row, width);
-    if (plan.pack != nullptr)
-        plan.pack(out, rgb, width);
+    plan.unpack(plan.scratch, out, width);
+    plan.composite(plan.scratch, row, width);
+    plan.packBlended(out, plan.scratch, width);
 }
 
 // The grey value of each sample; values past the depth's range cannot occur and stay black.
@@ -88,25 +87,28 @@ struct Route {
     int bitDepth;
     Convert convert;
     KelRowPacker spread;
-    KelRowPacker composite;
+    KelRowPacker composite;     // over R, G, B
+    KelRowPacker compositeRgbx; // over R, G, B and a spare byte
 };
 
 constexpr Route kRoutes[] = {
-    {PNG_COLOR_TYPE_GRAY, 1, ConvertIndexed, SpreadPacked<1>, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 2, ConvertIndexed, SpreadPacked<2>, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 4, ConvertIndexed, SpreadPacked<4>, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 8, ConvertIndexed, nullptr, nullptr},
-    {PNG_COLOR_TYPE_GRAY, 16, ConvertIndexed, KelTakeHighBytes, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 1, ConvertIndexed, SpreadPacked<1>, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 2, ConvertIndexed, SpreadPacked<2>, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 4, ConvertIndexed, SpreadPacked<4>, nullptr},
-    {PNG_COLOR_TYPE_PALETTE, 8, ConvertIndexed, nullptr, nullptr},
-    {PNG_COLOR_TYPE_RGB, 8, ConvertRgb, nullptr, nullptr},
-    {PNG_COLOR_TYPE_RGB, 16, ConvertRgb, KelTakeHighBytes, nullptr},
-    {PNG_COLOR_TYPE_GRAY_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow8},
-    {PNG_COLOR_TYPE_GRAY_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow16},
-    {PNG_COLOR_TYPE_RGB_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeRgbaRow8},
-    {PNG_COLOR_TYPE_RGB_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeRgbaRow16},
+    {PNG_COLOR_TYPE_GRAY, 1, ConvertIndexed, SpreadPacked<1>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 2, ConvertIndexed, SpreadPacked<2>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 4, ConvertIndexed, SpreadPacked<4>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 8, ConvertIndexed, nullptr, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY, 16, ConvertIndexed, KelTakeHighBytes, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 1, ConvertIndexed, SpreadPacked<1>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 2, ConvertIndexed, SpreadPacked<2>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 4, ConvertIndexed, SpreadPacked<4>, nullptr, nullptr},
+    {PNG_COLOR_TYPE_PALETTE, 8, ConvertIndexed, nullptr, nullptr, nullptr},
+    {PNG_COLOR_TYPE_RGB, 8, ConvertRgb, nullptr, nullptr, nullptr},
+    {PNG_COLOR_TYPE_RGB, 16, ConvertRgb, KelTakeHighBytes, nullptr, nullptr},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow8,
+     KelCompositeGrayAlphaRgbxRow8},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeGrayAlphaRow16,
+     KelCompositeGrayAlphaRgbxRow16},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 8, ConvertAlpha, nullptr, KelCompositeRgbaRow8, KelCompositeRgbaRgbxRow8},
+    {PNG_COLOR_TYPE_RGB_ALPHA, 16, ConvertAlpha, nullptr, KelCompositeRgbaRow16, KelCompositeRgbaRgbxRow16},
 };
 
 const Route* FindRoute(int colorType, int bitDepth)
@@ -128,15 +130,21 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
     switch (pixelFormat) {
     case kKelPixelRgb332:
         plan->pack = KelPackRgbRow332;
+        plan->packBlended = KelPackRgbxRow332;
         plan->unpack = KelUnpackRow332;
+        plan->unpackRgb = KelUnpackRgbRow332;
         break;
     case kKelPixelRgb555:
         plan->pack = KelPackRgbRow555At332;
+        plan->packBlended = KelPackRgbxRow555At332;
         plan->unpack = KelUnpackRow555;
+        plan->unpackRgb = KelUnpackRgbRow555;
         break;
     case kKelPixelRgb565:
         plan->pack = KelPackRgbRow565;
+        plan->packBlended = KelPackRgbxRow565;
         plan->unpack = KelUnpackRow565;
+        plan->unpackRgb = KelUnpackRgbRow565;
         break;
     case kKelPixelRgb888:
         break;
@@ -150,6 +158,14 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
     plan->convert = route->convert;
     plan->spread = route->spread;
     plan->composite = route->composite;
+    if (plan->unpack != nullptr) {
+        if (KelBlendFasterInRgbx()) {
+            plan->composite = route->compositeRgbx;
+        } else {
+            plan->unpack = plan->unpackRgb;
+            plan->packBlended = plan->pack;
+        }
+    }
     if (route->convert != ConvertIndexed)
         return true;
 

@@ -3,6 +3,7 @@
 // type, bit depth and output format, so that the rows run through loops of KelPixelRows.h. Plain data
 // only: the decoder keeps the plan in the record that its error longjmp leaves intact.
 
+#include "graphics/codec/KelBlendRows.h"
 #include "graphics/codec/KelPixelLookup.h"
 #include "graphics/codec/KelPixelRows.h"
 
@@ -11,12 +12,16 @@
 
 struct KelPngRowPlan {
     void (*convert)(const KelPngRowPlan& plan, const std::uint8_t* row, std::uint8_t* out);
-    KelRowPacker pack;   // R, G, B into the output format; null for format 24
-    KelRowPacker unpack; // the output format back into R, G, B; null for format 24
+    // Rows with alpha are blended in format 24's output row, or else in the scratch row: the output
+    // unpacked into R, G, B (three or four bytes a pixel, see KelBlendFasterInRgbx), blended, packed back.
+    KelRowPacker pack;        // R, G, B into the output format; null for format 24
+    KelRowPacker packBlended; // the blended scratch row into the output format
+    KelRowPacker unpack;      // the output format into the scratch row; null for format 24
+    KelRowPacker unpackRgb;   // the output format into R, G, B
     KelRowPacker composite;
     KelRowPacker spread; // samples of grey and palette rows into one byte each; null for depth 8
     std::size_t width;
-    std::uint8_t* scratch; // width x 3 bytes, owned by the caller
+    std::uint8_t* scratch; // width x 4 bytes, owned by the caller
     // Grey and palette rows: the output pixel of each sample value or palette index.
     KelPixelTable table;
 };

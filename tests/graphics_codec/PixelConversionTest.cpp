@@ -1,9 +1,10 @@
-// Every colour type, bit depth and pixel format through both front ends, compared byte for byte with a
-// pixel-at-a-time reference of the conversion rules. Widths around the vector lengths (32 and 64 pixels)
-// reach the bodies and the tails of the row loops.
+// Every colour type, bit depth and pixel format through both front ends, on every instruction-set path
+// the processor runs, compared byte for byte with a pixel-at-a-time reference of the conversion rules.
+// Widths around the vector lengths (8, 32 and 64 pixels) reach the bodies and the tails of the row loops.
 #include "TestImages.h"
 
 #include "core/KelColor.h"
+#include "graphics/codec/KelCodecPath.h"
 #include "graphics/codec/KelJpegDecoder.h"
 #include "graphics/codec/KelPixelFormat.h"
 #include "graphics/codec/KelPngDecoder.h"
@@ -14,12 +15,13 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kWidths[] = {1, 31, 33, 63, 64, 65, 130};
+constexpr int kWidths[] = {1, 2, 8, 9, 10, 31, 33, 63, 64, 65, 130};
 
 struct Rgb {
     unsigned r, g, b;
@@ -162,7 +164,18 @@ TestPng RandomPng(const PngKind& kind, int width, int height, std::mt19937& rand
     return png;
 }
 
-TEST(PixelConversion, PngMatchesThePixelAtATimeRules)
+// Runs a test's body once per path, each under its name, and leaves the fastest path in use.
+class PixelConversion : public testing::TestWithParam<KelCodecPath> {
+protected:
+    void SetUp() override
+    {
+        if (!KelUseCodecPath(GetParam()))
+            GTEST_SKIP() << "the processor cannot run this path";
+    }
+    void TearDown() override { KelUseCodecPath(KelFastestCodecPath()); }
+};
+
+TEST_P(PixelConversion, PngMatchesThePixelAtATimeRules)
 {
     const PngKind kinds[] = {
         {PNG_COLOR_TYPE_GRAY, 1, 0},       {PNG_COLOR_TYPE_GRAY, 2, 0},
@@ -209,7 +222,7 @@ TEST(PixelConversion, PngMatchesThePixelAtATimeRules)
     }
 }
 
-TEST(PixelConversion, JpegMatchesTheLibrarysSamplesPacked)
+TEST_P(PixelConversion, JpegMatchesTheLibrarysSamplesPacked)
 {
     const int formats[] = {kKelPixelRgb332, kKelPixelRgb555, kKelPixelRgb565};
     std::mt19937 random(7);
@@ -245,9 +258,14 @@ TEST(PixelConversion, JpegMatchesTheLibrarysSamplesPacked)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Paths, PixelConversion,
+                         testing::Values(KelCodecPath::kBase, KelCodecPath::kAvx2, KelCodecPath::kAvx512),
+                         [](const testing::TestParamInfo<KelCodecPath>& param) {
+                             return std::string(KelCodecPathName(param.param));
+                         });
 
 // The colour model widens its 3-3-2 colours exactly as PNG pictures are widened into 5-5-5.
-TEST(PixelConversion, ColourModelAgreesWithTheThreeThreeTwoWidening)
+TEST(PixelConversionModel, ColourModelAgreesWithTheThreeThreeTwoWidening)
 {
     for (int v = 0; v < 256; ++v)
         ASSERT_EQ(ColorToRgb555(Rgb332ToColor(static_cast<std::uint8_t>(v))),

@@ -1,0 +1,187 @@
+#include "graphics/codec/KelBlendRows.h"
+
+#include "graphics/codec/KelPixelLookup.h"
+#include "graphics/codec/KelRowLoops.h"
+
+namespace {
+
+using namespace kel_rows;
+
+// (sample x alpha + background x (255 - alpha)) / 255 never exceeds 255 x 255, so 16-bit arithmetic is
+// exact and lets the loop use 16-bit lanes.
+KEL_ROW_BODY Byte Mix(std::uint16_t sample, std::uint16_t alpha, std::uint16_t background)
+{
+    const auto sum = static_cast<std::uint16_t>(sample * alpha + background * (255 - alpha));
+    return static_cast<Byte>(sum / 255);
+}
+
+// Channels samples per pixel (2 grey and alpha, 4 R, G, B and alpha) of Step bytes each, over pixels of
+// PixelBytes bytes: 3 (R, G, B) or 4 (R, G, B and a spare byte). The spare byte is blended like the others,
+// with a sample of no meaning, so that every byte of the pixel takes the same steps and the loop stays one
+// vector lane per byte.
+template <std::size_t Channels, std::size_t Step, std::size_t PixelBytes>
+KEL_ROW_BODY void Composite(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const Byte* s = samples + Channels * Step * i;
+        Byte* p = rgb + PixelBytes * i;
+        const std::uint16_t alpha = s[(Channels - 1) * Step];
+        // Written out, not as a loop over the bytes: the vectoriser takes the innermost loop, and four
+        // iterations of one pixel make poor vectors.
+        p[0] = Mix(s[0], alpha, p[0]);
+        p[1] = Mix(s[Channels == 2 ? 0 : Step], alpha, p[1]);
+        p[2] = Mix(s[Channels == 2 ? 0 : 2 * Step], alpha, p[2]);
+        if constexpr (PixelBytes == 4)
+            p[3] = Mix(s[Channels == 2 ? 0 : 3 * Step], alpha, p[3]);
+    }
+}
+
+template <std::size_t PixelBytes>
+KEL_ROW_BODY void PutPixel(Byte* p, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    if constexpr (PixelBytes == 4)
+        PutRgbx(p, r, g, b);
+    else
+        Put(p, r, g, b);
+}
+
+template <std::size_t PixelBytes> KEL_ROW_BODY void Unpack555(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        // Bit 15 cleared before the shifts rather than masked after: the same fields, in the form the
+        // vectoriser turns into permutes instead of byte-by-byte stores.
+        const std::uint32_t v = Load16(in + 2 * i) & 0x7FFF;
+        PutPixel<PixelBytes>(rgb + PixelBytes * i, Widen5(v >> 10), Widen5((v >> 5) & 31), Widen5(v & 31));
+    }
+}
+
+template <std::size_t PixelBytes> KEL_ROW_BODY void Unpack565(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t v = Load16(in + 2 * i);
+        PutPixel<PixelBytes>(rgb + PixelBytes * i, Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31));
+    }
+}
+
+// Format 8 has only 256 pixels: unpacking is a table lookup, into three-byte pixels through
+// KelLookupRow (vectors spreading one byte into three are slow without byte permutes).
+constexpr std::uint32_t Rgb332Field(std::uint32_t v, int k)
+{
+    return k == 0 ? Widen3(v >> 5) : k == 1 ? Widen3((v >> 2) & 7) : (v & 3) * 0x55u;
+}
+
+constexpr KelPixelTable MakeRgb332Pixels()
+{
+    KelPixelTable t{};
+    t.bytes = 3;
+    for (std::uint32_t v = 0; v < 256; ++v)
+        for (int k = 0; k < 3; ++k) {
+            t.entries[3 * v + k] = static_cast<Byte>(Rgb332Field(v, k));
+            t.planes[k][v] = static_cast<Byte>(Rgb332Field(v, k));
+        }
+    return t;
+}
+
+constexpr KelPixelTable kRgb332Pixels = MakeRgb332Pixels();
+
+struct Rgbx {
+    Byte bytes[4];
+};
+
+struct Rgb332RgbxPixels {
+    Rgbx of[256];
+};
+
+constexpr Rgb332RgbxPixels MakeRgb332RgbxPixels()
+{
+    Rgb332RgbxPixels t{};
+    for (std::uint32_t v = 0; v < 256; ++v)
+        t.of[v] = {{static_cast<Byte>(Rgb332Field(v, 0)), static_cast<Byte>(Rgb332Field(v, 1)),
+                    static_cast<Byte>(Rgb332Field(v, 2)), 0}};
+    return t;
+}
+
+constexpr Rgb332RgbxPixels kRgb332RgbxPixels = MakeRgb332RgbxPixels();
+
+KEL_ROW_BODY void Unpack332Rgbx(Byte* rgbx, const Byte* in, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i)
+        std::memcpy(rgbx + 4 * i, kRgb332RgbxPixels.of[in[i]].bytes, 4);
+}
+
+} // namespace
+
+void KelUnpackRgbRow332(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    KelLookupRow(rgb, in, kRgb332Pixels, pixels);
+}
+
+void KelUnpackRgbRow555(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    Run<Unpack555<3>>(rgb, in, pixels);
+}
+
+void KelUnpackRgbRow565(Byte* rgb, const Byte* in, std::size_t pixels)
+{
+    Run<Unpack565<3>>(rgb, in, pixels);
+}
+
+void KelUnpackRow332(Byte* rgbx, const Byte* in, std::size_t pixels)
+{
+    Run<Unpack332Rgbx>(rgbx, in, pixels);
+}
+
+void KelUnpackRow555(Byte* rgbx, const Byte* in, std::size_t pixels)
+{
+    Run<Unpack555<4>>(rgbx, in, pixels);
+}
+
+void KelUnpackRow565(Byte* rgbx, const Byte* in, std::size_t pixels)
+{
+    Run<Unpack565<4>>(rgbx, in, pixels);
+}
+
+void KelCompositeGrayAlphaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    RunNarrow<Composite<2, 1, 3>>(rgb, samples, pixels);
+}
+
+void KelCompositeGrayAlphaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    RunNarrow<Composite<2, 2, 3>>(rgb, samples, pixels);
+}
+
+void KelCompositeRgbaRow8(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    RunNarrow<Composite<4, 1, 3>>(rgb, samples, pixels);
+}
+
+void KelCompositeRgbaRow16(Byte* rgb, const Byte* samples, std::size_t pixels)
+{
+    RunNarrow<Composite<4, 2, 3>>(rgb, samples, pixels);
+}
+
+bool KelBlendFasterInRgbx()
+{
+    return KelCurrentCodecPath() == KelCodecPath::kBase;
+}
+
+void KelCompositeGrayAlphaRgbxRow8(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<2, 1, 4>>(rgbx, samples, pixels);
+}
+
+void KelCompositeGrayAlphaRgbxRow16(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<2, 2, 4>>(rgbx, samples, pixels);
+}
+
+void KelCompositeRgbaRgbxRow8(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<4, 1, 4>>(rgbx, samples, pixels);
+}
+
+void KelCompositeRgbaRgbxRow16(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    Run<Composite<4, 2, 4>>(rgbx, samples, pixels);
+}
