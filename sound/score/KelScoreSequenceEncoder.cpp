@@ -101,6 +101,25 @@ private:
     std::uint8_t* m_end = nullptr;
 };
 
+// A 32-bit time divided by the time base with a multiply: for every 32-bit n, n / d is the high half of
+// n times ceil(2^64 / d). The hardware divide waits some 25 cycles, on a walk of 100,000 times.
+class TickDivider {
+public:
+    explicit TickDivider(std::uint32_t d) : m_one(d == 1), m_factor(UINT64_MAX / d + 1) {}
+
+    std::uint32_t Divide(std::uint32_t n) const
+    {
+        if (m_one) {
+            return n;
+        }
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(m_factor) * n) >> 64);
+    }
+
+private:
+    bool m_one;
+    std::uint64_t m_factor;
+};
+
 bool IsNoteOrXv(std::int32_t type)
 {
     return type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
@@ -167,17 +186,22 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
     std::int64_t position = 0;
     // The latest end in ms; the division into ticks comes once, after the walk (it keeps the order).
     std::uint64_t latestEndMs = 0;
-    // Events of one time share their tick, so each time is divided once.
-    std::uint32_t tickTime = 0;
-    std::int64_t tick = 0;
+    const TickDivider ticks(d);
     bool pending = m_startDelay != 0;
     const bool scalesVolume = m_formatType == 1 || m_formatType == 2;
     const ItemList& items = GetItems();
+    // The walk waits on memory, not work: the lines of an event some places ahead are fetched while this
+    // one is written.
+    constexpr int kPrefetchDistance = 8;
+    auto ahead = items.begin();
+    for (int i = 0; i < kPrefetchDistance && ahead != items.end(); ++i) {
+        ++ahead;
+    }
     for (auto it = items.begin(); it != items.end(); ++it) {
-        // The walk waits on memory, not work: the next event's lines are fetched while this one is written.
-        if (auto next = std::next(it); next != items.end()) {
-            __builtin_prefetch(*next);
-            __builtin_prefetch(reinterpret_cast<const char*>(*next) + 64);
+        if (ahead != items.end()) {
+            __builtin_prefetch(*ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(*ahead) + 64);
+            ++ahead;
         }
         const KelScoreEvent* event = KelAsScoreEvent(*it);
         if (event == nullptr) {
@@ -222,10 +246,7 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
             }
         }
         latestEndMs = std::max<std::uint64_t>(latestEndMs, t + length);
-        if (t != tickTime) {
-            tickTime = t;
-            tick = t / d;
-        }
+        const std::int64_t tick = ticks.Divide(t);
         if (!out.PutDelta(tick - position)) {
             return false;
         }

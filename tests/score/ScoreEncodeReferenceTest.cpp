@@ -1,8 +1,8 @@
 // The "Mtsq" bytes the encoder writes, against a plain encoding of the same items written here: generated
-// sequences of every status class in format types 1 to 3, with start delays, volume exclusives scaled by
-// the peak gain (with and without the preset form), XV events whose slots hold a script or none, wave
-// notes that take their audio item's length, a loop record and a minimum end. A refusal (a delta that is
-// negative or too large) must leave the old bytes in place.
+// sequences of every status class in format types 1 to 3 and every time base, with start delays, volume
+// exclusives scaled by the peak gain (with and without the preset form), XV events whose slots hold a
+// script or none, wave notes that take their audio item's length, a loop record and a minimum end. A
+// refusal (a delta that is negative or too large) must leave the old bytes in place.
 
 #include "ScoreGeneratedSequence.h"
 #include "ScoreTestSupport.h"
@@ -91,8 +91,15 @@ std::optional<Bytes> PlainEncoding(const KelScoreTrack& track, const KelDataRoot
         position = tick;
         Bytes bytes(event.GetBytes().begin(), event.GetBytes().end());
         if (format != 3 && event.IsVolumeExclusive()) {
-            bytes = {0xF0, 0x07, 0x43, 0x79, static_cast<std::uint8_t>(s.preset ? 0x06 : 0x07), 0x7F, 0x00,
-                     static_cast<std::uint8_t>(PlainScaledVolume(bytes[7], s.peakGain)), 0xF7};
+            bytes = {0xF0,
+                     0x07,
+                     0x43,
+                     0x79,
+                     static_cast<std::uint8_t>(s.preset ? 0x06 : 0x07),
+                     0x7F,
+                     0x00,
+                     static_cast<std::uint8_t>(PlainScaledVolume(bytes[7], s.peakGain)),
+                     0xF7};
         }
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
@@ -126,8 +133,8 @@ TEST(ScoreEncodeReference, BytesAreThoseOfThePlainEncoding)
         }
         for (int slot = 0; slot < KelAudioWaveTable::kSlotCount; slot += 1 + static_cast<int>(pick(3))) {
             const std::uint8_t wave[] = {static_cast<std::uint8_t>(pick(2) != 0 ? 0x81 : 0x01),
-                                         static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(256)),
-                                         0, 0};
+                                         static_cast<std::uint8_t>(pick(256)),
+                                         static_cast<std::uint8_t>(pick(256)), 0, 0};
             auto item = std::make_unique<KelAudioWave>();
             item->SetData(wave, sizeof wave);
             KelAudioWaveTableOf(root).SetAt(slot, std::move(item));
@@ -149,10 +156,14 @@ TEST(ScoreEncodeReference, BytesAreThoseOfThePlainEncoding)
         const Bytes waves = SubChunk("Mtsp", SubChunk("Mwav", {1, 2, 3, 4}));
         const int number = 5 + round % 3;
         int result = -1;
+        // Time bases of 1, 2, 4, 5, 10 and 20 ms.
+        const int codes[] = {0, 1, 2, 3, 16, 17};
+        const int code = codes[pick(6)];
         KelScoreTrack* track =
             s.waveLengths
-                ? AddScoreTrack(root, number, ScoreBody(format, {waves, SubChunk("Mtsq", stored)}), &result)
-                : AddScoreTrack(root, number, ScoreBody(format, {SubChunk("Mtsq", stored)}), &result);
+                ? AddScoreTrack(root, number, ScoreBody(format, {waves, SubChunk("Mtsq", stored)}, code),
+                                &result)
+                : AddScoreTrack(root, number, ScoreBody(format, {SubChunk("Mtsq", stored)}, code), &result);
         ASSERT_EQ(result, 0);
         s.d = static_cast<std::uint32_t>(track->GetDurationTimeBase());
         s.preset = KelDataAccessor(root).HasScoreSetupValue1Or2();
