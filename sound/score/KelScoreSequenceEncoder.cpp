@@ -2,6 +2,7 @@
 #include "sound/score/KelScoreTrack.h"
 
 #include "core/KelAccessGuard.h"
+#include "core/KelChunkStream.h"
 #include "core/KelDataRoot.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "sound/KelAudioWaveTable.h"
@@ -11,36 +12,46 @@
 #include "sound/KelXvEventTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <span>
 #include <stdexcept>
 
 namespace {
 
-// The encoded sequence behind room for the chunk header, written through a cursor. Room is asked for
-// before each event, so the walk does no bounds check per byte; every event's bytes up to 16 are copied
-// as one block of 16, which the slack behind the end takes.
+// The "Mtsq" chunk written in place through a cursor. Room is asked for before each event, so the walk
+// does no bounds check per byte; every event's bytes up to 16 are copied as one block of 16, which the
+// slack behind the end takes. The chunk is cut to what was written at the end.
 class SequenceWriter {
 public:
     static constexpr std::size_t kSlack = KelEventBytes::kInlineSize;
     // A delay mark (four groups and FF 00) and an event's delta.
     static constexpr std::size_t kMarksRoom = 10;
 
-    explicit SequenceWriter(std::size_t expected) { Grow(KelChunkStream::kHeaderSize + expected + kSlack); }
+    explicit SequenceWriter(std::size_t expected)
+    {
+        Grow(KelChunkStream::kHeaderSize + expected + kMarksRoom + kSlack);
+    }
 
-    std::size_t GetSize() const { return static_cast<std::size_t>(m_at - m_data.get()); }
-    // The chunk header's room first.
-    std::uint8_t* GetData() { return m_data.get(); }
+    std::size_t GetSize() const { return static_cast<std::size_t>(m_at - m_chunk.GetData()); }
+
+    // The chunk as written, header and size word filled in.
+    KelChunkStream Take()
+    {
+        m_chunk.Resize(static_cast<int>(GetSize()));
+        std::memcpy(m_chunk.GetData(), "Mtsq", 4);
+        m_chunk.UpdateSize();
+        return std::move(m_chunk);
+    }
 
     // Room for the marks and `count` bytes more.
     void Reserve(std::size_t count)
     {
         if (static_cast<std::size_t>(m_end - m_at) < count + kMarksRoom + kSlack) {
-            Grow(std::max(2 * static_cast<std::size_t>(m_end - m_data.get()),
+            Grow(std::max(2 * static_cast<std::size_t>(m_end - m_chunk.GetData()),
                           GetSize() + count + kMarksRoom + kSlack));
         }
     }
@@ -86,17 +97,16 @@ public:
 private:
     void Grow(std::size_t capacity)
     {
-        const std::size_t used = m_data ? GetSize() : KelChunkStream::kHeaderSize;
-        std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
-        if (m_data) {
-            std::memcpy(grown.get(), m_data.get(), used);
+        if (capacity > INT_MAX) {
+            throw kKelByteBufferNoMemory;
         }
-        m_data = std::move(grown);
-        m_at = m_data.get() + used;
-        m_end = m_data.get() + capacity;
+        const std::size_t used = m_at != nullptr ? GetSize() : KelChunkStream::kHeaderSize;
+        m_chunk.Resize(static_cast<int>(capacity));
+        m_at = m_chunk.GetData() + used;
+        m_end = m_chunk.GetData() + capacity;
     }
 
-    std::unique_ptr<std::uint8_t[]> m_data;
+    KelChunkStream m_chunk;
     std::uint8_t* m_at = nullptr;
     std::uint8_t* m_end = nullptr;
 };
@@ -272,12 +282,7 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
     out.Put({0xFF, 0x2F, 0x00});
 
     if (KelChunkStream* sequence = FindChunk("Mtsq")) {
-        // The header's room is filled in and the chunk taken over in one copy.
-        std::memcpy(out.GetData(), "Mtsq\0\0\0\0", KelChunkStream::kHeaderSize);
-        KelChunkStream replaced;
-        replaced.Write(out.GetData(), static_cast<int>(out.GetSize()));
-        replaced.UpdateSize();
-        *sequence = std::move(replaced);
+        *sequence = out.Take();
     }
     return true;
 }
