@@ -120,6 +120,22 @@ void KelByteBuffer::ReadU32BE(std::uint32_t& value)
             std::uint32_t{bytes[3]};
 }
 
+void KelByteBuffer::Resize(int size)
+{
+    if (size < 0)
+        throw kKelByteBufferNoMemory;
+    if (size == 0) {
+        Clear();
+        return;
+    }
+    auto* resized = static_cast<std::uint8_t*>(std::realloc(m_data, static_cast<std::size_t>(size)));
+    if (resized == nullptr)
+        throw kKelByteBufferNoMemory;
+    m_data = resized;
+    m_size = size;
+    m_position = std::min(m_position, size);
+}
+
 int KelByteBuffer::Write(const void* source, int size)
 {
     if (size < 0 || (size > 0 && source == nullptr) || size > INT_MAX - m_position)

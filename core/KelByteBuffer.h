@@ -34,6 +34,11 @@ public:
     void Read(void* target, int size);
     void ReadU32BE(std::uint32_t& value);
 
+    // Exactly `size` bytes afterwards: those below it kept, any added ones not cleared, the position
+    // clamped. Lets a writer fill the bytes in place and cut them to what it wrote. A failure (a negative
+    // size, no memory) throws kKelByteBufferNoMemory and leaves the contents as they were.
+    void Resize(int size);
+
     // Writes at the position (overwriting, growing at the end) and answers the new position.
     int Write(const void* source, int size);
     int PutU32BE(std::uint32_t value);

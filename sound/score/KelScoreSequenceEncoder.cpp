@@ -2,39 +2,133 @@
 #include "sound/score/KelScoreTrack.h"
 
 #include "core/KelAccessGuard.h"
+#include "core/KelChunkStream.h"
 #include "core/KelDataRoot.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "sound/KelAudioWaveTable.h"
+#include "sound/KelEventBytes.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelXvEventTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <span>
 #include <stdexcept>
 
 namespace {
 
-// Four 7-bit groups at the most; a negative difference is refused like a number too large.
-bool WriteDeltaTime(std::vector<std::uint8_t>& out, std::int64_t value)
-{
-    if (value < 0 || value > 0x0FFFFFFF) {
-        return false;
+// The "Mtsq" chunk written in place through a cursor. Room is asked for before each event, so the walk
+// does no bounds check per byte; every event's bytes up to 16 are copied as one block of 16, which the
+// slack behind the end takes. The chunk is cut to what was written at the end.
+class SequenceWriter {
+public:
+    static constexpr std::size_t kSlack = KelEventBytes::kInlineSize;
+    // A delay mark (four groups and FF 00) and an event's delta.
+    static constexpr std::size_t kMarksRoom = 10;
+
+    explicit SequenceWriter(std::size_t expected)
+    {
+        Grow(KelChunkStream::kHeaderSize + expected + kMarksRoom + kSlack);
     }
-    std::uint8_t groups[4];
-    int count = 0;
-    auto v = static_cast<std::uint32_t>(value);
-    do {
-        groups[count++] = static_cast<std::uint8_t>(v & 0x7F);
-        v >>= 7;
-    } while (v != 0);
-    while (count > 0) {
-        --count;
-        out.push_back(static_cast<std::uint8_t>(groups[count] | (count > 0 ? 0x80 : 0)));
+
+    std::size_t GetSize() const { return static_cast<std::size_t>(m_at - m_chunk.GetData()); }
+
+    // The chunk as written, header and size word filled in.
+    KelChunkStream Take()
+    {
+        m_chunk.Resize(static_cast<int>(GetSize()));
+        std::memcpy(m_chunk.GetData(), "Mtsq", 4);
+        m_chunk.UpdateSize();
+        return std::move(m_chunk);
     }
-    return true;
-}
+
+    // Room for the marks and `count` bytes more.
+    void Reserve(std::size_t count)
+    {
+        if (static_cast<std::size_t>(m_end - m_at) < count + kMarksRoom + kSlack) {
+            Grow(std::max(2 * static_cast<std::size_t>(m_end - m_chunk.GetData()),
+                          GetSize() + count + kMarksRoom + kSlack));
+        }
+    }
+
+    // Four 7-bit groups at the most; a negative difference is refused like a number too large.
+    bool PutDelta(std::int64_t value)
+    {
+        if (value >= 0 && value < 0x80) {
+            *m_at++ = static_cast<std::uint8_t>(value);
+            return true;
+        }
+        if (value < 0 || value > 0x0FFFFFFF) {
+            return false;
+        }
+        const auto v = static_cast<std::uint32_t>(value);
+        const int groups = v < (1u << 14) ? 2 : v < (1u << 21) ? 3 : 4;
+        for (int shift = 7 * (groups - 1); shift > 0; shift -= 7) {
+            *m_at++ = static_cast<std::uint8_t>(((v >> shift) & 0x7F) | 0x80);
+        }
+        *m_at++ = static_cast<std::uint8_t>(v & 0x7F);
+        return true;
+    }
+
+    void Put(std::initializer_list<std::uint8_t> bytes)
+    {
+        for (std::uint8_t b : bytes) {
+            *m_at++ = b;
+        }
+    }
+
+    void PutBytes(const KelScoreEvent& event)
+    {
+        const std::span<const std::uint8_t> bytes = event.GetBytes();
+        if (bytes.size() <= kSlack) {
+            // Bytes this short lie in the event's inline array, so all of it can be read.
+            std::memcpy(m_at, bytes.data(), kSlack);
+        } else {
+            std::memcpy(m_at, bytes.data(), bytes.size());
+        }
+        m_at += bytes.size();
+    }
+
+private:
+    void Grow(std::size_t capacity)
+    {
+        if (capacity > INT_MAX) {
+            throw kKelByteBufferNoMemory;
+        }
+        const std::size_t used = m_at != nullptr ? GetSize() : KelChunkStream::kHeaderSize;
+        m_chunk.Resize(static_cast<int>(capacity));
+        m_at = m_chunk.GetData() + used;
+        m_end = m_chunk.GetData() + capacity;
+    }
+
+    KelChunkStream m_chunk;
+    std::uint8_t* m_at = nullptr;
+    std::uint8_t* m_end = nullptr;
+};
+
+// A 32-bit time divided by the time base with a multiply: for every 32-bit n, n / d is the high half of
+// n times ceil(2^64 / d). The hardware divide waits some 25 cycles, on a walk of 100,000 times.
+class TickDivider {
+public:
+    explicit TickDivider(std::uint32_t d) : m_one(d == 1), m_factor(UINT64_MAX / d + 1) {}
+
+    std::uint32_t Divide(std::uint32_t n) const
+    {
+        if (m_one) {
+            return n;
+        }
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(m_factor) * n) >> 64);
+    }
+
+private:
+    bool m_one;
+    std::uint64_t m_factor;
+};
 
 bool IsNoteOrXv(std::int32_t type)
 {
@@ -97,29 +191,41 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
     const bool waveLengths = HoldsWaveData(FindChunk("Mtsp"));
     const bool preset = root != nullptr && KelDataAccessor(*root).HasScoreSetupValue1Or2();
 
-    std::vector<std::uint8_t> out;
     // The sequence the events came from is about the size of the one they make.
-    out.reserve(GetSequenceBody().size() + 16);
+    SequenceWriter out(GetSequenceBody().size());
     std::int64_t position = 0;
     // The latest end in ms; the division into ticks comes once, after the walk (it keeps the order).
     std::uint64_t latestEndMs = 0;
-    // Events of one time share their tick, so each time is divided once.
-    std::uint32_t tickTime = 0;
-    std::int64_t tick = 0;
+    const TickDivider ticks(d);
     bool pending = m_startDelay != 0;
-    for (const KelTrackItem* item : GetItems()) {
-        const KelScoreEvent* event = KelAsScoreEvent(item);
+    const bool scalesVolume = m_formatType == 1 || m_formatType == 2;
+    const ItemList& items = GetItems();
+    // The walk waits on memory, not work: the lines of an event some places ahead are fetched while this
+    // one is written.
+    constexpr int kPrefetchDistance = 8;
+    auto ahead = items.begin();
+    for (int i = 0; i < kPrefetchDistance && ahead != items.end(); ++i) {
+        ++ahead;
+    }
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (ahead != items.end()) {
+            __builtin_prefetch(*ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(*ahead) + 64);
+            ++ahead;
+        }
+        const KelScoreEvent* event = KelAsScoreEvent(*it);
         if (event == nullptr) {
             continue;
         }
         const std::uint32_t t = event->GetTime();
         const std::int32_t type = event->GetType();
+        out.Reserve(static_cast<std::size_t>(event->GetByteCount()));
         if (pending && (t > 0 || IsNoteOrXv(type))) {
             const std::int64_t delayTicks = static_cast<std::uint32_t>(m_startDelay) / d;
-            if (!WriteDeltaTime(out, delayTicks - position)) {
+            if (!out.PutDelta(delayTicks - position)) {
                 return false;
             }
-            out.insert(out.end(), {0xFF, 0x00});
+            out.Put({0xFF, 0x00});
             position = delayTicks;
             pending = false;
         }
@@ -139,7 +245,7 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
             } else {
                 length = 0;
             }
-        } else if ((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && waveLengths &&
+        } else if (waveLengths && (type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) &&
                    event->GetWaveIndex() != -1) {
             const int index = event->GetWaveIndex();
             if (index >= KelAudioWaveTable::kSlotCount) {
@@ -150,23 +256,17 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
             }
         }
         latestEndMs = std::max<std::uint64_t>(latestEndMs, t + length);
-        if (t != tickTime) {
-            tickTime = t;
-            tick = t / d;
-        }
-        if (!WriteDeltaTime(out, tick - position)) {
+        const std::int64_t tick = ticks.Divide(t);
+        if (!out.PutDelta(tick - position)) {
             return false;
         }
-        if ((m_formatType == 1 || m_formatType == 2) && type == KelScoreEvent::kExclusive &&
-            event->IsVolumeExclusive()) {
+        if (scalesVolume && type == KelScoreEvent::kExclusive && event->IsVolumeExclusive()) {
             KelScoreEvent scaled(m_formatType, KelScoreEvent::kExclusive);
             scaled.SetVolumeExclusiveValue(ScaledVolume(event->GetVolumeExclusiveValue(), m_peakGain),
                                            preset);
-            const auto bytes = scaled.GetBytes();
-            out.insert(out.end(), bytes.begin(), bytes.end());
+            out.PutBytes(scaled);
         } else {
-            const auto bytes = event->GetBytes();
-            out.insert(out.end(), bytes.begin(), bytes.end());
+            out.PutBytes(*event);
         }
         position = tick;
     }
@@ -175,18 +275,14 @@ bool KelScoreTrack::EncodeSequence(std::uint32_t minimumEnd)
     if (loop.HasThreeWords()) {
         end = std::max<std::uint64_t>({end, loop.GetThirdWord(), minimumEnd});
     }
-    if (end > 0x0FFFFFFF || !WriteDeltaTime(out, static_cast<std::int64_t>(end) - position)) {
+    out.Reserve(0);
+    if (end > 0x0FFFFFFF || !out.PutDelta(static_cast<std::int64_t>(end) - position)) {
         return false;
     }
-    out.insert(out.end(), {0xFF, 0x2F, 0x00});
+    out.Put({0xFF, 0x2F, 0x00});
 
     if (KelChunkStream* sequence = FindChunk("Mtsq")) {
-        KelChunkStream replaced;
-        replaced.Write("Mtsq", 4);
-        replaced.WriteU32BE(0);
-        replaced.Write(out.data(), static_cast<int>(out.size()));
-        replaced.UpdateSize();
-        *sequence = std::move(replaced);
+        *sequence = out.Take();
     }
     return true;
 }

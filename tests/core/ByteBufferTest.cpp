@@ -197,6 +197,25 @@ TEST(ByteBuffer, AssignAndClear)
     EXPECT_EQ(buffer.GetPosition(), 0);
 }
 
+TEST(ByteBuffer, ResizeKeepsTheBytesBelowAndClampsThePosition)
+{
+    KelByteBuffer buffer;
+    Fill(buffer, Counting(6));
+    buffer.Seek(0, 5);
+    buffer.Resize(3);
+    EXPECT_EQ(Contents(buffer), Counting(3));
+    EXPECT_EQ(buffer.GetPosition(), 3);
+    buffer.Resize(8);
+    EXPECT_EQ(buffer.GetSize(), 8);
+    EXPECT_EQ(Bytes(buffer.GetData(), buffer.GetData() + 3), Counting(3));
+    EXPECT_EQ(buffer.GetPosition(), 3);
+    EXPECT_EQ(ThrownCode([&] { buffer.Resize(-1); }), -108);
+    EXPECT_EQ(buffer.GetSize(), 8);
+    buffer.Resize(0);
+    EXPECT_EQ(buffer.GetSize(), 0);
+    EXPECT_EQ(buffer.GetData(), nullptr);
+}
+
 TEST(ChunkStream, BuiltWithAPlaceholderThenSized)
 {
     KelChunkStream chunk;

@@ -4,6 +4,7 @@
 // format types 1 to 3, with and without the Korean edition's rule and a loop in the contents chunk. The
 // play length, which the same walk now gives, must equal what the play length's own walk gives.
 
+#include "ScoreGeneratedSequence.h"
 #include "ScoreTestSupport.h"
 
 #include "content/info/KelContentsInfo.h"
@@ -56,68 +57,6 @@ std::vector<PlainEvent> PlainWalk(const Bytes& sequence, int format, bool korean
     // The track puts each event before the first later one: long durations wrap the times around.
     std::stable_sort(out.begin(), out.end(),
                      [](const PlainEvent& a, const PlainEvent& b) { return a.time < b.time; });
-    return out;
-}
-
-void PutVarLen(Bytes& out, std::uint32_t value)
-{
-    Bytes groups;
-    do {
-        groups.insert(groups.begin(),
-                      static_cast<std::uint8_t>((value & 0x7F) | (groups.empty() ? 0 : 0x80)));
-        value >>= 7;
-    } while (value != 0);
-    out.insert(out.end(), groups.begin(), groups.end());
-}
-
-// Events of every status class; the tail may be cut anywhere.
-Bytes GeneratedSequence(std::mt19937& rng, int events)
-{
-    Bytes out;
-    const auto pick = [&rng](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
-    for (int i = 0; i < events; ++i) {
-        const std::uint32_t shape = pick(20);
-        PutVarLen(out, shape == 0 ? pick(1u << 28) : pick(4) == 0 ? 0 : pick(300));
-        const auto status = static_cast<std::uint8_t>(pick(256));
-        out.push_back(status);
-        switch (status >> 4) {
-        case 0x0:
-        case 0x8:
-        case 0x1:
-        case 0x9:
-            // Note, velocity, then a gate of up to four groups.
-            out.push_back(static_cast<std::uint8_t>(pick(128)));
-            if ((status >> 4) % 8 == 1) {
-                out.push_back(static_cast<std::uint8_t>(pick(256)));
-            }
-            PutVarLen(out, shape == 1 ? pick(1u << 27) : pick(200));
-            break;
-        case 0xF:
-            if (status == 0xFF) {
-                const std::uint8_t kinds[] = {0x00, 0x2F, 0x51};
-                out.push_back(kinds[pick(3)]);
-                out.push_back(0x00);
-            } else {
-                for (std::uint32_t n = pick(12); n > 0; --n) {
-                    out.push_back(static_cast<std::uint8_t>(pick(128)));
-                }
-                if (pick(3) != 0) {
-                    out.push_back(0xF7);
-                }
-            }
-            break;
-        default:
-            for (std::uint32_t n = pick(3); n > 0; --n) {
-                out.push_back(static_cast<std::uint8_t>(pick(128)));
-            }
-            break;
-        }
-    }
-    if (pick(2) == 0) {
-        out.resize(out.size() - std::min<std::size_t>(out.size(), pick(4)));
-    } else {
-        out.insert(out.end(), kEnd.begin(), kEnd.end());
-    }
     return out;
 }
 
