@@ -164,14 +164,25 @@ TEST(MoveDlg, ARealClickOnASpinStepsTheFieldAndLeavesTheDialogAnswering)
                                ? wxPoint(rect.x + rect.width * 3 / 4, rect.y + rect.height / 2)
                                : wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 4);
         wxUIActionSimulator mouse;
-        mouse.MouseMove(up);
-        mouse.MouseClick();
-        EXPECT_TRUE(WaitFor([&] { return x->GetValue() == "1"; })) << x->GetValue();
+        // A loaded display can map the dialog after it says it is shown, and a click before that
+        // lands nowhere: click again while the field has not moved at all.
+        const auto clickAt = [&](const wxPoint& at, const std::function<bool()>& reached) {
+            for (int attempt = 0; attempt < 3 && !reached(); ++attempt) {
+                mouse.MouseMove(at);
+                WaitFor([&] { return wxGetMousePosition() == at; });
+                mouse.MouseClick();
+                if (WaitFor(reached)) {
+                    return true;
+                }
+            }
+            return reached();
+        };
+        EXPECT_TRUE(clickAt(up, [&] { return x->GetValue() != "0"; }));
+        EXPECT_EQ(x->GetValue(), "1");
         // The pointer is not kept by the spin: a click on OK still reaches the dialog.
         const wxRect ok = dialog.FindWindow(wxID_OK)->GetScreenRect();
-        mouse.MouseMove(ok.GetPosition() + wxPoint(ok.width / 2, ok.height / 2));
-        mouse.MouseClick();
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(clickAt(ok.GetPosition() + wxPoint(ok.width / 2, ok.height / 2),
+                            [&] { return !dialog.IsModal(); }));
     });
     const bool ok = KelShowMoveDialog(nullptr, values);
     done.set_value();

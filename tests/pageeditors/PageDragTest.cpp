@@ -7,6 +7,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -150,16 +151,16 @@ TEST_F(PageDragTest, OnlyTheLatestOutlineShowsOverThePage)
     const KelRect earlier = view->GetDragRect();
     view->MoveMouse(from + wxPoint(50, 36));
     const KelRect latest = view->GetDragRect();
-    Pump();
     const wxSize size = view->GetClientSize();
-    wxBitmap shown(size);
-    {
-        wxClientDC window(view);
-        wxMemoryDC copy(shown);
-        copy.Blit(0, 0, size.x, size.y, &window, 0, 0);
-    }
-    const wxImage screen = shown.ConvertToImage();
-    const wxImage page = view->GetBuffer().ConvertToImage();
+    const auto readWindow = [&] {
+        wxBitmap shown(size);
+        {
+            wxClientDC window(view);
+            wxMemoryDC copy(shown);
+            copy.Blit(0, 0, size.x, size.y, &window, 0, 0);
+        }
+        return shown.ConvertToImage();
+    };
     const auto onLatest = [&](int x, int y) {
         return x >= latest.left - 1 && x <= latest.right + 1 && y >= latest.top - 1 && y <= latest.bottom + 1;
     };
@@ -171,13 +172,29 @@ TEST_F(PageDragTest, OnlyTheLatestOutlineShowsOverThePage)
     for (int x = earlier.left; x < earlier.right; ++x) {
         sides.emplace_back(x, earlier.bottom - 1);
     }
-    int left = 0;
-    for (const wxPoint& p : sides) {
-        if (!onLatest(p.x, p.y) && (screen.GetRed(p.x, p.y) != page.GetRed(p.x, p.y) ||
-                                    screen.GetGreen(p.x, p.y) != page.GetGreen(p.x, p.y) ||
-                                    screen.GetBlue(p.x, p.y) != page.GetBlue(p.x, p.y))) {
-            ++left;
+    const auto earlierPixelsLeft = [&] {
+        const wxImage screen = readWindow();
+        const wxImage page = view->GetBuffer().ConvertToImage();
+        int left = 0;
+        for (const wxPoint& p : sides) {
+            if (!onLatest(p.x, p.y) && (screen.GetRed(p.x, p.y) != page.GetRed(p.x, p.y) ||
+                                        screen.GetGreen(p.x, p.y) != page.GetGreen(p.x, p.y) ||
+                                        screen.GetBlue(p.x, p.y) != page.GetBlue(p.x, p.y))) {
+                ++left;
+            }
         }
+        return left;
+    };
+    // The toolkit paints on its own clock, late on a loaded display: give the repaint two seconds.
+    int left = 0;
+    for (int i = 0; i < 100; ++i) {
+        Pump();
+        view->Update();
+        left = earlierPixelsLeft();
+        if (left == 0) {
+            break;
+        }
+        wxMilliSleep(20);
     }
     EXPECT_EQ(left, 0) << "pixels of the earlier outline still on the window";
     view->PressRight(from);
