@@ -23,6 +23,30 @@ KelArchive::KelArchive(std::span<const std::uint8_t> bytes)
 {
 }
 
+KelArchive::KelArchive(const KelArchive& other)
+    : m_position(other.m_position), m_loading(other.m_loading), m_fileName(other.m_fileName),
+      m_ownReport(other.m_ownReport), m_attachedReport(other.m_attachedReport)
+{
+    if (m_loading) {
+        m_bytes.assign(other.m_data, other.m_data + other.m_size);
+        m_data = m_bytes.data();
+        m_size = m_bytes.size();
+        m_bytesGiven = true;
+    } else if (other.m_stored) {
+        MakeRoom(other.m_stored);
+        std::memcpy(m_buffer.get(), other.m_buffer.get(), other.m_stored);
+        m_stored = other.m_stored;
+    }
+}
+
+KelArchive& KelArchive::operator=(const KelArchive& other)
+{
+    if (this != &other) {
+        *this = KelArchive(other);
+    }
+    return *this;
+}
+
 KelArchive KelArchive::Borrowing(std::span<const std::uint8_t> bytes)
 {
     KelArchive archive{std::vector<std::uint8_t>()};

@@ -42,9 +42,9 @@ public:
     explicit KelArchive(std::span<const std::uint8_t> bytes);
     // A loading archive over the caller's bytes, which must outlive it.
     static KelArchive Borrowing(std::span<const std::uint8_t> bytes);
-    // Items read in place point into the archive's bytes, so it is moved, never copied.
-    KelArchive(const KelArchive&) = delete;
-    KelArchive& operator=(const KelArchive&) = delete;
+    // A copy owns its bytes, whatever the original reads from.
+    KelArchive(const KelArchive& other);
+    KelArchive& operator=(const KelArchive& other);
     KelArchive(KelArchive&&) = default;
     KelArchive& operator=(KelArchive&&) = default;
 

@@ -121,8 +121,17 @@ TEST(Archive, BorrowingReadsTheCallersBytesInPlace)
     EXPECT_EQ(in.GetBytesLeft(), 1u);
     EXPECT_EQ(in.GetBytes(), bytes);
 
+    // A copy reads bytes of its own, from where the original stood.
+    KelArchive copy = in;
+    EXPECT_NE(copy.PeekRest().data(), in.PeekRest().data());
+    EXPECT_EQ(copy.ReadU8(), 9);
     KelArchive moved = std::move(in);
     EXPECT_EQ(moved.ReadU8(), 9);
+    KelArchive stored;
+    stored.WriteU32(5);
+    KelArchive storedCopy = stored;
+    stored.WriteU8(1);
+    EXPECT_EQ(storedCopy.GetBytes(), (std::vector<std::uint8_t>{5, 0, 0, 0}));
     EXPECT_THROW(KelArchive().PeekRest(), KelArchiveException);
 }
 
