@@ -12,30 +12,85 @@
 
 KelArchive::KelArchive() : m_loading(false) {}
 
-KelArchive::KelArchive(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)), m_loading(true) {}
+KelArchive::KelArchive(std::vector<std::uint8_t> bytes)
+    : m_data(bytes.data()), m_size(bytes.size()), m_bytes(std::move(bytes)), m_bytesGiven(true),
+      m_loading(true)
+{
+}
 
 KelArchive::KelArchive(std::span<const std::uint8_t> bytes)
-    : m_bytes(bytes.begin(), bytes.end()), m_loading(true)
+    : KelArchive(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
 {
+}
+
+KelArchive::KelArchive(const KelArchive& other)
+    : m_position(other.m_position), m_loading(other.m_loading), m_fileName(other.m_fileName),
+      m_ownReport(other.m_ownReport), m_attachedReport(other.m_attachedReport)
+{
+    if (m_loading) {
+        m_bytes.assign(other.m_data, other.m_data + other.m_size);
+        m_data = m_bytes.data();
+        m_size = m_bytes.size();
+        m_bytesGiven = true;
+    } else if (other.m_stored) {
+        MakeRoom(other.m_stored);
+        std::memcpy(m_buffer.get(), other.m_buffer.get(), other.m_stored);
+        m_stored = other.m_stored;
+    }
+}
+
+KelArchive& KelArchive::operator=(const KelArchive& other)
+{
+    if (this != &other) {
+        *this = KelArchive(other);
+    }
+    return *this;
+}
+
+KelArchive KelArchive::Borrowing(std::span<const std::uint8_t> bytes)
+{
+    KelArchive archive{std::vector<std::uint8_t>()};
+    archive.m_data = bytes.data();
+    archive.m_size = bytes.size();
+    archive.m_bytesGiven = false;
+    return archive;
+}
+
+const std::vector<std::uint8_t>& KelArchive::GetBytes() const
+{
+    if (!m_loading) {
+        if (!m_bytesGiven || m_bytes.size() != m_stored) {
+            m_bytes.assign(m_buffer.get(), m_buffer.get() + m_stored);
+            m_bytesGiven = true;
+        }
+    } else if (!m_bytesGiven) {
+        m_bytes.assign(m_data, m_data + m_size);
+        m_bytesGiven = true;
+    }
+    return m_bytes;
 }
 
 namespace {
 
-// The whole file in one sized read (more reads only when it is longer than it said or the system
-// returns it in parts); false when it cannot be read, a folder included.
-bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes)
+// The whole file in one sized read into a buffer left unfilled (more reads only when it is longer than it
+// said or the system returns it in parts); false when it cannot be read, a folder included.
+bool ReadWholeFile(int fd, std::unique_ptr<std::uint8_t[]>& bytes, std::size_t& used)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         return false;
     }
-    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
-    std::size_t used = 0;
+    std::size_t room = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+    bytes = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+    used = 0;
     for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
+        if (used == room) {
+            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(room * 2);
+            std::memcpy(larger.get(), bytes.get(), used);
+            bytes = std::move(larger);
+            room *= 2;
         }
-        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        const ssize_t n = ::read(fd, bytes.get() + used, room - used);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -47,7 +102,6 @@ bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes)
         }
         used += static_cast<std::size_t>(n);
     }
-    bytes.resize(used);
     return true;
 }
 
@@ -59,13 +113,18 @@ KelArchive KelArchive::LoadFile(const std::string& path)
     if (fd < 0) {
         throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot open " + path);
     }
-    std::vector<std::uint8_t> bytes;
-    const bool read = ReadWholeFile(fd, bytes);
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+    const bool read = ReadWholeFile(fd, bytes, size);
     ::close(fd);
     if (!read) {
         throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot read " + path);
     }
-    KelArchive archive(std::move(bytes));
+    KelArchive archive{std::vector<std::uint8_t>()};
+    archive.m_buffer = std::move(bytes);
+    archive.m_data = archive.m_buffer.get();
+    archive.m_size = size;
+    archive.m_bytesGiven = false;
     archive.m_fileName = path;
     return archive;
 }
@@ -73,7 +132,7 @@ KelArchive KelArchive::LoadFile(const std::string& path)
 void KelArchive::SaveFile(const std::string& path) const
 {
     RequireStoring();
-    const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_stored);
+    const std::string_view bytes(reinterpret_cast<const char*>(m_buffer.get()), m_stored);
     switch (KelFileIo::ReplaceFile(path, bytes)) {
     case KelFileIo::WriteResult::Written:
         return;
@@ -84,8 +143,6 @@ void KelArchive::SaveFile(const std::string& path) const
     }
     throw KelArchiveException(KelArchiveException::Cause::FileError, "cannot write " + path);
 }
-
-
 
 void KelArchive::FailWrongMode() const
 {
@@ -101,16 +158,24 @@ void KelArchive::FailEndOfFile()
 void KelArchive::Reserve(std::size_t size)
 {
     RequireStoring();
-    m_bytes.reserve(size);
+    if (size > m_stored && size - m_stored > m_room - m_stored) {
+        MakeRoom(size - m_stored);
+    }
 }
 
 void KelArchive::MakeRoom(std::size_t size)
 {
     const std::size_t needed = m_stored + size;
-    if (needed > m_bytes.capacity()) {
-        m_bytes.reserve(std::max({needed, 2 * m_bytes.capacity(), std::size_t{256}}));
+    if (needed <= m_room) {
+        return;
     }
-    m_bytes.resize(m_bytes.capacity());
+    const std::size_t room = std::max({needed, 2 * m_room, std::size_t{256}});
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+    if (m_stored) {
+        std::memcpy(larger.get(), m_buffer.get(), m_stored);
+    }
+    m_buffer = std::move(larger);
+    m_room = room;
 }
 
 void KelArchive::WriteU16(std::uint16_t v)
@@ -118,7 +183,6 @@ void KelArchive::WriteU16(std::uint16_t v)
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
     Write(b, 2);
 }
-
 
 void KelArchive::WriteU64(std::uint64_t v)
 {
@@ -133,13 +197,12 @@ void KelArchive::WriteDouble(double v)
     WriteU64(bits);
 }
 
-
 std::size_t KelArchive::ReadSome(void* data, std::size_t size)
 {
     RequireLoading();
     const std::size_t n = std::min(size, GetBytesLeft());
     if (n) {
-        std::memcpy(data, m_bytes.data() + m_position, n);
+        std::memcpy(data, m_data + m_position, n);
     }
     m_position += n;
     return n;
@@ -158,7 +221,6 @@ std::uint16_t KelArchive::ReadU16()
     Read(b, 2);
     return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
 }
-
 
 std::uint64_t KelArchive::ReadU64()
 {
@@ -181,8 +243,7 @@ std::vector<std::uint8_t> KelArchive::ReadBytes(std::size_t size)
     if (size > GetBytesLeft()) {
         throw KelArchiveException(KelArchiveException::Cause::EndOfFile, "read past the end of the archive");
     }
-    std::vector<std::uint8_t> out(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position),
-                                  m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position + size));
+    std::vector<std::uint8_t> out(m_data + m_position, m_data + m_position + size);
     m_position += size;
     return out;
 }
@@ -203,11 +264,7 @@ void KelArchive::Skip(std::size_t size)
     m_position += size;
 }
 
-void KelArchive::Seek(std::size_t position)
+void KelArchive::FailBadSeek()
 {
-    RequireLoading();
-    if (position > m_bytes.size()) {
-        throw KelArchiveException(KelArchiveException::Cause::BadSeek, "seek past the end of the archive");
-    }
-    m_position = position;
+    throw KelArchiveException(KelArchiveException::Cause::BadSeek, "seek past the end of the archive");
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,13 @@ public:
     // A loading archive over a copy of the bytes.
     explicit KelArchive(std::vector<std::uint8_t> bytes);
     explicit KelArchive(std::span<const std::uint8_t> bytes);
+    // A loading archive over the caller's bytes, which must outlive it.
+    static KelArchive Borrowing(std::span<const std::uint8_t> bytes);
+    // A copy owns its bytes, whatever the original reads from.
+    KelArchive(const KelArchive& other);
+    KelArchive& operator=(const KelArchive& other);
+    KelArchive(KelArchive&&) = default;
+    KelArchive& operator=(KelArchive&&) = default;
 
     static KelArchive LoadFile(const std::string& path);
     // Writes the stored bytes to a temporary file beside `path` and renames it over, so a failed save
@@ -70,10 +78,10 @@ public:
     std::uint8_t* Extend(std::size_t size)
     {
         RequireStoring();
-        if (size > m_bytes.size() - m_stored) {
+        if (size > m_room - m_stored) {
             MakeRoom(size);
         }
-        std::uint8_t* at = m_bytes.data() + m_stored;
+        std::uint8_t* at = m_buffer.get() + m_stored;
         m_stored += size;
         return at;
     }
@@ -91,13 +99,7 @@ public:
     void WriteU64(std::uint64_t v);
     void WriteDouble(double v);
     void WriteTag(const char (&tag)[5]) { Write(tag, 4); }
-    const std::vector<std::uint8_t>& GetBytes() const
-    {
-        if (!m_loading) {
-            m_bytes.resize(m_stored);
-        }
-        return m_bytes;
-    }
+    const std::vector<std::uint8_t>& GetBytes() const;
 
     // Loading. Read fails whole (nothing consumed) when fewer bytes are left; ReadSome copies what is
     // there and answers the count, as the framework's Read does.
@@ -108,9 +110,26 @@ public:
             FailEndOfFile();
         }
         if (size) {
-            std::memcpy(data, m_bytes.data() + m_position, size);
+            std::memcpy(data, m_data + m_position, size);
         }
         m_position += size;
+    }
+    // The next `size` bytes read in place: a pointer into the archive, valid while it lives.
+    const std::uint8_t* Take(std::size_t size)
+    {
+        RequireLoading();
+        if (size > GetBytesLeft()) {
+            FailEndOfFile();
+        }
+        const std::uint8_t* at = m_data + m_position;
+        m_position += size;
+        return at;
+    }
+    // The bytes not read yet of a loading archive, in place, without consuming them.
+    std::span<const std::uint8_t> PeekRest() const
+    {
+        RequireLoading();
+        return {m_data + m_position, m_size - m_position};
     }
     std::size_t ReadSome(void* data, std::size_t size);
     std::uint8_t ReadU8();
@@ -131,10 +150,17 @@ public:
     bool ReadTagIs(const char (&tag)[5]);
 
     void Skip(std::size_t size);
-    void Seek(std::size_t position);
+    void Seek(std::size_t position)
+    {
+        RequireLoading();
+        if (position > m_size) {
+            FailBadSeek();
+        }
+        m_position = position;
+    }
     std::size_t GetPosition() const { return m_position; }
-    std::size_t GetLength() const { return m_loading ? m_bytes.size() : m_stored; }
-    std::size_t GetBytesLeft() const { return m_loading ? m_bytes.size() - m_position : 0; }
+    std::size_t GetLength() const { return m_loading ? m_size : m_stored; }
+    std::size_t GetBytesLeft() const { return m_loading ? m_size - m_position : 0; }
 
 private:
     // The checks of every read and write stay inline; their failures are not.
@@ -154,11 +180,19 @@ private:
     void MakeRoom(std::size_t size);
     [[noreturn]] void FailWrongMode() const;
     [[noreturn]] static void FailEndOfFile();
+    [[noreturn]] static void FailBadSeek();
 
-    // A storing archive holds its bytes in the first m_stored and keeps the rest as room, so that a write
-    // of a few bytes is a copy and no resize; GetBytes trims the room off.
-    mutable std::vector<std::uint8_t> m_bytes;
+    // A storing archive holds its bytes in the first m_stored of m_buffer and keeps the rest as room, left
+    // unfilled, so that a write of a few bytes is a copy and no resize. A loading archive reads m_data:
+    // its own m_bytes, a file read into m_buffer, or the caller's bytes.
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::size_t m_room = 0;
     std::size_t m_stored = 0;
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    // The bytes of a loading archive made from a vector; GetBytes fills it where the bytes are elsewhere.
+    mutable std::vector<std::uint8_t> m_bytes;
+    mutable bool m_bytesGiven = false;
     std::size_t m_position = 0;
     bool m_loading;
     std::string m_fileName;

@@ -7,23 +7,7 @@ namespace {
 constexpr std::uint32_t kMsgIllegalFormat = 25010;
 constexpr std::uint32_t kMsgUnreadableVersion = 25015;
 
-void PutU32(std::uint8_t* at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-// An item's header and its value written in place: a document writes millions of them.
-template <std::size_t ValueSize> void WriteItem(KelArchive& archive, std::uint32_t id, std::uint32_t value)
-{
-    std::uint8_t* bytes = archive.Extend(8 + ValueSize);
-    PutU32(bytes, id);
-    PutU32(bytes + 4, ValueSize);
-    for (std::size_t i = 0; i < ValueSize; ++i) {
-        bytes[8 + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
+using kel_tagged_detail::PutU32;
 } // namespace
 
 void KelFailIllegalFormat()
@@ -41,33 +25,21 @@ void KelReportIllegalFormat(KelArchive& archive)
     archive.GetLoadReport().Add(kMsgIllegalFormat, KelMsgIcon::Information);
 }
 
-void KelWriteRecordHeader(KelArchive& archive, const char (&tag)[5], std::uint32_t itemCount)
+void KelWriteU32Record(KelArchive& archive, const char (&tag)[5], std::initializer_list<std::uint32_t> values)
 {
-    std::uint8_t* bytes = archive.Extend(8);
-    std::copy(tag, tag + 4, bytes);
-    PutU32(bytes + 4, itemCount);
-}
-
-void KelWriteItemHeader(KelArchive& archive, std::uint32_t id, std::uint32_t size)
-{
-    std::uint8_t* bytes = archive.Extend(8);
-    PutU32(bytes, id);
-    PutU32(bytes + 4, size);
-}
-
-void KelWriteItemU8(KelArchive& archive, std::uint32_t id, std::uint8_t value)
-{
-    WriteItem<1>(archive, id, value);
-}
-
-void KelWriteItemU16(KelArchive& archive, std::uint32_t id, std::uint16_t value)
-{
-    WriteItem<2>(archive, id, value);
-}
-
-void KelWriteItemU32(KelArchive& archive, std::uint32_t id, std::uint32_t value)
-{
-    WriteItem<4>(archive, id, value);
+    const auto count = static_cast<std::uint32_t>(values.size());
+    std::uint8_t* bytes =
+        archive.Extend(kKelRecordHeaderSize + (kKelItemHeaderSize + 4) * std::size_t{count});
+    std::memcpy(bytes, tag, 4);
+    PutU32(bytes + 4, count);
+    bytes += kKelRecordHeaderSize;
+    std::uint32_t id = 0;
+    for (std::uint32_t value : values) {
+        PutU32(bytes, id++);
+        PutU32(bytes + 4, 4);
+        PutU32(bytes + 8, value);
+        bytes += kKelItemHeaderSize + 4;
+    }
 }
 
 void KelWriteItemBytes(KelArchive& archive, std::uint32_t id, std::span<const std::uint8_t> bytes)
@@ -131,51 +103,6 @@ KelRecordReader::KelRecordReader(KelArchive& archive, const char (&tag)[5]) : m_
     }
 }
 
-bool KelRecordReader::NextItem()
-{
-    if (m_inItem) {
-        CheckInsideItem();
-        m_archive.Seek(m_itemEnd);
-        m_inItem = false;
-    }
-    if (m_itemsLeft == 0) {
-        return false;
-    }
-    if (m_archive.GetBytesLeft() < kKelItemHeaderSize) {
-        KelFailIllegalFormat();
-    }
-    --m_itemsLeft;
-    m_id = m_archive.ReadU32();
-    m_size = m_archive.ReadU32();
-    if (m_size > m_archive.GetBytesLeft()) {
-        KelFailIllegalFormat();
-    }
-    m_itemEnd = m_archive.GetPosition() + m_size;
-    m_inItem = true;
-    return true;
-}
-
-std::size_t KelRecordReader::GetItemBytesLeft() const
-{
-    const std::size_t position = m_archive.GetPosition();
-    return m_inItem && position < m_itemEnd ? m_itemEnd - position : 0;
-}
-
-void KelRecordReader::CheckInsideItem() const
-{
-    if (m_inItem && m_archive.GetPosition() > m_itemEnd) {
-        KelFailIllegalFormat();
-    }
-}
-
-void KelRecordReader::Require(std::size_t size) const
-{
-    CheckInsideItem();
-    if (!m_inItem || GetItemBytesLeft() < size) {
-        KelFailIllegalFormat();
-    }
-}
-
 void KelRecordReader::RequireCount(std::uint64_t count, std::uint64_t elementSize) const
 {
     CheckInsideItem();
@@ -194,12 +121,6 @@ std::uint16_t KelRecordReader::ReadU16()
 {
     Require(2);
     return m_archive.ReadU16();
-}
-
-std::uint32_t KelRecordReader::ReadU32()
-{
-    Require(4);
-    return m_archive.ReadU32();
 }
 
 std::vector<std::uint8_t> KelRecordReader::ReadRest()

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -528,17 +529,22 @@ bool KelTrack::Write(KelArchive& archive) const
     KelWriteItemU32(archive, kItemChunkId, GetChunkId());
     KelWriteItemU16(archive, kItemTrackNumber, static_cast<std::uint16_t>(GetTrackNumber()));
 
+    // An entry is measured once: a block's size walks all its events.
+    std::vector<std::uint32_t> entrySizes;
+    entrySizes.reserve(m_entries.size());
     std::uint32_t entriesSize = 4;
     for (const KelTrackEntry* entry : m_entries) {
-        entriesSize += kEntryPrefixSize + entry->GetArchiveSize();
+        entrySizes.push_back(entry->GetArchiveSize());
+        entriesSize += kEntryPrefixSize + entrySizes.back();
     }
     KelWriteItemHeader(archive, kItemEntries, entriesSize);
     archive.WriteU32(static_cast<std::uint32_t>(m_entries.size()));
+    std::size_t index = 0;
     for (const KelTrackEntry* entry : m_entries) {
         archive.WriteU32(entry->GetKindCode());
         archive.WriteU32(entry->GetStartTime());
         archive.WriteU32(entry->GetLength());
-        KelWriteNestedRecord(archive, *entry);
+        KelWriteNestedRecord(archive, *entry, entrySizes[index++]);
     }
 
     std::uint32_t itemsSize = 4;

@@ -39,24 +39,17 @@ bool InSet(const KelEvent& event, EventSet set)
     return true;
 }
 
-std::uint32_t ListSize(const KelBlock::EventList& events, EventSet set)
+void WriteList(KelArchive& archive, std::uint32_t id, const KelBlock::EventList& events, EventSet set)
 {
     std::uint32_t size = 4;
+    std::uint32_t count = 0;
     for (const KelEvent* event : events) {
         if (InSet(*event, set)) {
             size += kTypeCodeSize + event->GetArchiveSize();
+            ++count;
         }
     }
-    return size;
-}
-
-void WriteList(KelArchive& archive, std::uint32_t id, const KelBlock::EventList& events, EventSet set)
-{
-    KelWriteItemHeader(archive, id, ListSize(events, set));
-    std::uint32_t count = 0;
-    for (const KelEvent* event : events) {
-        count += InSet(*event, set) ? 1 : 0;
-    }
+    KelWriteItemHeader(archive, id, size);
     archive.WriteU32(count);
     for (const KelEvent* event : events) {
         if (InSet(*event, set)) {
@@ -102,9 +95,14 @@ void KelBlock::SkipScoreEventRecord(KelArchive& archive, std::uint32_t typeCode)
 
 std::uint32_t KelBlock::GetArchiveSize() const
 {
-    return kRecordSizeWithoutName + static_cast<std::uint32_t>(m_name.size()) +
-           (ListSize(m_events, EventSet::Plain) - 4) + (ListSize(m_events, EventSet::TextBlocks) - 4) +
-           (ListSize(m_events, EventSet::All) - 4);
+    // One walk for the three lists: every event is in the full list and in at most one of the others.
+    std::uint32_t size = kRecordSizeWithoutName + static_cast<std::uint32_t>(m_name.size());
+    for (const KelEvent* event : m_events) {
+        const std::uint32_t stored = kTypeCodeSize + event->GetArchiveSize();
+        const bool inOther = InSet(*event, EventSet::Plain) || InSet(*event, EventSet::TextBlocks);
+        size += inOther ? 2 * stored : stored;
+    }
+    return size;
 }
 
 bool KelBlock::Write(KelArchive& archive) const
@@ -210,7 +208,7 @@ void KelBlock::GetCsvLine(std::string& out, int blockNumber) const
 {
     const std::string name = KelTextString(m_name).EscapeForCsv();
     char numbers[64];
-    std::snprintf(numbers, sizeof numbers, "\"%d\",\"%d\",\"%d\",\"", blockNumber, static_cast<int>(m_startTime),
-                  static_cast<int>(m_length));
+    std::snprintf(numbers, sizeof numbers, "\"%d\",\"%d\",\"%d\",\"", blockNumber,
+                  static_cast<int>(m_startTime), static_cast<int>(m_length));
     out = numbers + name + "\"";
 }

@@ -31,14 +31,6 @@ std::uint32_t NotZero(std::uint32_t value)
     return value != 0 ? 1 : 0;
 }
 
-void WriteU32Items(KelArchive& archive, std::initializer_list<std::uint32_t> values)
-{
-    std::uint32_t id = 0;
-    for (std::uint32_t value : values) {
-        KelWriteItemU32(archive, id++, value);
-    }
-}
-
 // Calls field(reader, i) for the i-th item of the sub-record, i counting from 0.
 template <class Field> void ReadByPosition(KelArchive& archive, const char (&tag)[5], Field field)
 {
@@ -82,16 +74,16 @@ bool KelDisplayObject::Write(KelArchive& archive) const
 
 void KelDisplayObject::WriteEffects(KelArchive& archive) const
 {
-    KelWriteRecordHeader(archive, "EDSP", 11);
-    WriteU32Items(archive, {m_display.coordinateFlags, static_cast<std::uint32_t>(m_display.x),
-                            static_cast<std::uint32_t>(m_display.y), static_cast<std::uint32_t>(GetTimeEditPos()),
-                            m_display.textColor.GetValue(), m_display.backdropColor.GetValue(),
-                            m_display.thirdColor.GetValue(), m_display.plane, Flag(m_display.transparent),
-                            m_display.transparentColor.GetValue(), static_cast<std::uint32_t>(GetTrackViewRow())});
+    KelWriteU32Record(archive, "EDSP",
+                      {m_display.coordinateFlags, static_cast<std::uint32_t>(m_display.x),
+                       static_cast<std::uint32_t>(m_display.y), static_cast<std::uint32_t>(GetTimeEditPos()),
+                       m_display.textColor.GetValue(), m_display.backdropColor.GetValue(),
+                       m_display.thirdColor.GetValue(), m_display.plane, Flag(m_display.transparent),
+                       m_display.transparentColor.GetValue(), static_cast<std::uint32_t>(GetTrackViewRow())});
 
-    KelWriteRecordHeader(archive, "ECHC", 5);
-    WriteU32Items(archive, {Flag(m_wipe.designation), m_wipe.time, m_wipe.textColorAfter.GetValue(),
-                            m_wipe.backdropColorAfter.GetValue(), m_wipe.thirdColorAfter.GetValue()});
+    KelWriteU32Record(archive, "ECHC",
+                      {Flag(m_wipe.designation), m_wipe.time, m_wipe.textColorAfter.GetValue(),
+                       m_wipe.backdropColorAfter.GetValue(), m_wipe.thirdColorAfter.GetValue()});
 
     KelWriteRecordHeader(archive, "EFAD", 5);
     KelWriteItemU32(archive, 0, Flag(m_fade.designation));
@@ -100,17 +92,17 @@ void KelDisplayObject::WriteEffects(KelArchive& archive) const
     KelWriteItemU8(archive, 3, m_fade.outStyle);
     KelWriteItemU32(archive, 4, m_fade.outTime);
 
-    KelWriteRecordHeader(archive, "EBNR", 7);
-    WriteU32Items(archive, {Flag(m_banner.designation), m_banner.flags, m_banner.windowSize, m_banner.marginSize,
-                            m_banner.startPosition, m_banner.moveDistance, m_banner.time});
+    KelWriteU32Record(archive, "EBNR",
+                      {Flag(m_banner.designation), m_banner.flags, m_banner.windowSize, m_banner.marginSize,
+                       m_banner.startPosition, m_banner.moveDistance, m_banner.time});
 
-    KelWriteRecordHeader(archive, "EBNK", 4);
-    WriteU32Items(archive, {NotZero(m_blink.designation), m_blink.displayTime, m_blink.nonDisplayTime,
-                            m_blink.count});
+    KelWriteU32Record(
+        archive, "EBNK",
+        {NotZero(m_blink.designation), m_blink.displayTime, m_blink.nonDisplayTime, m_blink.count});
 
-    KelWriteRecordHeader(archive, "ECBK", 4);
-    WriteU32Items(archive, {NotZero(m_colorBlink.designation), m_colorBlink.normalTime, m_colorBlink.wipedTime,
-                            m_colorBlink.count});
+    KelWriteU32Record(archive, "ECBK",
+                      {NotZero(m_colorBlink.designation), m_colorBlink.normalTime, m_colorBlink.wipedTime,
+                       m_colorBlink.count});
 
     KelWriteRecordHeader(archive, "EMOV", 2);
     KelWriteItemU32(archive, 0, m_moveStep);

@@ -215,14 +215,13 @@ void KelGraphicsTrack::ReadImages(KelArchive& item)
     const std::uint32_t count = item.ReadU32();
     m_images.Clear();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::span<const std::uint8_t> rest(item.GetBytes().data() + item.GetPosition(),
-                                                 item.GetBytesLeft());
+        const std::span<const std::uint8_t> rest = item.PeekRest();
         const std::size_t extent = KelMeasureRecord(rest, "IMGD");
         if (extent == 0) {
             KelReportIllegalFormat(item);
             return;
         }
-        KelArchive record(rest.first(extent));
+        KelArchive record = KelArchive::Borrowing(rest.first(extent));
         record.AttachLoadReport(&item.GetLoadReport());
         item.Skip(extent);
         auto image = std::make_unique<KelImageData>();
@@ -425,8 +424,7 @@ void KelGraphicsTrack::ReadTrackRecord(KelArchive& archive)
         case 6:
         case 7: {
             // Read from the item's own bytes: no registered object reads into the items after it.
-            KelArchive item(
-                std::span<const std::uint8_t>(archive.GetBytes().data() + archive.GetPosition(), size));
+            KelArchive item = KelArchive::Borrowing(archive.PeekRest().first(size));
             item.AttachLoadReport(&archive.GetLoadReport());
             archive.Skip(size);
             if (id == 6) {

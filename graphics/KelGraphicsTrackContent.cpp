@@ -106,7 +106,7 @@ void KelCountParameterUse(const KelTrack& track, std::array<KelParamType, 65>& s
             continue;
         }
         for (const KelEvent* event : block->GetEvents()) {
-            const auto* object = dynamic_cast<const KelDisplayObject*>(event);
+            const KelDisplayObject* object = event->AsDisplayObject();
             if (!object || (event->GetTypeCode() & kKelEventClassMask) != kKelEventClassGraphics) {
                 continue;
             }

@@ -137,7 +137,7 @@ KelLoadReport KelReadDocumentBytes(KelDataRoot& root, const std::uint8_t* bytes,
 {
     root.ClearContents();
     KelLoadReport report;
-    KelArchive archive(std::span<const std::uint8_t>(bytes, size));
+    KelArchive archive = KelArchive::Borrowing(std::span<const std::uint8_t>(bytes, size));
     ReadInto(root, archive, report);
     return report;
 }

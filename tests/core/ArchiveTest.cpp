@@ -104,3 +104,44 @@ TEST(Archive, LoadFileReadsEveryByteOrFailsAsAFileError)
     }
     std::filesystem::remove_all(folder);
 }
+
+// An archive over the caller's bytes reads them where they are; what it has not read yet is there to look
+// at without consuming it, and its bytes come back whole.
+TEST(Archive, BorrowingReadsTheCallersBytesInPlace)
+{
+    const std::vector<std::uint8_t> bytes{1, 0, 0, 0, 7, 8, 9};
+    KelArchive in = KelArchive::Borrowing(bytes);
+    EXPECT_EQ(in.ReadU32(), 1u);
+    const std::span<const std::uint8_t> rest = in.PeekRest();
+    EXPECT_EQ(rest.data(), bytes.data() + 4);
+    EXPECT_EQ(rest.size(), 3u);
+    EXPECT_EQ(in.GetPosition(), 4u);
+    EXPECT_EQ(in.Take(2), bytes.data() + 4);
+    EXPECT_THROW(in.Take(2), KelArchiveException);
+    EXPECT_EQ(in.GetBytesLeft(), 1u);
+    EXPECT_EQ(in.GetBytes(), bytes);
+
+    // A copy reads bytes of its own, from where the original stood.
+    KelArchive copy = in;
+    EXPECT_NE(copy.PeekRest().data(), in.PeekRest().data());
+    EXPECT_EQ(copy.ReadU8(), 9);
+    KelArchive moved = std::move(in);
+    EXPECT_EQ(moved.ReadU8(), 9);
+    KelArchive stored;
+    stored.WriteU32(5);
+    KelArchive storedCopy = stored;
+    stored.WriteU8(1);
+    EXPECT_EQ(storedCopy.GetBytes(), (std::vector<std::uint8_t>{5, 0, 0, 0}));
+    EXPECT_THROW(KelArchive().PeekRest(), KelArchiveException);
+}
+
+TEST(Archive, EmptyFileLoadsAsNoBytes)
+{
+    const auto path = (std::filesystem::temp_directory_path() / "vosk_archive_empty_test.bin").string();
+    KelArchive().SaveFile(path);
+    KelArchive in = KelArchive::LoadFile(path);
+    EXPECT_EQ(in.GetLength(), 0u);
+    EXPECT_TRUE(in.GetBytes().empty());
+    EXPECT_THROW(in.ReadU8(), KelArchiveException);
+    std::remove(path.c_str());
+}

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -377,6 +378,26 @@ TEST(KelReaderCorpus, CommittedDocumentsLoadWithWhatTheyHold)
         EXPECT_TRUE(document.holds(root));
         EXPECT_EQ(FirstDifference(Save(root), bytes), "same bytes");
     }
+}
+
+// The same through the files a user opens and saves: the file read into the archive's own buffer, read
+// in place, and written back with the atomic write.
+TEST(KelReaderCorpus, CommittedDocumentsOpenAndSaveAsFilesToTheSameBytes)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vosk_kel_corpus_files";
+    std::filesystem::create_directories(folder);
+    const std::string saved = (folder / "saved.kel").string();
+    for (const CorpusDocument& document : kDocuments) {
+        SCOPED_TRACE(document.file);
+        BoardEnvironment environment;
+        KelDataRoot root(&environment);
+        ASSERT_TRUE(KelLoadDocumentFile(root, CorpusPath(document.file)));
+        EXPECT_TRUE(document.holds(root));
+        ASSERT_TRUE(KelSaveDocumentFile(root, saved, false));
+        EXPECT_EQ(FirstDifference(KelArchive::LoadFile(saved).GetBytes(), ReadCorpusFile(document.file)),
+                  "same bytes");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
