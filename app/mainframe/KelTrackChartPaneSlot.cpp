@@ -449,6 +449,15 @@ KelTrackChartView* KelGetTrackChartView(wxWindow* slot)
     return chart ? chart->GetView() : nullptr;
 }
 
+int KelLowerPaneTimeMode(KelPanePlaceholder* pane)
+{
+    if (pane == nullptr) {
+        return KelTimeScale::kMsMode;
+    }
+    const KelTrackChartView* chart = KelGetTrackChartView(pane);
+    return chart != nullptr ? chart->GetTimeMode() : pane->GetTimeScale().GetTimeMode();
+}
+
 KelTrackChartInfoView* KelGetTrackChartInfoView(wxWindow* slot)
 {
     auto* info = dynamic_cast<KelInfoSlot*>(slot);

@@ -15,3 +15,7 @@ KelPanePlaceholder* KelCreateTrackChartInfoSlot(wxWindow* parent, wxWindowID id,
 // The views inside slots made above, or null.
 KelTrackChartView* KelGetTrackChartView(wxWindow* slot);
 KelTrackChartInfoView* KelGetTrackChartInfoView(wxWindow* slot);
+// The unit the sound tracks' rows count in beside pane (1,1): the chart view's own time mode, which stays
+// milliseconds while the document has no tempo map whatever the pane's scale holds; the pane's mode
+// for another view.
+int KelLowerPaneTimeMode(KelPanePlaceholder* pane);

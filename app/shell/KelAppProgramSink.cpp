@@ -2,6 +2,7 @@
 
 #include "app/mainframe/CMainFrame.h"
 #include "app/mainframe/KelPanePlaceholder.h"
+#include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "app/shell/KelApp.h"
 #include "editors/list/KelNewEventSelectDlg.h"
 
@@ -28,8 +29,7 @@ int KelAppProgramSink::GetTimeUnitMode() const
 {
     // The chart's: the rows must count in the unit the chart draws them in.
     const CMainFrame* frame = m_app.GetMainFrame();
-    const KelPanePlaceholder* pane = frame ? frame->GetPane11() : nullptr;
-    return pane ? pane->GetTimeScale().GetTimeMode() : KelTimeScale::kMsMode;
+    return KelLowerPaneTimeMode(frame ? frame->GetPane11() : nullptr);
 }
 
 void KelAppProgramSink::RebuildTrackBar()

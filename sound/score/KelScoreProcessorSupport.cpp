@@ -3,6 +3,7 @@
 #include "sound/score/KelScoreTrackProcessor.h"
 #include "sound/score/KelScoreViewHost.h"
 
+#include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelChunkBuffer.h"
 #include "core/KelDataRoot.h"
@@ -11,6 +12,15 @@
 #include "core/KelTrackIterator.h"
 #include "core/accessor/KelDataAccessor.h"
 #include "sound/score/KelScoreChunkBytes.h"
+
+void KelSetContentsStatusBit(KelContentsInfo& info, std::uint8_t bit, bool on)
+{
+    if (info.optionFlags.GetSize() == 0) {
+        return;
+    }
+    std::uint8_t& first = info.optionFlags.GetData()[0];
+    first = static_cast<std::uint8_t>(on ? (first | bit) : (first & ~bit));
+}
 
 bool KelSplitEntries(std::span<const std::uint8_t> body, std::vector<std::span<const std::uint8_t>>& out)
 {

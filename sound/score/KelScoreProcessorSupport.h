@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+class KelContentsInfo;
 class KelDataRoot;
 
 // "Memory insufficient.  Cannot continue."
@@ -48,6 +49,11 @@ bool KelIsAudioSlotUsed(const KelDataRoot& root, int slot);
 bool KelIsXvSlotUsed(const KelDataRoot& root, int slot);
 // Whether a score track can take one more XV event.
 bool KelHasScoreTrackForNewXvEvent(const KelDataRoot& root);
+
+// Sets or clears a bit of the first of the contents information's status bytes (the content's "RF"
+// flags: 0x02 stream audio, 0x04 voice); a document without the bytes is left alone. The contents type
+// itself says which score track kinds may carry audio and XV events and stays as it is.
+void KelSetContentsStatusBit(KelContentsInfo& info, std::uint8_t bit, bool on);
 
 // A chunk's body; empty for a chunk shorter than its header.
 inline std::span<const std::uint8_t> KelChunkBody(const KelChunkStream& chunk)

@@ -232,7 +232,7 @@ void KelScoreTrackProcessor::UpdateContentsType(bool hasVoice)
     KelGetContentsInfo(*root, info);
     info.xvTag.Clear();
     if (!hasVoice) {
-        info.contentsType &= ~0x04;
+        KelSetContentsStatusBit(info, 0x04, false);
         KelSetContentsInfo(*root, info);
         return;
     }
@@ -253,9 +253,9 @@ void KelScoreTrackProcessor::UpdateContentsType(bool hasVoice)
     }
     if (code != -1) {
         info.xvTag.AppendByte(static_cast<std::uint8_t>(code));
-        info.contentsType |= 0x04;
+        KelSetContentsStatusBit(info, 0x04, true);
     } else if (clearWithout) {
-        info.contentsType &= ~0x04;
+        KelSetContentsStatusBit(info, 0x04, false);
     }
     KelSetContentsInfo(*root, info);
 }

@@ -434,7 +434,7 @@ bool KelScoreTrackProcessor::RebuildAudioPart(bool redraw)
         }
     }
 
-    // 10: the contents type says whether the content plays stream audio.
+    // 10: the status bytes say whether the content plays stream audio.
     bool anyWave = false;
     for (const KelScoreEvent* event : KelScoreEventsOf(m_track)) {
         anyWave = anyWave || KelIsWaveNoteEvent(*event);
@@ -442,7 +442,7 @@ bool KelScoreTrackProcessor::RebuildAudioPart(bool redraw)
     if (root->FindPart(KelRootPartId::ContentsInfo) != nullptr) {
         KelContentsInfo info;
         KelGetContentsInfo(*root, info);
-        info.contentsType = anyWave ? (info.contentsType | 0x02) : (info.contentsType & ~0x02);
+        KelSetContentsStatusBit(info, 0x02, anyWave);
         KelSetContentsInfo(*root, info);
     }
 

@@ -192,6 +192,38 @@ TEST(ScoreWavePart, RebuildPutsBankEventsOnTheWaveChannelAndCutsOverlaps)
     EXPECT_FALSE(waves.GetSameChannelFlag()) << "two wave notes sounded at once on channel 2";
 }
 
+// The parts mark stream audio and voice in the first status byte; the contents type, which says that a
+// track numbered 6 may carry audio and XV events, stays, so a second audio event can still be added.
+TEST(ScoreWavePart, RebuildingThePartsKeepsTheContentsTypeAndMarksTheStatusByte)
+{
+    ScoreTestRoot root;
+    KelContentsInfo info;
+    KelGetContentsInfo(root, info);
+    info.contentsType = 68;
+    const std::uint8_t status[3] = {0x01, 0x01, 0x00};
+    info.optionFlags.Assign(status, 3);
+    KelSetContentsInfo(root, info);
+    KelAudioWaveTableOf(root).SetAt(0, Item(0x01, 8000, 8000));
+    KelScoreTrack* track = AddWaveTrack(root, 6, Join({WaveBank(2), Note(0, 2, 0, 10), kEnd}));
+    ASSERT_TRUE(track->CanUseAudioEvents());
+
+    KelScoreTrackProcessor processor(*track);
+    processor.RefreshXvPart(false);
+    processor.RebuildAudioPart(false);
+    KelGetContentsInfo(root, info);
+    EXPECT_EQ(info.contentsType, 68);
+    EXPECT_EQ(info.optionFlags.GetData()[0], 0x03) << "stream audio on, voice off";
+    EXPECT_TRUE(track->CanUseAudioEvents());
+
+    // Without status bytes there is nothing to mark.
+    info.optionFlags.Clear();
+    KelSetContentsInfo(root, info);
+    processor.RebuildAudioPart(false);
+    KelGetContentsInfo(root, info);
+    EXPECT_EQ(info.optionFlags.GetSize(), 0);
+    EXPECT_EQ(info.contentsType, 68);
+}
+
 TEST(ScoreWavePart, AudioNoteLengthCountsInTheTracksGateTimeBase)
 {
     ScoreTestRoot root;
@@ -383,12 +415,15 @@ TEST(ScoreVoicePart, VoiceCodeByEdition)
         KelContentsInfo info;
         KelGetContentsInfo(root, info);
         info.contentsType = 0x35;
+        const std::uint8_t status[3] = {0x05, 0x01, 0x00};
+        info.optionFlags.Assign(status, 3);
         KelSetContentsInfo(root, info);
         KelScoreTrack* track = AddScoreTrack(root, 6, ScoreBody(2, {SubChunk("Mtsq", kEnd)}));
         track->SetXvLanguages(c.languages);
         KelScoreTrackProcessor(*track).UpdateContentsType(true);
         KelGetContentsInfo(root, info);
-        EXPECT_EQ((info.contentsType & 0x04) != 0, c.bit);
+        EXPECT_EQ((info.optionFlags.GetData()[0] & 0x04) != 0, c.bit);
+        EXPECT_EQ(info.contentsType, 0x35);
         if (c.code == -1) {
             EXPECT_EQ(info.xvTag.GetSize(), 0);
         } else {

@@ -280,4 +280,20 @@ TEST_F(MainWindowChartTest, TheMainMenusDeleteReachesTheChartWhileItHoldsTheFocu
     EXPECT_EQ(score->GetItemCount(), before);
 }
 
+// The rows of a track added later take the unit the chart draws in, not the pane's scale: with the
+// scale in ticks and the chart in milliseconds, a new audio event's rows counted in ticks and showed
+// the event at twice its time.
+TEST_F(MainWindowChartTest, NewRowsCountInTheChartsOwnTimeMode)
+{
+    ASSERT_NE(chart, nullptr);
+    KelPanePlaceholder* pane = frame->GetPane11();
+    for (int mode : {KelTimeScale::kMsMode, KelTimeScale::kTickMode}) {
+        chart->SetTimeMode(mode);
+        pane->GetTimeScale().SetTimeMode(mode == KelTimeScale::kMsMode ? KelTimeScale::kTickMode
+                                                                       : KelTimeScale::kMsMode);
+        EXPECT_EQ(KelLowerPaneTimeMode(pane), mode);
+    }
+    EXPECT_EQ(KelLowerPaneTimeMode(nullptr), KelTimeScale::kMsMode);
+}
+
 } // namespace

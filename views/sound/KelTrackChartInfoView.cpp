@@ -521,6 +521,9 @@ std::unique_ptr<wxMenu> KelTrackChartInfoView::MakeContextMenu(const wxPoint& do
 
 void KelTrackChartInfoView::HandleRightDown(wxMouseEvent& event)
 {
+    // A click activates the pane before its menu shows: the chart's commands in the menu answer for
+    // this pane, not for the pane that had the focus (the toolkit moves it only after the menu).
+    SetFocus();
     std::unique_ptr<wxMenu> menu = MakeContextMenu(ClientToDocPoint(event.GetPosition()));
     if (m_chart != nullptr) {
         m_chart->GetFrame().RefreshAllBars();

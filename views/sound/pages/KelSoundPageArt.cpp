@@ -11,11 +11,14 @@ namespace KelSoundPageArt {
 
 namespace {
 
-wxBitmap Masked(wxBitmap& bitmap)
+// Whether a pixel centre lies inside the triangle (clockwise or not).
+bool InTriangle(double x, double y, const wxPoint (&p)[3])
 {
-    wxImage image = bitmap.ConvertToImage();
-    image.SetMaskColour(255, 0, 255);
-    return wxBitmap(image);
+    const auto side = [x, y](const wxPoint& a, const wxPoint& b) {
+        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    };
+    const double d0 = side(p[0], p[1]), d1 = side(p[1], p[2]), d2 = side(p[2], p[0]);
+    return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
 }
 
 } // namespace
@@ -58,23 +61,34 @@ wxIcon SmallIcon(int iconId)
 
 wxBitmap ButtonIcon(int iconId)
 {
-    wxBitmap icon(16, 16, 24);
-    {
-        wxMemoryDC dc(icon);
-        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
-        dc.Clear();
-        dc.SetPen(wxPen(wxColour(0, 100, 0)));
-        dc.SetBrush(wxBrush(wxColour(0, 150, 0)));
-        if (iconId == KelSoundPageIds::kIconStop) {
-            dc.SetPen(wxPen(wxColour(120, 0, 0)));
-            dc.SetBrush(wxBrush(wxColour(200, 30, 30)));
-            dc.DrawRectangle(3, 3, 10, 10);
-        } else {
-            const wxPoint triangle[3] = {{4, 2}, {4, 13}, {13, 8}};
-            dc.DrawPolygon(3, triangle);
+    // Set pixel by pixel with alpha: a smoothed drawing over a key colour leaves a fringe of that colour.
+    constexpr int kSize = 16;
+    wxImage icon(kSize, kSize);
+    icon.SetAlpha();
+    const bool stop = iconId == KelSoundPageIds::kIconStop;
+    const wxColour fill = stop ? wxColour(200, 30, 30) : wxColour(0, 150, 0);
+    const wxColour edge = stop ? wxColour(120, 0, 0) : wxColour(0, 100, 0);
+    const wxPoint triangle[3] = {{4, 2}, {4, 13}, {13, 8}};
+    const auto inside = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= kSize || y >= kSize) {
+            return false;
+        }
+        return stop ? x >= 3 && x <= 12 && y >= 3 && y <= 12 : InTriangle(x + 0.5, y + 0.5, triangle);
+    };
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (!inside(x, y)) {
+                icon.SetRGB(x, y, 0, 0, 0);
+                icon.SetAlpha(x, y, 0);
+                continue;
+            }
+            const bool border = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            const wxColour& colour = border ? edge : fill;
+            icon.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+            icon.SetAlpha(x, y, 255);
         }
     }
-    return Masked(icon);
+    return wxBitmap(icon);
 }
 
 wxBitmap MarkStrip()
