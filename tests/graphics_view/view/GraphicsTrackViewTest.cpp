@@ -10,6 +10,8 @@
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventBase.h"
+#include "sound/KelSoundParts.h"
+#include "tests/support/KelTestRegistry.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,40 @@ TEST_F(GraphicsViewTest, ZoomRelaysTheRowsOut)
     const int before = view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right;
     view->SetZoom(20);
     EXPECT_EQ(view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right, before / 2);
+}
+
+// A document with its own tempo map (no finder registered, as in the program) keeps the time-signature
+// display and its zoom range: the bar of a 3000 ms block at 120 bpm is 6 beats, 6000 / 135 pixels.
+TEST(GraphicsViewTempoMapTest, TheDocumentsTempoMapKeepsTheTimeSignatureDisplay)
+{
+    KelRegistryOverlay overlay;
+    KelRegisterSoundParts(overlay.Get());
+    GfxDocumentFixture doc;
+    ASSERT_NE(KelFindRootTempoMap(doc.root), nullptr);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "graphics view", wxDefaultPosition, wxSize(900, 420));
+    auto* view = new KelGraphicsTrackView(frame, wxID_ANY);
+    frame->Show();
+    view->InitialUpdate(&doc.root);
+    view->SetTimeMode(KelTimeScale::kTickMode);
+    view->SetZoom(135);
+    EXPECT_EQ(view->GetTimeMode(), KelTimeScale::kTickMode);
+    EXPECT_EQ(view->GetZoom(), 135);
+    EXPECT_EQ(view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right, 6000 / 135);
+    // The grid below the rows: a dark line where measure 4 starts (beat 12), a light one at beat 13,
+    // nothing between them.
+    view->Refresh();
+    view->Update();
+    view->FlushBuffer();
+    const wxImage image = view->GetBuffer().ConvertToImage();
+    const int y = 27 + view->GetTrackPane()->GetHeight() + 20;
+    ASSERT_LT(y, image.GetHeight());
+    const int measure = 25 + view->TimeToPixel(6000);
+    const int beat = 25 + view->TimeToPixel(6500);
+    EXPECT_EQ(image.GetRed(measure, y), 0x80);
+    EXPECT_EQ(image.GetRed(beat, y), 0xC0);
+    EXPECT_EQ(image.GetRed((measure + beat) / 2, y), 0xFF);
+    frame->Destroy();
+    Pump(10);
 }
 
 TEST_F(GraphicsViewTest, RightClickOnTheRulerMovesTheTimeCursor)
