@@ -207,7 +207,9 @@ wxSize KelGraphicsTrackView::ScrollSizes() const
 
 void KelGraphicsTrackView::SetScrollHeight()
 {
-    SetScrollSizes(ScrollSizes());
+    // A page is the window, a line 100 by 17 pixels: the range grows while the author scrolls right,
+    // and steps taken as parts of it would grow with it.
+    SetScrollSizes(ScrollSizes(), GetClientSize(), wxSize(100, 17));
 }
 
 void KelGraphicsTrackView::UpdateLayout()

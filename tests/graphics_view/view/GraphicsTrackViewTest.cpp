@@ -154,6 +154,24 @@ TEST_F(GraphicsViewTest, ScrollingRightGrowsTheRangeAndLeftShrinksIt)
     EXPECT_EQ(view->GetScrollPosition().x, 0);
 }
 
+// Past the end every wheel step grows the range; the step itself stays three lines of 100 pixels.
+TEST_F(GraphicsViewTest, WheelStepsStayTheSameWhileTheRangeGrows)
+{
+    EXPECT_EQ(view->GetLineSize(), wxSize(100, 17));
+    EXPECT_EQ(view->GetPageSize(), view->GetClientSize());
+    view->OnScrollBy(wxSize(static_cast<int>(view->GetHorizontalExtent()), 0));
+    for (int step = 0; step < 10; ++step) {
+        const int before = view->GetScrollPosition().x;
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+        wheel.m_wheelRotation = 120;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        view->GetEventHandler()->ProcessEvent(wheel);
+        EXPECT_EQ(view->GetScrollPosition().x - before, 300) << "step " << step;
+    }
+}
+
 TEST_F(GraphicsViewTest, ScrolledDownTheRulerStaysOnTop)
 {
     view->SetZoom(1);
