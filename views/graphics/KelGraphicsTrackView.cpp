@@ -1079,6 +1079,9 @@ bool KelGraphicsTrackView::HandleKeyDown(const wxKeyEvent& event)
     }
     if (m_ruler && m_ruler->OnKeyDown(key))
         return true;
+    // Ctrl+A and Ctrl+C are the menus' Select All and Copy: the accelerators take them before the view.
+    if (event.ControlDown() && (key == kKelKeyA || key == kKelKeyC))
+        return false;
     // The keys call the handlers of their menu commands.
     switch (key) {
     case kKelKeyEnter:

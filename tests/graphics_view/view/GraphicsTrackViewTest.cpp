@@ -288,6 +288,18 @@ TEST_F(GraphicsViewTest, EnterWithoutASelectedEventIsAPlayKey)
     EXPECT_EQ(plays, 1);
 }
 
+// With Ctrl held, A and C are left to the menus' accelerators (Select All, Copy): the view neither opens
+// the attribute sheet nor centres.
+TEST_F(GraphicsViewTest, CtrlAAndCtrlCAreTheMenusKeys)
+{
+    doc.block->GetEventAt(0)->SetSelected(true);
+    for (int code : {'A', 'C'}) {
+        wxKeyEvent key = Key(code);
+        key.SetControlDown(true);
+        EXPECT_FALSE(view->HandleKeyDown(key)) << static_cast<char>(code);
+    }
+}
+
 TEST_F(GraphicsViewTest, NewEventAtMarkHoldsTheTrackOnlyWhileTheDialogRuns)
 {
     const std::uint32_t types[] = {0x40002, 0x40020, 0x40400, 0x40008, 0x40040, 0x40004, 0x40080, 0x40010};
