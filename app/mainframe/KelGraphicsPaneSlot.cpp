@@ -289,8 +289,9 @@ private:
             m_link = new KelGraphicsDocLink(this);
             m_link->SetDocument(document);
         }
-        SyncScale();
+        // After the update: the time-signature display needs the document's tempo map.
         m_view->InitialUpdate(document ? &document->GetDataRoot() : nullptr);
+        SyncScale();
     }
 
     KelFrameNeighbours m_neighbours{this};

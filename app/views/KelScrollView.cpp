@@ -77,7 +77,14 @@ wxSize KelScrollView::RecalcScrollSizes()
 
 void KelScrollView::SetScrollSizes(const wxSize& total)
 {
+    SetScrollSizes(total, wxSize(), wxSize());
+}
+
+void KelScrollView::SetScrollSizes(const wxSize& total, const wxSize& page, const wxSize& line)
+{
     m_totalSize = total;
+    m_pageSize = page;
+    m_lineSize = line;
     UpdateBars();
 }
 
@@ -89,13 +96,15 @@ wxPoint KelScrollView::GetScrollLimit() const
 
 wxSize KelScrollView::GetPageSize() const
 {
-    return wxSize(std::max(1, m_totalSize.x / 10), std::max(1, m_totalSize.y / 10));
+    return wxSize(m_pageSize.x > 0 ? m_pageSize.x : std::max(1, m_totalSize.x / 10),
+                  m_pageSize.y > 0 ? m_pageSize.y : std::max(1, m_totalSize.y / 10));
 }
 
 wxSize KelScrollView::GetLineSize() const
 {
     const wxSize page = GetPageSize();
-    return wxSize(std::max(1, page.x / 10), std::max(1, page.y / 10));
+    return wxSize(m_lineSize.x > 0 ? m_lineSize.x : std::max(1, page.x / 10),
+                  m_lineSize.y > 0 ? m_lineSize.y : std::max(1, page.y / 10));
 }
 
 bool KelScrollView::BarEnabled(int orient) const

@@ -49,6 +49,9 @@ public:
     virtual bool OnScrollBy(const wxSize& amount, bool doScroll = true);
 
     void SetScrollSizes(const wxSize& total);
+    // With the amounts of a page click and of a bar arrow; as the framework's, an axis given 0 takes
+    // the default of a tenth of the total and a tenth of the page.
+    void SetScrollSizes(const wxSize& total, const wxSize& page, const wxSize& line);
     wxSize GetTotalSize() const { return m_totalSize; }
     int GetHeaderHeight() const { return m_headerHeight; }
     int GetLeftMargin() const { return m_leftMargin; }
@@ -129,6 +132,8 @@ private:
     void OnTopLevelSized(wxSizeEvent& event);
 
     wxSize m_totalSize;
+    wxSize m_pageSize;
+    wxSize m_lineSize;
     wxPoint m_position;
     KelBufferRing m_ring;
     KelRingBuffers m_buffers;

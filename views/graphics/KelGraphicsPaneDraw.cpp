@@ -271,15 +271,25 @@ void DrawGrid(KelPainter& p, const KelGraphicsPaneBase& pane, const wxRect& clip
         }
         return;
     }
-    // Ticks: a line per grid point, dark at measure starts.
-    std::int64_t t = std::max<std::int64_t>(0, pane.PrevGridPoint(t0));
-    for (int guard = 0; t <= t1 && guard < 20000; ++guard) {
-        const int x = pane.TimeToPixel(t) + ox;
-        p.Line(x, top, x, bottom, pane.GetOffsetInMeasure(t) == 0 ? dark : light);
-        const std::int64_t next = pane.NextGridPoint(t);
-        if (next <= t)
-            break;
-        t = next;
+    // Ticks: a line per beat of the tempo map, dark where a measure starts; below zoom 50 a dotted line
+    // halves each beat. The grid does not follow the quantize value, which may be off.
+    if (!pane.GetTempoMap())
+        return;
+    const bool fine = pane.GetZoom() < 50;
+    const std::int64_t s = fine ? 1 : 2;
+    const auto beatTime = [&](std::int64_t beat) { return pane.MsToTick(static_cast<double>(beat)); };
+    const std::int64_t p0 = pane.TickToMsInt(std::max<std::int64_t>(0, t0));
+    const std::int64_t p1 = pane.TickToMsInt(std::max<std::int64_t>(0, t1)) + 1;
+    wxPen dotted(light, 1, wxPENSTYLE_DOT);
+    for (std::int64_t beat = s * (p0 / s); beat <= p1; ++beat) {
+        const int x = pane.TimeToPixel(beatTime(beat)) + ox;
+        p.Line(x, top, x, bottom, pane.IsMeasureStart(beat) ? dark : light);
+        if (fine && beat >= 1) {
+            const int previous = pane.TimeToPixel(beatTime(beat - s)) + ox;
+            wxDC& dc = p.GetDc();
+            dc.SetPen(dotted);
+            dc.DrawLine(x - (x - previous) / 2, top, x - (x - previous) / 2, bottom);
+        }
     }
 }
 

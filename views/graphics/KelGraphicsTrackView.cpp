@@ -7,7 +7,6 @@
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelEdition.h"
-#include "core/KelModelRegistry.h"
 #include "core/KelTrack.h"
 #include "core/KelTrackItem.h"
 #include "core/KelViewHint.h"
@@ -18,6 +17,7 @@
 #include "graphics/KelEvent.h"
 #include "graphics/KelGraphicsTrackParams.h"
 #include "resources/strings/KelStrings.h"
+#include "sound/KelRootTempoMap.h"
 #include "sound/KelTempoMap.h"
 #include "views/graphics/KelBandFrame.h"
 #include "views/graphics/KelGraphicsPaneDraw.h"
@@ -173,11 +173,8 @@ void KelGraphicsTrackView::InitialUpdate(KelDataRoot* root)
     m_root = root;
     m_pane.reset();
     m_ruler.reset();
-    const KelTempoMapBase* map = nullptr;
-    if (root) {
-        if (KelTempoMapFinder find = KelRegistryOf(root).GetTempoMapFinder())
-            map = find(root);
-    }
+    // The document's own tempo map, unless the registry names another finder.
+    const KelTempoMapBase* map = KelFindTempoMap(root);
     SetTempoMap(map);
     if (!map && GetTimeMode() == kTickMode)
         KelTimeScale::SetTimeMode(kMsMode); // ticks need the document's tempo map
@@ -210,7 +207,9 @@ wxSize KelGraphicsTrackView::ScrollSizes() const
 
 void KelGraphicsTrackView::SetScrollHeight()
 {
-    SetScrollSizes(ScrollSizes());
+    // A page is the window, a line 100 by 17 pixels: the range grows while the author scrolls right,
+    // and steps taken as parts of it would grow with it.
+    SetScrollSizes(ScrollSizes(), GetClientSize(), wxSize(100, 17));
 }
 
 void KelGraphicsTrackView::UpdateLayout()
@@ -1080,6 +1079,9 @@ bool KelGraphicsTrackView::HandleKeyDown(const wxKeyEvent& event)
     }
     if (m_ruler && m_ruler->OnKeyDown(key))
         return true;
+    // Ctrl+A and Ctrl+C are the menus' Select All and Copy: the accelerators take them before the view.
+    if (event.ControlDown() && (key == kKelKeyA || key == kKelKeyC))
+        return false;
     // The keys call the handlers of their menu commands.
     switch (key) {
     case kKelKeyEnter:

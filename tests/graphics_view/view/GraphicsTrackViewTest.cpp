@@ -10,6 +10,8 @@
 #include "graphics/KelEventAccessor.h"
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsEventBase.h"
+#include "sound/KelSoundParts.h"
+#include "tests/support/KelTestRegistry.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,24 @@ TEST_F(GraphicsViewTest, ScrollingRightGrowsTheRangeAndLeftShrinksIt)
     EXPECT_EQ(view->GetScrollPosition().x, 0);
 }
 
+// Past the end every wheel step grows the range; the step itself stays three lines of 100 pixels.
+TEST_F(GraphicsViewTest, WheelStepsStayTheSameWhileTheRangeGrows)
+{
+    EXPECT_EQ(view->GetLineSize(), wxSize(100, 17));
+    EXPECT_EQ(view->GetPageSize(), view->GetClientSize());
+    view->OnScrollBy(wxSize(static_cast<int>(view->GetHorizontalExtent()), 0));
+    for (int step = 0; step < 10; ++step) {
+        const int before = view->GetScrollPosition().x;
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelAxis = wxMOUSE_WHEEL_HORIZONTAL;
+        wheel.m_wheelRotation = 120;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        view->GetEventHandler()->ProcessEvent(wheel);
+        EXPECT_EQ(view->GetScrollPosition().x - before, 300) << "step " << step;
+    }
+}
+
 TEST_F(GraphicsViewTest, ScrolledDownTheRulerStaysOnTop)
 {
     view->SetZoom(1);
@@ -168,6 +188,40 @@ TEST_F(GraphicsViewTest, ZoomRelaysTheRowsOut)
     const int before = view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right;
     view->SetZoom(20);
     EXPECT_EQ(view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right, before / 2);
+}
+
+// A document with its own tempo map (no finder registered, as in the program) keeps the time-signature
+// display and its zoom range: the bar of a 3000 ms block at 120 bpm is 6 beats, 6000 / 135 pixels.
+TEST(GraphicsViewTempoMapTest, TheDocumentsTempoMapKeepsTheTimeSignatureDisplay)
+{
+    KelRegistryOverlay overlay;
+    KelRegisterSoundParts(overlay.Get());
+    GfxDocumentFixture doc;
+    ASSERT_NE(KelFindRootTempoMap(doc.root), nullptr);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "graphics view", wxDefaultPosition, wxSize(900, 420));
+    auto* view = new KelGraphicsTrackView(frame, wxID_ANY);
+    frame->Show();
+    view->InitialUpdate(&doc.root);
+    view->SetTimeMode(KelTimeScale::kTickMode);
+    view->SetZoom(135);
+    EXPECT_EQ(view->GetTimeMode(), KelTimeScale::kTickMode);
+    EXPECT_EQ(view->GetZoom(), 135);
+    EXPECT_EQ(view->GetTrackPane()->FindBlockRow(doc.block)->GetRect().right, 6000 / 135);
+    // The grid below the rows: a dark line where measure 4 starts (beat 12), a light one at beat 13,
+    // nothing between them.
+    view->Refresh();
+    view->Update();
+    view->FlushBuffer();
+    const wxImage image = view->GetBuffer().ConvertToImage();
+    const int y = 27 + view->GetTrackPane()->GetHeight() + 20;
+    ASSERT_LT(y, image.GetHeight());
+    const int measure = 25 + view->TimeToPixel(6000);
+    const int beat = 25 + view->TimeToPixel(6500);
+    EXPECT_EQ(image.GetRed(measure, y), 0x80);
+    EXPECT_EQ(image.GetRed(beat, y), 0xC0);
+    EXPECT_EQ(image.GetRed((measure + beat) / 2, y), 0xFF);
+    frame->Destroy();
+    Pump(10);
 }
 
 TEST_F(GraphicsViewTest, RightClickOnTheRulerMovesTheTimeCursor)
@@ -232,6 +286,18 @@ TEST_F(GraphicsViewTest, EnterWithoutASelectedEventIsAPlayKey)
     EXPECT_TRUE(view->HandleKeyDown(Key('A')));
     Pump(20);
     EXPECT_EQ(plays, 1);
+}
+
+// With Ctrl held, A and C are left to the menus' accelerators (Select All, Copy): the view neither opens
+// the attribute sheet nor centres.
+TEST_F(GraphicsViewTest, CtrlAAndCtrlCAreTheMenusKeys)
+{
+    doc.block->GetEventAt(0)->SetSelected(true);
+    for (int code : {'A', 'C'}) {
+        wxKeyEvent key = Key(code);
+        key.SetControlDown(true);
+        EXPECT_FALSE(view->HandleKeyDown(key)) << static_cast<char>(code);
+    }
 }
 
 TEST_F(GraphicsViewTest, NewEventAtMarkHoldsTheTrackOnlyWhileTheDialogRuns)
