@@ -123,6 +123,14 @@ template <class Read> bool TryRead(Read read, const std::vector<std::string>& fi
     }
 }
 
+// A written text turns each CR LF into LF, so a CR before a CR LF makes a new pair that the next write
+// takes away: two writes of one line may differ in their CRs only.
+std::string WithoutCr(std::string line)
+{
+    std::erase(line, '\r');
+    return line;
+}
+
 // What a line gave, written and read again, writes the same line.
 template <class Read> void CheckStable(Read read, const std::vector<std::string>& fields)
 {
@@ -132,7 +140,8 @@ template <class Read> void CheckStable(Read read, const std::vector<std::string>
     }
     std::vector<std::string> again;
     std::string second;
-    if (Split(first, again) && TryRead(read, again, second) && second != first) {
+    if (Split(first, again) && TryRead(read, again, second) && second != first &&
+        WithoutCr(second) != WithoutCr(first)) {
         std::abort();
     }
 }

@@ -446,7 +446,7 @@ void KelBitmapTextEvent::GetCsvLine(std::string& out, int blockNumber, int event
     const auto number = [&](long long value) { return quoted(std::to_string(value)); };
     out = number(blockNumber) + "," + number(eventNumber) + "," + number(GetDisplayTime()) + "," +
           number(GetLifetime()) + "," + quoted(KelTextString(m_text).EscapeForCsv()) + "," +
-          quoted(m_fontName) + "," + number(m_fontSize) + "," + number(m_weight) + "," +
+          quoted(KelTextString(m_fontName).EscapeForCsv()) + "," + number(m_fontSize) + "," + number(m_weight) + "," +
           number(m_bold ? 1 : 0) + "," + number(m_italic ? 1 : 0) + "," + number(m_strikeOut ? 1 : 0) + "," +
           number(m_underline ? 1 : 0) + "," + number(m_charSet);
 }

@@ -82,6 +82,9 @@ protected:
     const KelScoreTrackQuery& m_query;
 
 private:
+    // Named here too: clang does not reach the protected members above through the friendship of a row kind.
+    friend class KelScoreRowBuild;
+
     int m_kind;
     int m_option = 0;
 };

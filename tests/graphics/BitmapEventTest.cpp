@@ -414,19 +414,23 @@ TEST(BitmapTextEvent, CsvLineAndParameterDifferences)
     EXPECT_TRUE(KelBitmapTextEvent(&f.root, nullptr).DiffersFromParameter(64));
 }
 
-TEST(BitmapTextEvent, TheCsvTextIsEscapedAndReadsBackUnchanged)
+TEST(BitmapTextEvent, TheCsvTextAndFontNameAreEscapedAndReadBackUnchanged)
 {
     Fixture f;
     auto* event = f.Add<KelBitmapTextEvent>();
     event->SetText("say \"hi\"");
+    // A quote and a comma in the name must not end its field and start the next ones.
+    event->SetFontName("a\",\"99");
     std::string line;
     event->GetCsvLine(line, 0, 0);
-    EXPECT_NE(line.find("\"say \"\"hi\"\"\""), std::string::npos);
+    EXPECT_NE(line.find("\"say \"\"hi\"\"\",\"a\"\",\"\"99\","), std::string::npos);
     std::vector<std::string> fields;
     SplitCsvLine(line, fields);
+    ASSERT_EQ(fields.size(), 13u);
     auto* read = f.Add<KelBitmapTextEvent>();
     ASSERT_TRUE(read->ReadCsvLine(fields, f.block));
     EXPECT_EQ(read->GetTextString(), "say \"hi\"");
+    EXPECT_EQ(read->GetFontName(), "a\",\"99");
 }
 
 TEST(BitmapTextEvent, RendersIntoARegisteredBitmap)
