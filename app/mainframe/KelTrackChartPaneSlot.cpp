@@ -10,6 +10,8 @@
 #include "app/mainframe/KelPaneDocLink.h"
 #include "core/KelDataRoot.h"
 #include "core/KelModelRegistry.h"
+#include "sound/KelRootTempoMap.h"
+#include "sound/KelTempoMap.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/sound/KelTrackChartInfoView.h"
 #include "views/sound/KelTrackChartView.h"
@@ -384,6 +386,8 @@ private:
         if (CMainFrame* frame = m_services.Frame()) {
             KelSetGraphicsChartNeighbours(frame->GetPane01(), &m_services);
         }
+        // The map first: the frame's time-signature display needs it, or the chart stays in milliseconds.
+        m_view->SetTempoMap(KelFindTempoMap(root));
         SyncScale();
         m_view->OnInitialUpdate();
         if (info != nullptr) {

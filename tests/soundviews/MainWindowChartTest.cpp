@@ -296,4 +296,14 @@ TEST_F(MainWindowChartTest, NewRowsCountInTheChartsOwnTimeMode)
     EXPECT_EQ(KelLowerPaneTimeMode(nullptr), KelTimeScale::kMsMode);
 }
 
+TEST_F(MainWindowChartTest, TheChartOpensInTheTimeModeOfTheGraphicsViewAboveIt)
+{
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(graphics, nullptr);
+    // The frame's default axis is the time signature's: both panes count in it, or their columns part.
+    EXPECT_EQ(graphics->GetTimeMode(), KelTimeScale::kTickMode);
+    EXPECT_EQ(chart->GetTimeMode(), graphics->GetTimeMode());
+    EXPECT_EQ(chart->GetTempoMap(), graphics->GetTempoMap());
+}
+
 } // namespace
