@@ -1,6 +1,7 @@
 #include "pages/KelMovePage.h"
 
 #include "app/base/KelMessageBox.h"
+#include "app/controls/KelNumEdit.h"
 #include "graphics/KelDisplayObject.h"
 #include "pages/KelPageIds.h"
 #include "pages/KelPageText.h"

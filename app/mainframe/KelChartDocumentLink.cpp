@@ -1,6 +1,7 @@
 #include "app/mainframe/KelChartDocumentLink.h"
 
 #include "app/mainframe/CMainFrame.h"
+#include "app/mainframe/KelPanePlaceholder.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/accessor/KelDataAccessor.h"

@@ -6,6 +6,7 @@
 #include "pages/dialogs/KelDialogFields.h"
 #include "pages/dialogs/KelSpinBinding.h"
 #include "pages/dialogs/rules/KelMoveStepRules.h"
+#include "pages/dialogs/rules/KelNumberFieldRules.h"
 #include "resources/strings/KelStrings.h"
 
 #include <wx/button.h>
