@@ -141,14 +141,23 @@ std::vector<std::uint8_t> KelScoreTrackProcessor::CopyEventsToClipboard(
     return archive.GetBytes();
 }
 
+std::vector<std::uint8_t> KelScoreTrackProcessor::CopyDraggedEvents(int x, int y, const KelChartViewport& view) const
+{
+    const KelScoreBarRow* row = m_track.BarRowAt(y - view.GetTrackTop(m_track));
+    if (row == nullptr || row->GetKind() == 1) {
+        return {};
+    }
+    const KelScoreChartItem* hit = row->ItemAtTime(view.PixelToTime(x));
+    return CopyEventsToClipboard(SelectedEventsOf(m_track, hit));
+}
+
 bool KelScoreTrackProcessor::CopySelectedEvents(int /*flags*/, int x, int y, const KelChartViewport& view)
 {
     const KelScoreBarRow* row = m_track.BarRowAt(y - view.GetTrackTop(m_track));
     if (row == nullptr || row->GetKind() == 1) {
         return false;
     }
-    const KelScoreChartItem* hit = row->ItemAtTime(view.PixelToTime(x));
-    const std::vector<std::uint8_t> blob = CopyEventsToClipboard(SelectedEventsOf(m_track, hit));
+    const std::vector<std::uint8_t> blob = CopyDraggedEvents(x, y, view);
     KelModelClipboard* clipboard = ClipboardOf(Root());
     if (blob.empty()) {
         KelMessageBoxId(kScoreMsgNoMemory, KelMsgIcon::Error);
@@ -217,6 +226,11 @@ bool KelScoreTrackProcessor::PasteFromClipboardAt(std::int64_t offset)
         return false;
     }
     return blob.empty() || PasteResult(PasteEventsAt(blob, offset));
+}
+
+bool KelScoreTrackProcessor::PasteEventsAtOffset(std::span<const std::uint8_t> blob, std::int64_t offset)
+{
+    return !blob.empty() && PasteResult(PasteEventsAt(blob, offset));
 }
 
 int KelScoreTrackProcessor::PasteEvents(std::span<const std::uint8_t> blob)

@@ -85,11 +85,16 @@ public:
     // std::invalid_argument.
     std::vector<std::uint8_t> CopyEventsToClipboard(const std::vector<KelScoreEvent*>& events) const;
     bool CopySelectedEvents(int flags, int x, int y, const KelChartViewport& view);
+    // A Ctrl-drag's duplicate: the selected events (with the one under x, y) as a blob of the same
+    // layout, kept out of the program's clipboard so that what the author copied stays there.
+    std::vector<std::uint8_t> CopyDraggedEvents(int x, int y, const KelChartViewport& view) const;
     bool CopyAudioEvents();
     static bool ClipboardHasXvEvents();
     static bool ClipboardHasWaveEvents();
     bool PasteFromClipboard();
     bool PasteFromClipboardAt(std::int64_t offset);
+    // The drag's blob pasted at the offset; false (with 25028 when the paste stops) for an empty blob.
+    bool PasteEventsAtOffset(std::span<const std::uint8_t> blob, std::int64_t offset);
     // 0 done, 1 stopped (an XV channel clash, an event that cannot be made, a broken blob).
     int PasteEvents(std::span<const std::uint8_t> blob);
     int PasteEventsAt(std::span<const std::uint8_t> blob, std::int64_t offset);

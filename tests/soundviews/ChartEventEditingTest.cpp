@@ -241,9 +241,15 @@ TEST_F(ChartEditingTest, OutlinesStopAtTimeZeroAndCtrlDuplicates)
     EXPECT_EQ(Times(2), (std::vector<std::uint32_t>{400, 800})) << "Esc ends the drag with nothing changed";
     EXPECT_FALSE(root.HasGroups(kKelUndoStack));
 
-    // The note at 400 is still selected: both go, 800 ms later, and the originals stay.
+    // The note at 400 is still selected: both go, 800 ms later, and the originals stay; what the
+    // author copied before stays on the clipboard.
+    clipboard.text = "copied before";
+    clipboard.hasText = true;
     Drag(At(2, 800), At(2, 1600), true);
     EXPECT_EQ(Times(2), (std::vector<std::uint32_t>{400, 800, 1200, 1600}));
+    EXPECT_TRUE(clipboard.hasText);
+    EXPECT_FALSE(clipboard.hasEventData);
+    EXPECT_EQ(clipboard.emptied, 0);
     root.Undo();
     EXPECT_EQ(Times(2), (std::vector<std::uint32_t>{400, 800}));
 }

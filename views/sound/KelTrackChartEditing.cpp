@@ -281,8 +281,9 @@ void KelTrackChartView::DropEvents(int flags, const wxPoint& clientPoint)
             try {
                 if (ctrl && allowed) {
                     const wxPoint press = m_drag.press;
-                    if (processor.CopySelectedEvents(flags, press.x - GetTrackOriginX(), press.y, m_viewport) &&
-                        processor.PasteFromClipboardAt(delta)) {
+                    const std::vector<std::uint8_t> dragged =
+                        processor.CopyDraggedEvents(press.x - GetTrackOriginX(), press.y, m_viewport);
+                    if (processor.PasteEventsAtOffset(dragged, delta)) {
                         AfterEdit(*track, true);
                     }
                 } else {
