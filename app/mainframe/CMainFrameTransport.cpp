@@ -442,8 +442,9 @@ void CMainFrame::OnTransportMessage(int message)
     case kKelMsgMarkPlayPosition:
         if (KelDataRoot* root = GetDataRoot(); root && state == 1) {
             if (root->InsertUIntValue(static_cast<std::uint32_t>(position))) {
-                if (KelPanePlaceholder* graphics = GetPane01()) {
-                    graphics->Refresh(false);
+                // Only the new mark's place on the ruler is drawn again, not the whole track.
+                if (KelGraphicsTrackView* view = KelGetGraphicsTrackView(GetPane01())) {
+                    view->InvalidateTimeMark(position);
                 }
             }
         }

@@ -248,3 +248,30 @@ TEST_F(FrameCommandsTest, EachBarToggleShowsOrHidesItsBarAndChecksItsItem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameCommandsTest, CtrlIMarksThePlayPositionOnlyWhilePlaying)
+{
+    AddTrack();
+    Open();
+    player.SetPosition(700);
+    Post(wxEVT_KEL_MARK_PLAY_POSITION);
+    EXPECT_TRUE(root.GetTimeMarks().empty()) << "stopped: no mark";
+
+    Command(kCmdPlay);
+    ASSERT_EQ(player.state, 1);
+    player.SetPosition(700);
+    Post(wxEVT_KEL_MARK_PLAY_POSITION);
+    player.SetPosition(300);
+    Post(wxEVT_KEL_MARK_PLAY_POSITION);
+    Post(wxEVT_KEL_MARK_PLAY_POSITION);
+    EXPECT_EQ(root.GetTimeMarks(), (std::vector<std::uint32_t>{300, 700})) << "sorted, no duplicate";
+
+    Command(kCmdPause);
+    player.SetPosition(900);
+    Post(wxEVT_KEL_MARK_PLAY_POSITION);
+    EXPECT_EQ(root.GetTimeMarks().size(), 2u) << "paused: no mark";
+}
+
+} // namespace

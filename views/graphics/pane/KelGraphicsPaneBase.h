@@ -162,8 +162,8 @@ public:
     // With plane 0 shown, or where no entry lies at the time, the colour sheet of the time's entry.
     void ModifyBackdropColorAt(int x);
 
-    // Drags, nudges and the commands of the press machine and keys. Declared here so that the view's
-    // input reaches them; they do nothing until the editing steps fill them in.
+    // Drags, nudges and the commands of the press machine and keys (KelGraphicsPaneDrag, ...Nudge,
+    // ...CopyDrop, ...Edits and ...Commands hold them).
     virtual bool StartDrag(int flags, int x, int y);
     virtual bool TrackDrag(int x, int y);
     // `moved`: the pointer left the press area.
