@@ -36,6 +36,12 @@ TEST_F(PageDragTest, AMovedEventChangesInOneStepAndUndoPutsItBack)
     EXPECT_TRUE(view->IsSplitTimerRunning()) << "a text can be split by holding the button";
     view->MoveMouse(from + wxPoint(20, 10));
     EXPECT_EQ(view->GetTipText(), "Std X:20  Std Y:25") << "the dragged position in the event's systems";
+    wxString tip;
+    EXPECT_EQ(view->GetCursorTip(view, tip), 1);
+    EXPECT_EQ(tip, view->GetTipText());
+    tip = "kept";
+    EXPECT_EQ(view->GetCursorTip(frame, tip), 0) << "only the page's own window has the tip";
+    EXPECT_EQ(tip, "kept");
     view->ReleaseLeft(from + wxPoint(20, 10));
     EXPECT_EQ(text->GetCoordinates(), (KelPoint{20, 25})) << "10 and 5 page pixels at magnification 2";
     EXPECT_EQ(UndoSteps(), steps + 1);
