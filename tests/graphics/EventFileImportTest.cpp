@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace {
 
 // An event file as the export writes it, built piece by piece.
@@ -160,6 +164,15 @@ TEST(EventFileImport, FailuresImportNothingAndSayWhy)
     };
     const auto hugeCount = [](ImportFixture&) { return Bytes().U32(0x7FFFFFFF).U32(2).data; };
     const auto unknownType = [](ImportFixture&) { return Bytes().U32(1).U32(0x40800).data; };
+    // The XV event's last record carries the audio event's tag.
+    const auto wrongScoreTag = [](ImportFixture& f) {
+        std::vector<std::uint8_t> bytes = EventFile().VoiceEvent().Event(*f.ImageEvent(3, 0)).Image(3).Bytes_();
+        const std::string tag = "CXVE";
+        auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+        EXPECT_NE(at, bytes.end());
+        at[1] = 'W';
+        return bytes;
+    };
     const struct {
         const char* name;
         std::function<std::vector<std::uint8_t>(ImportFixture&)> file;
@@ -169,6 +182,8 @@ TEST(EventFileImport, FailuresImportNothingAndSayWhy)
         {"ends inside an image record", truncated, {25010}}, // the record refuses itself
         {"count beyond the data", hugeCount, {25028, 25010}},
         {"unknown event type", unknownType, {25010}},
+        // The skip's refusal, then the end's: no graphics event was met before it.
+        {"a skipped score record with a wrong tag", wrongScoreTag, {25010, 25010}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
