@@ -154,6 +154,24 @@ TEST_F(GraphicsViewTest, ScrollingRightGrowsTheRangeAndLeftShrinksIt)
     EXPECT_EQ(view->GetScrollPosition().x, 0);
 }
 
+// However far the author scrolls, at any zoom the right edge stays a time the document can hold.
+TEST_F(GraphicsViewTest, TheRightEdgeNeverPassesTheLastTime)
+{
+    for (const int zoom : {1, 10, view->GetMaxZoom()}) {
+        SCOPED_TRACE(zoom);
+        view->SetZoom(zoom);
+        view->OnScrollBy(wxSize(-view->GetScrollPosition().x, 0));
+        for (int step = 0; step < 64; ++step) {
+            view->OnScrollBy(wxSize(0x3FFFFFFF, 0));
+        }
+        const int x = view->GetScrollPosition().x;
+        EXPECT_LE(x, KelGraphicsTrackView::kMaxScrollPos);
+        const std::int64_t rightEdge = view->PixelToTime(view->GetClientSize().x + x - 25);
+        EXPECT_GE(rightEdge, 0);
+        EXPECT_LE(rightEdge, KelGraphicsTrackView::kMaxRightTime);
+    }
+}
+
 // Past the end every wheel step grows the range; the step itself stays three lines of 100 pixels.
 TEST_F(GraphicsViewTest, WheelStepsStayTheSameWhileTheRangeGrows)
 {
