@@ -4,6 +4,7 @@
 #include "editors/page/KelPageView.h"
 
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -62,7 +63,31 @@ bool KelPageFrame::CreateBars()
     }
     const int widths[] = {-1, 40, 40, 40};
     status->SetStatusWidths(4, widths);
+    // Idle time is when a lock key pressed elsewhere has changed; the panes change only then.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        UpdateLockIndicators();
+        event.Skip();
+    });
+    UpdateLockIndicators();
     return true;
+}
+
+void KelPageFrame::UpdateLockIndicators()
+{
+    wxStatusBar* status = GetStatusBar();
+    if (status == nullptr || status->GetFieldsCount() < 4) {
+        return;
+    }
+    static constexpr struct {
+        wxKeyCode key;
+        const char* text;
+    } kLocks[] = {{WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}, {WXK_SCROLL, "SCRL"}};
+    for (int i = 0; i < 3; ++i) {
+        const wxString text = wxGetKeyState(kLocks[i].key) ? kLocks[i].text : "";
+        if (status->GetStatusText(i + 1) != text) {
+            status->SetStatusText(text, i + 1);
+        }
+    }
 }
 
 bool KelPageFrame::FitToClientSize(const wxSize& client)

@@ -27,6 +27,8 @@ public:
     virtual bool FitToClientSize(const wxSize& client);
     // The zoom buttons follow the view's magnification.
     void UpdateToolBar();
+    // The lock keys' panes: "CAP", "NUM" and "SCRL" while the key is on, empty while it is off.
+    void UpdateLockIndicators();
 
     void SetView(KelPageView* view);
     KelPageView* GetActiveView() const { return m_view; }

@@ -23,6 +23,9 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +59,30 @@ KelDisplayConfig Terminal(const std::string& name)
     SetDefaultTerminalProfile(c, 16);
     c.SetName(name);
     return c;
+}
+
+// Caps Lock pressed on the display shows "CAP" in the frame's first lock pane and hides it again.
+TEST(TerminalView, TheLockPanesFollowCapsLock)
+{
+    auto* frame = new KelTerminalFrame(nullptr);
+    ASSERT_TRUE(frame->CreateBars());
+    frame->Show();
+    Pump();
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->GetFieldsCount(), 4);
+    const bool wasOn = wxGetKeyState(WXK_CAPITAL);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_CAPITAL);
+    Pump();
+    frame->UpdateLockIndicators();
+    EXPECT_EQ(status->GetStatusText(1), wasOn ? "" : "CAP");
+    keys.Char(WXK_CAPITAL);
+    Pump();
+    frame->UpdateLockIndicators();
+    EXPECT_EQ(status->GetStatusText(1), wasOn ? "CAP" : "");
+    frame->Destroy();
+    Pump();
 }
 
 TEST(TerminalView, SizesAndOriginFollowTheDisplayAndMagnification)
