@@ -380,7 +380,9 @@ void KelGraphicsEventOperator::ImportCsvEvents(KelWindowRef parent, std::map<int
         // Taken while the event is at hand: the events fill more memory than the caches hold.
         item.displayTime = item.event->GetDisplayTime();
     }
-    const auto earlier = [](const CsvCreated& a, const CsvCreated& b) { return a.displayTime < b.displayTime; };
+    const auto earlier = [](const CsvCreated& a, const CsvCreated& b) {
+        return a.displayTime < b.displayTime;
+    };
     // An export writes each kind's events in time order, so a file of one kind needs no sort.
     if (!std::is_sorted(created.begin(), created.end(), earlier)) {
         std::stable_sort(created.begin(), created.end(), earlier);
