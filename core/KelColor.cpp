@@ -5,11 +5,6 @@
 
 namespace {
 
-std::uint32_t KeepFiveBits(std::uint32_t x)
-{
-    return (x & 0xF8) | (x >> 5);
-}
-
 std::uint32_t Widen5(std::uint32_t x)
 {
     return (x << 3) | (x >> 2);
@@ -21,17 +16,6 @@ std::uint32_t Widen3(std::uint32_t x)
 }
 
 } // namespace
-
-void KelColor::SetRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-{
-    m_value = KelMakeColor(KeepFiveBits(red), KeepFiveBits(green), KeepFiveBits(blue));
-}
-
-void KelColor::SetColor(KelColorRef value)
-{
-    SetRgb(static_cast<std::uint8_t>(KelColorRed(value)), static_cast<std::uint8_t>(KelColorGreen(value)),
-           static_cast<std::uint8_t>(KelColorBlue(value)));
-}
 
 std::uint16_t ColorToRgb555(KelColorRef c)
 {

@@ -12,15 +12,25 @@ using KelColorRef = std::uint32_t;
 
 class KelColor {
 public:
-    KelColor() = default;
-    explicit KelColor(KelColorRef value) { SetColor(value); }
+    constexpr KelColor() = default;
+    constexpr explicit KelColor(KelColorRef value) { SetColor(value); }
 
-    void SetRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
-    void SetColor(KelColorRef value);
-    KelColorRef GetValue() const { return m_value; }
+    // Inline: every event and parameter set makes several colours.
+    constexpr void SetRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+    {
+        m_value = KeepFiveBits(red) | (KeepFiveBits(green) << 8) | (KeepFiveBits(blue) << 16);
+    }
+    constexpr void SetColor(KelColorRef value)
+    {
+        SetRgb(static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
+               static_cast<std::uint8_t>((value >> 16) & 0xFF));
+    }
+    constexpr KelColorRef GetValue() const { return m_value; }
     bool operator==(const KelColor&) const = default;
 
 private:
+    static constexpr std::uint32_t KeepFiveBits(std::uint32_t x) { return (x & 0xF8) | (x >> 5); }
+
     KelColorRef m_value = 0xFFFFFF;
 };
 

@@ -53,13 +53,22 @@ bool WalkLine(std::string_view line, KelLeadByteTest isLeadByte, std::vector<std
     return true;
 }
 
+// Space, tab, line feed, vertical tab, form feed, carriage return; tested by hand, as a search of a set
+// of blanks costs more than the short number fields it trims.
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 std::string_view TrimBlanks(std::string_view text)
 {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && IsBlank(text[first]))
+        ++first;
+    while (end > first && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 const std::string& FieldAt(const std::vector<std::string>& fields, int index)

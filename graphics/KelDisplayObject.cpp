@@ -59,9 +59,10 @@ KelDisplayObject::KelDisplayObject(KelDataRoot* root, KelBlock* block) : KelGrap
     m_display.transparentColor.SetColor(0x000000);
     m_wipe.textColorAfter.SetColor(0x0000FF);
     const KelGraphicsTrackParams* params = block ? KelFindGraphicsTrackParams(block->GetTrack()) : nullptr;
-    if (params) {
-        KelParamType set;
-        params->GetParamType(kKelDefaultParamNumber, set);
+    if (!params) {
+        return;
+    }
+    const auto take = [this](const KelParamType& set) {
         m_display.coordinateFlags = set.coordinateFlags;
         m_display.textColor = set.textColor;
         m_display.backdropColor = set.backgroundColor;
@@ -71,6 +72,14 @@ KelDisplayObject::KelDisplayObject(KelDataRoot* root, KelBlock* block) : KelGrap
         m_wipe.textColorAfter = set.textChangedColor;
         m_wipe.backdropColorAfter = set.backgroundChangedColor;
         m_wipe.thirdColorAfter = set.edgeChangedColor;
+    };
+    // Read in place where the track allows it: a copy of the set costs as much as the rest here.
+    if (const KelParamType* set = params->FindParamType(kKelDefaultParamNumber)) {
+        take(*set);
+    } else {
+        KelParamType copy;
+        params->GetParamType(kKelDefaultParamNumber, copy);
+        take(copy);
     }
 }
 
@@ -92,6 +101,15 @@ KelDisplayObject::~KelDisplayObject() = default;
 template <class Store> void KelDisplayObject::ApplySetter(KelSetterPattern pattern, Store store)
 {
     const SetterRule& rule = RuleOf(pattern);
+    if (!GetParent()) {
+        // An event no block holds yet (a reader or an import filling it) has nothing to record or
+        // announce; the store and the modified mark are all that is left.
+        store();
+        if (rule.marksModified) {
+            MarkModified();
+        }
+        return;
+    }
     RecordBeforeChange();
     KelAccessGuard guard(GetParent(), this);
     if (rule.hintBefore) {

@@ -15,6 +15,7 @@
 class KelBlock;
 class KelDataRoot;
 class KelDisplayObject;
+class KelGraphicsEventBase;
 
 constexpr std::uint32_t kKelEventClassMask = 0xFFFF0000;
 constexpr std::uint32_t kKelEventKindMask = 0xFFFF;
@@ -77,6 +78,8 @@ public:
     // event classes' several bases, which compares type names at every level.
     virtual KelDisplayObject* AsDisplayObject() { return nullptr; }
     virtual const KelDisplayObject* AsDisplayObject() const { return nullptr; }
+    // The same for the graphics events' base.
+    virtual KelGraphicsEventBase* AsGraphicsEventBase() { return nullptr; }
 
     std::uint32_t GetTypeCode() const { return m_typeCode; }
     std::uint32_t GetKind() const { return m_typeCode & kKelEventKindMask; }

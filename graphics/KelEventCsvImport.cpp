@@ -236,6 +236,8 @@ void KelGraphicsEventOperator::ImportCsvEvents(KelWindowRef parent, std::map<int
         throw std::bad_alloc();
     }
     std::vector<CsvCreated> created;
+    // At most one event a line, the lines being in memory already.
+    created.reserve(lines.size() - std::min(first, lines.size()));
     std::map<int, std::string> imageFiles;
     std::map<int, std::string> bitmapFiles;
     int placeholder = kFirstPlaceholder;
@@ -355,7 +357,7 @@ void KelGraphicsEventOperator::ImportCsvEvents(KelWindowRef parent, std::map<int
     const std::uint32_t planes = m_track.GetDataRoot() ? m_track.GetDataRoot()->GetPlaneMask() : 0;
     std::map<const KelBlock*, std::pair<std::int32_t, std::int32_t>> places;
     for (CsvCreated& item : created) {
-        if (auto* graphics = dynamic_cast<KelGraphicsEventBase*>(item.event.get())) {
+        if (KelGraphicsEventBase* graphics = item.event->AsGraphicsEventBase()) {
             auto place = places.find(item.block);
             if (place == places.end()) {
                 const KelEventGroupAccessor group(*item.block);
@@ -375,13 +377,16 @@ void KelGraphicsEventOperator::ImportCsvEvents(KelWindowRef parent, std::map<int
             graphics->SetTrackViewRow(place->second.second, false);
         }
         KelEventAccessor(*item.event).ApplyEditablePlanes(planes);
-    }
-    for (CsvCreated& item : created) {
+        // Taken while the event is at hand: the events fill more memory than the caches hold.
         item.displayTime = item.event->GetDisplayTime();
     }
-    std::stable_sort(created.begin(), created.end(), [](const CsvCreated& a, const CsvCreated& b) {
+    const auto earlier = [](const CsvCreated& a, const CsvCreated& b) {
         return a.displayTime < b.displayTime;
-    });
+    };
+    // An export writes each kind's events in time order, so a file of one kind needs no sort.
+    if (!std::is_sorted(created.begin(), created.end(), earlier)) {
+        std::stable_sort(created.begin(), created.end(), earlier);
+    }
     for (CsvCreated& item : created) {
         item.block->InsertEventSorted(item.event.get(), true, true);
         item.event.release();

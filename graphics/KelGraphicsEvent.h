@@ -13,8 +13,9 @@ public:
     bool Write(KelArchive& archive) const override;
     bool Read(KelArchive& archive) override;
     std::uint32_t GetArchiveSize() const override;
-    // False without a parent; otherwise the parent's snapshot, and true.
-    bool RecordBeforeChange() override;
+    // False without a parent; otherwise the parent's snapshot, and true. Final: the display objects'
+    // setters skip it for an event without a parent.
+    bool RecordBeforeChange() final;
 
     std::uint16_t GetGraphicsWord() const { return m_graphicsWord; }
 

@@ -19,6 +19,8 @@ public:
     KelGraphicsEventBase(KelDataRoot* root, KelBlock* parent);
     KelGraphicsEventBase(const KelGraphicsEventBase& other) = default;
 
+    KelGraphicsEventBase* AsGraphicsEventBase() override { return this; }
+
     // Where a page point falls on the event; 0 is no hit.
     virtual int HitTest(int x, int y) const;
     virtual void GetDescription(std::string& out) const;

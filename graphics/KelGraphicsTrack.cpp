@@ -473,7 +473,12 @@ void KelGraphicsTrack::RecountParameterUse()
 
 void KelGraphicsTrack::GetParamType(std::uint8_t number, KelParamType& out) const
 {
-    out = m_info.paramSets[static_cast<std::size_t>(KelParamSetIndex(number))];
+    out = *KelGraphicsTrack::FindParamType(number);
+}
+
+const KelParamType* KelGraphicsTrack::FindParamType(std::uint8_t number) const
+{
+    return &m_info.paramSets[static_cast<std::size_t>(KelParamSetIndex(number))];
 }
 
 int KelGraphicsTrack::AddParameterUse(std::uint8_t number)

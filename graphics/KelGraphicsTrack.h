@@ -98,6 +98,7 @@ public:
 
     // The parameter sets.
     void GetParamType(std::uint8_t number, KelParamType& out) const override;
+    const KelParamType* FindParamType(std::uint8_t number) const override;
     int AddParameterUse(std::uint8_t number) override;
     int ReleaseParameterUse(std::uint8_t number) override;
     bool HasRegisteredBitmap(int number) const override { return FindBitmap(number) != nullptr; }

@@ -16,6 +16,8 @@ public:
     virtual std::int32_t GetStartDelay() const = 0;
     // A copy of the set that the number selects.
     virtual void GetParamType(std::uint8_t number, KelParamType& out) const = 0;
+    // The set itself where the track keeps one, to be read at once without a copy; null otherwise.
+    virtual const KelParamType* FindParamType(std::uint8_t /*number*/) const { return nullptr; }
     // The use count of the set the number selects, for 63..127 only: raised or lowered (never below 0)
     // and answered; 0 and nothing changed for any other number.
     virtual int AddParameterUse(std::uint8_t /*number*/) { return 0; }
