@@ -260,11 +260,9 @@ wxString KelTrackChartInfoView::GetSettingsText() const
 
 void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.DrawRectangle(clip);
     dc.SetFont(m_semibold);
     KelWxChartDc device(dc, clip);
+    device.GetPainter().FillRect(clip, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     int top = m_headerHeight;
     const int width = GetWidth();
     const wxString settings = clip.Intersects(wxRect(0, top, width, KelChartLayout::kSettingsBandHeight))

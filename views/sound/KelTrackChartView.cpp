@@ -357,20 +357,18 @@ void KelTrackChartView::HandleSize()
 
 void KelTrackChartView::DrawBuffer(wxDC& dc, const wxRect& clip)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(m_background));
-    dc.DrawRectangle(clip);
     dc.SetFont(GetSmallFont());
-    DrawTrackRows(dc, clip);
+    KelWxChartDc device(dc, clip);
+    device.GetPainter().FillRect(clip, m_background);
+    DrawTrackRows(device);
 }
 
-void KelTrackChartView::DrawTrackRows(wxDC& dc, const wxRect& clip)
+void KelTrackChartView::DrawTrackRows(KelWxChartDc& device)
 {
     const KelDataRoot* root = GetDataRoot();
     if (root == nullptr) {
         return;
     }
-    KelWxChartDc device(dc, clip);
     const KelChartLayout layout = GetLayout();
     int index = 0;
     for (KelTrack* track : root->GetTracks()) {
