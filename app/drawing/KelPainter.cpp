@@ -70,6 +70,12 @@ KelPainter::~KelPainter()
     Flush();
 }
 
+bool KelPainter::IsSolid(int x1, int y1, int x2, int y2) const
+{
+    // The round ends are the only pixels a straight line covers in part.
+    return m_clipped && (x1 == x2) != (y1 == y2) && !m_clip.Contains(x1, y1) && !m_clip.Contains(x2, y2);
+}
+
 bool KelPainter::IsVisible(const wxRect& rect) const
 {
     return !m_clipped || rect.Intersects(m_clip);
@@ -245,6 +251,10 @@ void KelPainter::Line(int x1, int y1, int x2, int y2, const wxColour& colour)
     }
     // The round ends cover the end pixels.
     wxRect footprint(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    if (IsSolid(x1, y1, x2, y2)) {
+        Add(false, colour, {Kind::Fill, footprint.x, footprint.y, footprint.width, footprint.height, footprint});
+        return;
+    }
     if (x1 == x2 || y1 == y2) {
         Add(true, colour, {Kind::Line, x1, y1, x2, y2, footprint});
         return;
@@ -290,6 +300,7 @@ void KelPainter::Lines(const std::vector<wxPoint>& starts, const std::vector<wxP
         Flush();
     }
     Shape group{Kind::Lines, static_cast<int>(m_groupLines.size()), 0, 0, 0, wxRect()};
+    std::vector<wxRect> solid;
     for (std::size_t i = 0; i < count; ++i) {
         const wxPoint a = starts[i];
         const wxPoint b = ends[i];
@@ -300,12 +311,20 @@ void KelPainter::Lines(const std::vector<wxPoint>& starts, const std::vector<wxP
         if (!IsVisible(footprint)) {
             continue;
         }
+        if (IsSolid(a.x, a.y, b.x, b.y)) {
+            // Where it shows it covers whole pixels: one colour over anything, in the path or not.
+            solid.push_back(footprint);
+            continue;
+        }
         m_groupLines.push_back({a.x, a.y, b.x, b.y, footprint});
         group.footprint = group.b == 0 ? footprint : group.footprint.Union(footprint);
         ++group.b;
     }
     if (group.b > 0) {
         Add(true, colour, group);
+    }
+    for (const wxRect& r : solid) {
+        Add(false, colour, {Kind::Fill, r.x, r.y, r.width, r.height, r});
     }
 }
 
@@ -316,6 +335,19 @@ void KelPainter::Frame(const wxRect& rect, const wxColour& colour)
         dc.SetPen(wxPen(colour));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(rect);
+        return;
+    }
+    // With its four round corners out of sight, what shows of it covers whole pixels: its sides are fills.
+    if (rect.width >= 3 && rect.height >= 3 && m_clipped && !m_clip.Contains(rect.GetTopLeft()) &&
+        !m_clip.Contains(rect.GetTopRight()) && !m_clip.Contains(rect.GetBottomLeft()) &&
+        !m_clip.Contains(rect.GetBottomRight())) {
+        const wxRect sides[] = {{rect.x, rect.y, rect.width, 1},
+                                {rect.x, rect.GetBottom(), rect.width, 1},
+                                {rect.x, rect.y + 1, 1, rect.height - 2},
+                                {rect.GetRight(), rect.y + 1, 1, rect.height - 2}};
+        for (const wxRect& side : sides) {
+            Add(false, colour, {Kind::Fill, side.x, side.y, side.width, side.height, side});
+        }
         return;
     }
     Add(true, colour, {Kind::Frame, rect.x, rect.y, rect.width, rect.height, rect});

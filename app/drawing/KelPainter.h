@@ -78,6 +78,8 @@ private:
     bool Meets(const Shape& waiting, const Shape& other) const;
     // Whether anything waiting changes a pixel the shape may change.
     bool Waits(const Shape& shape) const;
+    // Whether a line between the points is straight across or down with both its ends out of sight.
+    bool IsSolid(int x1, int y1, int x2, int y2) const;
     // Draws what waits when it changes a pixel of the footprint, for a shape drawn at once.
     void Before(const wxRect& footprint);
     void DrawBatch(const Batch& batch);

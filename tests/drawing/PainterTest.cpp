@@ -210,6 +210,11 @@ TEST(Painter, EachShapeGivesTheToolkitsPixels)
         Line(20, 55, 21, 55, kInk),
         Line(3, 3, 60, 80, kInk),
         Line(120, 70, 100, 72, kInk),
+        // Ends out of the clipping box: what shows are whole pixels.
+        Line(-5, 45, 170, 45, kInk),
+        Line(62, 120, 62, -20, kPaper),
+        Frame({-10, 15, 200, 60}, kInk),
+        Frame({-10, 30, 200, 1}, kPaper),
         Lines({{5, 20}, {5, 20}, {12, 20}, {40, 8}}, {{60, 20}, {5, 45}, {12, 24}, {20, 30}}, kInk),
         Lines({{70, 30}, {70, 30}}, {{90, 30}, {70, 50}}, kPaper),
         Frame({20, 20, 40, 17}, kInk),
