@@ -50,6 +50,8 @@ wxFont InfoFont(wxFontWeight weight)
 
 KelTrackChartInfoView::KelTrackChartInfoView(wxWindow* parent, wxWindowID id)
 {
+    // Its drawing sets its fonts, and the chart device sets whatever else it draws with.
+    m_keepContexts = true;
     KelTrackChartInfoView::Create(parent, id);
 }
 

@@ -70,6 +70,8 @@ wxDEFINE_EVENT(wxEVT_KEL_CHART_SCROLL, wxCommandEvent);
 
 KelTrackChartView::KelTrackChartView(wxWindow* parent, wxWindowID id)
 {
+    // Its drawing sets its fonts, and the chart device sets whatever else it draws with.
+    m_keepContexts = true;
     KelTrackChartView::Create(parent, id);
 }
 
