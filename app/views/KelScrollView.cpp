@@ -274,7 +274,7 @@ void KelScrollView::RenderDirty(const wxRect& area)
     }
     // What lies in several pieces of the rings is drawn at once elsewhere and stored: drawn piece by
     // piece, every shape cut at a seam would end there (a line's round end shows at its first pixel).
-    if (m_ring.Pieces(box).size() == 1 || !DrawThroughScratch(box)) {
+    if (m_ring.Pieces(box).size() == 1 || m_drawsWholeInPieces || !DrawThroughScratch(box)) {
         DrawPieces(box);
     }
     m_dirty.Subtract(box);
@@ -310,7 +310,7 @@ void KelScrollView::DrawPieces(const wxRect& box)
                             piece.buffer.y - piece.client.y - m_position.y);
         const wxRect clip = ClientToDocRect(piece.client);
         dc->SetClippingRegion(clip);
-        DrawBuffer(*dc, clip);
+        DrawBuffer(*dc, m_drawsWholeInPieces ? ClientToDocRect(box) : clip);
         dc->DestroyClippingRegion();
     }
 }

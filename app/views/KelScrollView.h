@@ -115,6 +115,10 @@ protected:
     // For a view whose DrawBuffer sets whatever it draws with (font, pens, brushes, text colours): the
     // buffers' device contexts are made once and kept, not once a frame.
     bool m_keepContexts = false;
+    // For a view whose DrawBuffer draws the clip it is given as one, whatever the context's own clipping
+    // (what it draws does not depend on that): a rectangle lying in several pieces of the rings is drawn
+    // into each piece whole, the piece's context clipped to it, instead of once elsewhere and copied.
+    bool m_drawsWholeInPieces = false;
 
 private:
     void Init();

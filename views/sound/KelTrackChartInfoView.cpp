@@ -50,8 +50,10 @@ wxFont InfoFont(wxFontWeight weight)
 
 KelTrackChartInfoView::KelTrackChartInfoView(wxWindow* parent, wxWindowID id)
 {
-    // Its drawing sets its fonts, and the chart device sets whatever else it draws with.
+    // Its drawing sets its fonts, and the chart device sets whatever else it draws with; what it draws
+    // depends on the clip it is given alone.
     m_keepContexts = true;
+    m_drawsWholeInPieces = true;
     KelTrackChartInfoView::Create(parent, id);
 }
 

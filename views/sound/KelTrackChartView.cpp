@@ -70,8 +70,10 @@ wxDEFINE_EVENT(wxEVT_KEL_CHART_SCROLL, wxCommandEvent);
 
 KelTrackChartView::KelTrackChartView(wxWindow* parent, wxWindowID id)
 {
-    // Its drawing sets its fonts, and the chart device sets whatever else it draws with.
+    // Its drawing sets its fonts, and the chart device sets whatever else it draws with; what it draws
+    // depends on the clip it is given alone.
     m_keepContexts = true;
+    m_drawsWholeInPieces = true;
     KelTrackChartView::Create(parent, id);
 }
 
