@@ -70,6 +70,12 @@ KelPainter::~KelPainter()
     Flush();
 }
 
+bool KelPainter::IsSolid(int x1, int y1, int x2, int y2) const
+{
+    // The round ends are the only pixels a straight line covers in part.
+    return m_clipped && (x1 == x2) != (y1 == y2) && !m_clip.Contains(x1, y1) && !m_clip.Contains(x2, y2);
+}
+
 bool KelPainter::IsVisible(const wxRect& rect) const
 {
     return !m_clipped || rect.Intersects(m_clip);
@@ -87,6 +93,7 @@ void KelPainter::Flush()
         DrawBatch(batch);
     }
     m_batches.clear();
+    m_groupLines.clear();
 }
 
 void KelPainter::DrawBatch(const Batch& batch)
@@ -103,6 +110,13 @@ void KelPainter::DrawBatch(const Batch& batch)
             break;
         case Kind::Frame:
             AddFramePath(m_cr, s.a, s.b, s.c, s.d);
+            break;
+        case Kind::Lines:
+            for (int i = s.a; i < s.a + s.b; ++i) {
+                const GroupLine& l = m_groupLines[static_cast<std::size_t>(i)];
+                cairo_move_to(m_cr, l.x1 + 0.5, l.y1 + 0.5);
+                cairo_line_to(m_cr, l.x2 + 0.5, l.y2 + 0.5);
+            }
             break;
         }
     }
@@ -134,14 +148,36 @@ bool Touches(const wxRect& shape, bool shapeRing, const wxRect& footprint, bool 
 
 } // namespace
 
-bool KelPainter::Waits(const wxRect& footprint, bool ring) const
+bool KelPainter::Meets(const Shape& waiting, const Shape& other) const
+{
+    if (!waiting.footprint.Intersects(other.footprint)) {
+        return false;
+    }
+    // A group of lines meets what one of its lines meets.
+    const auto anyPart = [this](const Shape& s, const auto& meets) {
+        if (s.kind != Kind::Lines) {
+            return meets(s.footprint, s.kind == Kind::Frame);
+        }
+        for (int i = s.a; i < s.a + s.b; ++i) {
+            if (meets(m_groupLines[static_cast<std::size_t>(i)].footprint, false)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return anyPart(waiting, [&](const wxRect& a, bool aRing) {
+        return anyPart(other, [&](const wxRect& b, bool bRing) { return Touches(a, aRing, b, bRing); });
+    });
+}
+
+bool KelPainter::Waits(const Shape& shape) const
 {
     for (const Batch& batch : m_batches) {
-        if (!batch.box.Intersects(footprint)) {
+        if (!batch.box.Intersects(shape.footprint)) {
             continue;
         }
         for (const Shape& s : batch.shapes) {
-            if (Touches(s.footprint, s.kind == Kind::Frame, footprint, ring)) {
+            if (Meets(s, shape)) {
                 return true;
             }
         }
@@ -151,7 +187,7 @@ bool KelPainter::Waits(const wxRect& footprint, bool ring) const
 
 void KelPainter::Before(const wxRect& footprint)
 {
-    if (Waits(footprint, false)) {
+    if (Waits({Kind::Fill, 0, 0, 0, 0, footprint})) {
         Flush();
     }
 }
@@ -161,7 +197,6 @@ void KelPainter::Add(bool stroke, const wxColour& colour, const Shape& shape)
     if (!IsVisible(shape.footprint)) {
         return;
     }
-    const bool ring = shape.kind == Kind::Frame;
     // The latest batch of the colour takes the shape when nothing that waits after it, nor (for a pen,
     // whose overlapping strokes would blend once instead of twice) in it, touches the shape: drawn with
     // it, the shape keeps its order against everything it touches.
@@ -176,7 +211,7 @@ void KelPainter::Add(bool stroke, const wxColour& colour, const Shape& shape)
                 continue;
             }
             for (const Shape& s : m_batches[j].shapes) {
-                if (Touches(s.footprint, s.kind == Kind::Frame, shape.footprint, ring)) {
+                if (Meets(s, shape)) {
                     free = false;
                     break;
                 }
@@ -216,6 +251,10 @@ void KelPainter::Line(int x1, int y1, int x2, int y2, const wxColour& colour)
     }
     // The round ends cover the end pixels.
     wxRect footprint(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    if (IsSolid(x1, y1, x2, y2)) {
+        Add(false, colour, {Kind::Fill, footprint.x, footprint.y, footprint.width, footprint.height, footprint});
+        return;
+    }
     if (x1 == x2 || y1 == y2) {
         Add(true, colour, {Kind::Line, x1, y1, x2, y2, footprint});
         return;
@@ -235,6 +274,60 @@ void KelPainter::Line(int x1, int y1, int x2, int y2, const wxColour& colour)
     cairo_stroke(m_cr);
 }
 
+void KelPainter::Lines(const std::vector<wxPoint>& starts, const std::vector<wxPoint>& ends,
+                       const wxColour& colour)
+{
+    const std::size_t count = std::min(starts.size(), ends.size());
+    if (count == 0) {
+        return;
+    }
+    if (m_cr == nullptr) {
+        m_dc.SetPen(wxPen(colour));
+        wxGraphicsContext* gc = m_dc.GetGraphicsContext();
+        if (gc == nullptr) {
+            for (std::size_t i = 0; i < count; ++i) {
+                m_dc.DrawLine(starts[i], ends[i]);
+            }
+            return;
+        }
+        std::vector<wxPoint2DDouble> from(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(count));
+        std::vector<wxPoint2DDouble> to(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(count));
+        gc->StrokeLines(count, from.data(), to.data());
+        return;
+    }
+    // Drawn before the group's lines are kept: a flush forgets the lines of the groups it drew.
+    if (m_batches.size() >= kMostBatches) {
+        Flush();
+    }
+    Shape group{Kind::Lines, static_cast<int>(m_groupLines.size()), 0, 0, 0, wxRect()};
+    std::vector<wxRect> solid;
+    for (std::size_t i = 0; i < count; ++i) {
+        const wxPoint a = starts[i];
+        const wxPoint b = ends[i];
+        wxRect footprint(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1, std::abs(b.y - a.y) + 1);
+        if (a.x != b.x && a.y != b.y) {
+            footprint.Inflate(1);
+        }
+        if (!IsVisible(footprint)) {
+            continue;
+        }
+        if (IsSolid(a.x, a.y, b.x, b.y)) {
+            // Where it shows it covers whole pixels: one colour over anything, in the path or not.
+            solid.push_back(footprint);
+            continue;
+        }
+        m_groupLines.push_back({a.x, a.y, b.x, b.y, footprint});
+        group.footprint = group.b == 0 ? footprint : group.footprint.Union(footprint);
+        ++group.b;
+    }
+    if (group.b > 0) {
+        Add(true, colour, group);
+    }
+    for (const wxRect& r : solid) {
+        Add(false, colour, {Kind::Fill, r.x, r.y, r.width, r.height, r});
+    }
+}
+
 void KelPainter::Frame(const wxRect& rect, const wxColour& colour)
 {
     if (m_cr == nullptr || rect.width <= 0 || rect.height <= 0) {
@@ -242,6 +335,19 @@ void KelPainter::Frame(const wxRect& rect, const wxColour& colour)
         dc.SetPen(wxPen(colour));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(rect);
+        return;
+    }
+    // With its four round corners out of sight, what shows of it covers whole pixels: its sides are fills.
+    if (rect.width >= 3 && rect.height >= 3 && m_clipped && !m_clip.Contains(rect.GetTopLeft()) &&
+        !m_clip.Contains(rect.GetTopRight()) && !m_clip.Contains(rect.GetBottomLeft()) &&
+        !m_clip.Contains(rect.GetBottomRight())) {
+        const wxRect sides[] = {{rect.x, rect.y, rect.width, 1},
+                                {rect.x, rect.GetBottom(), rect.width, 1},
+                                {rect.x, rect.y + 1, 1, rect.height - 2},
+                                {rect.GetRight(), rect.y + 1, 1, rect.height - 2}};
+        for (const wxRect& side : sides) {
+            Add(false, colour, {Kind::Fill, side.x, side.y, side.width, side.height, side});
+        }
         return;
     }
     Add(true, colour, {Kind::Frame, rect.x, rect.y, rect.width, rect.height, rect});

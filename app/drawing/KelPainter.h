@@ -26,6 +26,9 @@ public:
 
     void FillRect(const wxRect& rect, const wxColour& colour);         // DrawRectangle, no pen
     void Line(int x1, int y1, int x2, int y2, const wxColour& colour); // DrawLine
+    // wxGraphicsContext::StrokeLines with a 1-pixel pen: the lines are one path, so where they meet
+    // they blend once, not once a line.
+    void Lines(const std::vector<wxPoint>& starts, const std::vector<wxPoint>& ends, const wxColour& colour);
     void Frame(const wxRect& rect, const wxColour& colour);            // DrawRectangle, no brush
     void FramedFill(const wxRect& rect, const wxColour& pen, const wxColour& brush); // DrawRectangle
     // GradientFillLinear from the top colour down to the bottom one.
@@ -41,6 +44,8 @@ public:
     int CharHeight(const wxFont& font);
     // Whether anything drawn in the rectangle could show (it meets the clipping box).
     bool IsVisible(const wxRect& rect) const;
+    // False where every shape goes through the toolkit's calls (no cairo context, or in tests).
+    bool IsDirect() const { return m_cr != nullptr; }
 
     // The context, with everything that waits drawn.
     wxDC& GetDc();
@@ -50,11 +55,16 @@ public:
     static void UseToolkitCalls(bool on);
 
 private:
-    enum class Kind : std::uint8_t { Fill, Line, Frame };
+    enum class Kind : std::uint8_t { Fill, Line, Frame, Lines };
     struct Shape {
         Kind kind;
-        int a, b, c, d;   // a rectangle (x, y, w, h) or a line's two ends
-        wxRect footprint; // the pixels it may change
+        int a, b, c, d;   // a rectangle (x, y, w, h), a line's two ends, or the first and count of lines
+        wxRect footprint; // the pixels it may change (around all of a group's lines)
+    };
+    // A line of a group (Kind::Lines): its two ends and the pixels it may change.
+    struct GroupLine {
+        int x1, y1, x2, y2;
+        wxRect footprint;
     };
     struct Batch {
         bool stroke;
@@ -64,9 +74,12 @@ private:
     };
 
     void Add(bool stroke, const wxColour& colour, const Shape& shape);
-    // Whether anything waiting changes a pixel of the footprint; `ring` for a frame's footprint, whose
-    // inside it leaves alone.
-    bool Waits(const wxRect& footprint, bool ring) const;
+    // Whether the shape that waits changes a pixel that the other may change.
+    bool Meets(const Shape& waiting, const Shape& other) const;
+    // Whether anything waiting changes a pixel the shape may change.
+    bool Waits(const Shape& shape) const;
+    // Whether a line between the points is straight across or down with both its ends out of sight.
+    bool IsSolid(int x1, int y1, int x2, int y2) const;
     // Draws what waits when it changes a pixel of the footprint, for a shape drawn at once.
     void Before(const wxRect& footprint);
     void DrawBatch(const Batch& batch);
@@ -77,4 +90,5 @@ private:
     bool m_clipped = false;
     wxRect m_clip;
     std::vector<Batch> m_batches;
+    std::vector<GroupLine> m_groupLines; // of the groups that wait
 };

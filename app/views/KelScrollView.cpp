@@ -213,6 +213,7 @@ void KelScrollView::EnsureBuffer()
     }
     // New sizes or bands lay the buffers out anew: everything is drawn again.
     if (m_ring.SetBands(client, HorizontalScrollRect(), VerticalScrollRect()) || !m_buffers.IsOk()) {
+        m_regionDcs.clear();
         m_buffers.Allocate(m_ring);
         m_dirty = wxRegion(0, 0, client.x, client.y);
     }
@@ -273,7 +274,7 @@ void KelScrollView::RenderDirty(const wxRect& area)
     }
     // What lies in several pieces of the rings is drawn at once elsewhere and stored: drawn piece by
     // piece, every shape cut at a seam would end there (a line's round end shows at its first pixel).
-    if (m_ring.Pieces(box).size() == 1 || !DrawThroughScratch(box)) {
+    if (m_ring.Pieces(box).size() == 1 || m_drawsWholeInPieces || !DrawThroughScratch(box)) {
         DrawPieces(box);
     }
     m_dirty.Subtract(box);
@@ -282,11 +283,24 @@ void KelScrollView::RenderDirty(const wxRect& area)
 void KelScrollView::DrawPieces(const wxRect& box)
 {
     int selected = -1;
-    std::unique_ptr<wxMemoryDC> dc;
+    std::unique_ptr<wxMemoryDC> made;
+    wxMemoryDC* dc = nullptr;
     for (const KelBufferRing::Piece& piece : m_ring.Pieces(box)) {
         if (piece.region != selected) {
-            dc.reset();
-            dc = std::make_unique<wxMemoryDC>(m_buffers.GetBitmap(piece.region));
+            made.reset();
+            if (m_keepContexts) {
+                const auto index = static_cast<std::size_t>(piece.region);
+                if (m_regionDcs.size() <= index) {
+                    m_regionDcs.resize(index + 1);
+                }
+                if (!m_regionDcs[index]) {
+                    m_regionDcs[index] = std::make_unique<wxMemoryDC>(m_buffers.GetBitmap(piece.region));
+                }
+                dc = m_regionDcs[index].get();
+            } else {
+                made = std::make_unique<wxMemoryDC>(m_buffers.GetBitmap(piece.region));
+                dc = made.get();
+            }
             selected = piece.region;
         }
         if (!dc->IsOk()) {
@@ -296,7 +310,7 @@ void KelScrollView::DrawPieces(const wxRect& box)
                             piece.buffer.y - piece.client.y - m_position.y);
         const wxRect clip = ClientToDocRect(piece.client);
         dc->SetClippingRegion(clip);
-        DrawBuffer(*dc, clip);
+        DrawBuffer(*dc, m_drawsWholeInPieces ? ClientToDocRect(box) : clip);
         dc->DestroyClippingRegion();
     }
 }
@@ -308,9 +322,17 @@ bool KelScrollView::DrawThroughScratch(const wxRect& box)
     }
     const wxSize client = GetClientSize();
     if (!m_scratch.IsOk() || m_scratch.GetWidth() < client.x || m_scratch.GetHeight() < client.y) {
+        m_scratchDc.reset();
         m_scratch = wxBitmap(client.x, client.y, 24);
     }
-    wxMemoryDC dc(m_scratch);
+    std::unique_ptr<wxMemoryDC> made;
+    if (!m_keepContexts || !m_scratchDc) {
+        made = std::make_unique<wxMemoryDC>(m_scratch);
+    }
+    if (m_keepContexts && !m_scratchDc) {
+        m_scratchDc = std::move(made);
+    }
+    wxMemoryDC& dc = m_keepContexts ? *m_scratchDc : *made;
     if (!dc.IsOk()) {
         return false;
     }

@@ -13,10 +13,12 @@
 #include "app/views/KelRingBuffers.h"
 
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/region.h>
 #include <wx/window.h>
 
 #include <memory>
+#include <vector>
 
 class KelTrackingToolTip;
 
@@ -110,6 +112,13 @@ protected:
 
     int m_headerHeight = 0;
     int m_leftMargin = 0;
+    // For a view whose DrawBuffer sets whatever it draws with (font, pens, brushes, text colours): the
+    // buffers' device contexts are made once and kept, not once a frame.
+    bool m_keepContexts = false;
+    // For a view whose DrawBuffer draws the clip it is given as one, whatever the context's own clipping
+    // (what it draws does not depend on that): a rectangle lying in several pieces of the rings is drawn
+    // into each piece whole, the piece's context clipped to it, instead of once elsewhere and copied.
+    bool m_drawsWholeInPieces = false;
 
 private:
     void Init();
@@ -138,6 +147,8 @@ private:
     KelBufferRing m_ring;
     KelRingBuffers m_buffers;
     wxBitmap m_scratch;
+    std::unique_ptr<wxMemoryDC> m_scratchDc;
+    std::vector<std::unique_ptr<wxMemoryDC>> m_regionDcs;
     wxRegion m_dirty;
     KelTrackingToolTip* m_tip = nullptr;
     // The client area's screen position while a tip is shown, and the window whose moves change it.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <functional>
@@ -97,6 +98,19 @@ Pair Line(int x1, int y1, int x2, int y2, const wxColour& c)
             [=](wxDC& dc) {
                 dc.SetPen(wxPen(c));
                 dc.DrawLine(x1, y1, x2, y2);
+            }};
+}
+
+// Lines stroked as one path: where they meet they blend once.
+Pair Lines(const std::vector<wxPoint>& starts, const std::vector<wxPoint>& ends, const wxColour& c)
+{
+    return {"lines from " + std::to_string(starts.front().x) + "," + std::to_string(starts.front().y),
+            [=](KelPainter& p) { p.Lines(starts, ends, c); },
+            [=](wxDC& dc) {
+                dc.SetPen(wxPen(c));
+                std::vector<wxPoint2DDouble> from(starts.begin(), starts.end());
+                std::vector<wxPoint2DDouble> to(ends.begin(), ends.end());
+                dc.GetGraphicsContext()->StrokeLines(from.size(), from.data(), to.data());
             }};
 }
 
@@ -196,6 +210,13 @@ TEST(Painter, EachShapeGivesTheToolkitsPixels)
         Line(20, 55, 21, 55, kInk),
         Line(3, 3, 60, 80, kInk),
         Line(120, 70, 100, 72, kInk),
+        // Ends out of the clipping box: what shows are whole pixels.
+        Line(-5, 45, 170, 45, kInk),
+        Line(62, 120, 62, -20, kPaper),
+        Frame({-10, 15, 200, 60}, kInk),
+        Frame({-10, 30, 200, 1}, kPaper),
+        Lines({{5, 20}, {5, 20}, {12, 20}, {40, 8}}, {{60, 20}, {5, 45}, {12, 24}, {20, 30}}, kInk),
+        Lines({{70, 30}, {70, 30}}, {{90, 30}, {70, 50}}, kPaper),
         Frame({20, 20, 40, 17}, kInk),
         Frame({100, 10, 1, 1}, kInk),
         Frame({104, 10, 2, 2}, kInk),

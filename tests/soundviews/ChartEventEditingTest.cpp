@@ -3,6 +3,7 @@
 #include "SoundViewsFixture.h"
 
 #include "app/commands/KelCommandIds.h"
+#include "app/drawing/KelPainter.h"
 #include "content/info/KelContentsInfo.h"
 #include "content/info/KelContentsInfoPart.h"
 #include "core/KelDataRoot.h"
@@ -358,6 +359,44 @@ TEST_F(ChartEditingTest, DoubleClickAndNewEventsOpenTheirPages)
     EXPECT_EQ(sheets.opened[2].kind, 'w');
     EXPECT_EQ(sheets.opened[2].time, 3000u);
     EXPECT_EQ(UndoSteps(), 1);
+}
+
+// The chart and its pane drawn through cairo against the same drawing through the toolkit's own calls
+// (how the device drew before it had the painter): rulers, length bars, spans, XV and wave bars with
+// their labels, a selected event and track, header cells and the settings band, also after scrolls
+// that turn the buffer's rings.
+TEST_F(ChartEditingTest, ThePainterGivesTheToolkitsPixelsInTheChartAndItsPane)
+{
+    AddMaster();
+    AddEditableScore();
+    Mouse(wxEVT_LEFT_DOWN, At(2, 400));
+    Mouse(wxEVT_LEFT_UP, At(2, 400));
+    for (const wxSize step : {wxSize(0, 0), wxSize(37, 0), wxSize(0, 29), wxSize(-23, 51)}) {
+        SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
+        chart->OnScrollBy(step, true);
+        for (KelScrollView* view : {static_cast<KelScrollView*>(chart), static_cast<KelScrollView*>(info)}) {
+            const wxImage painted = Shown(*view);
+            KelPainter::UseToolkitCalls(true);
+            view->Refresh();
+            const wxImage toolkit = Shown(*view);
+            KelPainter::UseToolkitCalls(false);
+            view->Refresh();
+            ASSERT_EQ(painted.GetSize(), toolkit.GetSize());
+            int differing = 0;
+            wxPoint first(-1, -1);
+            const unsigned char* a = painted.GetData();
+            const unsigned char* b = toolkit.GetData();
+            for (int i = 0; i < painted.GetWidth() * painted.GetHeight(); ++i) {
+                if (a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2]) {
+                    if (differing++ == 0) {
+                        first = wxPoint(i % painted.GetWidth(), i / painted.GetWidth());
+                    }
+                }
+            }
+            EXPECT_EQ(differing, 0) << (view == chart ? "chart" : "pane") << ", first at " << first.x << ","
+                                    << first.y;
+        }
+    }
 }
 
 } // namespace

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 #include <vector>
 
@@ -41,6 +44,19 @@ inline Bytes NoteOn(int channel, int delta = 0)
 {
     // A delta, a note of the channel (format 2 rows: 0x80 | channel), note 0x40, gate 0x10.
     return {static_cast<std::uint8_t>(delta), static_cast<std::uint8_t>(0x80 | channel), 0x40, 0x10};
+}
+
+// The client area as a paint shows it, drawn into a picture of its own (no display read).
+inline wxImage Shown(KelScrollView& view)
+{
+    view.FlushBuffer();
+    const wxSize client = view.GetClientSize();
+    wxBitmap picture(client.x, client.y, 24);
+    {
+        wxMemoryDC dc(picture);
+        view.PaintFrame(dc, wxRect(client));
+    }
+    return picture.ConvertToImage();
 }
 
 class SoundViewsTest : public ::testing::Test {

@@ -316,19 +316,6 @@ TEST_F(SoundViewsTest, ASelectBarEntryOfRowsMadeAnewFiltersNothing)
 
 namespace {
 
-// The client area as a paint shows it, drawn into a picture of its own (no display read).
-wxImage Shown(KelScrollView& view)
-{
-    view.FlushBuffer();
-    const wxSize client = view.GetClientSize();
-    wxBitmap picture(client.x, client.y, 24);
-    {
-        wxMemoryDC dc(picture);
-        view.PaintFrame(dc, wxRect(client));
-    }
-    return picture.ConvertToImage();
-}
-
 TEST_F(SoundViewsTest, AScrollDrawsWhatItExposesAsAWholeDrawingWouldInTheChartAndItsPane)
 {
     // Notes on channels 3 and 5, and a master track, so rulers, length bars and bars are all shown.

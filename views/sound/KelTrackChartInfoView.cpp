@@ -50,6 +50,10 @@ wxFont InfoFont(wxFontWeight weight)
 
 KelTrackChartInfoView::KelTrackChartInfoView(wxWindow* parent, wxWindowID id)
 {
+    // Its drawing sets its fonts, and the chart device sets whatever else it draws with; what it draws
+    // depends on the clip it is given alone.
+    m_keepContexts = true;
+    m_drawsWholeInPieces = true;
     KelTrackChartInfoView::Create(parent, id);
 }
 
@@ -260,11 +264,9 @@ wxString KelTrackChartInfoView::GetSettingsText() const
 
 void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.DrawRectangle(clip);
     dc.SetFont(m_semibold);
     KelWxChartDc device(dc, clip);
+    device.GetPainter().FillRect(clip, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     int top = m_headerHeight;
     const int width = GetWidth();
     const wxString settings = clip.Intersects(wxRect(0, top, width, KelChartLayout::kSettingsBandHeight))

@@ -70,6 +70,10 @@ wxDEFINE_EVENT(wxEVT_KEL_CHART_SCROLL, wxCommandEvent);
 
 KelTrackChartView::KelTrackChartView(wxWindow* parent, wxWindowID id)
 {
+    // Its drawing sets its fonts, and the chart device sets whatever else it draws with; what it draws
+    // depends on the clip it is given alone.
+    m_keepContexts = true;
+    m_drawsWholeInPieces = true;
     KelTrackChartView::Create(parent, id);
 }
 
@@ -357,20 +361,18 @@ void KelTrackChartView::HandleSize()
 
 void KelTrackChartView::DrawBuffer(wxDC& dc, const wxRect& clip)
 {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(m_background));
-    dc.DrawRectangle(clip);
     dc.SetFont(GetSmallFont());
-    DrawTrackRows(dc, clip);
+    KelWxChartDc device(dc, clip);
+    device.GetPainter().FillRect(clip, m_background);
+    DrawTrackRows(device);
 }
 
-void KelTrackChartView::DrawTrackRows(wxDC& dc, const wxRect& clip)
+void KelTrackChartView::DrawTrackRows(KelWxChartDc& device)
 {
     const KelDataRoot* root = GetDataRoot();
     if (root == nullptr) {
         return;
     }
-    KelWxChartDc device(dc, clip);
     const KelChartLayout layout = GetLayout();
     int index = 0;
     for (KelTrack* track : root->GetTracks()) {

@@ -23,6 +23,7 @@ class KelScoreEvent;
 class KelScoreTrack;
 class KelTrack;
 class KelTrackChartInfoView;
+class KelWxChartDc;
 class KelViewHint;
 class wxMenu;
 
@@ -63,7 +64,7 @@ public:
     void SyncRowZoom();
     wxSize RecalcScrollSizes() override;
     void DrawBuffer(wxDC& dc, const wxRect& clip) override;
-    void DrawTrackRows(wxDC& dc, const wxRect& clip);
+    void DrawTrackRows(KelWxChartDc& device);
     bool OnScrollBy(const wxSize& amount, bool doScroll = true) override;
     // The graphics track view scrolled: this view takes its range and position.
     void FollowHorizontal(std::int64_t extent, std::int64_t position);

@@ -1,22 +1,23 @@
 #pragma once
 // The sound model's drawing device over a wx device context: the model's viewport origin is an offset
 // added to every coordinate (the context's own origin already maps document coordinates), and the
-// desktop colours are looked up here.
+// desktop colours are looked up here. It draws through a painter (app/drawing/KelPainter.h): the
+// toolkit's pixels straight through cairo, with texts shown from layouts kept for them.
 
+#include "app/drawing/KelPainter.h"
 #include "sound/KelChartDrawing.h"
 
 #include <wx/dc.h>
-#include <wx/graphics.h>
 
 #include <string>
 #include <vector>
 
 class KelWxChartDc : public KelChartDc {
 public:
-    explicit KelWxChartDc(wxDC& dc) : m_dc(dc), m_gc(dc.GetGraphicsContext()) {}
+    explicit KelWxChartDc(wxDC& dc) : m_dc(dc), m_painter(dc) {}
     // Drawing reaches only the clip, in the context's coordinates.
-    KelWxChartDc(wxDC& dc, const wxRect& clip) : m_dc(dc), m_gc(dc.GetGraphicsContext()), m_clip(clip) {}
-    ~KelWxChartDc() override { StrokeLines(); }
+    KelWxChartDc(wxDC& dc, const wxRect& clip) : m_dc(dc), m_painter(dc), m_clip(clip) {}
+    ~KelWxChartDc() override { EndLines(); }
     KelWxChartDc(const KelWxChartDc&) = delete;
     KelWxChartDc& operator=(const KelWxChartDc&) = delete;
 
@@ -32,28 +33,35 @@ public:
     void Gradient(const KelChartRect& rect, KelChartColor top, KelChartColor bottom) override;
     void Frame(const KelChartRect& rect, KelChartColor color) override;
     void Frame3d(const KelChartRect& rect, KelChartColor topLeft, KelChartColor bottomRight) override;
+    // In the context's current font.
     void Text(const KelChartRect& rect, const std::string& text, KelChartColor color, int flags) override;
 
+    // For drawing in the context's coordinates in turn with the device.
+    KelPainter& GetPainter()
+    {
+        EndLines();
+        return m_painter;
+    }
     wxDC& GetDc()
     {
-        StrokeLines();
-        return m_dc;
+        EndLines();
+        return m_painter.GetDc();
     }
 
 private:
     wxRect ToRect(const KelChartRect& rect) const;
-    // A pen is made only when the colour changes: a ruler draws hundreds of lines of one.
-    void UsePen(KelChartColor color);
-    // Lines of one pen wait and are stroked as one path: one stroke for a ruler's ticks instead of one
-    // a tick. Anything else drawn strokes them first, so the order of what is drawn stays.
-    void StrokeLines();
+    // Lines of one colour drawn one after another wait and are stroked as one path: one stroke for a
+    // ruler's ticks instead of one a tick. Anything else drawn ends them first.
+    void EndLines();
+    // The colour, the desktop's looked up once a device.
+    wxColour Colour(KelChartColor color);
 
     wxDC& m_dc;
-    wxGraphicsContext* m_gc;
-    std::vector<wxPoint2DDouble> m_lineStarts;
-    std::vector<wxPoint2DDouble> m_lineEnds;
+    KelPainter m_painter;
+    std::vector<wxPoint> m_lineStarts;
+    std::vector<wxPoint> m_lineEnds;
     wxRect m_clip;
     KelChartPoint m_origin;
-    bool m_hasPen = false;
-    KelChartColor m_pen;
+    KelChartColor m_lineColor;
+    wxColour m_system[4];
 };
