@@ -236,12 +236,14 @@ public:
     void SetChartNeighbours(KelGraphicsViewNeighbours* chart) { m_neighbours.SetChart(chart); }
     void Hint(const KelViewHint* hint) { m_view->HandleHint(hint); }
 
-    // A drop lands at the view's current time; the block under the point is not looked up yet.
-    KelPaneDrop AnswerDrop(const wxPoint&) const override
+    // A drop lands at the time and in the block under the point.
+    KelPaneDrop AnswerDrop(const wxPoint& screenPoint) const override
     {
         KelPaneDrop drop;
         if (m_document) {
-            drop.time = m_view->GetCurrentTime();
+            const wxPoint client = m_view->ScreenToClient(screenPoint);
+            drop.time = m_view->GetDropTime(client);
+            drop.block = drop.time != -1 ? m_view->GetDropBlock(client) : nullptr;
         }
         return drop;
     }

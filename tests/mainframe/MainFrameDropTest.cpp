@@ -9,6 +9,8 @@
 #include "graphics/KelBlock.h"
 #include "tests/support/KelProgramSinkStandIn.h"
 #include "views/graphics/KelGraphicsTrackView.h"
+#include "views/graphics/pane/KelGraphicsPaneItems.h"
+#include "views/graphics/pane/KelTimeRulerPane.h"
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(FrameDropTest, TheDropEventReachesTheFrameWithItsFirstFileOnly)
     EXPECT_EQ(std::filesystem::path(opened[0]).filename(), "a.kel");
 }
 
-TEST_F(FrameDropTest, AFileOnTheGraphicsTrackViewBecomesEventsAtTheViewsTime)
+TEST_F(FrameDropTest, AFileOnTheGraphicsTrackViewLandsAtTheTimeAndInTheBlockUnderThePointer)
 {
     DropProgramSink program;
     auto* document = new KelDocument;
@@ -152,9 +154,15 @@ TEST_F(FrameDropTest, AFileOnTheGraphicsTrackViewBecomesEventsAtTheViewsTime)
     frame->GetPane01()->ProcessWindowEvent(idle);
     KelGraphicsTrackView* view = KelGetGraphicsTrackView(frame->GetPane01());
     ASSERT_NE(view, nullptr);
-    view->SetCurrentTime(2000);
+    view->SetCurrentTime(9000); // the time cursor stands elsewhere: the pointer decides
+    // A point of the track pane, in the frame's client coordinates.
+    const auto onTrack = [&](std::int64_t time, int paneY) {
+        const wxPoint client(view->TimeToPixel(time) + KelGraphicsTrackView::kOriginX - view->GetScrollPosition().x,
+                             paneY + KelTimeRulerPane::kHeight - view->GetScrollPosition().y);
+        return frame->ScreenToClient(view->ClientToScreen(client));
+    };
 
-    frame->DropFile(wxString::FromUTF8(File("words.txt", "hello\n")), MiddleOf(*frame, *frame->GetPane01()));
+    frame->DropFile(wxString::FromUTF8(File("words.txt", "hello\n")), onTrack(3000, 60));
     EXPECT_TRUE(messages.empty()) << "a drop with a time is not checked for its kind";
     EXPECT_EQ(program.modes, std::vector<int>{1}) << "the text kinds offered";
     const KelTrack* graphics = docRoot.FindTrackOfType(kKelTrackTypeGraphics);
@@ -162,12 +170,22 @@ TEST_F(FrameDropTest, AFileOnTheGraphicsTrackViewBecomesEventsAtTheViewsTime)
     ASSERT_EQ(graphics->GetEntryCount(), 1);
     const auto* block = dynamic_cast<const KelBlock*>(graphics->GetEntries().front());
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->GetStartTime(), 2000u);
+    EXPECT_NEAR(static_cast<double>(block->GetStartTime()), 3000.0, 100.0) << "the time under the pointer";
     EXPECT_EQ(block->GetEventCount(), 1);
-    EXPECT_EQ(view->GetCurrentTime(), 2000);
+    EXPECT_EQ(view->GetCurrentTime(), block->GetStartTime()) << "the cursor goes to the drop";
+
+    // Dropped on that block's row, the next file joins the block instead of making one.
+    view->Update();
+    const KelBlockRow* row = view->GetTrackPane()->FindBlockRow(block);
+    ASSERT_NE(row, nullptr);
+    const KelRowRect rect = row->GetRect();
+    frame->DropFile(wxString::FromUTF8(File("more.txt", "again\n")),
+                    onTrack(block->GetStartTime() + 500, (rect.top + rect.bottom) / 2));
+    EXPECT_EQ(graphics->GetEntryCount(), 1);
+    EXPECT_EQ(block->GetEventCount(), 2);
 
     // The track chart still stands in: a drop there has no time, and a text file is no known kind.
-    frame->DropFile(wxString::FromUTF8(File("more.txt", "x")), OnPane());
+    frame->DropFile(wxString::FromUTF8(File("other.txt", "x")), OnPane());
     EXPECT_EQ(messages, std::vector<std::uint32_t>{25014});
 
     delete frame;

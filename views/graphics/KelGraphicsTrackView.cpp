@@ -1,5 +1,6 @@
 #include "views/graphics/KelGraphicsTrackView.h"
 
+
 #include "app/base/KelMessageBox.h"
 #include "app/commands/KelCommand.h"
 #include "app/commands/KelCommandIds.h"
@@ -15,6 +16,7 @@
 #include "editors/list/KelNewEventSelectDlg.h"
 #include "graphics/KelBlock.h"
 #include "graphics/KelEvent.h"
+#include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsTrackParams.h"
 #include "resources/strings/KelStrings.h"
 #include "sound/KelRootTempoMap.h"
@@ -470,6 +472,23 @@ void KelGraphicsTrackView::InvalidateTimeMark(std::int64_t time)
 {
     if (m_ruler)
         m_ruler->InvalidateMark(time);
+}
+
+std::int64_t KelGraphicsTrackView::GetDropTime(const wxPoint& client) const
+{
+    if (!wxRect(GetClientSize()).Contains(client)) {
+        return -1;
+    }
+    return std::max<std::int64_t>(0, PixelToTime(ToPane(client).x));
+}
+
+KelGraphicsBlock* KelGraphicsTrackView::GetDropBlock(const wxPoint& client) const
+{
+    if (!m_pane || !wxRect(GetClientSize()).Contains(client)) {
+        return nullptr;
+    }
+    const wxPoint pane = ToPane(client);
+    return dynamic_cast<KelGraphicsBlock*>(m_pane->GetBlockAt(pane.x, pane.y));
 }
 
 void KelGraphicsTrackView::ShowDragTip(int x, int y)

@@ -27,6 +27,7 @@
 #include <vector>
 
 class KelDataRoot;
+class KelGraphicsBlock;
 class KelViewHint;
 
 // What the view reaches of the main window: the other panes, the time displays, the status panes and
@@ -139,6 +140,10 @@ public:
     // scrolls to keep it in sight; true when it scrolled.
     bool SetPlayMarker(std::int64_t time);
     void InvalidateTimeMark(std::int64_t time);
+    // Where a file dropped at a client point lands: the time under it (-1 outside the client area)
+    // and the block whose row lies under it (null when none does).
+    std::int64_t GetDropTime(const wxPoint& client) const;
+    KelGraphicsBlock* GetDropBlock(const wxPoint& client) const;
     void SetNeighbours(KelGraphicsViewNeighbours* n) { m_neighbours = n ? n : &m_quiet; }
     // Whether this view is the active view of the active frame (0x20004 from another view is then
     // its own doing).
