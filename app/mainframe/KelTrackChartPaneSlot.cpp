@@ -261,6 +261,15 @@ public:
     }
 
     KelTrackChartView* GetView() const { return m_view; }
+    // A file dropped on the chart lands at the time under the pointer, on the row's channel.
+    KelPaneDrop AnswerDrop(const wxPoint& screenPoint) const override
+    {
+        const wxPoint client = m_view->ScreenToClient(screenPoint);
+        KelPaneDrop drop;
+        drop.time = m_view->TimeFromPoint(client.x, client.y);
+        drop.row = m_view->ChannelAtPoint(client.x, client.y);
+        return drop;
+    }
     // While the chart or its information pane holds the focus, the chart's commands from the main
     // menu and bars are the chart's.
     bool Forward(wxEvent& event)

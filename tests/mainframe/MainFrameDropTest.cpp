@@ -6,11 +6,13 @@
 #include "app/document/KelDocument.h"
 #include "app/mainframe/KelGraphicsPaneSlot.h"
 #include "app/mainframe/KelPanePlaceholder.h"
+#include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "graphics/KelBlock.h"
 #include "tests/support/KelProgramSinkStandIn.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/graphics/pane/KelGraphicsPaneItems.h"
 #include "views/graphics/pane/KelTimeRulerPane.h"
+#include "views/sound/KelTrackChartView.h"
 
 namespace {
 
@@ -27,10 +29,10 @@ protected:
         KelTempDir::WriteBytes(path, bytes);
         return path;
     }
-    // A point on pane (1,1), in the frame's client coordinates.
+    // A point on the information pane (1,0), which gives no drop time, in the frame's client coordinates.
     wxPoint OnPane() const
     {
-        const wxRect pane = frame->GetPane11()->GetScreenRect();
+        const wxRect pane = frame->GetPane10()->GetScreenRect();
         return frame->ScreenToClient(pane.GetPosition() + wxPoint(pane.width / 2, pane.height / 2));
     }
     std::vector<std::string> opened;
@@ -139,7 +141,7 @@ TEST_F(FrameDropTest, TheDropEventReachesTheFrameWithItsFirstFileOnly)
     EXPECT_EQ(std::filesystem::path(opened[0]).filename(), "a.kel");
 }
 
-TEST_F(FrameDropTest, AFileOnTheGraphicsTrackViewLandsAtTheTimeAndInTheBlockUnderThePointer)
+TEST_F(FrameDropTest, AFileOnTheGraphicsViewOrTheChartLandsAtTheTimeUnderThePointer)
 {
     DropProgramSink program;
     auto* document = new KelDocument;
@@ -184,9 +186,18 @@ TEST_F(FrameDropTest, AFileOnTheGraphicsTrackViewLandsAtTheTimeAndInTheBlockUnde
     EXPECT_EQ(graphics->GetEntryCount(), 1);
     EXPECT_EQ(block->GetEventCount(), 2);
 
-    // The track chart still stands in: a drop there has no time, and a text file is no known kind.
-    frame->DropFile(wxString::FromUTF8(File("other.txt", "x")), OnPane());
-    EXPECT_EQ(messages, std::vector<std::uint32_t>{25014});
+    // On the track chart the time under the pointer counts too: a block of its own there.
+    auto* chart = KelGetTrackChartView(frame->GetPane11());
+    ASSERT_NE(chart, nullptr);
+    const wxPoint onChart(chart->GetClientSize().x / 2, 5);
+    const std::int64_t chartTime = chart->TimeFromPoint(onChart.x, onChart.y);
+    ASSERT_GT(chartTime, block->GetStartTime() + 3000) << "a time apart from the first block";
+    frame->DropFile(wxString::FromUTF8(File("other.txt", "x\n")), frame->ScreenToClient(chart->ClientToScreen(onChart)));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(graphics->GetEntryCount(), 2);
+    const auto* second = dynamic_cast<const KelBlock*>(graphics->GetEntries().back());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(static_cast<double>(second->GetStartTime()), static_cast<double>(chartTime), 100.0);
 
     delete frame;
     frame = nullptr;
