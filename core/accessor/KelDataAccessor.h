@@ -196,7 +196,9 @@ private:
     void PlaceObjectFile(const std::string& path, const std::string& extension, std::uint32_t eventTime,
                          KelGraphicsBlock* block, void* window, bool newBlock, bool bitmap);
     int AddScoreTrack(bool notify);
-    bool InsertNewEvent(KelGraphicsBlock& block, std::unique_ptr<KelEvent> event, std::uint32_t time);
+    // The event's property sheet, then the event in the block; false (the event gone) when not placed.
+    bool InsertNewEvent(KelGraphicsBlock& block, std::unique_ptr<KelEvent> event, std::uint32_t time,
+                        void* window);
     // The milliseconds the score data item's length takes in the score track's time base; 0 without
     // either.
     std::int64_t ScoreExtent() const;

@@ -15,6 +15,7 @@
 #include "graphics/KelBitmapEvent.h"
 #include "graphics/KelBitmapTextEvent.h"
 #include "graphics/KelGraphicsBlock.h"
+#include "graphics/KelGraphicsEventEditor.h"
 #include "graphics/KelGraphicsEventOperator.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "graphics/KelImageData.h"
@@ -549,7 +550,7 @@ void KelDataAccessor::PlaceObjectFile(const std::string& path, const std::string
             } else if (auto* shown = dynamic_cast<KelBitmapEvent*>(event.get())) {
                 shown->SetBitmapNumber(number, false);
             }
-            placed = event && InsertNewEvent(*block, std::move(event), eventTime);
+            placed = event && InsertNewEvent(*block, std::move(event), eventTime, window);
         }
         if (!placed) {
             track->ReleaseObjectNumber(number);
@@ -607,7 +608,7 @@ void KelDataAccessor::PlaceTextFile(const std::string& path, KelGraphicsTrack& t
             } else if (auto* plain = dynamic_cast<KelTextEvent*>(event.get())) {
                 named = plain->SetText(text);
             }
-            if (named && InsertNewEvent(*block, std::move(event), eventTime)) {
+            if (named && InsertNewEvent(*block, std::move(event), eventTime, window)) {
                 ++placed;
             }
         };
@@ -627,15 +628,13 @@ void KelDataAccessor::PlaceTextFile(const std::string& path, KelGraphicsTrack& t
 }
 
 bool KelDataAccessor::InsertNewEvent(KelGraphicsBlock& block, std::unique_ptr<KelEvent> event,
-                                     std::uint32_t time)
+                                     std::uint32_t time, void* window)
 {
-    // Placed as made: the event's property sheet belongs to the graphics event editor.
-    event->SetDisplayTime(time, false, &block);
-    KelEvent* raw = event.release();
-    block.InsertEventSorted(raw, true, true);
-    if (raw->GetParent() != &block) {
-        delete raw;
+    KelGraphicsEventEditor editor(&block);
+    // A block that did not take the event leaves it ours to delete.
+    if (!editor.InsertNewEvent(event.get(), window, time) || event->GetParent() != &block) {
         return false;
     }
+    event.release();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/accessor/KelDataAccessor.h"
 #include "graphics/codec/KelBitmapFile.h"
 #include "resources/strings/KelMessages.h"
+#include "tests/graphics/BlockEditSinks.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTempDir.h"
 
@@ -31,6 +32,7 @@ protected:
     }
 
     ProgramStandIn program;
+    RecordingEditSink sheets; // the new event's property sheet, answered OK
     KelMessageRecorder messages;
     KelTempDir dir;
     KelDataRoot root;
@@ -96,6 +98,7 @@ TEST_F(DropFixture, APlacedBitmapIsOneUndoStepWithItsNewBlock)
     const KelEvent* event = block->GetEvents().front();
     EXPECT_EQ(event->GetTypeCode(), kKelTypeBitmapTileEvent);
     EXPECT_EQ(event->GetDisplayTime(), 0u);
+    EXPECT_EQ(sheets.sheets, 1) << "the new event's property sheet";
     ASSERT_EQ(track->GetBitmapList().size(), 1u);
     EXPECT_EQ(track->GetBitmapList().front()->GetFileName(), "LOGO");
     EXPECT_EQ(track->GetBusyCount(), 0);
@@ -108,11 +111,28 @@ TEST_F(DropFixture, APlacedBitmapIsOneUndoStepWithItsNewBlock)
 TEST_F(DropFixture, ACancelledPlacementTakesTheFileAndTheNewBlockBack)
 {
     const std::string path = WriteBmsFile(dir, "logo.bms");
-    program.choice = -1;
-    KelDataAccessor(root).DropImageFile(path, ".bms", 1000, nullptr, nullptr);
-    EXPECT_EQ(track->GetEntryCount(), 0);
-    EXPECT_TRUE(track->GetBitmapList().empty());
-    EXPECT_EQ(track->AllocObjectNumber(), 0) << "the number went back";
+    struct Case {
+        const char* name;
+        int choice;
+        bool sheetAnswer;
+        int sheetsShown;
+    };
+    const Case cases[] = {
+        {"the kind dialog cancelled", -1, true, 0},
+        {"the property sheet cancelled", 6, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.choice = c.choice;
+        sheets.sheets = 0;
+        sheets.sheetAnswer = c.sheetAnswer;
+        KelDataAccessor(root).DropImageFile(path, ".bms", 1000, nullptr, nullptr);
+        EXPECT_EQ(sheets.sheets, c.sheetsShown);
+        EXPECT_EQ(track->GetEntryCount(), 0);
+        EXPECT_TRUE(track->GetBitmapList().empty());
+        EXPECT_FALSE(track->IsObjectNumberUsed(0)) << "the number went back";
+        EXPECT_EQ(track->GetBusyCount(), 0);
+    }
 }
 
 TEST_F(DropFixture, AFailedRegistrationGivesItsObjectNumberBack)

@@ -6,6 +6,7 @@
 #include "graphics/KelTextBlockEvent.h"
 #include "graphics/KelTextEvent.h"
 #include "resources/strings/KelMessages.h"
+#include "tests/graphics/BlockEditSinks.h"
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelScoreTrackService.h"
 #include "sound/KelSoundParts.h"
@@ -124,6 +125,7 @@ protected:
 
     ProgramStandIn program;
     AudioPageStandIn pages;
+    RecordingEditSink sheets; // the new graphics events' property sheets, answered OK
     KelMessageRecorder messages;
     KelTempDir dir;
     KelDataRoot root;
@@ -206,11 +208,13 @@ TEST_F(ScoreDropFixture, ATextFileBecomesTheEventsTheDialogChooses)
         const char* name;
         int choice;
         std::vector<std::string> texts; // of the events placed, in order
+        const char* cancelledSheet = ""; // the line whose property sheet is cancelled
     };
     const Case cases[] = {
         {"text per line", 0, {"one", "two", "three"}},
         {"one text block", 1, {"one\ntwo\n\nthree"}},
         {"bitmap text per line", 2, {"one", "two", "three"}},
+        {"a line's sheet cancelled", 0, {"one", "three"}, "two"},
         {"cancel", -1, {}},
     };
     for (const Case& c : cases) {
@@ -218,6 +222,10 @@ TEST_F(ScoreDropFixture, ATextFileBecomesTheEventsTheDialogChooses)
         KelDataRoot document;
         MakeNewDocument(document);
         program.choice = c.choice;
+        sheets.onSheet = [&](KelEvent& event) {
+            const auto* text = dynamic_cast<const KelTextEvent*>(&event);
+            sheets.sheetAnswer = !(text && text->GetTextString() == c.cancelledSheet);
+        };
         ASSERT_TRUE(KelDataAccessor(document).DropFile(path, 2000, nullptr, -1, program.mainWindow));
         EXPECT_EQ(program.selectModes.back(), 1);
         KelGraphicsTrack* track = GraphicsTrackOf(document);

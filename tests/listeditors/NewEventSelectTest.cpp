@@ -9,6 +9,7 @@
 #include "graphics/KelGraphicsBlock.h"
 #include "graphics/KelGraphicsTrack.h"
 #include "resources/strings/KelMessages.h"
+#include "tests/graphics/BlockEditSinks.h"
 #include "tests/support/KelEditionScope.h"
 #include "tests/support/KelTempDir.h"
 
@@ -109,6 +110,7 @@ protected:
     KelTestRegistry registry{&KelRegisterDocumentContent};
     KelEditionScope edition{kKelEditionArvo};
     DialogProgram program;
+    RecordingEditSink sheets; // the new event's property sheet, answered OK
     KelMessageRecorder messages;
     KelTempDir dir;
     KelDataRoot root;
@@ -127,6 +129,7 @@ TEST_F(PlaceImage, OkPlacesTheChosenKindAtTheRoundedTimeInANewBlock)
     EXPECT_EQ(block->GetStartTime(), static_cast<std::uint32_t>(unit * ((2000 + unit / 2) / unit)));
     ASSERT_EQ(block->GetEventCount(), 1);
     EXPECT_EQ(block->GetEvents().front()->GetTypeCode(), 0x40040u);
+    EXPECT_EQ(sheets.sheets, 1);
     EXPECT_EQ(track->GetImageList().size(), 1u);
     EXPECT_TRUE(messages.Ids().empty());
 

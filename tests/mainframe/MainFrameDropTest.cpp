@@ -8,11 +8,15 @@
 #include "app/mainframe/KelPanePlaceholder.h"
 #include "app/mainframe/KelTrackChartPaneSlot.h"
 #include "graphics/KelBlock.h"
+#include "tests/graphics/BlockEditSinks.h"
 #include "tests/support/KelProgramSinkStandIn.h"
 #include "views/graphics/KelGraphicsTrackView.h"
 #include "views/graphics/pane/KelGraphicsPaneItems.h"
 #include "views/graphics/pane/KelTimeRulerPane.h"
 #include "views/sound/KelTrackChartView.h"
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -144,6 +148,7 @@ TEST_F(FrameDropTest, TheDropEventReachesTheFrameWithItsFirstFileOnly)
 TEST_F(FrameDropTest, AFileOnTheGraphicsViewOrTheChartLandsAtTheTimeUnderThePointer)
 {
     DropProgramSink program;
+    RecordingEditSink sheets; // the new events' property sheets, answered OK
     auto* document = new KelDocument;
     (new DropDocumentView)->SetDocument(document);
     manager.AddDocument(document);
@@ -151,6 +156,14 @@ TEST_F(FrameDropTest, AFileOnTheGraphicsViewOrTheChartLandsAtTheTimeUnderThePoin
     KelDataRoot& docRoot = document->GetDataRoot();
     context.dataRoot = [&docRoot] { return &docRoot; };
     Open();
+    // Also when an assertion ends the test early: a modified document would ask to be saved.
+    const std::unique_ptr<KelDocument, std::function<void(KelDocument*)>> closeAtEnd(document, [this](KelDocument* doc) {
+        delete frame;
+        frame = nullptr;
+        wxTheApp->ProcessPendingEvents();
+        doc->Modify(false);
+        doc->DeleteAllViews();
+    });
     // The slot takes the current document when idle.
     wxIdleEvent idle;
     frame->GetPane01()->ProcessWindowEvent(idle);
@@ -198,12 +211,7 @@ TEST_F(FrameDropTest, AFileOnTheGraphicsViewOrTheChartLandsAtTheTimeUnderThePoin
     const auto* second = dynamic_cast<const KelBlock*>(graphics->GetEntries().back());
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(static_cast<double>(second->GetStartTime()), static_cast<double>(chartTime), 100.0);
-
-    delete frame;
-    frame = nullptr;
-    wxTheApp->ProcessPendingEvents();
-    document->Modify(false);
-    document->DeleteAllViews();
+    EXPECT_EQ(sheets.sheets, 3) << "each new event's property sheet";
 }
 
 } // namespace
