@@ -98,7 +98,22 @@ KelTrack::~KelTrack()
     for (KelTrackEntry* entry : m_entries) {
         delete entry;
     }
-    for (KelTrackItem* item : m_items) {
+    // The items of a long list were made long before and are no longer in the cache: those some places
+    // ahead are fetched while one is deleted, instead of each waiting for its lines; and each node goes
+    // with its item, while its line is at hand, not in a second walk of the list.
+    constexpr int kAhead = 8;
+    auto ahead = m_items.begin();
+    for (int i = 0; i < kAhead && ahead != m_items.end(); ++i) {
+        ++ahead;
+    }
+    while (!m_items.empty()) {
+        if (ahead != m_items.end()) {
+            __builtin_prefetch(*ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(*ahead) + 64);
+            ++ahead;
+        }
+        KelTrackItem* item = m_items.front();
+        m_items.pop_front();
         delete item;
     }
 }
@@ -406,8 +421,12 @@ void KelTrack::InsertItemAt(ItemPosition before, int index, KelTrackItem* item, 
         m_items.erase(position);
         throw;
     }
-    SendHint(KelTrackItemHint(kKelHintItemInserted, item, index));
-    MarkModified();
+    // Without a data root there are no views to tell; the hint is not even made (a load of a long
+    // score inserts every event here).
+    if (m_dataRoot) {
+        SendHint(KelTrackItemHint(kKelHintItemInserted, item, index));
+        MarkModified();
+    }
 }
 
 namespace {

@@ -19,8 +19,8 @@ constexpr std::uint32_t kRecordSize = 32;
 KelEventObject::KelEventObject(std::uint32_t category) : m_category(category) {}
 
 KelEventObject::KelEventObject(const KelEventObject& other)
-    : KelTrackItem(other), m_time(other.m_time), m_value(other.m_value), m_track(other.m_track),
-      m_category(other.m_category)
+    : KelTrackItem(other), m_time(other.m_time), m_value(other.m_value), m_category(other.m_category),
+      m_track(other.m_track)
 {
 }
 

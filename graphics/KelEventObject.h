@@ -60,12 +60,16 @@ protected:
     KelDataRoot* GetDataRoot() const { return m_track ? m_track->GetDataRoot() : nullptr; }
     int GetIndexInTrack() const { return m_track ? m_track->GetItemIndex(this) : -1; }
     void SetTimeValue(std::uint32_t time) { m_time = time; }
+    // For a constructor: no undo record and no hint, which an entry without a track would not make.
+    void InitValue(std::uint32_t value) { m_value = value; }
 
 private:
     void MoveInTrack(std::uint32_t time);
 
+    // The category beside the time and value: no padding before the track pointer, which a score
+    // event's walks feel.
     std::uint32_t m_time = 0;
     std::uint32_t m_value = 0;
-    KelTrack* m_track = nullptr;
     std::uint32_t m_category;
+    KelTrack* m_track = nullptr;
 };

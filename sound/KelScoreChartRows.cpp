@@ -181,6 +181,7 @@ KelScorePianoRollRow::KelScorePianoRollRow(KelTrack& track, const KelScoreTrackQ
     SetHeight(0);
 }
 
+// Notes not built yet take the row's scale when they are.
 int KelScorePianoRollRow::SetZoom(int zoom)
 {
     const int old = KelScoreChartRow::SetZoom(zoom);
@@ -212,7 +213,7 @@ void KelScorePianoRollRow::Draw(KelChartDc& dc, const KelChartViewport* view)
     const KelChartColor color = KelChartColor::FromRef(GetColor());
     bool first = true;
     KelChartRect previous;
-    for (const KelPianoRollNoteItem& note : m_notes) {
+    for (const KelPianoRollNoteItem& note : GetNotes()) {
         const KelChartRect rect = note.GetRect();
         // Notes of one pitch closer than a pixel would only paint the same bar again.
         if (!first && rect == previous) {

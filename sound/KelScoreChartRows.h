@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <set>
 #include <span>
 #include <vector>
@@ -130,23 +131,33 @@ private:
     bool m_channelHasEvents = false;
 };
 
+// The notes are built when they are first asked for, not with the rows: a long score holds a note for
+// every note event, and a track that is loaded, encoded and saved never shows its piano roll. Until then
+// the row only knows which rows of the same rebuild wait with it, so that one walk serves them all.
 class KelScorePianoRollRow : public KelScoreChartRow {
 public:
+    using NoteList = KelScoreRowItems<KelPianoRollNoteItem, std::vector<KelPianoRollNoteItem>>;
+
     KelScorePianoRollRow(KelTrack& track, const KelScoreTrackQuery& query);
+    ~KelScorePianoRollRow() override;
 
     // Every note takes the new zoom and time mode too.
     int SetZoom(int zoom) override;
     void SetTimeMode(int mode) override;
     void Draw(KelChartDc& dc, const KelChartViewport* view) override;
-    bool HasItems() const override { return !m_notes.IsEmpty(); }
-    const KelScoreRowItems<KelPianoRollNoteItem, std::vector<KelPianoRollNoteItem>>& GetNotes() const
-    {
-        return m_notes;
-    }
+    bool HasItems() const override { return !GetNotes().IsEmpty(); }
+    // Built from the track as it is now when the last rebuild left them to be built.
+    const NoteList& GetNotes() const;
 
 private:
     friend class KelScoreRowBuild;
 
+    // The rows of one rebuild whose notes are not built yet; a row leaves it when built or deleted.
+    struct PendingNotes {
+        std::vector<KelScorePianoRollRow*> rows;
+    };
+
     // Nobody keeps a note's address: one block for all.
-    KelScoreRowItems<KelPianoRollNoteItem, std::vector<KelPianoRollNoteItem>> m_notes;
+    mutable NoteList m_notes;
+    mutable std::shared_ptr<PendingNotes> m_pending;
 };

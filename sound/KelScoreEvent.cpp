@@ -28,14 +28,26 @@ template <class IsEnd> std::size_t RunEnd(std::span<const std::uint8_t> bytes, s
     return bytes.size();
 }
 
-// A note's gate time, coded behind its status and data bytes; 0 when the data ends first.
-std::uint32_t NoteGateAt(std::span<const std::uint8_t> event, std::size_t offset)
+// A note's gate time, coded behind its status and data bytes (0 when the data ends first), and the end
+// of the note's bytes: the gate's last group, or the end of the data. One pass for both, as a load of a
+// long score makes a note of most of its events; the value is the variable-length reader's, high groups
+// falling off.
+struct NoteGate {
+    std::uint32_t gate = 0;
+    std::size_t end;
+};
+
+NoteGate NoteGateAt(std::span<const std::uint8_t> event, std::size_t offset)
 {
-    if (offset >= event.size()) {
-        return 0;
+    NoteGate note{0, event.size()};
+    for (std::size_t i = offset; i < event.size(); ++i) {
+        note.gate = (note.gate << 7) | (event[i] & 0x7Fu);
+        if (event[i] < 0x80) {
+            note.end = i + 1;
+            break;
+        }
     }
-    return static_cast<std::uint32_t>(
-        KelReadVarLenNumber(event.data() + offset, static_cast<std::int32_t>(event.size() - offset)).value);
+    return note;
 }
 
 } // namespace
@@ -62,7 +74,7 @@ KelScoreEvent::KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::s
 
 void KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)
 {
-    ClearBytes();
+    // The bytes are empty: the event has just been made.
     if (event.empty()) {
         m_type = kNone;
         return;
@@ -87,24 +99,22 @@ void KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)
         m_type = kNone;
         return;
     }
-    const auto belowHigh = [](std::uint8_t b) { return b < 0x80; };
     switch (IsWide() ? high & 7 : high) {
     case 0x0:
     case 0x8:
-        m_type = kNote;
-        SetValue(NoteGateAt(event, 2));
-        take(RunEnd(event, 2, belowHigh));
-        return;
     case 0x1:
-    case 0x9:
-        m_type = kVelocityNote;
-        SetValue(NoteGateAt(event, 3));
-        take(RunEnd(event, 3, belowHigh));
+    case 0x9: {
+        const bool velocity = (high & 7) == 1;
+        m_type = velocity ? kVelocityNote : kNote;
+        const NoteGate note = NoteGateAt(event, velocity ? 3 : 2);
+        InitValue(note.gate);
+        take(note.end);
         return;
+    }
     default:
         break;
     }
-    SetValue(0);
+    InitValue(0);
     if (status >= 0xF0) {
         m_type = kExclusive;
         take(RunEnd(event, 0, [](std::uint8_t b) { return b == 0xF7; }));

@@ -42,7 +42,8 @@ public:
 
     // Storage for the events of a sequence read whole: they lie together in blocks (a few allocations
     // for thousands of events instead of one each), and a block is freed with the last of its events,
-    // whoever deletes it. Events made with plain `new` are freed alone as before.
+    // whoever deletes it; the large ones go back to KelSpareBlocks for the next load. Events made with
+    // plain `new` are freed alone as before.
     class Batch {
     public:
         struct Block; // defined where the events are stored
@@ -125,11 +126,14 @@ private:
     bool IsWide() const { return m_formatType == 3; }
     // Records the old state for undo before a builder empties the bytes, and moves the event.
     void MoveForBuilder(std::uint32_t time, bool reposition);
+    // Only while the event is made, before it has a track.
     void ReadEvent(std::span<const std::uint8_t> event);
 
+    // The flag first: it takes the byte the sequence event's bytes leave free, and the event stays
+    // 80 bytes.
+    bool m_waveFlag = false;
     std::int32_t m_type;
     std::int32_t m_formatType;
-    bool m_waveFlag = false;
     std::int32_t m_reserved = -1;
 };
 

@@ -2,6 +2,8 @@
 // the block it lies in (null for an event allocated alone), so that deleting it needs no search.
 #include "sound/KelScoreEvent.h"
 
+#include "core/KelSpareBlocks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <new>
@@ -15,9 +17,10 @@
 #endif
 
 struct KelScoreEvent::Batch::Block {
-    explicit Block(std::size_t size) : bytes(size) {}
-    // The batch's own hold and every event of the block not yet deleted.
-    std::atomic<std::size_t> live{1};
+    Block(std::size_t size, std::size_t slots) : live(slots + 1), bytes(size) {}
+    // The batch's own hold, every slot the batch has not handed out yet (taken together at the start,
+    // not once an event) and every event of the block not yet deleted.
+    std::atomic<std::size_t> live;
     std::size_t bytes;
 };
 
@@ -31,19 +34,27 @@ constexpr std::size_t kEventSlotBody =
 constexpr std::size_t kEventSlotSize = kEventPrefix + kEventSlotBody;
 constexpr std::size_t kEventBlockHeader =
     (sizeof(EventBlock) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
-// A short score needs no large block; a long one ends up with a block per thousand events.
+// A short score needs no large block; a long one ends up with spare blocks of some 1,500 events, which
+// the next score loaded takes again instead of faulting fresh pages in.
 constexpr std::size_t kFirstEventSlots = 16;
-constexpr std::size_t kLargestEventSlots = 1024;
+constexpr std::size_t kSpareEventSlots = (KelSpareBlocks::kBlockSize - kEventBlockHeader) / kEventSlotSize;
 static_assert(alignof(KelScoreEvent) <= alignof(void*));
+static_assert(kSpareEventSlots >= 2 * kFirstEventSlots);
+constexpr std::size_t kPrefetchSlots = 8;
 
-void ReleaseEventBlock(EventBlock* block)
+void ReleaseEventBlock(EventBlock* block, std::size_t holds = 1)
 {
-    if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (block->live.fetch_sub(holds, std::memory_order_acq_rel) == holds) {
 #if defined(__SANITIZE_ADDRESS__)
         ASAN_UNPOISON_MEMORY_REGION(block, block->bytes);
 #endif
+        const bool spare = block->bytes == KelSpareBlocks::kBlockSize;
         block->~Block();
-        ::operator delete(block);
+        if (spare) {
+            KelSpareBlocks::Give(block);
+        } else {
+            ::operator delete(block);
+        }
     }
 }
 
@@ -57,7 +68,7 @@ EventBlock*& EventBlockOf(void* event)
 KelScoreEvent::Batch::~Batch()
 {
     if (m_block != nullptr) {
-        ReleaseEventBlock(m_block);
+        ReleaseEventBlock(m_block, 1 + m_capacity - m_used);
     }
 }
 
@@ -65,10 +76,12 @@ void* KelScoreEvent::Batch::Allocate()
 {
     if (m_block == nullptr || m_used == m_capacity) {
         const std::size_t capacity =
-            m_capacity == 0 ? kFirstEventSlots : std::min(m_capacity * 2, kLargestEventSlots);
-        const std::size_t bytes = kEventBlockHeader + capacity * kEventSlotSize;
-        void* raw = ::operator new(bytes);
-        EventBlock* block = new (raw) Block(bytes);
+            m_capacity == 0 ? kFirstEventSlots : std::min(m_capacity * 2, kSpareEventSlots);
+        const bool spare = capacity == kSpareEventSlots;
+        const std::size_t bytes =
+            spare ? KelSpareBlocks::kBlockSize : kEventBlockHeader + capacity * kEventSlotSize;
+        void* raw = spare ? KelSpareBlocks::Take() : ::operator new(bytes);
+        EventBlock* block = new (raw) Block(bytes, capacity);
         KEL_POISON_EVENT(static_cast<unsigned char*>(raw) + kEventBlockHeader, capacity * kEventSlotSize);
         if (m_block != nullptr) {
             ReleaseEventBlock(m_block);
@@ -83,7 +96,10 @@ void* KelScoreEvent::Batch::Allocate()
 #if defined(__SANITIZE_ADDRESS__)
     ASAN_UNPOISON_MEMORY_REGION(slot, kEventSlotSize);
 #endif
-    m_block->live.fetch_add(1, std::memory_order_relaxed);
+    // The lines of a later slot are asked for now: a long score's events are written to memory that
+    // is rarely in the cache any more, and each waits for its lines otherwise.
+    __builtin_prefetch(slot + kPrefetchSlots * kEventSlotSize, 1);
+    __builtin_prefetch(slot + kPrefetchSlots * kEventSlotSize + 64, 1);
     *reinterpret_cast<EventBlock**>(slot) = m_block;
     return slot + kEventPrefix;
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -112,15 +113,21 @@ public:
 
     void Build(std::span<KelScoreChartRow* const> rows)
     {
+        std::shared_ptr<KelScorePianoRollRow::PendingNotes> pending;
         for (KelScoreChartRow* row : rows) {
             const int channel = row->GetChannel();
             const bool inRange = channel >= 0 && channel < kChannels;
             if (row->GetKind() == 2) {
                 auto* piano = static_cast<KelScorePianoRollRow*>(row);
+                LeavePending(*piano);
                 piano->m_notes.m_items.clear();
                 if (inRange) {
-                    m_pianos[static_cast<std::size_t>(channel)].push_back(piano);
-                    m_anyPiano = true;
+                    // Built on the first call that asks for them, from the track as it is then.
+                    if (!pending) {
+                        pending = std::make_shared<KelScorePianoRollRow::PendingNotes>();
+                    }
+                    pending->rows.push_back(piano);
+                    piano->m_pending = pending;
                 }
             } else {
                 auto* bar = static_cast<KelScoreBarRow*>(row);
@@ -145,8 +152,32 @@ public:
         if (!m_barRows.empty()) {
             BuildBars();
         }
-        if (m_anyPiano) {
-            BuildPianoNotes();
+    }
+
+    // The notes of every row still waiting with the row, in one walk.
+    static void BuildPendingNotes(const KelScorePianoRollRow& asking)
+    {
+        const std::shared_ptr<KelScorePianoRollRow::PendingNotes> pending = asking.m_pending;
+        for (KelScorePianoRollRow* row : pending->rows) {
+            row->m_pending.reset();
+        }
+        try {
+            KelScoreRowBuild(asking.m_track, asking.m_query).BuildNotes(pending->rows);
+        } catch (...) {
+            for (KelScorePianoRollRow* row : pending->rows) {
+                row->m_notes.m_items.clear();
+                row->m_pending = pending;
+            }
+            throw;
+        }
+        pending->rows.clear();
+    }
+
+    static void LeavePending(const KelScorePianoRollRow& row)
+    {
+        if (row.m_pending) {
+            std::erase(row.m_pending->rows, &row);
+            row.m_pending.reset();
         }
     }
 
@@ -297,6 +328,22 @@ private:
         }
     }
 
+    void BuildNotes(std::span<KelScorePianoRollRow* const> rows)
+    {
+        bool any = false;
+        for (KelScorePianoRollRow* row : rows) {
+            row->m_notes.m_items.clear();
+            const int channel = row->GetChannel();
+            if (channel >= 0 && channel < kChannels) {
+                m_pianos[static_cast<std::size_t>(channel)].push_back(row);
+                any = true;
+            }
+        }
+        if (any && m_format >= 0 && m_format <= 3 && !m_body.empty()) {
+            BuildPianoNotes();
+        }
+    }
+
     void BuildPianoNotes()
     {
         if (m_format == 0) {
@@ -349,7 +396,6 @@ private:
     std::deque<Bars> m_barRows;
     std::array<std::vector<Bars*>, kChannels> m_bars;
     std::array<std::vector<KelScorePianoRollRow*>, kChannels> m_pianos;
-    bool m_anyPiano = false;
 };
 
 void KelScoreChartRow::RebuildItemsOf(KelTrack& track, const KelScoreTrackQuery& query,
@@ -445,4 +491,17 @@ void KelScoreRowBuild::Refresh(KelScoreBarRow& row)
 void KelScoreBarRow::RefreshAudioItems()
 {
     KelScoreRowBuild::Refresh(*this);
+}
+
+KelScorePianoRollRow::~KelScorePianoRollRow()
+{
+    KelScoreRowBuild::LeavePending(*this);
+}
+
+const KelScorePianoRollRow::NoteList& KelScorePianoRollRow::GetNotes() const
+{
+    if (m_pending) {
+        KelScoreRowBuild::BuildPendingNotes(*this);
+    }
+    return m_notes;
 }

@@ -342,4 +342,44 @@ TEST(ScoreChartRows, PianoRollNotesTakeTheRowsZoomAndOneRectangleIsDrawnOnce)
     EXPECT_TRUE(dc.gradients.empty());
 }
 
+TEST(ScoreChartRows, PianoRollNotesAreBuiltWhenFirstAskedForWithTheRowsScaleOfThen)
+{
+    ScoreTestRoot root;
+    const Bytes seq = Join({SeqNote(0, 0, 60, 16), SeqNote(4, 1, 62, 8), SeqNote(4, 0, 64, 4), kEnd});
+    KelScoreTrack* track = AddTrack(root, 1, seq, 2);
+    // Rows of one rebuild wait together; which is asked first does not matter, nor is any built twice.
+    for (const int channel : {1, 0}) {
+        auto* row = static_cast<KelScorePianoRollRow*>(track->FindRowByChannel(channel));
+        row->SetZoom(7);
+        row->SetTimeMode(KelTimeScale::kTickMode);
+    }
+    const struct {
+        int channel;
+        Spans notes;
+        std::vector<int> pitches;
+    } cases[] = {{1, {{16, 32}}, {62}}, {0, {{0, 64}, {32, 16}}, {60, 64}}, {2, {}, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        auto* row = static_cast<KelScorePianoRollRow*>(track->FindRowByChannel(c.channel));
+        EXPECT_EQ(row->HasItems(), !c.notes.empty());
+        EXPECT_EQ(NotesOf(row), c.notes);
+        std::vector<int> pitches;
+        for (const KelPianoRollNoteItem& note : row->GetNotes()) {
+            pitches.push_back(note.GetNote());
+            EXPECT_EQ(note.GetZoom(), 7);
+            EXPECT_EQ(note.GetTimeMode(), KelTimeScale::kTickMode);
+        }
+        EXPECT_EQ(pitches, c.pitches);
+    }
+    // Rows deleted while they wait (another chart mode, then this one again) leave the others to build.
+    ASSERT_EQ(track->SetChartMode(0), 0);
+    ASSERT_EQ(track->SetChartMode(2), 0);
+    ASSERT_EQ(track->SetChartMode(0), 0);
+    ASSERT_EQ(track->SetChartMode(2), 0);
+    track->SetRowsTimeMode(KelTimeScale::kMsMode);
+    EXPECT_EQ(NotesOf(track->FindRowByChannel(0)), (Spans{{0, 64}, {32, 16}}));
+    track->RefreshRowItems();
+    EXPECT_EQ(NotesOf(track->FindRowByChannel(1)), (Spans{{16, 32}}));
+}
+
 } // namespace

@@ -296,7 +296,8 @@ TEST(ScoreEventMove, StartDelayAndTheNoReorderFlag)
 
 TEST(ScoreEvent, BytesHoldAcrossTheInlineLimitAndFromTheirOwnStorage)
 {
-    for (const std::size_t size : {0u, 1u, 15u, 16u, 17u, 40u}) {
+    // Each side of the inline limit (11) and of the short copies' moves (2, 4 and 8 bytes).
+    for (const std::size_t size : {0u, 1u, 2u, 3u, 4u, 7u, 8u, 10u, 11u, 12u, 15u, 16u, 17u, 40u}) {
         SCOPED_TRACE(size);
         Bytes data(size);
         for (std::size_t i = 0; i < size; ++i) {
@@ -346,6 +347,36 @@ TEST(ScoreEvent, EventsMadeTogetherOutliveTheirBatchInAnyOrder)
     }
     // A copy stands on its own.
     EXPECT_EQ(static_cast<KelScoreEvent&>(*copy).GetByteCount(), 99 % 30);
+}
+
+TEST(ScoreEvent, LongBatchesTakeTheBlocksOfEarlierOnesAgain)
+{
+    // Past the small blocks, into the large ones that outlive their events for the next batch.
+    constexpr int kCount = 5000;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<KelScoreEvent>> events;
+        {
+            KelScoreEvent::Batch batch;
+            for (int i = 0; i < kCount; ++i) {
+                events.emplace_back(
+                    new (batch) KelScoreEvent(static_cast<std::uint32_t>(i), 2,
+                                              Bytes{0x90, static_cast<std::uint8_t>(i % 128), 0x40, 0x01}));
+                if (i % 5 == 0) {
+                    events[static_cast<std::size_t>(i / 3)].reset();
+                }
+            }
+        }
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (events[i] != nullptr) {
+                EXPECT_EQ(events[i]->GetTime(), i);
+                EXPECT_EQ(events[i]->GetNoteNumber(), static_cast<int>(i % 128));
+            }
+            if (i % 2 == 1) {
+                events[i].reset();
+            }
+        }
+    }
 }
 
 } // namespace
