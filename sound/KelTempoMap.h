@@ -88,13 +88,18 @@ public:
     const KelTempoRecord& GetInitialTempo() const { return *m_initialTempo; }
 
 private:
-    // A list as the map keeps it: owned and sorted, and the pointer list the accessor answers.
+    // A list as the map keeps it: owned and sorted, and the pointer list the accessor answers. While a
+    // read runs, the records of the map before it and those it replaces wait in spare for reuse.
     template <class T> struct Records {
         std::vector<std::unique_ptr<T>> sorted;
         mutable KelTypedPtrList<T> list;
+        std::vector<std::unique_ptr<T>> spare;
     };
 
     void InitialRecordsChanged();
+    template <class T> static std::unique_ptr<T> MakeRecord(Records<T>& records, const T& value);
+    void KeepRecordsForReuse();
+    void DropSpareRecords();
     template <class T> void AddSnapped(Records<T>& records, std::unique_ptr<T> record);
     // Puts the record in its list (replacing the one at its time) and, where it can, into the merged
     // order in place; else the order waits for a full rebuild.

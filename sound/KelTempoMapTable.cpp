@@ -3,6 +3,7 @@
 #include "sound/KelNearSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -66,6 +67,38 @@ double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord&
     return length > 0.0 && std::isfinite(length) ? length : 0.0;
 }
 
+// Whole beats of a segment over a small numerator, truncated and rounded up, as the division of their
+// doubles gives them: one multiplication instead of a division on the walk's longest chain. For n below
+// 2^16 and k below 2^8, n * (2^32 / k + 1) / 2^32 is n / k rounded down (checked for all of them).
+struct MeasureSplit {
+    std::int64_t down;
+    std::int64_t up;
+};
+
+constexpr std::int32_t kSmallNumerators = 256;
+constexpr std::uint64_t kSmallBeats = 65536;
+
+constexpr auto kReciprocals = [] {
+    std::array<std::uint64_t, kSmallNumerators> r{};
+    for (std::uint64_t k = 1; k < r.size(); ++k) {
+        r[k] = (std::uint64_t{1} << 32) / k + 1;
+    }
+    return r;
+}();
+
+bool IsSmallNumerator(std::int32_t k)
+{
+    return k > 0 && k < kSmallNumerators;
+}
+
+MeasureSplit SplitSmall(std::int64_t beats, std::int32_t k)
+{
+    const auto n = static_cast<std::uint64_t>(beats);
+    const std::uint64_t down = (n * kReciprocals[static_cast<std::size_t>(k)]) >> 32;
+    const std::uint64_t up = down + (down * static_cast<std::uint64_t>(k) != n ? 1 : 0);
+    return {static_cast<std::int64_t>(down), static_cast<std::int64_t>(up)};
+}
+
 } // namespace
 
 KelTempoMapTable::KelTempoMapTable(const KelTempoRun& order, const KelTimeSignatureRecord& signature,
@@ -107,6 +140,11 @@ void KelTempoMapTable::Ensure(std::size_t last)
 
 void KelTempoMapTable::Fill(std::size_t last)
 {
+    Fill(last, kNoStop);
+}
+
+void KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
+{
     if (m_entries.size() != m_order.size() + 1) {
         m_entries.resize(m_order.size() + 1);
     }
@@ -132,36 +170,50 @@ void KelTempoMapTable::Fill(std::size_t last)
     const KelTempoRecord* tempo = from.tempo;
     double beatLength = from.beatLength;
     double numerator = from.numerator;
-    for (std::size_t i = m_valid; i <= last; ++i) {
-        const KelTempoMapRecord& record = *m_order[i - 1];
+    std::int32_t wholeNumerator = signature->GetNumerator();
+    const KelTempoMapRecord* const* const records = m_order.data();
+    Entry* const entries = m_entries.data();
+    std::size_t i = m_valid;
+    for (; i <= last; ++i) {
+        const KelTempoMapRecord& record = *records[i - 1];
         const int kind = record.GetKind();
         const std::uint32_t time = record.GetTime();
         const bool plain = kind == KelTempoMapRecord::kTimeSignature || kind == KelTempoMapRecord::kTempo;
-        m_entries[i - 1].endsAtMark = !plain;
+        entries[i - 1].endsAtMark = !plain;
         const std::uint32_t elapsed = time - previousTime;
         const double exact = Quotient(static_cast<double>(elapsed), beatLength);
         // Whole beats of the segment, rounded half up.
-        const double n = static_cast<double>(TruncToInt64(exact + 0.5));
-        const double perMeasure = Quotient(n, numerator);
-        const double q = std::ceil(perMeasure);
+        const std::int64_t whole = TruncToInt64(exact + 0.5);
+        const double n = static_cast<double>(whole);
+        double q = 0.0;
+        std::int64_t measureCount = 0;
+        // A partial measure before a mark counts as a whole one.
+        if (static_cast<std::uint64_t>(whole) < kSmallBeats && IsSmallNumerator(wholeNumerator)) {
+            const MeasureSplit split = SplitSmall(whole, wholeNumerator);
+            q = static_cast<double>(split.up);
+            measureCount = plain ? split.down : split.up;
+        } else {
+            const double perMeasure = Quotient(n, numerator);
+            q = std::ceil(perMeasure);
+            measureCount = TruncToInt64(plain ? perMeasure : q);
+        }
+        const std::int64_t segmentStart = ms;
         ms += static_cast<std::int64_t>(elapsed);
         exactBeats += exact;
         beats += n;
-        // A partial measure before a mark counts as a whole one.
-        measures = WrappingAdd(measures, TruncToInt64(plain ? perMeasure : q));
+        measures = WrappingAdd(measures, measureCount);
         firstMeasure += q;
         measuresRise = measuresRise && q >= 0.0;
         previousTime = time;
-        if (kind == KelTempoMapRecord::kTimeSignature) {
-            signature = static_cast<const KelTimeSignatureRecord*>(&record);
-            numerator = signature->GetNumerator();
-        } else if (kind == KelTempoMapRecord::kTempo) {
-            tempo = static_cast<const KelTempoRecord*>(&record);
-        }
-        if (plain) {
-            beatLength = BeatLength(*signature, *tempo);
-        }
-        Entry& f = m_entries[i];
+        // Selected, not branched on: the kinds of a map's records follow no pattern.
+        signature = kind == KelTempoMapRecord::kTimeSignature ? static_cast<const KelTimeSignatureRecord*>(&record)
+                                                              : signature;
+        tempo = kind == KelTempoMapRecord::kTempo ? static_cast<const KelTempoRecord*>(&record) : tempo;
+        wholeNumerator = signature->GetNumerator();
+        numerator = wholeNumerator;
+        const double length = BeatLength(*signature, *tempo);
+        beatLength = plain ? length : beatLength;
+        Entry& f = entries[i];
         f.ms = ms;
         f.exactBeats = exactBeats;
         f.beats = beats;
@@ -173,8 +225,13 @@ void KelTempoMapTable::Fill(std::size_t last)
         f.tempo = tempo;
         f.beatLength = beatLength;
         f.numerator = numerator;
+        // The segment a millisecond search stops at is the last one it needs filled.
+        if ((segmentStart <= stopMs && stopMs < ms) || stopMs == segmentStart) {
+            ++i;
+            break;
+        }
     }
-    m_valid = std::max(m_valid, last + 1);
+    m_valid = std::max(m_valid, i);
 }
 
 const KelTempoMapTable::Entry& KelTempoMapTable::End()
@@ -263,23 +320,7 @@ void KelTempoMapTable::FillThroughMs(std::int64_t time)
     if (m_valid >= 2 && (time < m_entries[m_valid - 1].ms || time <= m_entries[m_valid - 2].ms)) {
         return;
     }
-    // The millisecond sums follow from the record times alone: find the segment the walk stops at first,
-    // then fill up to it in one run instead of an entry a step.
-    const std::size_t count = m_order.size();
-    std::size_t i = m_valid - 1;
-    std::int64_t from = m_entries[i].ms;
-    std::uint32_t previous = m_entries[i].previousTime;
-    for (; i < count; ++i) {
-        const std::uint32_t recordTime = m_order[i]->GetTime();
-        const std::int64_t to =
-            from + static_cast<std::int64_t>(static_cast<std::uint32_t>(recordTime - previous));
-        if ((from <= time && time < to) || time == from) {
-            break;
-        }
-        from = to;
-        previous = recordTime;
-    }
-    Ensure(std::min(i + 1, count));
+    Fill(m_order.size(), time);
 }
 
 double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
@@ -318,7 +359,14 @@ std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat, std::size_t& hint
     const double x = static_cast<std::uint32_t>(beat);
     const std::size_t i = FindSegment([](const Entry& e) { return e.beats; }, x, false, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
-    return SaturateToInt32(WrappingAdd(e.measures, TruncToInt64(Quotient(x - e.beats, e.numerator))));
+    const double into = x - e.beats;
+    const auto k = static_cast<std::int32_t>(e.numerator);
+    // Whole beats into the segment: their measures by multiplication, as in the walk's fill.
+    if (into >= 0.0 && into < static_cast<double>(kSmallBeats) && IsSmallNumerator(k) &&
+        static_cast<double>(k) == e.numerator && into == std::floor(into)) {
+        return SaturateToInt32(WrappingAdd(e.measures, SplitSmall(static_cast<std::int64_t>(into), k).down));
+    }
+    return SaturateToInt32(WrappingAdd(e.measures, TruncToInt64(Quotient(into, e.numerator))));
 }
 
 std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure, std::size_t& hint)

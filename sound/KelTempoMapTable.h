@@ -62,7 +62,11 @@ private:
     // Fills the entries up to this one where they are stale.
     void Ensure(std::size_t entry);
     void Fill(std::size_t entry);
-    // Fills, in one run, the entries a search of the millisecond sums for this time needs.
+    // Fills up to the entry, or only up to the end of the first segment a search of the millisecond sums
+    // for stopMs stops at.
+    void Fill(std::size_t entry, std::int64_t stopMs);
+    static constexpr std::int64_t kNoStop = -1;
+    // Fills the entries a search of the millisecond sums for this time needs.
     void FillThroughMs(std::int64_t time);
     void SetInForce(Entry& entry) const;
     // The first segment (the index of its entry) where the walk stops for value, or the record count when

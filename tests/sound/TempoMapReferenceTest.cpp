@@ -573,6 +573,15 @@ TEST(TempoMapReference, StoredMapsReadAsTheyAlwaysDid)
                         S(10000, 2, 1025), S(12000, 2, 1074), S(14000, 2, -2001), S(16000, 2, 2001)};
         m.tempos = {T(0, 500000), T(5000, 1e-300), T(9000, 1e300)};
     });
+    // A beat of 1 ms: segments of about 2^16 beats, numerators on both sides of 2^8 and the largest.
+    add("wide time signatures and segments of many beats", [](StoredMap& m) {
+        m.initialTempo = T(0, 1000.0);
+        m.signatures = {S(0, 255),           S(65535, 256),         S(131071, 257, 2),
+                        S(196608, 1),        S(262145, 1000, 2),    S(400000, 2147483647, 2),
+                        S(500000, 254, 1)};
+        m.tempos = {T(0, 1000.0), T(300000, 999.5), T(450000, 0.25), T(520000, 1000.0)};
+        m.marks = {M(70000), M(196607), M(480000), M(530000)};
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectSameRead(c.stored);
