@@ -56,10 +56,9 @@ template <class T> const T& RecordAt(const Sorted<T>& sorted, const T& initial, 
 
 // The run a list brings into the merged list: behind its initial record while the list is empty or does
 // not begin at time 0.
-template <class T> KelTempoRun RunOf(const Sorted<T>& sorted, const T& initial)
+template <class T> const KelTempoRun& RunOf(const Sorted<T>& sorted, const T& initial, KelTempoRun& run)
 {
-    KelTempoRun run;
-    run.reserve(sorted.size() + 1);
+    run.clear();
     if (sorted.empty() || sorted.front()->GetTime() != 0) {
         run.push_back(&initial);
     }
@@ -230,9 +229,9 @@ void KelTempoMap::EnsureOrder()
     }
     // The construction order decides how records of one time end up (KelTempoMapOrder.h).
     m_listsStale = true;
-    m_orderMerged = KelBuildMergedOrder(RunOf(m_timeSignatures.sorted, *m_initialTimeSignature),
-                                        RunOf(m_tempos.sorted, *m_initialTempo),
-                                        RunOf(m_marks.sorted, *m_initialMark), m_order);
+    m_orderMerged = KelBuildMergedOrder(RunOf(m_timeSignatures.sorted, *m_initialTimeSignature, m_runs[0]),
+                                        RunOf(m_tempos.sorted, *m_initialTempo, m_runs[1]),
+                                        RunOf(m_marks.sorted, *m_initialMark, m_runs[2]), m_order);
     m_orderStale = false;
     m_orderPending = false;
     m_table.InvalidateAll();

@@ -24,6 +24,7 @@
 #include "sound/KelTempoMapTable.h"
 #include "sound/KelTempoRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -130,6 +131,8 @@ private:
     // list was always rebuilt for by the end of that change; not after an initial record changed in
     // place, which it never was).
     KelTempoRun m_order;
+    // The runs a rebuild merges, kept for their storage.
+    std::array<KelTempoRun, 3> m_runs;
     bool m_orderStale = true;
     bool m_orderPending = false;
     // Whether the last rebuild merged the runs (else it exchange-sorted them).

@@ -59,12 +59,16 @@ double WholeNoteShare(int exponent)
     return std::bit_cast<double>(static_cast<std::uint64_t>(1025 - exponent) << 52);
 }
 
-// Milliseconds per beat of a segment; 0 when the records give no usable length.
+// Milliseconds per beat of a segment; 0 when the records give no usable length (none, negative, not
+// finite). Exponents beyond +-2000 count as +-2000.
 double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord& tempo)
 {
-    const int exponent = std::clamp(signature.GetDenominatorExponent(), -2000, 2000);
-    const double length = WholeNoteShare(exponent) * tempo.GetTempo() * 0.001;
-    return length > 0.0 && std::isfinite(length) ? length : 0.0;
+    const int exponent = signature.GetDenominatorExponent();
+    const double share = static_cast<std::uint32_t>(exponent) + 1020u <= 2040u
+                             ? WholeNoteShare(exponent)
+                             : std::ldexp(4.0, -std::clamp(exponent, -2000, 2000));
+    const double length = share * tempo.GetTempo() * 0.001;
+    return length > 0.0 && length <= std::numeric_limits<double>::max() ? length : 0.0;
 }
 
 // Whole beats of a segment over a small numerator, truncated and rounded up, as the division of their
@@ -143,7 +147,7 @@ void KelTempoMapTable::Fill(std::size_t last)
     Fill(last, kNoStop);
 }
 
-void KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
+std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
 {
     if (m_entries.size() != m_order.size() + 1) {
         m_entries.resize(m_order.size() + 1);
@@ -183,16 +187,19 @@ void KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         const std::uint32_t elapsed = time - previousTime;
         const double exact = Quotient(static_cast<double>(elapsed), beatLength);
         // Whole beats of the segment, rounded half up.
-        const std::int64_t whole = TruncToInt64(exact + 0.5);
-        const double n = static_cast<double>(whole);
+        const double halfUp = exact + 0.5;
+        double n = 0.0;
         double q = 0.0;
         std::int64_t measureCount = 0;
         // A partial measure before a mark counts as a whole one.
-        if (static_cast<std::uint64_t>(whole) < kSmallBeats && IsSmallNumerator(wholeNumerator)) {
+        if (halfUp >= 0.0 && halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(wholeNumerator)) {
+            const auto whole = static_cast<std::int64_t>(halfUp);
             const MeasureSplit split = SplitSmall(whole, wholeNumerator);
+            n = static_cast<double>(whole);
             q = static_cast<double>(split.up);
             measureCount = plain ? split.down : split.up;
         } else {
+            n = static_cast<double>(TruncToInt64(halfUp));
             const double perMeasure = Quotient(n, numerator);
             q = std::ceil(perMeasure);
             measureCount = TruncToInt64(plain ? perMeasure : q);
@@ -227,11 +234,12 @@ void KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         f.numerator = numerator;
         // The segment a millisecond search stops at is the last one it needs filled.
         if ((segmentStart <= stopMs && stopMs < ms) || stopMs == segmentStart) {
-            ++i;
-            break;
+            m_valid = std::max(m_valid, i + 1);
+            return i - 1;
         }
     }
     m_valid = std::max(m_valid, i);
+    return m_order.size();
 }
 
 const KelTempoMapTable::Entry& KelTempoMapTable::End()
@@ -311,27 +319,35 @@ std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure)
     return GetMeasureStart(measure, hint);
 }
 
-void KelTempoMapTable::FillThroughMs(std::int64_t time)
+std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
 {
     if (m_valid == 0) {
         Fill(0);
     }
     // Where the filled sums already pass the time, the search stops among them.
     if (m_valid >= 2 && (time < m_entries[m_valid - 1].ms || time <= m_entries[m_valid - 2].ms)) {
-        return;
+        return kNoHint;
     }
-    Fill(m_order.size(), time);
+    // The millisecond sums never fall and the filled ones stay below the time (or equal to it only at
+    // the last filled entry), so no segment before the first stale one stops the walk.
+    return Fill(m_order.size(), time);
 }
 
 double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
 {
     // A complete table (every conversion after a change) has nothing to fill.
+    std::size_t i = kNoHint;
     if (time >= 0 && m_valid <= m_order.size()) {
-        FillThroughMs(time);
+        i = FillThroughMs(time);
     }
     // A negative time lies before every segment: the walk runs to its end.
-    const std::size_t i =
-        time < 0 ? m_order.size() : FindSegment([](const Entry& e) { return e.ms; }, time, false, hint);
+    if (time < 0) {
+        i = m_order.size();
+    } else if (i == kNoHint) {
+        i = FindSegment([](const Entry& e) { return e.ms; }, time, false, hint);
+    } else {
+        hint = i;
+    }
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
     return e.exactBeats + Quotient(static_cast<double>(time - e.ms), e.beatLength);
 }

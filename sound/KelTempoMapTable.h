@@ -63,11 +63,12 @@ private:
     void Ensure(std::size_t entry);
     void Fill(std::size_t entry);
     // Fills up to the entry, or only up to the end of the first segment a search of the millisecond sums
-    // for stopMs stops at.
-    void Fill(std::size_t entry, std::int64_t stopMs);
+    // for stopMs stops at. Answers that segment (the record count where the walk runs to its end).
+    std::size_t Fill(std::size_t entry, std::int64_t stopMs);
     static constexpr std::int64_t kNoStop = -1;
-    // Fills the entries a search of the millisecond sums for this time needs.
-    void FillThroughMs(std::int64_t time);
+    // Fills the entries a search of the millisecond sums for this time needs; answers the segment the
+    // search stops at where the fill found it, else kNoHint.
+    std::size_t FillThroughMs(std::int64_t time);
     void SetInForce(Entry& entry) const;
     // The first segment (the index of its entry) where the walk stops for value, or the record count when
     // it runs to its end: where sum(entry) <= value < sum(next entry), or value == sum(entry). value must
