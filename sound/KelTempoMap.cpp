@@ -301,12 +301,12 @@ template <class T> void KelTempoMap::Place(Records<T>& records, std::unique_ptr<
 {
     m_listsStale = true;
     Sorted<T>& sorted = records.sorted;
-    // A list read in time order appends.
+    // A list read in time order appends, or its record lands among the last ones (snapped back a little).
     const std::int32_t time = KelSignedTime(*record);
     std::size_t index = sorted.size();
     if (!sorted.empty() && KelSignedTime(*sorted.back()) >= time) {
-        // Or replaces the last record.
-        index = KelSignedTime(*sorted.back()) == time ? sorted.size() - 1 : LowerBound(sorted, time);
+        const auto notBefore = [&sorted, time](std::size_t i) { return KelSignedTime(*sorted[i]) >= time; };
+        index = KelFirstHoldingNear(notBefore, sorted.size() - 1, sorted.size() - 1);
     }
     T* placed = record.get();
     if (index < sorted.size() && sorted[index]->GetTime() == placed->GetTime()) {

@@ -191,8 +191,9 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         double n = 0.0;
         double q = 0.0;
         std::int64_t measureCount = 0;
-        // A partial measure before a mark counts as a whole one.
-        if (halfUp >= 0.0 && halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(wholeNumerator)) {
+        // A partial measure before a mark counts as a whole one. A beat length is never negative, so
+        // halfUp is at least 0.5 (or infinite); measure counts of the common case never fall.
+        if (halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(wholeNumerator)) {
             const auto whole = static_cast<std::int64_t>(halfUp);
             const MeasureSplit split = SplitSmall(whole, wholeNumerator);
             n = static_cast<double>(whole);
@@ -203,6 +204,7 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
             const double perMeasure = Quotient(n, numerator);
             q = std::ceil(perMeasure);
             measureCount = TruncToInt64(plain ? perMeasure : q);
+            measuresRise = measuresRise && q >= 0.0;
         }
         const std::int64_t segmentStart = ms;
         ms += static_cast<std::int64_t>(elapsed);
@@ -210,7 +212,6 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         beats += n;
         measures = WrappingAdd(measures, measureCount);
         firstMeasure += q;
-        measuresRise = measuresRise && q >= 0.0;
         previousTime = time;
         // Selected, not branched on: the kinds of a map's records follow no pattern.
         signature = kind == KelTempoMapRecord::kTimeSignature ? static_cast<const KelTimeSignatureRecord*>(&record)
