@@ -233,8 +233,9 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         f.tempo = tempo;
         f.beatLength = beatLength;
         f.numerator = numerator;
-        // The segment a millisecond search stops at is the last one it needs filled.
-        if ((segmentStart <= stopMs && stopMs < ms) || stopMs == segmentStart) {
+        // The segment a millisecond search stops at is the last one it needs filled. The fill starts at
+        // or below stopMs and stops once it passes it, so every segment starts at or below it.
+        if (stopMs < ms || stopMs == segmentStart) {
             m_valid = std::max(m_valid, i + 1);
             return i - 1;
         }
@@ -377,10 +378,10 @@ std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat, std::size_t& hint
     const std::size_t i = FindSegment([](const Entry& e) { return e.beats; }, x, false, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
     const double into = x - e.beats;
+    // A numerator is a 32-bit number, and a position and the beat sums are whole numbers, so a small
+    // difference is exact. Whole beats into the segment: their measures by multiplication, as in the fill.
     const auto k = static_cast<std::int32_t>(e.numerator);
-    // Whole beats into the segment: their measures by multiplication, as in the walk's fill.
-    if (into >= 0.0 && into < static_cast<double>(kSmallBeats) && IsSmallNumerator(k) &&
-        static_cast<double>(k) == e.numerator && into == std::floor(into)) {
+    if (into >= 0.0 && into < static_cast<double>(kSmallBeats) && IsSmallNumerator(k)) {
         return SaturateToInt32(WrappingAdd(e.measures, SplitSmall(static_cast<std::int64_t>(into), k).down));
     }
     return SaturateToInt32(WrappingAdd(e.measures, TruncToInt64(Quotient(into, e.numerator))));
