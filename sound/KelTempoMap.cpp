@@ -94,6 +94,10 @@ KelTempoMark FirstRecordFor(const KelTempoMark*)
 
 template <class T> void MoveAll(std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to)
 {
+    if (to.empty()) {
+        to.swap(from);
+        return;
+    }
     to.reserve(to.size() + from.size());
     for (std::unique_ptr<T>& record : from) {
         to.push_back(std::move(record));
