@@ -72,8 +72,9 @@ double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord&
 }
 
 // Whole beats of a segment over a small numerator, truncated and rounded up, as the division of their
-// doubles gives them: one multiplication instead of a division on the walk's longest chain. For n below
-// 2^16 and k below 2^8, n * (2^32 / k + 1) / 2^32 is n / k rounded down (checked for all of them).
+// doubles gives them: one multiplication instead of a division on the walk's longest chain. The reciprocal
+// overshoots n / k by less than n / 2^32, which stays below the 1 / k to the next whole number while
+// n * k < 2^32 (n below 2^16, k below 2^8); the division of doubles cannot round across it either.
 struct MeasureSplit {
     std::int64_t down;
     std::int64_t up;
