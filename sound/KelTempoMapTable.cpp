@@ -214,9 +214,10 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         measures = WrappingAdd(measures, measureCount);
         firstMeasure += q;
         previousTime = time;
-        // Selected, not branched on: the kinds of a map's records follow no pattern.
-        signature = kind == KelTempoMapRecord::kTimeSignature ? static_cast<const KelTimeSignatureRecord*>(&record)
-                                                              : signature;
+        // The time signature and tempo in force after this record.
+        signature = kind == KelTempoMapRecord::kTimeSignature
+                        ? static_cast<const KelTimeSignatureRecord*>(&record)
+                        : signature;
         tempo = kind == KelTempoMapRecord::kTempo ? static_cast<const KelTempoRecord*>(&record) : tempo;
         wholeNumerator = signature->GetNumerator();
         numerator = wholeNumerator;
