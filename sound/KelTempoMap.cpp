@@ -2,6 +2,7 @@
 
 #include "core/KelArchive.h"
 #include "core/KelTaggedRecord.h"
+#include "sound/KelNearSearch.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,10 +56,9 @@ template <class T> const T& RecordAt(const Sorted<T>& sorted, const T& initial, 
 
 // The run a list brings into the merged list: behind its initial record while the list is empty or does
 // not begin at time 0.
-template <class T> KelTempoRun RunOf(const Sorted<T>& sorted, const T& initial)
+template <class T> const KelTempoRun& RunOf(const Sorted<T>& sorted, const T& initial, KelTempoRun& run)
 {
-    KelTempoRun run;
-    run.reserve(sorted.size() + 1);
+    run.clear();
     if (sorted.empty() || sorted.front()->GetTime() != 0) {
         run.push_back(&initial);
     }
@@ -77,19 +77,32 @@ template <class T, class Items> void Republish(KelTypedPtrList<T>& list, const I
     }
 }
 
-std::unique_ptr<KelTimeSignatureRecord> FirstRecordFor(const KelTimeSignatureRecord*)
+KelTimeSignatureRecord FirstRecordFor(const KelTimeSignatureRecord*)
 {
-    return std::make_unique<KelTimeSignatureRecord>(0, kDefaultNumerator, kDefaultExponent);
+    return {0, kDefaultNumerator, kDefaultExponent};
 }
 
-std::unique_ptr<KelTempoRecord> FirstRecordFor(const KelTempoRecord*)
+KelTempoRecord FirstRecordFor(const KelTempoRecord*)
 {
-    return std::make_unique<KelTempoRecord>(0, kFirstAddedTempo);
+    return {0, kFirstAddedTempo};
 }
 
-std::unique_ptr<KelTempoMark> FirstRecordFor(const KelTempoMark*)
+KelTempoMark FirstRecordFor(const KelTempoMark*)
 {
-    return std::make_unique<KelTempoMark>(0);
+    return KelTempoMark(0);
+}
+
+template <class T> void MoveAll(std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to)
+{
+    if (to.empty()) {
+        to.swap(from);
+        return;
+    }
+    to.reserve(to.size() + from.size());
+    for (std::unique_ptr<T>& record : from) {
+        to.push_back(std::move(record));
+    }
+    from.clear();
 }
 
 struct ItemBounds {
@@ -147,6 +160,31 @@ void KelTempoMap::Reset()
     m_table.Complete();
 }
 
+template <class T> std::unique_ptr<T> KelTempoMap::MakeRecord(Records<T>& records, const T& value)
+{
+    if (records.spare.empty()) {
+        return std::make_unique<T>(value);
+    }
+    std::unique_ptr<T> record = std::move(records.spare.back());
+    records.spare.pop_back();
+    *record = value;
+    return record;
+}
+
+void KelTempoMap::KeepRecordsForReuse()
+{
+    MoveAll(m_timeSignatures.sorted, m_timeSignatures.spare);
+    MoveAll(m_tempos.sorted, m_tempos.spare);
+    MoveAll(m_marks.sorted, m_marks.spare);
+}
+
+void KelTempoMap::DropSpareRecords()
+{
+    m_timeSignatures.spare.clear();
+    m_tempos.spare.clear();
+    m_marks.spare.clear();
+}
+
 void KelTempoMap::InitialRecordsChanged()
 {
     // The merged list is not rebuilt for this: it may keep an initial record where its old time put it.
@@ -195,9 +233,9 @@ void KelTempoMap::EnsureOrder()
     }
     // The construction order decides how records of one time end up (KelTempoMapOrder.h).
     m_listsStale = true;
-    m_orderMerged = KelBuildMergedOrder(RunOf(m_timeSignatures.sorted, *m_initialTimeSignature),
-                                        RunOf(m_tempos.sorted, *m_initialTempo),
-                                        RunOf(m_marks.sorted, *m_initialMark), m_order);
+    m_orderMerged = KelBuildMergedOrder(RunOf(m_timeSignatures.sorted, *m_initialTimeSignature, m_runs[0]),
+                                        RunOf(m_tempos.sorted, *m_initialTempo, m_runs[1]),
+                                        RunOf(m_marks.sorted, *m_initialMark, m_runs[2]), m_order);
     m_orderStale = false;
     m_orderPending = false;
     m_table.InvalidateAll();
@@ -243,10 +281,15 @@ void KelTempoMap::ReplaceInOrder(const KelTempoMapRecord& old, const KelTempoMap
         m_orderPending = true;
         return;
     }
-    // Both orders compare times only, so a record of the same time takes the replaced one's place.
+    // Both orders compare times only, so a record of the same time takes the replaced one's place. A
+    // snapped record lies near where the snap's searches ended.
     const std::int32_t time = KelSignedTime(record);
-    auto it = std::partition_point(m_order.begin(), m_order.end(),
-                                   [time](const KelTempoMapRecord* r) { return KelSignedTime(*r) < time; });
+    const auto notBefore = [this, time](std::size_t i) { return KelSignedTime(*m_order[i]) >= time; };
+    auto it = m_order.end();
+    if (!m_order.empty() && notBefore(m_order.size() - 1)) {
+        it = m_order.begin() +
+             static_cast<std::ptrdiff_t>(KelFirstHoldingNear(notBefore, m_order.size() - 1, m_snapHint));
+    }
     while (it != m_order.end() && *it != &old) {
         ++it;
     }
@@ -262,14 +305,20 @@ template <class T> void KelTempoMap::Place(Records<T>& records, std::unique_ptr<
 {
     m_listsStale = true;
     Sorted<T>& sorted = records.sorted;
-    // A list read in time order appends.
+    // A list read in time order appends, or its record lands among the last ones (snapped back a little).
     const std::int32_t time = KelSignedTime(*record);
-    const std::size_t index =
-        !sorted.empty() && KelSignedTime(*sorted.back()) < time ? sorted.size() : LowerBound(sorted, time);
+    std::size_t index = sorted.size();
+    if (!sorted.empty() && KelSignedTime(*sorted.back()) >= time) {
+        const auto notBefore = [&sorted, time](std::size_t i) { return KelSignedTime(*sorted[i]) >= time; };
+        index = KelFirstHoldingNear(notBefore, sorted.size() - 1, sorted.size() - 1);
+    }
     T* placed = record.get();
     if (index < sorted.size() && sorted[index]->GetTime() == placed->GetTime()) {
-        const std::unique_ptr<T> old = std::exchange(sorted[index], std::move(record));
+        std::unique_ptr<T> old = std::exchange(sorted[index], std::move(record));
         ReplaceInOrder(*old, *placed);
+        if (m_reading) {
+            records.spare.push_back(std::move(old));
+        }
         return;
     }
     sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
@@ -279,7 +328,7 @@ template <class T> void KelTempoMap::Place(Records<T>& records, std::unique_ptr<
 template <class T> void KelTempoMap::AddSnapped(Records<T>& records, std::unique_ptr<T> record)
 {
     if (records.sorted.empty() && record->GetTime() != 0) {
-        Place(records, FirstRecordFor(record.get()));
+        Place(records, MakeRecord(records, FirstRecordFor(record.get())));
     }
     EnsureOrder();
     record->SetTime(static_cast<std::uint32_t>(
@@ -306,7 +355,7 @@ bool KelTempoMap::AddTempo(std::unique_ptr<KelTempoRecord> record)
 bool KelTempoMap::AddOtherRecord(std::unique_ptr<KelTempoMark> record)
 {
     if (m_marks.sorted.empty() && record->GetTime() != 0) {
-        Place(m_marks, FirstRecordFor(record.get()));
+        Place(m_marks, MakeRecord(m_marks, FirstRecordFor(record.get())));
     }
     Place(m_marks, std::move(record));
     // Marks are not snapped: while reading, nothing needs the order before the end of the read.
@@ -426,6 +475,8 @@ bool KelTempoMap::Read(KelArchive& archive)
         throw KelArchiveException(KelArchiveException::Cause::WrongMode,
                                   "tempo map read on a storing archive");
     }
+    // The records the map held are kept for the ones read, so that the read allocates little.
+    KeepRecordsForReuse();
     Reset();
     *m_initialTempo = KelTempoRecord(0, kReadTempo);
     *m_initialTimeSignature = KelTimeSignatureRecord(0, kDefaultNumerator, kDefaultExponent);
@@ -448,6 +499,7 @@ void KelTempoMap::EndRead(bool whole)
         EnsureOrder();
     }
     m_reading = false;
+    DropSpareRecords();
     m_listsStale = true;
     m_table.Complete();
 }
@@ -498,7 +550,7 @@ void KelTempoMap::ReadTimeSignatures(KelArchive& archive, std::uint32_t size)
         const std::uint32_t time = archive.ReadU32();
         const std::int32_t numerator = archive.ReadI32();
         const std::int32_t exponent = archive.ReadI32();
-        AddTimeSignature(std::make_unique<KelTimeSignatureRecord>(time, numerator, exponent));
+        AddTimeSignature(MakeRecord(m_timeSignatures, KelTimeSignatureRecord(time, numerator, exponent)));
     }
 }
 
@@ -508,7 +560,7 @@ void KelTempoMap::ReadTempos(KelArchive& archive, std::uint32_t size)
     m_tempos.sorted.reserve(m_tempos.sorted.size() + n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t time = archive.ReadU32();
-        AddTempo(std::make_unique<KelTempoRecord>(time, archive.ReadDouble()));
+        AddTempo(MakeRecord(m_tempos, KelTempoRecord(time, archive.ReadDouble())));
     }
 }
 
@@ -517,6 +569,6 @@ void KelTempoMap::ReadMarks(KelArchive& archive, std::uint32_t size)
     const std::uint32_t n = ReadCount(archive, size, kMarkSize);
     m_marks.sorted.reserve(m_marks.sorted.size() + n);
     for (std::uint32_t i = 0; i < n; ++i) {
-        AddOtherRecord(std::make_unique<KelTempoMark>(archive.ReadU32()));
+        AddOtherRecord(MakeRecord(m_marks, KelTempoMark(archive.ReadU32())));
     }
 }

@@ -24,6 +24,7 @@
 #include "sound/KelTempoMapTable.h"
 #include "sound/KelTempoRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,13 +89,18 @@ public:
     const KelTempoRecord& GetInitialTempo() const { return *m_initialTempo; }
 
 private:
-    // A list as the map keeps it: owned and sorted, and the pointer list the accessor answers.
+    // A list as the map keeps it: owned and sorted, and the pointer list the accessor answers. While a
+    // read runs, the records of the map before it and those it replaces wait in spare for reuse.
     template <class T> struct Records {
         std::vector<std::unique_ptr<T>> sorted;
         mutable KelTypedPtrList<T> list;
+        std::vector<std::unique_ptr<T>> spare;
     };
 
     void InitialRecordsChanged();
+    template <class T> static std::unique_ptr<T> MakeRecord(Records<T>& records, const T& value);
+    void KeepRecordsForReuse();
+    void DropSpareRecords();
     template <class T> void AddSnapped(Records<T>& records, std::unique_ptr<T> record);
     // Puts the record in its list (replacing the one at its time) and, where it can, into the merged
     // order in place; else the order waits for a full rebuild.
@@ -125,6 +131,8 @@ private:
     // list was always rebuilt for by the end of that change; not after an initial record changed in
     // place, which it never was).
     KelTempoRun m_order;
+    // The runs a rebuild merges, kept for their storage.
+    std::array<KelTempoRun, 3> m_runs;
     bool m_orderStale = true;
     bool m_orderPending = false;
     // Whether the last rebuild merged the runs (else it exchange-sorted them).

@@ -56,36 +56,42 @@ bool KelBuildMergedOrder(const KelTempoRun& signatures, const KelTempoRun& tempo
         ExchangeSort(signatures, tempos, marks, order);
         return false;
     }
-    order.clear();
-    order.reserve(signatures.size() + tempos.size() + marks.size());
-    std::size_t s = 0, t = 0, m = 0;
-    while (s < signatures.size() || t < tempos.size() || m < marks.size()) {
-        std::int32_t time = std::numeric_limits<std::int32_t>::max();
-        if (s < signatures.size()) {
-            time = std::min(time, KelSignedTime(*signatures[s]));
-        }
-        if (t < tempos.size()) {
-            time = std::min(time, KelSignedTime(*tempos[t]));
-        }
-        if (m < marks.size()) {
-            time = std::min(time, KelSignedTime(*marks[m]));
-        }
-        const bool hasSignature = s < signatures.size() && KelSignedTime(*signatures[s]) == time;
-        const bool hasTempo = t < tempos.size() && KelSignedTime(*tempos[t]) == time;
+    order.resize(signatures.size() + tempos.size() + marks.size());
+    // The times of the three runs' next records stay in locals (past its end a run reads as later than
+    // any record), so that each record's time is read once.
+    constexpr std::int64_t kDone = std::numeric_limits<std::int64_t>::max();
+    const auto timeAt = [](const KelTempoRun& run, std::size_t i) {
+        return i < run.size() ? static_cast<std::int64_t>(KelSignedTime(*run[i])) : kDone;
+    };
+    std::size_t s = 0, t = 0, m = 0, out = 0;
+    std::int64_t signatureTime = timeAt(signatures, 0);
+    std::int64_t tempoTime = timeAt(tempos, 0);
+    std::int64_t markTime = timeAt(marks, 0);
+    while (out < order.size()) {
+        const std::int64_t time = std::min({signatureTime, tempoTime, markTime});
+        const bool hasSignature = signatureTime == time;
+        const bool hasTempo = tempoTime == time;
         // m counts the marks before this time.
         if (hasSignature && hasTempo && IsOddCount(m)) {
-            order.push_back(tempos[t++]);
-            order.push_back(signatures[s++]);
+            order[out++] = tempos[t];
+            order[out++] = signatures[s];
         } else {
             if (hasSignature) {
-                order.push_back(signatures[s++]);
+                order[out++] = signatures[s];
             }
             if (hasTempo) {
-                order.push_back(tempos[t++]);
+                order[out++] = tempos[t];
             }
         }
-        if (m < marks.size() && KelSignedTime(*marks[m]) == time) {
-            order.push_back(marks[m++]);
+        if (hasSignature) {
+            signatureTime = timeAt(signatures, ++s);
+        }
+        if (hasTempo) {
+            tempoTime = timeAt(tempos, ++t);
+        }
+        if (markTime == time) {
+            order[out++] = marks[m];
+            markTime = timeAt(marks, ++m);
         }
     }
     return true;

@@ -3,6 +3,7 @@
 #include "sound/KelNearSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -58,12 +59,49 @@ double WholeNoteShare(int exponent)
     return std::bit_cast<double>(static_cast<std::uint64_t>(1025 - exponent) << 52);
 }
 
-// Milliseconds per beat of a segment; 0 when the records give no usable length.
+// Milliseconds per beat of a segment; 0 when the records give no usable length (none, negative, not
+// finite). Exponents beyond +-2000 count as +-2000.
 double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord& tempo)
 {
-    const int exponent = std::clamp(signature.GetDenominatorExponent(), -2000, 2000);
-    const double length = WholeNoteShare(exponent) * tempo.GetTempo() * 0.001;
-    return length > 0.0 && std::isfinite(length) ? length : 0.0;
+    const int exponent = signature.GetDenominatorExponent();
+    const double share = static_cast<std::uint32_t>(exponent) + 1020u <= 2040u
+                             ? WholeNoteShare(exponent)
+                             : std::ldexp(4.0, -std::clamp(exponent, -2000, 2000));
+    const double length = share * tempo.GetTempo() * 0.001;
+    return length > 0.0 && length <= std::numeric_limits<double>::max() ? length : 0.0;
+}
+
+// Whole beats of a segment over a small numerator, truncated and rounded up, as the division of their
+// doubles gives them: one multiplication instead of a division on the walk's longest chain. The reciprocal
+// overshoots n / k by less than n / 2^32, which stays below the 1 / k to the next whole number while
+// n * k < 2^32 (n below 2^16, k below 2^8); the division of doubles cannot round across it either.
+struct MeasureSplit {
+    std::int64_t down;
+    std::int64_t up;
+};
+
+constexpr std::int32_t kSmallNumerators = 256;
+constexpr std::uint64_t kSmallBeats = 65536;
+
+constexpr auto kReciprocals = [] {
+    std::array<std::uint64_t, kSmallNumerators> r{};
+    for (std::uint64_t k = 1; k < r.size(); ++k) {
+        r[k] = (std::uint64_t{1} << 32) / k + 1;
+    }
+    return r;
+}();
+
+bool IsSmallNumerator(std::int32_t k)
+{
+    return k > 0 && k < kSmallNumerators;
+}
+
+MeasureSplit SplitSmall(std::int64_t beats, std::int32_t k)
+{
+    const auto n = static_cast<std::uint64_t>(beats);
+    const std::uint64_t down = (n * kReciprocals[static_cast<std::size_t>(k)]) >> 32;
+    const std::uint64_t up = down + (down * static_cast<std::uint64_t>(k) != n ? 1 : 0);
+    return {static_cast<std::int64_t>(down), static_cast<std::int64_t>(up)};
 }
 
 } // namespace
@@ -107,6 +145,11 @@ void KelTempoMapTable::Ensure(std::size_t last)
 
 void KelTempoMapTable::Fill(std::size_t last)
 {
+    Fill(last, kNoStop);
+}
+
+std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
+{
     if (m_entries.size() != m_order.size() + 1) {
         m_entries.resize(m_order.size() + 1);
     }
@@ -132,36 +175,55 @@ void KelTempoMapTable::Fill(std::size_t last)
     const KelTempoRecord* tempo = from.tempo;
     double beatLength = from.beatLength;
     double numerator = from.numerator;
-    for (std::size_t i = m_valid; i <= last; ++i) {
-        const KelTempoMapRecord& record = *m_order[i - 1];
+    std::int32_t wholeNumerator = signature->GetNumerator();
+    const KelTempoMapRecord* const* const records = m_order.data();
+    Entry* const entries = m_entries.data();
+    std::size_t i = m_valid;
+    for (; i <= last; ++i) {
+        const KelTempoMapRecord& record = *records[i - 1];
         const int kind = record.GetKind();
         const std::uint32_t time = record.GetTime();
         const bool plain = kind == KelTempoMapRecord::kTimeSignature || kind == KelTempoMapRecord::kTempo;
-        m_entries[i - 1].endsAtMark = !plain;
+        entries[i - 1].endsAtMark = !plain;
         const std::uint32_t elapsed = time - previousTime;
         const double exact = Quotient(static_cast<double>(elapsed), beatLength);
         // Whole beats of the segment, rounded half up.
-        const double n = static_cast<double>(TruncToInt64(exact + 0.5));
-        const double perMeasure = Quotient(n, numerator);
-        const double q = std::ceil(perMeasure);
+        const double halfUp = exact + 0.5;
+        double n = 0.0;
+        double q = 0.0;
+        std::int64_t measureCount = 0;
+        // A partial measure before a mark counts as a whole one. A beat length is never negative, so
+        // halfUp is at least 0.5 (or infinite); measure counts of the common case never fall.
+        if (halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(wholeNumerator)) {
+            const auto whole = static_cast<std::int64_t>(halfUp);
+            const MeasureSplit split = SplitSmall(whole, wholeNumerator);
+            n = static_cast<double>(whole);
+            q = static_cast<double>(split.up);
+            measureCount = plain ? split.down : split.up;
+        } else {
+            n = static_cast<double>(TruncToInt64(halfUp));
+            const double perMeasure = Quotient(n, numerator);
+            q = std::ceil(perMeasure);
+            measureCount = TruncToInt64(plain ? perMeasure : q);
+            measuresRise = measuresRise && q >= 0.0;
+        }
+        const std::int64_t segmentStart = ms;
         ms += static_cast<std::int64_t>(elapsed);
         exactBeats += exact;
         beats += n;
-        // A partial measure before a mark counts as a whole one.
-        measures = WrappingAdd(measures, TruncToInt64(plain ? perMeasure : q));
+        measures = WrappingAdd(measures, measureCount);
         firstMeasure += q;
-        measuresRise = measuresRise && q >= 0.0;
         previousTime = time;
-        if (kind == KelTempoMapRecord::kTimeSignature) {
-            signature = static_cast<const KelTimeSignatureRecord*>(&record);
-            numerator = signature->GetNumerator();
-        } else if (kind == KelTempoMapRecord::kTempo) {
-            tempo = static_cast<const KelTempoRecord*>(&record);
-        }
-        if (plain) {
-            beatLength = BeatLength(*signature, *tempo);
-        }
-        Entry& f = m_entries[i];
+        // The time signature and tempo in force after this record.
+        signature = kind == KelTempoMapRecord::kTimeSignature
+                        ? static_cast<const KelTimeSignatureRecord*>(&record)
+                        : signature;
+        tempo = kind == KelTempoMapRecord::kTempo ? static_cast<const KelTempoRecord*>(&record) : tempo;
+        wholeNumerator = signature->GetNumerator();
+        numerator = wholeNumerator;
+        const double length = BeatLength(*signature, *tempo);
+        beatLength = plain ? length : beatLength;
+        Entry& f = entries[i];
         f.ms = ms;
         f.exactBeats = exactBeats;
         f.beats = beats;
@@ -173,8 +235,15 @@ void KelTempoMapTable::Fill(std::size_t last)
         f.tempo = tempo;
         f.beatLength = beatLength;
         f.numerator = numerator;
+        // The segment a millisecond search stops at is the last one it needs filled. The fill starts at
+        // or below stopMs and stops once it passes it, so every segment starts at or below it.
+        if (stopMs < ms || stopMs == segmentStart) {
+            m_valid = std::max(m_valid, i + 1);
+            return i - 1;
+        }
     }
-    m_valid = std::max(m_valid, last + 1);
+    m_valid = std::max(m_valid, i);
+    return m_order.size();
 }
 
 const KelTempoMapTable::Entry& KelTempoMapTable::End()
@@ -254,43 +323,35 @@ std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure)
     return GetMeasureStart(measure, hint);
 }
 
-void KelTempoMapTable::FillThroughMs(std::int64_t time)
+std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
 {
     if (m_valid == 0) {
         Fill(0);
     }
     // Where the filled sums already pass the time, the search stops among them.
     if (m_valid >= 2 && (time < m_entries[m_valid - 1].ms || time <= m_entries[m_valid - 2].ms)) {
-        return;
+        return kNoHint;
     }
-    // The millisecond sums follow from the record times alone: find the segment the walk stops at first,
-    // then fill up to it in one run instead of an entry a step.
-    const std::size_t count = m_order.size();
-    std::size_t i = m_valid - 1;
-    std::int64_t from = m_entries[i].ms;
-    std::uint32_t previous = m_entries[i].previousTime;
-    for (; i < count; ++i) {
-        const std::uint32_t recordTime = m_order[i]->GetTime();
-        const std::int64_t to =
-            from + static_cast<std::int64_t>(static_cast<std::uint32_t>(recordTime - previous));
-        if ((from <= time && time < to) || time == from) {
-            break;
-        }
-        from = to;
-        previous = recordTime;
-    }
-    Ensure(std::min(i + 1, count));
+    // The millisecond sums never fall and the filled ones stay below the time (or equal to it only at
+    // the last filled entry), so no segment before the first stale one stops the walk.
+    return Fill(m_order.size(), time);
 }
 
 double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
 {
     // A complete table (every conversion after a change) has nothing to fill.
+    std::size_t i = kNoHint;
     if (time >= 0 && m_valid <= m_order.size()) {
-        FillThroughMs(time);
+        i = FillThroughMs(time);
     }
     // A negative time lies before every segment: the walk runs to its end.
-    const std::size_t i =
-        time < 0 ? m_order.size() : FindSegment([](const Entry& e) { return e.ms; }, time, false, hint);
+    if (time < 0) {
+        i = m_order.size();
+    } else if (i == kNoHint) {
+        i = FindSegment([](const Entry& e) { return e.ms; }, time, false, hint);
+    } else {
+        hint = i;
+    }
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
     return e.exactBeats + Quotient(static_cast<double>(time - e.ms), e.beatLength);
 }
@@ -318,7 +379,14 @@ std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat, std::size_t& hint
     const double x = static_cast<std::uint32_t>(beat);
     const std::size_t i = FindSegment([](const Entry& e) { return e.beats; }, x, false, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
-    return SaturateToInt32(WrappingAdd(e.measures, TruncToInt64(Quotient(x - e.beats, e.numerator))));
+    const double into = x - e.beats;
+    // A numerator is a 32-bit number, and a position and the beat sums are whole numbers, so a small
+    // difference is exact. Whole beats into the segment: their measures by multiplication, as in the fill.
+    const auto k = static_cast<std::int32_t>(e.numerator);
+    if (into >= 0.0 && into < static_cast<double>(kSmallBeats) && IsSmallNumerator(k)) {
+        return SaturateToInt32(WrappingAdd(e.measures, SplitSmall(static_cast<std::int64_t>(into), k).down));
+    }
+    return SaturateToInt32(WrappingAdd(e.measures, TruncToInt64(Quotient(into, e.numerator))));
 }
 
 std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure, std::size_t& hint)

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class KelTempoMapTable {
@@ -62,8 +63,13 @@ private:
     // Fills the entries up to this one where they are stale.
     void Ensure(std::size_t entry);
     void Fill(std::size_t entry);
-    // Fills, in one run, the entries a search of the millisecond sums for this time needs.
-    void FillThroughMs(std::int64_t time);
+    // Fills up to the entry, or only up to the end of the first segment a search of the millisecond sums
+    // for stopMs stops at. Answers that segment (the record count where the walk runs to its end).
+    std::size_t Fill(std::size_t entry, std::int64_t stopMs);
+    static constexpr std::int64_t kNoStop = std::numeric_limits<std::int64_t>::max();
+    // Fills the entries a search of the millisecond sums for this time needs; answers the segment the
+    // search stops at where the fill found it, else kNoHint.
+    std::size_t FillThroughMs(std::int64_t time);
     void SetInForce(Entry& entry) const;
     // The first segment (the index of its entry) where the walk stops for value, or the record count when
     // it runs to its end: where sum(entry) <= value < sum(next entry), or value == sum(entry). value must

@@ -573,6 +573,15 @@ TEST(TempoMapReference, StoredMapsReadAsTheyAlwaysDid)
                         S(10000, 2, 1025), S(12000, 2, 1074), S(14000, 2, -2001), S(16000, 2, 2001)};
         m.tempos = {T(0, 500000), T(5000, 1e-300), T(9000, 1e300)};
     });
+    // A beat of 1 ms: segments of about 2^16 beats, numerators on both sides of 2^8 and the largest.
+    add("wide time signatures and segments of many beats", [](StoredMap& m) {
+        m.initialTempo = T(0, 1000.0);
+        m.signatures = {S(0, 255),        S(65535, 256),      S(131071, 257, 2),
+                        S(196608, 1),     S(262145, 1000, 2), S(400000, 2147483647, 2),
+                        S(500000, 254, 1)};
+        m.tempos = {T(0, 1000.0), T(300000, 999.5), T(450000, 0.25), T(520000, 1000.0)};
+        m.marks = {M(70000), M(196607), M(480000), M(530000)};
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectSameRead(c.stored);
@@ -683,6 +692,37 @@ TEST(TempoMapReference, LongMapsReadAsTheyAlwaysDid)
     for (const int records : {150, 300}) {
         SCOPED_TRACE(records);
         ExpectSameRead(RandomMap(rng, records));
+    }
+}
+
+// A map read again takes the records it held for the ones it reads: each read, also after one cut short
+// halfway, must give what a new map reading the same bytes gives.
+TEST(TempoMapReference, ReadingIntoAFullMapGivesWhatANewMapReads)
+{
+    std::mt19937 rng(515);
+    KelTempoMap map;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<std::uint8_t> bytes =
+            Bytes(round % 3 == 0 ? StoredFromBuiltMap(40 + round * 10) : RandomMap(rng, 10 + round * 7));
+        if (round % 4 == 1) {
+            const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + bytes.size() / 2);
+            KelArchive cutIn(cut);
+            EXPECT_ANY_THROW(map.Read(cutIn));
+        }
+        KelTempoMap fresh;
+        KelArchive freshIn(bytes);
+        ASSERT_TRUE(fresh.Read(freshIn));
+        KelArchive in(bytes);
+        ASSERT_TRUE(map.Read(in));
+        EXPECT_EQ(Take(map), Take(fresh));
+        for (std::int64_t t = -10; t < 400000; t += 997) {
+            ASSERT_EQ(map.MsToBeats(t), fresh.MsToBeats(t));
+            ASSERT_EQ(map.BeatsToMs(static_cast<double>(t) / 300.0),
+                      fresh.BeatsToMs(static_cast<double>(t) / 300.0));
+            ASSERT_EQ(map.SnapToMeasureStart(static_cast<std::int32_t>(t)),
+                      fresh.SnapToMeasureStart(static_cast<std::int32_t>(t)));
+        }
     }
 }
 
