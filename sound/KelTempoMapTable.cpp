@@ -194,7 +194,7 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         std::int64_t measureCount = 0;
         // A partial measure before a mark counts as a whole one. A beat length is never negative, so
         // halfUp is at least 0.5 (or infinite); measure counts of the common case never fall.
-        if (halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(wholeNumerator)) {
+        if (halfUp >= 0.0 && halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(wholeNumerator)) {
             const auto whole = static_cast<std::int64_t>(halfUp);
             const MeasureSplit split = SplitSmall(whole, wholeNumerator);
             n = static_cast<double>(whole);
