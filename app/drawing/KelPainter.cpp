@@ -1,5 +1,6 @@
 #include "app/drawing/KelPainter.h"
 
+#include "app/drawing/KelStrokePixels.h"
 #include "app/drawing/KelTextLayouts.h"
 
 #include <wx/graphics.h>
@@ -96,8 +97,37 @@ void KelPainter::Flush()
     m_groupLines.clear();
 }
 
+bool KelPainter::StrokeInMemory(const Batch& batch)
+{
+    m_segments.clear();
+    m_frames.clear();
+    for (const Shape& s : batch.shapes) {
+        switch (s.kind) {
+        case Kind::Line:
+            m_segments.push_back({s.a, s.b, s.c, s.d});
+            break;
+        case Kind::Frame:
+            m_frames.emplace_back(s.a, s.b, s.c, s.d);
+            break;
+        case Kind::Lines:
+            for (int i = s.a; i < s.a + s.b; ++i) {
+                const GroupLine& l = m_groupLines[static_cast<std::size_t>(i)];
+                m_segments.push_back({l.x1, l.y1, l.x2, l.y2});
+            }
+            break;
+        case Kind::Fill:
+            return false;
+        }
+    }
+    return KelStrokePixels::Stroke(m_cr, batch.colour, m_segments.data(), m_segments.size(), m_frames.data(),
+                                   m_frames.size());
+}
+
 void KelPainter::DrawBatch(const Batch& batch)
 {
+    if (batch.stroke && StrokeInMemory(batch)) {
+        return;
+    }
     cairo_new_path(m_cr);
     for (const Shape& s : batch.shapes) {
         switch (s.kind) {
@@ -371,6 +401,10 @@ void KelPainter::FramedFill(const wxRect& rect, const wxColour& pen, const wxCol
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width - 1, rect.height - 1);
     SetSource(m_cr, brush);
     cairo_fill(m_cr);
+    if (KelStrokePixels::Stroke(m_cr, pen, nullptr, 0, &rect, 1)) {
+        return;
+    }
+    cairo_new_path(m_cr);
     AddFramePath(m_cr, rect.x, rect.y, rect.width, rect.height);
     SetSource(m_cr, pen);
     SetPenShape(m_cr);

@@ -1,0 +1,488 @@
+#include "app/drawing/KelStrokePixels.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The kinds of pixel such a stroke covers in part: an end of a line drawn down, up, right or left, or a
+// frame's corner. A pixel where several meet is covered by their union: a set of them.
+enum Place : std::uint8_t {
+    kDownStart,
+    kDownEnd,
+    kUpStart,
+    kUpEnd,
+    kRightStart,
+    kRightEnd,
+    kLeftStart,
+    kLeftEnd,
+    kTopLeft,
+    kTopRight,
+    kBottomLeft,
+    kBottomRight,
+    kPlaces
+};
+using Places = std::uint16_t;
+
+constexpr Places Bit(Place place)
+{
+    return static_cast<Places>(1u << place);
+}
+
+// The shapes the single places are learnt from, stroked as one path on a surface of kSide pixels a side,
+// and a pixel they cover whole.
+constexpr int kSide = 12;
+struct Sample {
+    int x, y;
+    Place place;
+};
+constexpr Sample kSamples[] = {
+    {1, 1, kDownStart},  {1, 5, kDownEnd},    {3, 5, kUpStart},     {3, 1, kUpEnd},
+    {5, 1, kRightStart}, {9, 1, kRightEnd},   {5, 3, kLeftEnd},     {9, 3, kLeftStart},
+    {5, 5, kTopLeft},    {9, 5, kTopRight},   {5, 9, kBottomLeft},  {9, 9, kBottomRight},
+};
+constexpr int kWholeX = 1;
+constexpr int kWholeY = 3;
+
+void AddSampleShapes(cairo_t* cr)
+{
+    cairo_move_to(cr, 1.5, 1.5);
+    cairo_line_to(cr, 1.5, 5.5);
+    cairo_move_to(cr, 3.5, 5.5);
+    cairo_line_to(cr, 3.5, 1.5);
+    cairo_move_to(cr, 5.5, 1.5);
+    cairo_line_to(cr, 9.5, 1.5);
+    cairo_move_to(cr, 9.5, 3.5);
+    cairo_line_to(cr, 5.5, 3.5);
+    cairo_rectangle(cr, 5.5, 5.5, 4, 4);
+}
+
+// Whether the sample shapes cover the pixel, whole or in part.
+bool Covered(int x, int y)
+{
+    return ((x == 1 || x == 3) && y >= 1 && y <= 5) || ((y == 1 || y == 3) && x >= 5 && x <= 9) ||
+           ((y == 5 || y == 9) && x >= 5 && x <= 9) || ((x == 5 || x == 9) && y >= 5 && y <= 9);
+}
+
+// A shape with the place at the pixel (x, y) of the sample surface, for learning where places meet.
+void AddPlaceAt(cairo_t* cr, Place place, double x, double y)
+{
+    const auto line = [cr, x, y](double x1, double y1, double x2, double y2) {
+        cairo_move_to(cr, x + x1, y + y1);
+        cairo_line_to(cr, x + x2, y + y2);
+    };
+    switch (place) {
+    case kDownStart: line(0, 0, 0, 3); break;
+    case kDownEnd: line(0, -3, 0, 0); break;
+    case kUpStart: line(0, 0, 0, -3); break;
+    case kUpEnd: line(0, 3, 0, 0); break;
+    case kRightStart: line(0, 0, 3, 0); break;
+    case kRightEnd: line(-3, 0, 0, 0); break;
+    case kLeftStart: line(0, 0, -3, 0); break;
+    case kLeftEnd: line(3, 0, 0, 0); break;
+    case kTopLeft: cairo_rectangle(cr, x, y, 3, 3); break;
+    case kTopRight: cairo_rectangle(cr, x - 3, y, 3, 3); break;
+    case kBottomLeft: cairo_rectangle(cr, x, y - 3, 3, 3); break;
+    case kBottomRight: cairo_rectangle(cr, x - 3, y - 3, 3, 3); break;
+    default: break;
+    }
+}
+
+// The colour and the context's state a stroke is drawn with.
+struct Pen {
+    std::uint32_t rgb;
+    cairo_format_t format;
+    cairo_antialias_t antialias;
+
+    std::uint64_t Key(std::uint32_t under) const
+    {
+        return static_cast<std::uint64_t>(under) << 32 | rgb << 8 | static_cast<std::uint32_t>(format & 7) << 4 |
+               static_cast<std::uint32_t>(antialias & 15);
+    }
+};
+
+class Learnt {
+public:
+    // The pixel cairo leaves where the places of a stroke in the colour cover a pixel of the value; false
+    // when it cannot be learnt.
+    bool Find(const Pen& pen, std::uint32_t under, Places places, std::uint32_t& out)
+    {
+        const Key key{pen.Key(under), places};
+        auto it = m_known.find(key);
+        if (it == m_known.end()) {
+            if (m_broken || !((places & (places - 1)) == 0 ? LearnSingles(pen, under) : LearnMeeting(pen, under, places))) {
+                m_broken = true;
+                return false;
+            }
+            it = m_known.find(key);
+        }
+        out = it->second;
+        return true;
+    }
+    // What a whole pixel of the stroke becomes: over any ground learnt the same.
+    bool Whole(const Pen& pen, std::uint32_t under, std::uint32_t& out)
+    {
+        const std::uint64_t key = pen.Key(0);
+        auto it = m_whole.find(key);
+        if (it == m_whole.end()) {
+            if (m_broken || !LearnSingles(pen, under)) {
+                m_broken = true;
+                return false;
+            }
+            it = m_whole.find(key);
+        }
+        out = it->second;
+        return true;
+    }
+
+private:
+    struct Key {
+        std::uint64_t pen;
+        Places places;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const { return (k.pen * 0x9E3779B97F4A7C15ull) ^ k.places; }
+    };
+    struct Scratch {
+        cairo_surface_t* surface = nullptr;
+        cairo_t* cr = nullptr;
+        std::uint32_t* pixels = nullptr;
+        int stride = 0;
+    };
+
+    // The sample surface filled with the ground and the context set as the painter sets its pen.
+    Scratch* Prepare(const Pen& pen, std::uint32_t under)
+    {
+        Scratch& scratch = pen.format == CAIRO_FORMAT_RGB24 ? m_rgb : m_argb;
+        if (scratch.cr == nullptr) {
+            scratch.surface = cairo_image_surface_create(pen.format, kSide, kSide);
+            scratch.cr = cairo_create(scratch.surface);
+            scratch.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(scratch.surface));
+            scratch.stride = cairo_image_surface_get_stride(scratch.surface) / 4;
+        }
+        if (scratch.pixels == nullptr) {
+            return nullptr;
+        }
+        cairo_surface_flush(scratch.surface);
+        for (int y = 0; y < kSide; ++y) {
+            std::fill(scratch.pixels + y * scratch.stride, scratch.pixels + y * scratch.stride + kSide, under);
+        }
+        cairo_surface_mark_dirty(scratch.surface);
+        cairo_t* cr = scratch.cr;
+        cairo_set_antialias(cr, pen.antialias);
+        cairo_new_path(cr);
+        cairo_set_source_rgba(cr, (pen.rgb >> 16 & 0xFF) / 255.0, (pen.rgb >> 8 & 0xFF) / 255.0,
+                              (pen.rgb & 0xFF) / 255.0, 1.0);
+        cairo_set_line_width(cr, 1);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        return &scratch;
+    }
+
+    void Remember(const Key& key, std::uint32_t value)
+    {
+        if (m_known.size() >= kMostKnown) {
+            m_known.clear();
+        }
+        m_known[key] = value;
+    }
+
+    bool LearnSingles(const Pen& pen, std::uint32_t under)
+    {
+        Scratch* scratch = Prepare(pen, under);
+        if (scratch == nullptr) {
+            return false;
+        }
+        AddSampleShapes(scratch->cr);
+        cairo_stroke(scratch->cr);
+        cairo_surface_flush(scratch->surface);
+        const std::uint32_t* pixels = scratch->pixels;
+        const int stride = scratch->stride;
+        // Nothing beyond the shapes' own pixels may change, and their whole pixels must agree.
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                if (!Covered(x, y) && pixels[y * stride + x] != under) {
+                    return false;
+                }
+            }
+        }
+        const std::uint32_t whole = pixels[kWholeY * stride + kWholeX];
+        for (int i = 0; i < 3; ++i) {
+            const int along = 6 + i;
+            const int down = 2 + i;
+            const std::uint32_t wholes[] = {pixels[down * stride + 1],  pixels[down * stride + 3],
+                                            pixels[stride + along],     pixels[3 * stride + along],
+                                            pixels[5 * stride + along], pixels[9 * stride + along],
+                                            pixels[along * stride + 5], pixels[along * stride + 9]};
+            if (std::any_of(std::begin(wholes), std::end(wholes), [whole](std::uint32_t p) { return p != whole; })) {
+                return false;
+            }
+        }
+        const auto known = m_whole.find(pen.Key(0));
+        if (known != m_whole.end() && known->second != whole) {
+            return false;
+        }
+        m_whole[pen.Key(0)] = whole;
+        for (const Sample& s : kSamples) {
+            Remember({pen.Key(under), Bit(s.place)}, pixels[s.y * stride + s.x]);
+        }
+        return true;
+    }
+
+    bool LearnMeeting(const Pen& pen, std::uint32_t under, Places places)
+    {
+        Scratch* scratch = Prepare(pen, under);
+        if (scratch == nullptr) {
+            return false;
+        }
+        constexpr int kAt = kSide / 2;
+        for (int place = 0; place < kPlaces; ++place) {
+            if ((places & Bit(static_cast<Place>(place))) != 0) {
+                AddPlaceAt(scratch->cr, static_cast<Place>(place), kAt + 0.5, kAt + 0.5);
+            }
+        }
+        cairo_stroke(scratch->cr);
+        cairo_surface_flush(scratch->surface);
+        Remember({pen.Key(under), places}, scratch->pixels[kAt * scratch->stride + kAt]);
+        return true;
+    }
+
+    static constexpr std::size_t kMostKnown = 1 << 16;
+    std::unordered_map<Key, std::uint32_t, Hash> m_known;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_whole;
+    Scratch m_rgb;
+    Scratch m_argb;
+    bool m_broken = false;
+};
+
+Learnt& TheLearnt()
+{
+    static Learnt learnt;
+    return learnt;
+}
+
+struct Mark {
+    int x, y;
+    Places places;
+};
+// Whole pixels from (x, y) to the right or down.
+struct Run {
+    int x, y, length;
+    bool down;
+};
+
+bool Integral(double v)
+{
+    return v == std::floor(v) && std::abs(v) < 1e8;
+}
+
+// The pixels of a line between the two pixels, false for one that is not straight across or down.
+bool AddLine(int x1, int y1, int x2, int y2, std::vector<Mark>& marks, std::vector<Run>& runs)
+{
+    if (x1 == x2 && y1 != y2) {
+        const bool down = y1 < y2;
+        marks.push_back({x1, y1, Bit(down ? kDownStart : kUpStart)});
+        marks.push_back({x2, y2, Bit(down ? kDownEnd : kUpEnd)});
+        if (std::abs(y2 - y1) > 1) {
+            runs.push_back({x1, std::min(y1, y2) + 1, std::abs(y2 - y1) - 1, true});
+        }
+        return true;
+    }
+    if (y1 == y2 && x1 != x2) {
+        const bool right = x1 < x2;
+        marks.push_back({x1, y1, Bit(right ? kRightStart : kLeftStart)});
+        marks.push_back({x2, y2, Bit(right ? kRightEnd : kLeftEnd)});
+        if (std::abs(x2 - x1) > 1) {
+            runs.push_back({std::min(x1, x2) + 1, y1, std::abs(x2 - x1) - 1, false});
+        }
+        return true;
+    }
+    return false;
+}
+
+bool AddFrame(const wxRect& r, std::vector<Mark>& marks, std::vector<Run>& runs)
+{
+    if (r.width < 3 || r.height < 3) {
+        return false;
+    }
+    const int right = r.x + r.width - 1;
+    const int bottom = r.y + r.height - 1;
+    marks.push_back({r.x, r.y, Bit(kTopLeft)});
+    marks.push_back({right, r.y, Bit(kTopRight)});
+    marks.push_back({r.x, bottom, Bit(kBottomLeft)});
+    marks.push_back({right, bottom, Bit(kBottomRight)});
+    runs.push_back({r.x + 1, r.y, r.width - 2, false});
+    runs.push_back({r.x + 1, bottom, r.width - 2, false});
+    runs.push_back({r.x, r.y + 1, r.height - 2, true});
+    runs.push_back({right, r.y + 1, r.height - 2, true});
+    return true;
+}
+
+bool MarkBefore(const Mark& a, const Mark& b)
+{
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
+
+} // namespace
+
+bool KelStrokePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* lines, std::size_t lineCount,
+                             const wxRect* frames, std::size_t frameCount)
+{
+    if (colour.Alpha() != 255 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_tolerance(cr) != 0.1) {
+        return false;
+    }
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (target == nullptr || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24) {
+        return false;
+    }
+    double scaleX = 0;
+    double scaleY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (scaleX != 1 || scaleY != 1 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Integral(m.x0) ||
+        !Integral(m.y0) || !Integral(offsetX) || !Integral(offsetY)) {
+        return false;
+    }
+    const int dx = static_cast<int>(m.x0 + offsetX);
+    const int dy = static_cast<int>(m.y0 + offsetY);
+    const wxRect surface(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+
+    // The clip as rectangles of the surface.
+    static std::vector<wxRect> clips;
+    clips.clear();
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool ok = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; ok && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = list->rectangles[i];
+        ok = Integral(c.x) && Integral(c.y) && Integral(c.width) && Integral(c.height);
+        const wxRect r = wxRect(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy, static_cast<int>(c.width),
+                                static_cast<int>(c.height))
+                             .Intersect(surface);
+        if (ok && !r.IsEmpty()) {
+            clips.push_back(r);
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!ok) {
+        return false;
+    }
+
+    static std::vector<Mark> marks;
+    static std::vector<Run> runs;
+    marks.clear();
+    runs.clear();
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const Segment& s = lines[i];
+        if (!AddLine(s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy, marks, runs)) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < frameCount; ++i) {
+        if (!AddFrame(wxRect(frames[i].x + dx, frames[i].y + dy, frames[i].width, frames[i].height), marks, runs)) {
+            return false;
+        }
+    }
+    if (clips.empty()) {
+        return true;
+    }
+    // Ends and corners in one pixel become one mark of their union.
+    if (!std::is_sorted(marks.begin(), marks.end(), MarkBefore)) {
+        std::sort(marks.begin(), marks.end(), MarkBefore);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (kept > 0 && marks[kept - 1].x == marks[i].x && marks[kept - 1].y == marks[i].y) {
+            marks[kept - 1].places |= marks[i].places;
+        } else {
+            marks[kept++] = marks[i];
+        }
+    }
+    marks.resize(kept);
+
+    cairo_surface_flush(target);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+    if (pixels == nullptr) {
+        return false;
+    }
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(target) / 4;
+    const Pen pen{static_cast<std::uint32_t>(colour.Red()) << 16 | static_cast<std::uint32_t>(colour.Green()) << 8 |
+                      colour.Blue(),
+                  format, cairo_get_antialias(cr)};
+    Learnt& learnt = TheLearnt();
+    std::uint32_t whole = 0;
+    if (!learnt.Whole(pen, pixels[clips.front().y * stride + clips.front().x], whole)) {
+        return false;
+    }
+    // What each end and corner in sight becomes, before anything is written: a pixel that cannot be
+    // learnt leaves the whole stroke to cairo. The last of each single place is kept, as most of them lie
+    // over the same ground.
+    static std::vector<std::pair<std::uint32_t*, std::uint32_t>> blended;
+    blended.clear();
+    struct Memo {
+        std::uint32_t under = 0;
+        std::uint32_t out = 0;
+        bool set = false;
+    } memo[kPlaces];
+    for (const Mark& mark : marks) {
+        for (const wxRect& clip : clips) {
+            if (!clip.Contains(mark.x, mark.y)) {
+                continue;
+            }
+            std::uint32_t* at = pixels + mark.y * stride + mark.x;
+            std::uint32_t out = 0;
+            const bool single = (mark.places & (mark.places - 1)) == 0;
+            Memo* last = single ? &memo[__builtin_ctz(mark.places)] : nullptr;
+            if (last != nullptr && last->set && last->under == *at) {
+                out = last->out;
+            } else {
+                if (!learnt.Find(pen, *at, mark.places, out)) {
+                    return false;
+                }
+                if (last != nullptr) {
+                    *last = {*at, out, true};
+                }
+            }
+            blended.emplace_back(at, out);
+            break;
+        }
+    }
+    for (const auto& [at, value] : blended) {
+        *at = value;
+    }
+    // Then the whole pixels: a whole pixel of one line over an end of another covers it whole.
+    for (const Run& run : runs) {
+        const wxRect line = run.down ? wxRect(run.x, run.y, 1, run.length) : wxRect(run.x, run.y, run.length, 1);
+        for (const wxRect& clip : clips) {
+            const wxRect part = line.Intersect(clip);
+            if (part.IsEmpty()) {
+                continue;
+            }
+            std::uint32_t* at = pixels + part.y * stride + part.x;
+            if (run.down) {
+                for (int i = 0; i < part.height; ++i, at += stride) {
+                    *at = whole;
+                }
+            } else {
+                std::fill(at, at + part.width, whole);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    return true;
+}
