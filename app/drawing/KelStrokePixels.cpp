@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,13 +285,17 @@ bool Integral(double v)
     return v == std::floor(v) && std::abs(v) < 1e8;
 }
 
-// The pixels of a line between the two pixels, false for one that is not straight across or down.
-bool AddLine(int x1, int y1, int x2, int y2, std::vector<Mark>& marks, std::vector<Run>& runs)
+// The pixels of a line between the two pixels, false for one that is not straight across or down. The
+// ends of lines down (or up) go to `down`, top end first, the others' to `other`.
+bool AddLine(int x1, int y1, int x2, int y2, std::vector<Mark>& down, std::vector<Mark>& other,
+             std::vector<Run>& runs)
 {
     if (x1 == x2 && y1 != y2) {
-        const bool down = y1 < y2;
-        marks.push_back({x1, y1, Bit(down ? kDownStart : kUpStart)});
-        marks.push_back({x2, y2, Bit(down ? kDownEnd : kUpEnd)});
+        const bool downwards = y1 < y2;
+        const Mark start{x1, y1, Bit(downwards ? kDownStart : kUpStart)};
+        const Mark end{x2, y2, Bit(downwards ? kDownEnd : kUpEnd)};
+        down.push_back(downwards ? start : end);
+        down.push_back(downwards ? end : start);
         if (std::abs(y2 - y1) > 1) {
             runs.push_back({x1, std::min(y1, y2) + 1, std::abs(y2 - y1) - 1, true});
         }
@@ -298,8 +303,8 @@ bool AddLine(int x1, int y1, int x2, int y2, std::vector<Mark>& marks, std::vect
     }
     if (y1 == y2 && x1 != x2) {
         const bool right = x1 < x2;
-        marks.push_back({x1, y1, Bit(right ? kRightStart : kLeftStart)});
-        marks.push_back({x2, y2, Bit(right ? kRightEnd : kLeftEnd)});
+        other.push_back({x1, y1, Bit(right ? kRightStart : kLeftStart)});
+        other.push_back({x2, y2, Bit(right ? kRightEnd : kLeftEnd)});
         if (std::abs(x2 - x1) > 1) {
             runs.push_back({std::min(x1, x2) + 1, y1, std::abs(x2 - x1) - 1, false});
         }
@@ -383,28 +388,35 @@ bool KelStrokePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* 
         return false;
     }
 
+    static std::vector<Mark> down;
+    static std::vector<Mark> other;
     static std::vector<Mark> marks;
     static std::vector<Run> runs;
-    marks.clear();
+    down.clear();
+    other.clear();
     runs.clear();
     for (std::size_t i = 0; i < lineCount; ++i) {
         const Segment& s = lines[i];
-        if (!AddLine(s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy, marks, runs)) {
+        if (!AddLine(s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy, down, other, runs)) {
             return false;
         }
     }
     for (std::size_t i = 0; i < frameCount; ++i) {
-        if (!AddFrame(wxRect(frames[i].x + dx, frames[i].y + dy, frames[i].width, frames[i].height), marks, runs)) {
+        if (!AddFrame(wxRect(frames[i].x + dx, frames[i].y + dy, frames[i].width, frames[i].height), other, runs)) {
             return false;
         }
     }
     if (clips.empty()) {
         return true;
     }
-    // Ends and corners in one pixel become one mark of their union.
-    if (!std::is_sorted(marks.begin(), marks.end(), MarkBefore)) {
-        std::sort(marks.begin(), marks.end(), MarkBefore);
+    // Ends and corners in one pixel become one mark of their union. A ruler's ticks come in order
+    // already; the few other ends are sorted and merged in.
+    if (!std::is_sorted(down.begin(), down.end(), MarkBefore)) {
+        std::sort(down.begin(), down.end(), MarkBefore);
     }
+    std::sort(other.begin(), other.end(), MarkBefore);
+    marks.resize(down.size() + other.size());
+    std::merge(down.begin(), down.end(), other.begin(), other.end(), marks.begin(), MarkBefore);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < marks.size(); ++i) {
         if (kept > 0 && marks[kept - 1].x == marks[i].x && marks[kept - 1].y == marks[i].y) {
@@ -430,35 +442,32 @@ bool KelStrokePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* 
         return false;
     }
     // What each end and corner in sight becomes, before anything is written: a pixel that cannot be
-    // learnt leaves the whole stroke to cairo. The last of each single place is kept, as most of them lie
-    // over the same ground.
+    // learnt leaves the whole stroke to cairo. Those met last are kept at hand, as most lie over a few
+    // grounds.
     static std::vector<std::pair<std::uint32_t*, std::uint32_t>> blended;
     blended.clear();
     struct Memo {
         std::uint32_t under = 0;
         std::uint32_t out = 0;
-        bool set = false;
-    } memo[kPlaces];
+        Places places = 0;
+    };
+    constexpr std::size_t kMemos = 64;
+    Memo memo[kMemos];
     for (const Mark& mark : marks) {
         for (const wxRect& clip : clips) {
             if (!clip.Contains(mark.x, mark.y)) {
                 continue;
             }
             std::uint32_t* at = pixels + mark.y * stride + mark.x;
-            std::uint32_t out = 0;
-            const bool single = (mark.places & (mark.places - 1)) == 0;
-            Memo* last = single ? &memo[__builtin_ctz(mark.places)] : nullptr;
-            if (last != nullptr && last->set && last->under == *at) {
-                out = last->out;
-            } else {
+            Memo& last = memo[(*at ^ *at >> 13 ^ mark.places * 0x9Eu) % kMemos];
+            if (last.places != mark.places || last.under != *at) {
+                std::uint32_t out = 0;
                 if (!learnt.Find(pen, *at, mark.places, out)) {
                     return false;
                 }
-                if (last != nullptr) {
-                    *last = {*at, out, true};
-                }
+                last = {*at, out, mark.places};
             }
-            blended.emplace_back(at, out);
+            blended.emplace_back(at, last.out);
             break;
         }
     }
