@@ -11,6 +11,7 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@ class KelChartCellPictures {
 public:
     // Draws the cell on the device, from its picture where the device draws through cairo.
     void Draw(KelWxChartDc& device, const KelChartRect& rect, const std::string& text, bool selected);
-    void Clear() { m_cells.clear(); }
 
 private:
     struct Cell {
@@ -30,7 +30,9 @@ private:
         wxFont font;
         wxColour colours[4]; // the desktop's, as the device looked them up
         wxBitmap picture;
+        std::uint64_t used = 0; // the clock when last shown
     };
 
     std::vector<Cell> m_cells;
+    std::uint64_t m_clock = 0; // cells drawn
 };

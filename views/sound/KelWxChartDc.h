@@ -24,11 +24,11 @@ public:
     KelWxChartDc& operator=(const KelWxChartDc&) = delete;
 
     static wxColour ToColour(KelChartColor color);
-    // Sets the font where the context has another: views keep their contexts from one drawing to the
-    // next, and a new font costs the toolkit a lookup.
+    // Sets the font unless the context has this very font already: views keep their contexts from one
+    // drawing to the next, and a new font costs the toolkit a lookup (and so does comparing two fonts).
     static void UseFont(wxDC& dc, const wxFont& font)
     {
-        if (!dc.GetFont().IsOk() || dc.GetFont() != font) {
+        if (!dc.GetFont().IsSameAs(font)) {
             dc.SetFont(font);
         }
     }
