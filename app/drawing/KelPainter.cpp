@@ -1,6 +1,6 @@
 #include "app/drawing/KelPainter.h"
 
-#include "app/drawing/KelStrokePixels.h"
+#include "app/drawing/KelShapePixels.h"
 #include "app/drawing/KelTextLayouts.h"
 
 #include <wx/graphics.h>
@@ -97,10 +97,16 @@ void KelPainter::Flush()
     m_groupLines.clear();
 }
 
-bool KelPainter::StrokeInMemory(const Batch& batch)
+bool KelPainter::DrawInMemory(const Batch& batch)
 {
     m_segments.clear();
     m_frames.clear();
+    if (!batch.stroke) {
+        for (const Shape& s : batch.shapes) {
+            m_frames.emplace_back(s.a, s.b, s.c, s.d);
+        }
+        return KelShapePixels::Fill(m_cr, batch.colour, m_frames.data(), m_frames.size());
+    }
     for (const Shape& s : batch.shapes) {
         switch (s.kind) {
         case Kind::Line:
@@ -119,13 +125,13 @@ bool KelPainter::StrokeInMemory(const Batch& batch)
             return false;
         }
     }
-    return KelStrokePixels::Stroke(m_cr, batch.colour, m_segments.data(), m_segments.size(), m_frames.data(),
+    return KelShapePixels::Stroke(m_cr, batch.colour, m_segments.data(), m_segments.size(), m_frames.data(),
                                    m_frames.size());
 }
 
 void KelPainter::DrawBatch(const Batch& batch)
 {
-    if (batch.stroke && StrokeInMemory(batch)) {
+    if (DrawInMemory(batch)) {
         return;
     }
     cairo_new_path(m_cr);
@@ -397,11 +403,14 @@ void KelPainter::FramedFill(const wxRect& rect, const wxColour& pen, const wxCol
     }
     Before(rect);
     // The toolkit fills the rectangle short of its last column and row, then strokes its frame.
-    cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, rect.x, rect.y, rect.width - 1, rect.height - 1);
-    SetSource(m_cr, brush);
-    cairo_fill(m_cr);
-    if (KelStrokePixels::Stroke(m_cr, pen, nullptr, 0, &rect, 1)) {
+    const wxRect inside(rect.x, rect.y, rect.width - 1, rect.height - 1);
+    if (!KelShapePixels::Fill(m_cr, brush, &inside, 1)) {
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, inside.x, inside.y, inside.width, inside.height);
+        SetSource(m_cr, brush);
+        cairo_fill(m_cr);
+    }
+    if (KelShapePixels::Stroke(m_cr, pen, nullptr, 0, &rect, 1)) {
         return;
     }
     cairo_new_path(m_cr);

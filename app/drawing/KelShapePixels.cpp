@@ -1,4 +1,4 @@
-#include "app/drawing/KelStrokePixels.h"
+#include "app/drawing/KelShapePixels.h"
 
 #include <cairo.h>
 
@@ -142,6 +142,22 @@ public:
         return true;
     }
 
+    // What a fill of the colour leaves: over any ground learnt the same.
+    bool Filled(const Pen& pen, std::uint32_t& out)
+    {
+        const std::uint64_t key = pen.Key(0);
+        auto it = m_filled.find(key);
+        if (it == m_filled.end()) {
+            if (m_broken || !LearnFill(pen)) {
+                m_broken = true;
+                return false;
+            }
+            it = m_filled.find(key);
+        }
+        out = it->second;
+        return true;
+    }
+
 private:
     struct Key {
         std::uint64_t pen;
@@ -238,6 +254,37 @@ private:
         return true;
     }
 
+    bool LearnFill(const Pen& pen)
+    {
+        // Over three grounds: the rectangle's pixels must all come out one value, the others untouched.
+        std::uint32_t value = 0;
+        bool known = false;
+        for (const std::uint32_t under : {0x00000000u, 0xFFFFFFFFu, 0x00804020u}) {
+            Scratch* scratch = Prepare(pen, under);
+            if (scratch == nullptr) {
+                return false;
+            }
+            cairo_set_fill_rule(scratch->cr, CAIRO_FILL_RULE_WINDING);
+            cairo_rectangle(scratch->cr, 2, 3, 5, 4);
+            cairo_fill(scratch->cr);
+            cairo_surface_flush(scratch->surface);
+            if (!known) {
+                value = scratch->pixels[3 * scratch->stride + 2];
+                known = true;
+            }
+            for (int y = 0; y < kSide; ++y) {
+                for (int x = 0; x < kSide; ++x) {
+                    const bool inside = x >= 2 && x < 7 && y >= 3 && y < 7;
+                    if (scratch->pixels[y * scratch->stride + x] != (inside ? value : under)) {
+                        return false;
+                    }
+                }
+            }
+        }
+        m_filled[pen.Key(0)] = value;
+        return true;
+    }
+
     bool LearnMeeting(const Pen& pen, std::uint32_t under, Places places)
     {
         Scratch* scratch = Prepare(pen, under);
@@ -259,6 +306,7 @@ private:
     static constexpr std::size_t kMostKnown = 1 << 16;
     std::unordered_map<Key, std::uint32_t, Hash> m_known;
     std::unordered_map<std::uint64_t, std::uint32_t> m_whole;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_filled;
     Scratch m_rgb;
     Scratch m_argb;
     bool m_broken = false;
@@ -336,20 +384,26 @@ bool MarkBefore(const Mark& a, const Mark& b)
     return a.x != b.x ? a.x < b.x : a.y < b.y;
 }
 
-} // namespace
 
-bool KelStrokePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* lines, std::size_t lineCount,
-                             const wxRect* frames, std::size_t frameCount)
+// The memory of the surface a context draws on, where its shapes can be written straight in.
+struct Reach {
+    cairo_surface_t* target = nullptr;
+    int dx = 0; // user coordinates to the surface's
+    int dy = 0;
+    std::vector<wxRect> clips; // of the surface
+    Pen pen{};
+};
+
+// False where the context draws otherwise than an unscaled plain image surface of 24-bit pixels with an
+// opaque colour over what is there, clipped by rectangles.
+bool ReachOf(cairo_t* cr, const wxColour& colour, Reach& reach)
 {
     if (colour.Alpha() != 255 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_tolerance(cr) != 0.1) {
         return false;
     }
     cairo_surface_t* target = cairo_get_target(cr);
-    if (target == nullptr || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
-        return false;
-    }
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_RGB24) {
+    if (target == nullptr || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24 || cairo_image_surface_get_data(target) == nullptr) {
         return false;
     }
     double scaleX = 0;
@@ -364,29 +418,87 @@ bool KelStrokePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* 
         !Integral(m.y0) || !Integral(offsetX) || !Integral(offsetY)) {
         return false;
     }
-    const int dx = static_cast<int>(m.x0 + offsetX);
-    const int dy = static_cast<int>(m.y0 + offsetY);
+    reach.target = target;
+    reach.dx = static_cast<int>(m.x0 + offsetX);
+    reach.dy = static_cast<int>(m.y0 + offsetY);
+    reach.pen = {static_cast<std::uint32_t>(colour.Red()) << 16 | static_cast<std::uint32_t>(colour.Green()) << 8 |
+                     colour.Blue(),
+                 CAIRO_FORMAT_RGB24, cairo_get_antialias(cr)};
     const wxRect surface(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
-
-    // The clip as rectangles of the surface.
-    static std::vector<wxRect> clips;
-    clips.clear();
+    reach.clips.clear();
     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
     bool ok = list->status == CAIRO_STATUS_SUCCESS;
     for (int i = 0; ok && i < list->num_rectangles; ++i) {
         const cairo_rectangle_t& c = list->rectangles[i];
         ok = Integral(c.x) && Integral(c.y) && Integral(c.width) && Integral(c.height);
-        const wxRect r = wxRect(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy, static_cast<int>(c.width),
-                                static_cast<int>(c.height))
+        const wxRect r = wxRect(static_cast<int>(c.x) + reach.dx, static_cast<int>(c.y) + reach.dy,
+                                static_cast<int>(c.width), static_cast<int>(c.height))
                              .Intersect(surface);
         if (ok && !r.IsEmpty()) {
-            clips.push_back(r);
+            reach.clips.push_back(r);
         }
     }
     cairo_rectangle_list_destroy(list);
-    if (!ok) {
+    return ok;
+}
+
+std::uint32_t* PixelsOf(const Reach& reach)
+{
+    cairo_surface_flush(reach.target);
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(reach.target));
+}
+
+// Whole pixels of the colour over the rectangle of the surface, within the clip.
+void FillWhole(const Reach& reach, std::uint32_t* pixels, std::ptrdiff_t stride, const wxRect& rect,
+               std::uint32_t value)
+{
+    for (const wxRect& clip : reach.clips) {
+        const wxRect part = rect.Intersect(clip);
+        if (part.IsEmpty()) {
+            continue;
+        }
+        std::uint32_t* row = pixels + part.y * stride + part.x;
+        for (int y = 0; y < part.height; ++y, row += stride) {
+            std::fill(row, row + part.width, value);
+        }
+    }
+}
+
+} // namespace
+
+bool KelShapePixels::Fill(_cairo* cr, const wxColour& colour, const wxRect* rects, std::size_t count)
+{
+    static Reach reach;
+    if (!ReachOf(cr, colour, reach)) {
         return false;
     }
+    if (reach.clips.empty()) {
+        return true;
+    }
+    std::uint32_t* pixels = PixelsOf(reach);
+    std::uint32_t value = 0;
+    if (!TheLearnt().Filled(reach.pen, value)) {
+        return false;
+    }
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(reach.target) / 4;
+    for (std::size_t i = 0; i < count; ++i) {
+        const wxRect& r = rects[i];
+        FillWhole(reach, pixels, stride, wxRect(r.x + reach.dx, r.y + reach.dy, r.width, r.height), value);
+    }
+    cairo_surface_mark_dirty(reach.target);
+    return true;
+}
+
+bool KelShapePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* lines, std::size_t lineCount,
+                            const wxRect* frames, std::size_t frameCount)
+{
+    static Reach reach;
+    if (!ReachOf(cr, colour, reach)) {
+        return false;
+    }
+    const int dx = reach.dx;
+    const int dy = reach.dy;
+    const std::vector<wxRect>& clips = reach.clips;
 
     static std::vector<Mark> down;
     static std::vector<Mark> other;
@@ -427,15 +539,9 @@ bool KelStrokePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* 
     }
     marks.resize(kept);
 
-    cairo_surface_flush(target);
-    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
-    if (pixels == nullptr) {
-        return false;
-    }
-    const std::ptrdiff_t stride = cairo_image_surface_get_stride(target) / 4;
-    const Pen pen{static_cast<std::uint32_t>(colour.Red()) << 16 | static_cast<std::uint32_t>(colour.Green()) << 8 |
-                      colour.Blue(),
-                  format, cairo_get_antialias(cr)};
+    std::uint32_t* pixels = PixelsOf(reach);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(reach.target) / 4;
+    const Pen& pen = reach.pen;
     Learnt& learnt = TheLearnt();
     std::uint32_t whole = 0;
     if (!learnt.Whole(pen, pixels[clips.front().y * stride + clips.front().x], whole)) {
@@ -476,22 +582,9 @@ bool KelStrokePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* 
     }
     // Then the whole pixels: a whole pixel of one line over an end of another covers it whole.
     for (const Run& run : runs) {
-        const wxRect line = run.down ? wxRect(run.x, run.y, 1, run.length) : wxRect(run.x, run.y, run.length, 1);
-        for (const wxRect& clip : clips) {
-            const wxRect part = line.Intersect(clip);
-            if (part.IsEmpty()) {
-                continue;
-            }
-            std::uint32_t* at = pixels + part.y * stride + part.x;
-            if (run.down) {
-                for (int i = 0; i < part.height; ++i, at += stride) {
-                    *at = whole;
-                }
-            } else {
-                std::fill(at, at + part.width, whole);
-            }
-        }
+        FillWhole(reach, pixels, stride,
+                  run.down ? wxRect(run.x, run.y, 1, run.length) : wxRect(run.x, run.y, run.length, 1), whole);
     }
-    cairo_surface_mark_dirty(target);
+    cairo_surface_mark_dirty(reach.target);
     return true;
 }
