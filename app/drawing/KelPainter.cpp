@@ -430,6 +430,9 @@ void KelPainter::GradientDown(const wxRect& rect, const wxColour& top, const wxC
         return;
     }
     Before(rect);
+    if (KelShapePixels::GradientDown(m_cr, rect, top, bottom)) {
+        return;
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_linear(rect.x, rect.y, rect.x, rect.y + rect.height);
     cairo_pattern_add_color_stop_rgba(pattern, 0, top.Red() / 255.0, top.Green() / 255.0, top.Blue() / 255.0,
                                       top.Alpha() / 255.0);

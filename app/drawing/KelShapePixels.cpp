@@ -158,7 +158,67 @@ public:
         return true;
     }
 
+    // The rows of a gradient from the top colour down to the bottom one over the height: null when
+    // cairo's do not come out one colour a row, the same wherever the gradient stands.
+    const std::vector<std::uint32_t>* Gradient(int height, std::uint32_t top, std::uint32_t bottom)
+    {
+        const std::uint64_t key = static_cast<std::uint64_t>(height) << 48 | static_cast<std::uint64_t>(top) << 24 | bottom;
+        auto it = m_gradients.find(key);
+        if (it == m_gradients.end()) {
+            std::vector<std::uint32_t> rows;
+            if (m_gradientsBroken || !LearnGradient(height, top, bottom, rows)) {
+                m_gradientsBroken = true;
+                return nullptr;
+            }
+            if (m_gradients.size() >= kMostGradients) {
+                m_gradients.clear();
+            }
+            it = m_gradients.emplace(key, std::move(rows)).first;
+        }
+        return &it->second;
+    }
+
 private:
+    static bool LearnGradient(int height, std::uint32_t top, std::uint32_t bottom, std::vector<std::uint32_t>& rows)
+    {
+        // Drawn as the painter draws it, at two heights over two grounds: every pass must agree.
+        constexpr int kWidth = 3;
+        constexpr int kLower = 37;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height + kLower);
+        cairo_t* cr = cairo_create(surface);
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+        const int stride = cairo_image_surface_get_stride(surface) / 4;
+        const auto part = [](std::uint32_t rgb, int shift) { return (rgb >> shift & 0xFF) / 255.0; };
+        bool ok = pixels != nullptr;
+        for (int pass = 0; pass < 2 && ok; ++pass) {
+            const int y = pass == 0 ? 0 : kLower;
+            cairo_set_source_rgb(cr, pass, pass, pass);
+            cairo_paint(cr);
+            cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y, 0, y + height);
+            cairo_pattern_add_color_stop_rgba(pattern, 0, part(top, 16), part(top, 8), part(top, 0), 1.0);
+            cairo_pattern_add_color_stop_rgba(pattern, 1, part(bottom, 16), part(bottom, 8), part(bottom, 0), 1.0);
+            cairo_new_path(cr);
+            cairo_set_source(cr, pattern);
+            cairo_rectangle(cr, 0, y, kWidth, height);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
+            cairo_surface_flush(surface);
+            if (pass == 0) {
+                rows.resize(static_cast<std::size_t>(height));
+            }
+            for (int row = 0; row < height && ok; ++row) {
+                const std::uint32_t* at = pixels + (y + row) * stride;
+                if (pass == 0) {
+                    rows[static_cast<std::size_t>(row)] = at[0];
+                }
+                ok = at[0] == rows[static_cast<std::size_t>(row)] && at[1] == at[0] && at[2] == at[0];
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return ok;
+    }
+
     struct Key {
         std::uint64_t pen;
         Places places;
@@ -304,6 +364,9 @@ private:
     }
 
     static constexpr std::size_t kMostKnown = 1 << 16;
+    static constexpr std::size_t kMostGradients = 1024;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_gradients;
+    bool m_gradientsBroken = false;
     std::unordered_map<Key, std::uint32_t, Hash> m_known;
     std::unordered_map<std::uint64_t, std::uint32_t> m_whole;
     std::unordered_map<std::uint64_t, std::uint32_t> m_filled;
@@ -333,17 +396,13 @@ bool Integral(double v)
     return v == std::floor(v) && std::abs(v) < 1e8;
 }
 
-// The pixels of a line between the two pixels, false for one that is not straight across or down. The
-// ends of lines down (or up) go to `down`, top end first, the others' to `other`.
-bool AddLine(int x1, int y1, int x2, int y2, std::vector<Mark>& down, std::vector<Mark>& other,
-             std::vector<Run>& runs)
+// The pixels of a line between the two pixels, false for one that is not straight across or down.
+bool AddLine(int x1, int y1, int x2, int y2, std::vector<Mark>& marks, std::vector<Run>& runs)
 {
     if (x1 == x2 && y1 != y2) {
-        const bool downwards = y1 < y2;
-        const Mark start{x1, y1, Bit(downwards ? kDownStart : kUpStart)};
-        const Mark end{x2, y2, Bit(downwards ? kDownEnd : kUpEnd)};
-        down.push_back(downwards ? start : end);
-        down.push_back(downwards ? end : start);
+        const bool down = y1 < y2;
+        marks.push_back({x1, y1, Bit(down ? kDownStart : kUpStart)});
+        marks.push_back({x2, y2, Bit(down ? kDownEnd : kUpEnd)});
         if (std::abs(y2 - y1) > 1) {
             runs.push_back({x1, std::min(y1, y2) + 1, std::abs(y2 - y1) - 1, true});
         }
@@ -351,8 +410,8 @@ bool AddLine(int x1, int y1, int x2, int y2, std::vector<Mark>& down, std::vecto
     }
     if (y1 == y2 && x1 != x2) {
         const bool right = x1 < x2;
-        other.push_back({x1, y1, Bit(right ? kRightStart : kLeftStart)});
-        other.push_back({x2, y2, Bit(right ? kRightEnd : kLeftEnd)});
+        marks.push_back({x1, y1, Bit(right ? kRightStart : kLeftStart)});
+        marks.push_back({x2, y2, Bit(right ? kRightEnd : kLeftEnd)});
         if (std::abs(x2 - x1) > 1) {
             runs.push_back({std::min(x1, x2) + 1, y1, std::abs(x2 - x1) - 1, false});
         }
@@ -379,11 +438,35 @@ bool AddFrame(const wxRect& r, std::vector<Mark>& marks, std::vector<Run>& runs)
     return true;
 }
 
-bool MarkBefore(const Mark& a, const Mark& b)
+// Marks in one pixel become the first of them, with the union of their places; the others are left
+// with none.
+void MergeMarks(std::vector<Mark>& marks)
 {
-    return a.x != b.x ? a.x < b.x : a.y < b.y;
+    static std::vector<std::uint32_t> table; // a mark's index + 1 by its pixel, 0 for none
+    std::size_t size = 16;
+    while (size < 2 * marks.size()) {
+        size *= 2;
+    }
+    table.assign(size, 0);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        Mark& mark = marks[i];
+        const std::uint32_t hash =
+            static_cast<std::uint32_t>(mark.x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(mark.y) * 0x85EBCA6Bu;
+        std::size_t at = hash & (size - 1);
+        while (table[at] != 0) {
+            Mark& first = marks[table[at] - 1];
+            if (first.x == mark.x && first.y == mark.y) {
+                first.places |= mark.places;
+                mark.places = 0;
+                break;
+            }
+            at = (at + 1) & (size - 1);
+        }
+        if (mark.places != 0) {
+            table[at] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
 }
-
 
 // The memory of the surface a context draws on, where its shapes can be written straight in.
 struct Reach {
@@ -489,6 +572,28 @@ bool KelShapePixels::Fill(_cairo* cr, const wxColour& colour, const wxRect* rect
     return true;
 }
 
+bool KelShapePixels::GradientDown(_cairo* cr, const wxRect& rect, const wxColour& top, const wxColour& bottom)
+{
+    static Reach reach;
+    if (bottom.Alpha() != 255 || rect.height > 4096 || !ReachOf(cr, top, reach)) {
+        return false;
+    }
+    const std::vector<std::uint32_t>* rows = TheLearnt().Gradient(
+        rect.height, reach.pen.rgb,
+        static_cast<std::uint32_t>(bottom.Red()) << 16 | static_cast<std::uint32_t>(bottom.Green()) << 8 | bottom.Blue());
+    if (rows == nullptr) {
+        return false;
+    }
+    std::uint32_t* pixels = PixelsOf(reach);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(reach.target) / 4;
+    for (int row = 0; row < rect.height; ++row) {
+        FillWhole(reach, pixels, stride, wxRect(rect.x + reach.dx, rect.y + reach.dy + row, rect.width, 1),
+                  (*rows)[static_cast<std::size_t>(row)]);
+    }
+    cairo_surface_mark_dirty(reach.target);
+    return true;
+}
+
 bool KelShapePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* lines, std::size_t lineCount,
                             const wxRect* frames, std::size_t frameCount)
 {
@@ -500,44 +605,26 @@ bool KelShapePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* l
     const int dy = reach.dy;
     const std::vector<wxRect>& clips = reach.clips;
 
-    static std::vector<Mark> down;
-    static std::vector<Mark> other;
     static std::vector<Mark> marks;
     static std::vector<Run> runs;
-    down.clear();
-    other.clear();
+    marks.clear();
     runs.clear();
     for (std::size_t i = 0; i < lineCount; ++i) {
         const Segment& s = lines[i];
-        if (!AddLine(s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy, down, other, runs)) {
+        if (!AddLine(s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy, marks, runs)) {
             return false;
         }
     }
     for (std::size_t i = 0; i < frameCount; ++i) {
-        if (!AddFrame(wxRect(frames[i].x + dx, frames[i].y + dy, frames[i].width, frames[i].height), other, runs)) {
+        if (!AddFrame(wxRect(frames[i].x + dx, frames[i].y + dy, frames[i].width, frames[i].height), marks, runs)) {
             return false;
         }
     }
     if (clips.empty()) {
         return true;
     }
-    // Ends and corners in one pixel become one mark of their union. A ruler's ticks come in order
-    // already; the few other ends are sorted and merged in.
-    if (!std::is_sorted(down.begin(), down.end(), MarkBefore)) {
-        std::sort(down.begin(), down.end(), MarkBefore);
-    }
-    std::sort(other.begin(), other.end(), MarkBefore);
-    marks.resize(down.size() + other.size());
-    std::merge(down.begin(), down.end(), other.begin(), other.end(), marks.begin(), MarkBefore);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (kept > 0 && marks[kept - 1].x == marks[i].x && marks[kept - 1].y == marks[i].y) {
-            marks[kept - 1].places |= marks[i].places;
-        } else {
-            marks[kept++] = marks[i];
-        }
-    }
-    marks.resize(kept);
+    // Ends and corners in one pixel cover it with their union.
+    MergeMarks(marks);
 
     std::uint32_t* pixels = PixelsOf(reach);
     const std::ptrdiff_t stride = cairo_image_surface_get_stride(reach.target) / 4;
@@ -560,6 +647,9 @@ bool KelShapePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* l
     constexpr std::size_t kMemos = 64;
     Memo memo[kMemos];
     for (const Mark& mark : marks) {
+        if (mark.places == 0) {
+            continue;
+        }
         for (const wxRect& clip : clips) {
             if (!clip.Contains(mark.x, mark.y)) {
                 continue;

@@ -1,5 +1,5 @@
 #pragma once
-// Fills of rectangles, straight 1-pixel strokes with round ends and rectangles' frames with round
+// Fills of rectangles, gradients down them, straight 1-pixel strokes with round ends and rectangles' frames with round
 // corners, written straight into the memory of the image surface a cairo context draws on, with the
 // pixels cairo's own fill or stroke of them gives. A fill or such a stroke covers whole pixels but at
 // the stroke's ends and corners, and cairo covers each kind of end or corner alike wherever it stands:
@@ -25,6 +25,10 @@ struct Segment {
 
 // Fills the rectangles (user coordinates) with the colour.
 bool Fill(_cairo* cr, const wxColour& colour, const wxRect* rects, std::size_t count);
+
+// Fills the rectangle with a gradient from the top colour down to the bottom one (each row one colour,
+// learnt once a height and pair of colours).
+bool GradientDown(_cairo* cr, const wxRect& rect, const wxColour& top, const wxColour& bottom);
 
 // Strokes the lines and the frames (rectangles whose outer pixels the pen covers) as one path of the
 // colour with a 1-pixel pen: where they meet they are covered once.
