@@ -126,7 +126,7 @@ bool KelPainter::DrawInMemory(const Batch& batch)
         }
     }
     return KelShapePixels::Stroke(m_cr, batch.colour, m_segments.data(), m_segments.size(), m_frames.data(),
-                                   m_frames.size());
+                                  m_frames.size());
 }
 
 void KelPainter::DrawBatch(const Batch& batch)

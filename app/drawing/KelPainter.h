@@ -5,9 +5,9 @@
 // go to cairo as the toolkit sends them, without its pen, brush and path objects: fills and lines of one
 // colour wait and go out together as one path where none of them touches another shape that waits,
 // texts are shown from layouts kept for them (KelTextLayouts.h), and shapes that fall wholly outside the
-// context's clipping box are left out. Fills, straight lines and frames are written into the memory of
-// the surface drawn on, with cairo's pixels, where they can be (KelShapePixels.h). Anything else drawn on the context goes through GetDc, which
-// first draws what waits.
+// context's clipping box are left out. Fills, gradients, straight lines and frames are written into the
+// memory of the surface drawn on, with cairo's pixels, where they can be (KelShapePixels.h). Anything
+// else drawn on the context goes through GetDc, which first draws what waits.
 
 #include "app/drawing/KelShapePixels.h"
 

@@ -44,9 +44,9 @@ struct Sample {
     Place place;
 };
 constexpr Sample kSamples[] = {
-    {1, 1, kDownStart},  {1, 5, kDownEnd},    {3, 5, kUpStart},     {3, 1, kUpEnd},
-    {5, 1, kRightStart}, {9, 1, kRightEnd},   {5, 3, kLeftEnd},     {9, 3, kLeftStart},
-    {5, 5, kTopLeft},    {9, 5, kTopRight},   {5, 9, kBottomLeft},  {9, 9, kBottomRight},
+    {1, 1, kDownStart},  {1, 5, kDownEnd},  {3, 5, kUpStart},    {3, 1, kUpEnd},
+    {5, 1, kRightStart}, {9, 1, kRightEnd}, {5, 3, kLeftEnd},    {9, 3, kLeftStart},
+    {5, 5, kTopLeft},    {9, 5, kTopRight}, {5, 9, kBottomLeft}, {9, 9, kBottomRight},
 };
 constexpr int kWholeX = 1;
 constexpr int kWholeY = 3;
@@ -79,19 +79,44 @@ void AddPlaceAt(cairo_t* cr, Place place, double x, double y)
         cairo_line_to(cr, x + x2, y + y2);
     };
     switch (place) {
-    case kDownStart: line(0, 0, 0, 3); break;
-    case kDownEnd: line(0, -3, 0, 0); break;
-    case kUpStart: line(0, 0, 0, -3); break;
-    case kUpEnd: line(0, 3, 0, 0); break;
-    case kRightStart: line(0, 0, 3, 0); break;
-    case kRightEnd: line(-3, 0, 0, 0); break;
-    case kLeftStart: line(0, 0, -3, 0); break;
-    case kLeftEnd: line(3, 0, 0, 0); break;
-    case kTopLeft: cairo_rectangle(cr, x, y, 3, 3); break;
-    case kTopRight: cairo_rectangle(cr, x - 3, y, 3, 3); break;
-    case kBottomLeft: cairo_rectangle(cr, x, y - 3, 3, 3); break;
-    case kBottomRight: cairo_rectangle(cr, x - 3, y - 3, 3, 3); break;
-    default: break;
+    case kDownStart:
+        line(0, 0, 0, 3);
+        break;
+    case kDownEnd:
+        line(0, -3, 0, 0);
+        break;
+    case kUpStart:
+        line(0, 0, 0, -3);
+        break;
+    case kUpEnd:
+        line(0, 3, 0, 0);
+        break;
+    case kRightStart:
+        line(0, 0, 3, 0);
+        break;
+    case kRightEnd:
+        line(-3, 0, 0, 0);
+        break;
+    case kLeftStart:
+        line(0, 0, -3, 0);
+        break;
+    case kLeftEnd:
+        line(3, 0, 0, 0);
+        break;
+    case kTopLeft:
+        cairo_rectangle(cr, x, y, 3, 3);
+        break;
+    case kTopRight:
+        cairo_rectangle(cr, x - 3, y, 3, 3);
+        break;
+    case kBottomLeft:
+        cairo_rectangle(cr, x, y - 3, 3, 3);
+        break;
+    case kBottomRight:
+        cairo_rectangle(cr, x - 3, y - 3, 3, 3);
+        break;
+    default:
+        break;
     }
 }
 
@@ -103,8 +128,8 @@ struct Pen {
 
     std::uint64_t Key(std::uint32_t under) const
     {
-        return static_cast<std::uint64_t>(under) << 32 | rgb << 8 | static_cast<std::uint32_t>(format & 7) << 4 |
-               static_cast<std::uint32_t>(antialias & 15);
+        return static_cast<std::uint64_t>(under) << 32 | rgb << 8 |
+               static_cast<std::uint32_t>(format & 7) << 4 | static_cast<std::uint32_t>(antialias & 15);
     }
 };
 
@@ -117,11 +142,15 @@ public:
         const Key key{pen.Key(under), places};
         auto it = m_known.find(key);
         if (it == m_known.end()) {
-            if (m_broken || !((places & (places - 1)) == 0 ? LearnSingles(pen, under) : LearnMeeting(pen, under, places))) {
+            const bool single = (places & (places - 1)) == 0;
+            if (m_broken || !(single ? LearnSingles(pen, under) : LearnMeeting(pen, under, places))) {
                 m_broken = true;
                 return false;
             }
             it = m_known.find(key);
+            if (it == m_known.end()) {
+                return false;
+            }
         }
         out = it->second;
         return true;
@@ -162,7 +191,8 @@ public:
     // cairo's do not come out one colour a row, the same wherever the gradient stands.
     const std::vector<std::uint32_t>* Gradient(int height, std::uint32_t top, std::uint32_t bottom)
     {
-        const std::uint64_t key = static_cast<std::uint64_t>(height) << 48 | static_cast<std::uint64_t>(top) << 24 | bottom;
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(height) << 48 | static_cast<std::uint64_t>(top) << 24 | bottom;
         auto it = m_gradients.find(key);
         if (it == m_gradients.end()) {
             std::vector<std::uint32_t> rows;
@@ -179,7 +209,8 @@ public:
     }
 
 private:
-    static bool LearnGradient(int height, std::uint32_t top, std::uint32_t bottom, std::vector<std::uint32_t>& rows)
+    static bool LearnGradient(int height, std::uint32_t top, std::uint32_t bottom,
+                              std::vector<std::uint32_t>& rows)
     {
         // Drawn as the painter draws it, at two heights over two grounds: every pass must agree.
         constexpr int kWidth = 3;
@@ -196,7 +227,8 @@ private:
             cairo_paint(cr);
             cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y, 0, y + height);
             cairo_pattern_add_color_stop_rgba(pattern, 0, part(top, 16), part(top, 8), part(top, 0), 1.0);
-            cairo_pattern_add_color_stop_rgba(pattern, 1, part(bottom, 16), part(bottom, 8), part(bottom, 0), 1.0);
+            cairo_pattern_add_color_stop_rgba(pattern, 1, part(bottom, 16), part(bottom, 8), part(bottom, 0),
+                                              1.0);
             cairo_new_path(cr);
             cairo_set_source(cr, pattern);
             cairo_rectangle(cr, 0, y, kWidth, height);
@@ -249,7 +281,8 @@ private:
         }
         cairo_surface_flush(scratch.surface);
         for (int y = 0; y < kSide; ++y) {
-            std::fill(scratch.pixels + y * scratch.stride, scratch.pixels + y * scratch.stride + kSide, under);
+            std::fill(scratch.pixels + y * scratch.stride, scratch.pixels + y * scratch.stride + kSide,
+                      under);
         }
         cairo_surface_mark_dirty(scratch.surface);
         cairo_t* cr = scratch.cr;
@@ -264,13 +297,14 @@ private:
         return &scratch;
     }
 
-    void Remember(const Key& key, std::uint32_t value)
+    // Room for what one learning remembers: past the most kept, all is learnt again as it is met.
+    void MakeRoom()
     {
-        if (m_known.size() >= kMostKnown) {
+        if (m_known.size() + kPlaces >= kMostKnown) {
             m_known.clear();
         }
-        m_known[key] = value;
     }
+    void Remember(const Key& key, std::uint32_t value) { m_known[key] = value; }
 
     bool LearnSingles(const Pen& pen, std::uint32_t under)
     {
@@ -299,7 +333,8 @@ private:
                                             pixels[stride + along],     pixels[3 * stride + along],
                                             pixels[5 * stride + along], pixels[9 * stride + along],
                                             pixels[along * stride + 5], pixels[along * stride + 9]};
-            if (std::any_of(std::begin(wholes), std::end(wholes), [whole](std::uint32_t p) { return p != whole; })) {
+            if (std::any_of(std::begin(wholes), std::end(wholes),
+                            [whole](std::uint32_t p) { return p != whole; })) {
                 return false;
             }
         }
@@ -308,6 +343,7 @@ private:
             return false;
         }
         m_whole[pen.Key(0)] = whole;
+        MakeRoom();
         for (const Sample& s : kSamples) {
             Remember({pen.Key(under), Bit(s.place)}, pixels[s.y * stride + s.x]);
         }
@@ -359,6 +395,7 @@ private:
         }
         cairo_stroke(scratch->cr);
         cairo_surface_flush(scratch->surface);
+        MakeRoom();
         Remember({pen.Key(under), places}, scratch->pixels[kAt * scratch->stride + kAt]);
         return true;
     }
@@ -450,8 +487,8 @@ void MergeMarks(std::vector<Mark>& marks)
     table.assign(size, 0);
     for (std::size_t i = 0; i < marks.size(); ++i) {
         Mark& mark = marks[i];
-        const std::uint32_t hash =
-            static_cast<std::uint32_t>(mark.x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(mark.y) * 0x85EBCA6Bu;
+        const std::uint32_t hash = static_cast<std::uint32_t>(mark.x) * 0x9E3779B1u ^
+                                   static_cast<std::uint32_t>(mark.y) * 0x85EBCA6Bu;
         std::size_t at = hash & (size - 1);
         while (table[at] != 0) {
             Mark& first = marks[table[at] - 1];
@@ -481,12 +518,14 @@ struct Reach {
 // opaque colour over what is there, clipped by rectangles.
 bool ReachOf(cairo_t* cr, const wxColour& colour, Reach& reach)
 {
-    if (colour.Alpha() != 255 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_tolerance(cr) != 0.1) {
+    if (colour.Alpha() != 255 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+        cairo_get_tolerance(cr) != 0.1) {
         return false;
     }
     cairo_surface_t* target = cairo_get_target(cr);
     if (target == nullptr || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24 || cairo_image_surface_get_data(target) == nullptr) {
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24 ||
+        cairo_image_surface_get_data(target) == nullptr) {
         return false;
     }
     double scaleX = 0;
@@ -504,8 +543,8 @@ bool ReachOf(cairo_t* cr, const wxColour& colour, Reach& reach)
     reach.target = target;
     reach.dx = static_cast<int>(m.x0 + offsetX);
     reach.dy = static_cast<int>(m.y0 + offsetY);
-    reach.pen = {static_cast<std::uint32_t>(colour.Red()) << 16 | static_cast<std::uint32_t>(colour.Green()) << 8 |
-                     colour.Blue(),
+    reach.pen = {static_cast<std::uint32_t>(colour.Red()) << 16 |
+                     static_cast<std::uint32_t>(colour.Green()) << 8 | colour.Blue(),
                  CAIRO_FORMAT_RGB24, cairo_get_antialias(cr)};
     const wxRect surface(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
     reach.clips.clear();
@@ -578,9 +617,10 @@ bool KelShapePixels::GradientDown(_cairo* cr, const wxRect& rect, const wxColour
     if (bottom.Alpha() != 255 || rect.height > 4096 || !ReachOf(cr, top, reach)) {
         return false;
     }
-    const std::vector<std::uint32_t>* rows = TheLearnt().Gradient(
-        rect.height, reach.pen.rgb,
-        static_cast<std::uint32_t>(bottom.Red()) << 16 | static_cast<std::uint32_t>(bottom.Green()) << 8 | bottom.Blue());
+    const std::vector<std::uint32_t>* rows =
+        TheLearnt().Gradient(rect.height, reach.pen.rgb,
+                             static_cast<std::uint32_t>(bottom.Red()) << 16 |
+                                 static_cast<std::uint32_t>(bottom.Green()) << 8 | bottom.Blue());
     if (rows == nullptr) {
         return false;
     }
@@ -616,7 +656,8 @@ bool KelShapePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* l
         }
     }
     for (std::size_t i = 0; i < frameCount; ++i) {
-        if (!AddFrame(wxRect(frames[i].x + dx, frames[i].y + dy, frames[i].width, frames[i].height), marks, runs)) {
+        if (!AddFrame(wxRect(frames[i].x + dx, frames[i].y + dy, frames[i].width, frames[i].height), marks,
+                      runs)) {
             return false;
         }
     }
@@ -673,7 +714,8 @@ bool KelShapePixels::Stroke(_cairo* cr, const wxColour& colour, const Segment* l
     // Then the whole pixels: a whole pixel of one line over an end of another covers it whole.
     for (const Run& run : runs) {
         FillWhole(reach, pixels, stride,
-                  run.down ? wxRect(run.x, run.y, 1, run.length) : wxRect(run.x, run.y, run.length, 1), whole);
+                  run.down ? wxRect(run.x, run.y, 1, run.length) : wxRect(run.x, run.y, run.length, 1),
+                  whole);
     }
     cairo_surface_mark_dirty(reach.target);
     return true;

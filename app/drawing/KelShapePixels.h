@@ -1,13 +1,13 @@
 #pragma once
-// Fills of rectangles, gradients down them, straight 1-pixel strokes with round ends and rectangles' frames with round
-// corners, written straight into the memory of the image surface a cairo context draws on, with the
-// pixels cairo's own fill or stroke of them gives. A fill or such a stroke covers whole pixels but at
-// the stroke's ends and corners, and cairo covers each kind of end or corner alike wherever it stands:
-// what one gives over a pixel of some value is learnt once, by cairo stroking the same shapes over that
-// value on a small surface of its own, and kept (and so is what a whole pixel becomes). Anything else (a
-// slanting line, a dot, a frame under 3 pixels across, a scaled context, a clip other than rectangles,
-// a surface that is not plain memory of 24-bit pixels, a colour not opaque) is left to cairo: the call
-// then answers false and draws nothing.
+// Fills of rectangles, gradients down them, straight 1-pixel strokes with round ends and rectangles' frames
+// with round corners, written straight into the memory of the image surface a cairo context draws on, with
+// the pixels cairo's own fill or stroke of them gives. A fill or such a stroke covers whole pixels but at the
+// stroke's ends and corners, and cairo covers each kind of end or corner alike wherever it stands: what one
+// gives over a pixel of some value is learnt once, by cairo stroking the same shapes over that value on a
+// small surface of its own, and kept (and so is what a whole pixel becomes). Anything else (a slanting line,
+// a dot, a frame under 3 pixels across, a scaled context, a clip other than rectangles, a surface that is not
+// plain memory of 24-bit pixels, a colour not opaque) is left to cairo: the call then answers false and draws
+// nothing.
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -32,7 +32,7 @@ bool GradientDown(_cairo* cr, const wxRect& rect, const wxColour& top, const wxC
 
 // Strokes the lines and the frames (rectangles whose outer pixels the pen covers) as one path of the
 // colour with a 1-pixel pen: where they meet they are covered once.
-bool Stroke(_cairo* cr, const wxColour& colour, const Segment* lines, std::size_t lineCount, const wxRect* frames,
-            std::size_t frameCount);
+bool Stroke(_cairo* cr, const wxColour& colour, const Segment* lines, std::size_t lineCount,
+            const wxRect* frames, std::size_t frameCount);
 
 } // namespace KelShapePixels

@@ -416,8 +416,8 @@ TEST_F(ChartEditingTest, AScrolledStripGivesThePixelsOfTheWholeViewDrawnAfresh)
     chart->SetSize(200, 0, 600, 170);
     const wxSize client = chart->GetClientSize();
     const int page = client.y - KelChartView::kRowScrollHeight;
-    const wxSize steps[] = {{0, page},  {0, 24},  {40, 0},  {client.x - 40, 0}, {-37, -page},
-                            {0, -24},   {-(client.x - 40), 7}};
+    const wxSize steps[] = {
+        {0, page}, {0, 24}, {40, 0}, {client.x - 40, 0}, {-37, -page}, {0, -24}, {-(client.x - 40), 7}};
     for (const wxSize step : steps) {
         SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
         Shown(*chart);

@@ -48,8 +48,13 @@ void KelChartCellPictures::Draw(KelWxChartDc& device, const KelChartRect& rect, 
             }
             m_cells.erase(unused);
         }
-        Cell made{r, text, selected, font, {colours[0], colours[1], colours[2], colours[3]},
-                  wxBitmap(r.width, r.height, 24), 0};
+        Cell made{r,
+                  text,
+                  selected,
+                  font,
+                  {colours[0], colours[1], colours[2], colours[3]},
+                  wxBitmap(r.width, r.height, 24),
+                  0};
         {
             wxMemoryDC dc(made.picture);
             dc.SetFont(font);
