@@ -1,5 +1,6 @@
 #include "app/drawing/KelPainter.h"
 
+#include "app/drawing/KelShapePixels.h"
 #include "app/drawing/KelTextLayouts.h"
 
 #include <wx/graphics.h>
@@ -96,8 +97,43 @@ void KelPainter::Flush()
     m_groupLines.clear();
 }
 
+bool KelPainter::DrawInMemory(const Batch& batch)
+{
+    m_segments.clear();
+    m_frames.clear();
+    if (!batch.stroke) {
+        for (const Shape& s : batch.shapes) {
+            m_frames.emplace_back(s.a, s.b, s.c, s.d);
+        }
+        return KelShapePixels::Fill(m_cr, batch.colour, m_frames.data(), m_frames.size());
+    }
+    for (const Shape& s : batch.shapes) {
+        switch (s.kind) {
+        case Kind::Line:
+            m_segments.push_back({s.a, s.b, s.c, s.d});
+            break;
+        case Kind::Frame:
+            m_frames.emplace_back(s.a, s.b, s.c, s.d);
+            break;
+        case Kind::Lines:
+            for (int i = s.a; i < s.a + s.b; ++i) {
+                const GroupLine& l = m_groupLines[static_cast<std::size_t>(i)];
+                m_segments.push_back({l.x1, l.y1, l.x2, l.y2});
+            }
+            break;
+        case Kind::Fill:
+            return false;
+        }
+    }
+    return KelShapePixels::Stroke(m_cr, batch.colour, m_segments.data(), m_segments.size(), m_frames.data(),
+                                  m_frames.size());
+}
+
 void KelPainter::DrawBatch(const Batch& batch)
 {
+    if (DrawInMemory(batch)) {
+        return;
+    }
     cairo_new_path(m_cr);
     for (const Shape& s : batch.shapes) {
         switch (s.kind) {
@@ -367,10 +403,17 @@ void KelPainter::FramedFill(const wxRect& rect, const wxColour& pen, const wxCol
     }
     Before(rect);
     // The toolkit fills the rectangle short of its last column and row, then strokes its frame.
+    const wxRect inside(rect.x, rect.y, rect.width - 1, rect.height - 1);
+    if (!KelShapePixels::Fill(m_cr, brush, &inside, 1)) {
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, inside.x, inside.y, inside.width, inside.height);
+        SetSource(m_cr, brush);
+        cairo_fill(m_cr);
+    }
+    if (KelShapePixels::Stroke(m_cr, pen, nullptr, 0, &rect, 1)) {
+        return;
+    }
     cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, rect.x, rect.y, rect.width - 1, rect.height - 1);
-    SetSource(m_cr, brush);
-    cairo_fill(m_cr);
     AddFramePath(m_cr, rect.x, rect.y, rect.width, rect.height);
     SetSource(m_cr, pen);
     SetPenShape(m_cr);
@@ -387,6 +430,9 @@ void KelPainter::GradientDown(const wxRect& rect, const wxColour& top, const wxC
         return;
     }
     Before(rect);
+    if (KelShapePixels::GradientDown(m_cr, rect, top, bottom)) {
+        return;
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_linear(rect.x, rect.y, rect.x, rect.y + rect.height);
     cairo_pattern_add_color_stop_rgba(pattern, 0, top.Red() / 255.0, top.Green() / 255.0, top.Blue() / 255.0,
                                       top.Alpha() / 255.0);

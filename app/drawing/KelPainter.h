@@ -5,8 +5,11 @@
 // go to cairo as the toolkit sends them, without its pen, brush and path objects: fills and lines of one
 // colour wait and go out together as one path where none of them touches another shape that waits,
 // texts are shown from layouts kept for them (KelTextLayouts.h), and shapes that fall wholly outside the
-// context's clipping box are left out. Anything else drawn on the context goes through GetDc, which
-// first draws what waits.
+// context's clipping box are left out. Fills, gradients, straight lines and frames are written into the
+// memory of the surface drawn on, with cairo's pixels, where they can be (KelShapePixels.h). Anything
+// else drawn on the context goes through GetDc, which first draws what waits.
+
+#include "app/drawing/KelShapePixels.h"
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -83,6 +86,9 @@ private:
     // Draws what waits when it changes a pixel of the footprint, for a shape drawn at once.
     void Before(const wxRect& footprint);
     void DrawBatch(const Batch& batch);
+    // A batch of fills, or of straight lines and frames, written into the surface's memory
+    // (KelShapePixels.h); false where cairo draws it.
+    bool DrawInMemory(const Batch& batch);
     int CharHeightFromDc(const wxFont& font);
 
     wxDC& m_dc;
@@ -91,4 +97,6 @@ private:
     wxRect m_clip;
     std::vector<Batch> m_batches;
     std::vector<GroupLine> m_groupLines; // of the groups that wait
+    std::vector<KelShapePixels::Segment> m_segments;
+    std::vector<wxRect> m_frames;
 };

@@ -217,6 +217,12 @@ TEST(Painter, EachShapeGivesTheToolkitsPixels)
         Frame({-10, 30, 200, 1}, kPaper),
         Lines({{5, 20}, {5, 20}, {12, 20}, {40, 8}}, {{60, 20}, {5, 45}, {12, 24}, {20, 30}}, kInk),
         Lines({{70, 30}, {70, 30}}, {{90, 30}, {70, 50}}, kPaper),
+        // Ends meeting end to end, over another line and over each other, up and left, one line twice.
+        Lines({{30, 62}, {30, 70}, {20, 66}, {45, 62}, {45, 80}, {58, 75}, {58, 75}, {40, 84}, {36, 84}},
+              {{30, 70}, {30, 80}, {40, 66}, {45, 75}, {45, 70}, {48, 75}, {48, 75}, {36, 84}, {36, 70}},
+              kInk),
+        Frame({70, 62, 3, 3}, kInk),
+        FramedFill({76, 62, 3, 4}, kPaper, kInk),
         Frame({20, 20, 40, 17}, kInk),
         Frame({100, 10, 1, 1}, kInk),
         Frame({104, 10, 2, 2}, kInk),

@@ -361,10 +361,34 @@ TEST_F(ChartEditingTest, DoubleClickAndNewEventsOpenTheirPages)
     EXPECT_EQ(UndoSteps(), 1);
 }
 
-// The chart and its pane drawn through cairo against the same drawing through the toolkit's own calls
-// (how the device drew before it had the painter): rulers, length bars, spans, XV and wave bars with
-// their labels, a selected event and track, header cells and the settings band, also after scrolls
-// that turn the buffer's rings.
+// What the view shows now against the whole client area drawn afresh through the toolkit's own calls
+// (how the device drew before it had the painter); the view is left to be drawn afresh by the painter.
+void ExpectTheToolkitsPixels(KelScrollView& view, const char* name)
+{
+    const wxImage painted = Shown(view);
+    KelPainter::UseToolkitCalls(true);
+    view.Refresh();
+    const wxImage toolkit = Shown(view);
+    KelPainter::UseToolkitCalls(false);
+    view.Refresh();
+    ASSERT_EQ(painted.GetSize(), toolkit.GetSize());
+    int differing = 0;
+    wxPoint first(-1, -1);
+    const unsigned char* a = painted.GetData();
+    const unsigned char* b = toolkit.GetData();
+    for (int i = 0; i < painted.GetWidth() * painted.GetHeight(); ++i) {
+        if (a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2]) {
+            if (differing++ == 0) {
+                first = wxPoint(i % painted.GetWidth(), i / painted.GetWidth());
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << name << ", first at " << first.x << "," << first.y;
+}
+
+// The chart and its pane drawn through cairo against the same drawing through the toolkit's own calls:
+// rulers, length bars, spans, XV and wave bars with their labels, a selected event and track, header
+// cells and the settings band, also after scrolls that turn the buffer's rings.
 TEST_F(ChartEditingTest, ThePainterGivesTheToolkitsPixelsInTheChartAndItsPane)
 {
     AddMaster();
@@ -374,28 +398,35 @@ TEST_F(ChartEditingTest, ThePainterGivesTheToolkitsPixelsInTheChartAndItsPane)
     for (const wxSize step : {wxSize(0, 0), wxSize(37, 0), wxSize(0, 29), wxSize(-23, 51)}) {
         SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
         chart->OnScrollBy(step, true);
-        for (KelScrollView* view : {static_cast<KelScrollView*>(chart), static_cast<KelScrollView*>(info)}) {
-            const wxImage painted = Shown(*view);
-            KelPainter::UseToolkitCalls(true);
-            view->Refresh();
-            const wxImage toolkit = Shown(*view);
-            KelPainter::UseToolkitCalls(false);
-            view->Refresh();
-            ASSERT_EQ(painted.GetSize(), toolkit.GetSize());
-            int differing = 0;
-            wxPoint first(-1, -1);
-            const unsigned char* a = painted.GetData();
-            const unsigned char* b = toolkit.GetData();
-            for (int i = 0; i < painted.GetWidth() * painted.GetHeight(); ++i) {
-                if (a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2]) {
-                    if (differing++ == 0) {
-                        first = wxPoint(i % painted.GetWidth(), i / painted.GetWidth());
-                    }
-                }
-            }
-            EXPECT_EQ(differing, 0) << (view == chart ? "chart" : "pane") << ", first at " << first.x << ","
-                                    << first.y;
-        }
+        ExpectTheToolkitsPixels(*chart, "chart");
+        ExpectTheToolkitsPixels(*info, "pane");
+    }
+}
+
+// A scroll draws only the strip it exposes, the ruler ticks and frames written into the buffer's memory:
+// by a little and by a page, down, up and sideways, the chart and its pane then show what the whole
+// client area drawn afresh shows.
+TEST_F(ChartEditingTest, AScrolledStripGivesThePixelsOfTheWholeViewDrawnAfresh)
+{
+    AddMaster();
+    AddEditableScore();
+    Mouse(wxEVT_LEFT_DOWN, At(2, 400));
+    Mouse(wxEVT_LEFT_UP, At(2, 400));
+    info->SetSize(0, 0, 200, 170);
+    chart->SetSize(200, 0, 600, 170);
+    const wxSize client = chart->GetClientSize();
+    const int page = client.y - KelChartView::kRowScrollHeight;
+    const wxSize steps[] = {
+        {0, page}, {0, 24}, {40, 0}, {client.x - 40, 0}, {-37, -page}, {0, -24}, {-(client.x - 40), 7}};
+    for (const wxSize step : steps) {
+        SCOPED_TRACE(testing::Message() << step.x << "," << step.y);
+        Shown(*chart);
+        Shown(*info);
+        const wxPoint before = chart->GetScrollPosition();
+        chart->OnScrollBy(step, true);
+        ASSERT_NE(chart->GetScrollPosition(), before);
+        ExpectTheToolkitsPixels(*chart, "chart");
+        ExpectTheToolkitsPixels(*info, "pane");
     }
 }
 

@@ -264,7 +264,6 @@ wxString KelTrackChartInfoView::GetSettingsText() const
 
 void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
 {
-    dc.SetFont(m_semibold);
     KelWxChartDc device(dc, clip);
     device.GetPainter().FillRect(clip, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     int top = m_headerHeight;
@@ -273,6 +272,7 @@ void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
                                   ? GetSettingsText()
                                   : wxString();
     if (!settings.empty()) {
+        KelWxChartDc::UseFont(dc, m_semibold);
         device.FillRect({0, top, width, top + KelChartLayout::kSettingsBandHeight},
                         KelChartColor::Sys(KelChartColor::kButtonFace));
         const KelChartRect framed{3, top + 2, width - 2, top + KelChartLayout::kSettingsBandHeight - 2};
@@ -284,7 +284,7 @@ void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
     if (m_root == nullptr) {
         return;
     }
-    dc.SetFont(m_medium);
+    KelWxChartDc::UseFont(dc, m_medium);
     const KelChartLayout layout = GetLayout();
     for (KelTrack* track : m_root->GetTracks()) {
         const KelChartLayout::Band* band = layout.FindBand(track);
@@ -298,6 +298,10 @@ void KelTrackChartInfoView::DrawBuffer(wxDC& dc, const wxRect& clip)
 void KelTrackChartInfoView::DrawHeaderCell(KelChartDc& dc, const KelChartRect& rect, const std::string& text,
                                            bool selected)
 {
+    if (auto* device = dynamic_cast<KelWxChartDc*>(&dc)) {
+        m_cells.Draw(*device, rect, text, selected);
+        return;
+    }
     KelChartPaint::HeaderCell(dc, rect, text, selected);
 }
 

@@ -5,6 +5,7 @@
 // drop mark drawn over the blit. A double click opens the AAC Information or the play information.
 
 #include "sound/KelChartDrawing.h"
+#include "views/sound/KelChartCellPictures.h"
 #include "views/sound/KelTrackInfoView.h"
 
 #include <wx/font.h>
@@ -110,6 +111,7 @@ private:
     KelDataRoot* m_root = nullptr;
     wxFont m_medium;
     wxFont m_semibold;
+    KelChartCellPictures m_cells;
     int m_textWidth = kDefaultTextWidth;
     bool m_buttonDown = false;
     bool m_dragging = false;

@@ -2,6 +2,7 @@
 
 #include "app/base/KelMessageBox.h"
 #include "app/commands/KelCommandIds.h"
+#include "app/views/KelWindowUpdates.h"
 #include "core/KelAccessGuard.h"
 #include "core/KelDataRoot.h"
 #include "core/KelTrack.h"
@@ -361,7 +362,7 @@ void KelTrackChartView::HandleSize()
 
 void KelTrackChartView::DrawBuffer(wxDC& dc, const wxRect& clip)
 {
-    dc.SetFont(GetSmallFont());
+    KelWxChartDc::UseFont(dc, GetSmallFont());
     KelWxChartDc device(dc, clip);
     device.GetPainter().FillRect(clip, m_background);
     DrawTrackRows(device);
@@ -460,13 +461,14 @@ bool KelTrackChartView::OnScrollBy(const wxSize& amount, bool doScroll)
     }
     const wxPoint position = GetScrollPosition();
     bool moved = false;
+    KelTrackChartInfoView* paneMoved = nullptr;
     if (amount.y != 0) {
         const int y = std::clamp(position.y + amount.y, 0, GetScrollLimit().y);
         if (y != position.y) {
             MoveScrollPosition(wxPoint(position.x, y));
             if (m_info != nullptr) {
                 m_info->ScrollToPosition(wxPoint(0, y));
-                m_info->Update();
+                paneMoved = m_info;
             }
             moved = true;
         }
@@ -483,7 +485,8 @@ bool KelTrackChartView::OnScrollBy(const wxSize& amount, bool doScroll)
         }
     }
     StorePosition();
-    Update();
+    // The pane first, as it moved first: both shown again with one wait for the display.
+    KelUpdateWindows({paneMoved, this});
     return moved;
 }
 

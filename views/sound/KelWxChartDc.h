@@ -7,7 +7,9 @@
 #include "app/drawing/KelPainter.h"
 #include "sound/KelChartDrawing.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/font.h>
 
 #include <string>
 #include <vector>
@@ -22,6 +24,14 @@ public:
     KelWxChartDc& operator=(const KelWxChartDc&) = delete;
 
     static wxColour ToColour(KelChartColor color);
+    // Sets the font unless the context has this very font already: views keep their contexts from one
+    // drawing to the next, and a new font costs the toolkit a lookup (and so does comparing two fonts).
+    static void UseFont(wxDC& dc, const wxFont& font)
+    {
+        if (!dc.GetFont().IsSameAs(font)) {
+            dc.SetFont(font);
+        }
+    }
     static wxString ToWx(const std::string& text);
 
     KelChartPoint GetViewportOrigin() const override { return m_origin; }
@@ -36,6 +46,18 @@ public:
     // In the context's current font.
     void Text(const KelChartRect& rect, const std::string& text, KelChartColor color, int flags) override;
 
+    // The rectangle in the context's coordinates; the colour, the desktop's looked up once a device.
+    wxRect ToRect(const KelChartRect& rect) const;
+    wxColour Colour(KelChartColor color);
+    // The context's font, which texts are drawn in.
+    const wxFont& GetFont() const { return m_dc.GetFont(); }
+    // A picture (no mask) with its top left at the point of the context's coordinates.
+    void Picture(const wxBitmap& picture, int x, int y)
+    {
+        EndLines();
+        m_painter.Bitmap(picture, x, y);
+    }
+
     // For drawing in the context's coordinates in turn with the device.
     KelPainter& GetPainter()
     {
@@ -49,12 +71,9 @@ public:
     }
 
 private:
-    wxRect ToRect(const KelChartRect& rect) const;
     // Lines of one colour drawn one after another wait and are stroked as one path: one stroke for a
     // ruler's ticks instead of one a tick. Anything else drawn ends them first.
     void EndLines();
-    // The colour, the desktop's looked up once a device.
-    wxColour Colour(KelChartColor color);
 
     wxDC& m_dc;
     KelPainter m_painter;
