@@ -47,13 +47,6 @@ private:
     KelScoreTrackProcessor m_processor;
 };
 
-bool IsAudioOrXv(const KelScoreEvent& event)
-{
-    const std::int32_t type = event.GetType();
-    return type == KelScoreEvent::kXvEvent ||
-           ((type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote) && event.IsWaveNote());
-}
-
 KelScoreChartItem* FindItemOf(const KelScoreTrack& track, const KelScoreEvent* event)
 {
     if (event == nullptr) {
