@@ -458,6 +458,48 @@ void KelTrack::InsertItemSorted(KelTrackItem* item, bool record)
     InsertItemAt(before, index, item, record);
 }
 
+void KelTrack::AppendItemsInOrder(std::span<KelTrackItem* const> items)
+{
+    if (m_dataRoot && m_dataRoot->IsAnnouncing()) {
+        for (KelTrackItem* item : items) {
+            InsertItemSorted(item, false);
+        }
+        return;
+    }
+    // Nobody can look while the items arrive (no root, or its hints are held): what InsertItemAt does,
+    // less the guard that only a hint or the history could see, and one modified mark for the run.
+    // An earlier item takes the sorted insertion, so the last time stays.
+    std::uint32_t last = m_items.empty() ? 0 : m_items.back()->GetTime();
+    bool appended = false;
+    try {
+        for (KelTrackItem* item : items) {
+            RequireItem(item);
+            const std::uint32_t time = item->GetTime();
+            if (!m_items.empty() && time < last) {
+                InsertItemSorted(item, false); // marks on its own
+                continue;
+            }
+            m_items.push_back(item);
+            try {
+                item->AttachToTrack(this);
+            } catch (...) {
+                m_items.pop_back();
+                throw;
+            }
+            appended = true;
+            last = time;
+        }
+    } catch (...) {
+        if (appended) {
+            MarkModified();
+        }
+        throw;
+    }
+    if (appended) {
+        MarkModified();
+    }
+}
+
 void KelTrack::InsertItemAfter(ItemPosition position, KelTrackItem* item, bool record)
 {
     RequireItem(item);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <vector>
 
 class KelChartDc;
@@ -79,7 +80,8 @@ public:
     virtual bool AcceptsTimeMark(std::uint32_t /*position*/) const { return true; }
     // The track chart asks any track for its rows; a track without rows draws nothing and stands one
     // row high. The chart tracks answer with their rows.
-    virtual void DrawRows(KelChartDc& /*dc*/, const KelChartViewport* /*view*/, int /*unused*/, int /*yOffset*/)
+    virtual void DrawRows(KelChartDc& /*dc*/, const KelChartViewport* /*view*/, int /*unused*/,
+                          int /*yOffset*/)
     {
     }
     virtual int GetRowsHeight() const { return 24; }
@@ -149,6 +151,13 @@ public:
     void AddItemTail(KelTrackItem* item, bool record);
     // Before the first item with a later time; equal times keep their insertion order.
     void InsertItemSorted(KelTrackItem* item, bool record);
+    // InsertItemSorted(item, false) of each item of a run in turn, for a fill in time order (a load of a
+    // sequence read whole): the same list, indices and owner links. While nobody can see the items
+    // arrive (no data root, or its hints held, as while a record reads itself) an item not earlier than
+    // the last is linked at the end and attached, and the document is marked modified once for the run;
+    // otherwise each takes InsertItemSorted with its hint. When it throws, the items from the one it
+    // failed on are still the caller's (the item count tells how many were taken).
+    void AppendItemsInOrder(std::span<KelTrackItem* const> items);
     void InsertItemAfter(ItemPosition position, KelTrackItem* item, bool record);
     void InsertItemAfterItem(const KelDataObject* previous, KelTrackItem* item, bool record);
     void InsertItemBefore(ItemPosition position, KelTrackItem* item, bool record);

@@ -28,6 +28,7 @@ public:
     virtual std::uint32_t GetClassCode() const = 0;
     virtual void FillCreationRecord(KelItemCreationRecord& record) const = 0;
     virtual KelTrack* GetTrack() const = 0;
+    // Takes the track and nothing else: a bulk append attaches without lending the owner link.
     virtual void AttachToTrack(KelTrack* track) = 0;
 
     virtual std::unique_ptr<KelTrackItem> Clone() const = 0;

@@ -16,6 +16,7 @@
 #include "sound/score/KelScoreChunkBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -251,6 +252,51 @@ bool KelScoreTrack::LoopRange(std::uint32_t& start, std::uint32_t& end) const
     return true;
 }
 
+namespace {
+
+// Events made ahead of their linking, given to the track a run at a time while they are still in the
+// cache; those the track has not taken are freed with the run.
+class PendingEvents {
+public:
+    explicit PendingEvents(KelTrack& track) : m_track(track) {}
+    PendingEvents(const PendingEvents&) = delete;
+    PendingEvents& operator=(const PendingEvents&) = delete;
+    ~PendingEvents()
+    {
+        for (std::size_t i = m_taken; i < m_count; ++i) {
+            delete m_events[i];
+        }
+    }
+
+    void Add(std::unique_ptr<KelScoreEvent> event)
+    {
+        if (m_count == m_events.size()) {
+            Flush();
+        }
+        m_events[m_count++] = event.release();
+    }
+
+    void Flush()
+    {
+        const int before = m_track.GetItemCount();
+        try {
+            m_track.AppendItemsInOrder(std::span<KelTrackItem* const>(m_events.data(), m_count));
+        } catch (...) {
+            m_taken = static_cast<std::size_t>(m_track.GetItemCount() - before);
+            throw;
+        }
+        m_count = 0;
+    }
+
+private:
+    KelTrack& m_track;
+    std::array<KelTrackItem*, 64> m_events{};
+    std::size_t m_count = 0;
+    std::size_t m_taken = 0;
+};
+
+} // namespace
+
 int KelScoreTrack::SetUpRowsAndEvents()
 {
     bool deferred = false;
@@ -296,6 +342,7 @@ int KelScoreTrack::BuildEvents(SequenceSums* sums)
     try {
         DeleteAllItems();
         KelScoreEvent::Batch batch;
+        PendingEvents pending(*this);
         KelMidiSeqIterator it(body.data(), static_cast<std::int32_t>(body.size()), m_formatType);
         KelMidiSeqIterator last = it;
         std::uint32_t time = 0;
@@ -321,13 +368,13 @@ int KelScoreTrack::BuildEvents(SequenceSums* sums)
                 if (flagged && hasLoop && time >= loopStart && time <= loopEnd) {
                     made->SetSecondFlag(true);
                 }
-                InsertItemSorted(made.get(), false);
-                made.release();
+                pending.Add(std::move(made));
             }
             if (!it.Next()) {
                 break;
             }
         }
+        pending.Flush();
         if (sums != nullptr) {
             sums->lastGate = last.GetGateTime();
             sums->complete = true;

@@ -136,6 +136,8 @@ bool KelScoreTrack::Write(KelArchive& archive) const
 
 bool KelScoreTrack::Read(KelArchive& archive)
 {
+    // The events rebuilt from the record announce nothing: the load ends with one refresh of the views.
+    KelViewHintHold hold(GetDataRoot());
     KelTrack::Read(archive);
     SetChunkData({});
     if (archive.GetBytesLeft() < 4) {
