@@ -1,6 +1,6 @@
 // The score track on a chunk of 100,000 sequence events (notes, control changes and programs on 16
 // channels), each step timed beside a plain baseline in the same iteration. Counters: "ratio" is step
-// time / baseline time.
+// time / baseline time, "base_us" the baseline's time an iteration (it moves with the heap's state).
 //   BuildEvents:    SetTrackData of the chunk on a track numbered 6 (the split, the rows and one score
 //                   event per sequence event) and the track's destruction, against a walk of the same
 //                   sequence with the iterator that reads each event's duration and bytes.
@@ -84,7 +84,8 @@ Bytes Chunk(const Bytes& sequence)
 
 template <class Baseline, class Step> void Versus(benchmark::State& state, Baseline baseline, Step step)
 {
-    BenchVersus(state, baseline, step, "the step failed");
+    const BenchTimes t = BenchVersus(state, baseline, step, "the step failed");
+    state.counters["base_us"] = t.baselineSeconds * 1e6 / static_cast<double>(state.iterations());
 }
 
 void BuildEvents(benchmark::State& state)
