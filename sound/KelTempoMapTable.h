@@ -77,6 +77,9 @@ private:
     // hint is a segment found before (or kNoHint): a snap's searches land close to each other.
     template <class Sum, class T>
     std::size_t FindSegment(Sum sum, T value, bool sumMayFall, std::size_t& hint);
+    // FindSegment past its guess.
+    template <class Sum, class T>
+    std::size_t SearchSegment(Sum sum, T value, bool sumMayFall, std::size_t& hint);
     const Entry& End();
     double MsToBeats(std::int64_t time, std::size_t& hint);
     std::int32_t BeatsToMs(double beats, std::size_t& hint);
