@@ -145,35 +145,6 @@ SegmentCounts CountSegment(std::uint32_t elapsed, double beatLength, std::int32_
     return CountWideSegment(exact, numerator, plain, measuresRise);
 }
 
-// The first index of [0, last] where a test holds that holds on from there (and at last). A snap's
-// searches land a few segments from where the one before ended: a few steps from the guess find most,
-// the search out from it the rest.
-template <class Test> std::size_t FirstStopNear(const Test& holds, std::size_t last, std::size_t guess)
-{
-    constexpr int kSteps = 4;
-    if (guess <= last) {
-        std::size_t i = guess;
-        if (holds(i)) {
-            for (int step = 0; step < kSteps && i > 0 && holds(i - 1); ++step) {
-                --i;
-            }
-            if (i == 0 || !holds(i - 1)) {
-                return i;
-            }
-        } else {
-            // It holds at last, so i + 1 stays within it.
-            for (int step = 0; step < kSteps && !holds(i + 1); ++step) {
-                ++i;
-            }
-            if (holds(i + 1)) {
-                return i + 1;
-            }
-        }
-        guess = i;
-    }
-    return KelFirstHoldingNear(holds, last, guess);
-}
-
 } // namespace
 
 KelTempoMapTable::KelTempoMapTable(const KelTempoRun& order, const KelTimeSignatureRecord& signature,
@@ -347,7 +318,7 @@ template <class Sum, class T>
     if (m_valid >= 2 && risesTo(m_valid - 2)) {
         const std::size_t last = m_valid - 2;
         if (stopsRising(last)) {
-            hint = FirstStopNear(stopsRising, last, hint);
+            hint = KelFirstHoldingNear(stopsRising, last, hint);
             return hint;
         }
         i = m_valid - 1;
