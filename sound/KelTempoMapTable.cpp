@@ -273,42 +273,54 @@ const KelTempoMapTable::Entry& KelTempoMapTable::End()
     return m_entries[m_order.size()];
 }
 
-template <class Sum, class T>
+template <bool kGuessed, class Sum, class T>
 [[gnu::always_inline]] inline std::size_t KelTempoMapTable::FindSegment(Sum sum, T value, bool sumMayFall,
                                                                         std::size_t& hint)
 {
-    const std::size_t count = m_order.size();
-    // The walk passes segment i when value >= sum(entry i + 1) and value != sum(entry i); with a rising
-    // sum that starts at or below value, the segments it stops at are those from the first one on where
-    // value < sum(i + 1) or value <= sum(i).
-    const auto stopsRising = [&](std::size_t i) {
-        return (value < sum(m_entries[i + 1])) | (value <= sum(m_entries[i]));
-    };
-    // Where the sum rises up to a filled segment, that segment is the walk's stop when it is the first
-    // one it stops at. Rising holds from the start up to the first entry where it fails.
-    const auto risesTo = [&](std::size_t i) { return !sumMayFall || m_entries[i + 1].measuresRise; };
-    // The guess, else the segment after it.
-    const std::size_t h = hint;
-    if (h < count && h + 1 < m_valid && risesTo(h)) {
-        if (stopsRising(h)) {
-            if (h == 0 || !stopsRising(h - 1)) {
-                return h;
+    if constexpr (!kGuessed) {
+        return SearchSegment(sum, value, sumMayFall, hint);
+    } else {
+        const std::size_t count = m_order.size();
+        // The walk passes segment i when value >= sum(entry i + 1) and value != sum(entry i); with a rising
+        // sum that starts at or below value, the segments it stops at are those from the first one on where
+        // value < sum(i + 1) or value <= sum(i).
+        const auto stopsRising = [&](std::size_t i) {
+            return value < sum(m_entries[i + 1]) || value <= sum(m_entries[i]);
+        };
+        // Where the sum rises up to a filled segment, that segment is the walk's stop when it is the first
+        // one it stops at. Rising holds from the start up to the first entry where it fails.
+        const auto risesTo = [&](std::size_t i) { return !sumMayFall || m_entries[i + 1].measuresRise; };
+        // The guess, else the segment after it.
+        const std::size_t h = hint;
+        if (h < count && h + 1 < m_valid && risesTo(h)) {
+            if (stopsRising(h)) {
+                if (h == 0 || !stopsRising(h - 1)) {
+                    return h;
+                }
+            } else if (h + 1 < count && h + 2 < m_valid && risesTo(h + 1) && stopsRising(h + 1)) {
+                hint = h + 1;
+                return h + 1;
             }
-        } else if (h + 1 < count && h + 2 < m_valid && risesTo(h + 1) && stopsRising(h + 1)) {
-            hint = h + 1;
-            return h + 1;
         }
+        return SearchSegmentPastGuess(sum, value, sumMayFall, hint);
     }
+}
+
+// Out of line, so that a snap's searches that end at their guess set up nothing for it.
+template <class Sum, class T>
+[[gnu::noinline]] std::size_t KelTempoMapTable::SearchSegmentPastGuess(Sum sum, T value, bool sumMayFall,
+                                                                       std::size_t& hint)
+{
     return SearchSegment(sum, value, sumMayFall, hint);
 }
 
 template <class Sum, class T>
-[[gnu::noinline]] std::size_t KelTempoMapTable::SearchSegment(Sum sum, T value, bool sumMayFall,
-                                                              std::size_t& hint)
+[[gnu::always_inline]] inline std::size_t KelTempoMapTable::SearchSegment(Sum sum, T value, bool sumMayFall,
+                                                                          std::size_t& hint)
 {
     const std::size_t count = m_order.size();
     const auto stopsRising = [&](std::size_t i) {
-        return (value < sum(m_entries[i + 1])) | (value <= sum(m_entries[i]));
+        return value < sum(m_entries[i + 1]) || value <= sum(m_entries[i]);
     };
     const auto risesTo = [&](std::size_t i) { return !sumMayFall || m_entries[i + 1].measuresRise; };
     if (m_valid == 0) {
@@ -339,25 +351,25 @@ template <class Sum, class T>
 double KelTempoMapTable::MsToBeats(std::int64_t time)
 {
     std::size_t hint = kNoHint;
-    return MsToBeats(time, hint);
+    return MsToBeats<false>(time, hint);
 }
 
 std::int32_t KelTempoMapTable::BeatsToMs(double beats)
 {
     std::size_t hint = kNoHint;
-    return BeatsToMs(beats, hint);
+    return BeatsToMs<false>(beats, hint);
 }
 
 std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat)
 {
     std::size_t hint = kNoHint;
-    return GetMeasureAt(beat, hint);
+    return GetMeasureAt<false>(beat, hint);
 }
 
 std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure)
 {
     std::size_t hint = kNoHint;
-    return GetMeasureStart(measure, hint);
+    return GetMeasureStart<false>(measure, hint);
 }
 
 std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
@@ -374,6 +386,7 @@ std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
     return Fill(m_order.size(), time);
 }
 
+template <bool kGuessed>
 [[gnu::always_inline]] inline double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
 {
     // A complete table (every conversion after a change) has nothing to fill.
@@ -385,7 +398,7 @@ std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
     if (time < 0) {
         i = m_order.size();
     } else if (i == kNoHint) {
-        i = FindSegment([](const Entry& e) { return e.ms; }, time, false, hint);
+        i = FindSegment<kGuessed>([](const Entry& e) { return e.ms; }, time, false, hint);
     } else {
         hint = i;
     }
@@ -393,12 +406,13 @@ std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
     return e.exactBeats + Quotient(static_cast<double>(time - e.ms), e.beatLength);
 }
 
+template <bool kGuessed>
 [[gnu::always_inline]] inline std::int32_t KelTempoMapTable::BeatsToMs(double x, std::size_t& hint)
 {
     const std::size_t count = m_order.size();
     // A negative position (or none) lies before every segment.
     const std::size_t i =
-        x >= 0.0 ? FindSegment([](const Entry& e) { return e.beats; }, x, false, hint) : count;
+        x >= 0.0 ? FindSegment<kGuessed>([](const Entry& e) { return e.beats; }, x, false, hint) : count;
     if (i == count) {
         const Entry& e = End();
         const std::int64_t ms = TruncToInt64((x - e.beats) * e.beatLength + 0.5);
@@ -411,11 +425,12 @@ std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
     return SaturateToInt32(e.previousTime + ms);
 }
 
+template <bool kGuessed>
 [[gnu::always_inline]] inline std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat,
                                                                           std::size_t& hint)
 {
     const double x = static_cast<std::uint32_t>(beat);
-    const std::size_t i = FindSegment([](const Entry& e) { return e.beats; }, x, false, hint);
+    const std::size_t i = FindSegment<kGuessed>([](const Entry& e) { return e.beats; }, x, false, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
     const double into = x - e.beats;
     // A numerator is a 32-bit number, and a position and the beat sums are whole numbers, so a small
@@ -427,11 +442,12 @@ std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
     return SaturateToInt32(WrappingAdd(e.measures, TruncToInt64(Quotient(into, e.numerator))));
 }
 
+template <bool kGuessed>
 [[gnu::always_inline]] inline std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure,
                                                                              std::size_t& hint)
 {
     const double m = static_cast<std::uint32_t>(measure);
-    const std::size_t i = FindSegment([](const Entry& e) { return e.firstMeasure; }, m, true, hint);
+    const std::size_t i = FindSegment<kGuessed>([](const Entry& e) { return e.firstMeasure; }, m, true, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
     return TruncToInt32(e.beats + (m - e.firstMeasure) * e.numerator);
 }
@@ -446,11 +462,13 @@ std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time, std::size_t
 {
     // A measure start can lie many segments before the time (measure starts count a partial measure as a
     // whole one, measure numbers do not), so the searches at the time keep a guess of their own.
-    const std::int32_t measure = GetMeasureAt(TruncToInt64(MsToBeats(time, m_timeHint)), m_timeHint);
-    const std::int32_t start = BeatsToMs(static_cast<double>(GetMeasureStart(measure, hint)), hint);
+    const std::int32_t measure =
+        GetMeasureAt<true>(TruncToInt64(MsToBeats<true>(time, m_timeHint)), m_timeHint);
+    const std::int32_t start =
+        BeatsToMs<true>(static_cast<double>(GetMeasureStart<true>(measure, hint)), hint);
     if (start == time) {
         return time;
     }
     const auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(measure) + 1u);
-    return BeatsToMs(static_cast<double>(GetMeasureStart(next, hint)), hint);
+    return BeatsToMs<true>(static_cast<double>(GetMeasureStart<true>(next, hint)), hint);
 }
