@@ -120,7 +120,7 @@ struct SegmentCounts {
 [[gnu::noinline]] SegmentCounts CountWideSegment(double exact, double numerator, bool plain,
                                                  bool& measuresRise)
 {
-    // A beat length is never negative, so the half-up count is at least 0.5 (or infinite, or not a number).
+    // A beat length is never negative, so the half-up count is at least 0.5 (or infinite).
     const double beats = static_cast<double>(TruncToInt64(exact + 0.5));
     const double perMeasure = Quotient(beats, numerator);
     const double firstMeasures = std::ceil(perMeasure);
