@@ -61,14 +61,18 @@ double WholeNoteShare(int exponent)
 
 // Milliseconds per beat of a segment; 0 when the records give no usable length (none, negative, not
 // finite). Exponents beyond +-2000 count as +-2000.
-double BeatLength(const KelTimeSignatureRecord& signature, const KelTempoRecord& tempo)
+[[gnu::always_inline]] inline double BeatLength(const KelTimeSignatureRecord& signature,
+                                                const KelTempoRecord& tempo)
 {
     const int exponent = signature.GetDenominatorExponent();
     const double share = static_cast<std::uint32_t>(exponent) + 1020u <= 2040u
                              ? WholeNoteShare(exponent)
                              : std::ldexp(4.0, -std::clamp(exponent, -2000, 2000));
     const double length = share * tempo.GetTempo() * 0.001;
-    return length > 0.0 && length <= std::numeric_limits<double>::max() ? length : 0.0;
+    // One test of the bits for length > 0 and length <= the largest double: below +0, above it (infinity,
+    // not a number) and negative numbers all lie outside.
+    constexpr auto kLargest = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::max());
+    return std::bit_cast<std::uint64_t>(length) - 1u < kLargest ? length : 0.0;
 }
 
 // Whole beats of a segment over a small numerator, truncated and rounded up, as the division of their
@@ -102,6 +106,43 @@ MeasureSplit SplitSmall(std::int64_t beats, std::int32_t k)
     const std::uint64_t down = (n * kReciprocals[static_cast<std::size_t>(k)]) >> 32;
     const std::uint64_t up = down + (down * static_cast<std::uint64_t>(k) != n ? 1 : 0);
     return {static_cast<std::int64_t>(down), static_cast<std::int64_t>(up)};
+}
+
+// What one segment adds to the walk's sums.
+struct SegmentCounts {
+    double exact;
+    double beats;
+    double firstMeasures;
+    std::int64_t measures;
+};
+
+// Segments of many beats or wide time signatures, and those of damaged maps.
+[[gnu::noinline]] SegmentCounts CountWideSegment(double exact, double numerator, bool plain,
+                                                 bool& measuresRise)
+{
+    // A beat length is never negative, so the half-up count is at least 0.5 (or infinite).
+    const double beats = static_cast<double>(TruncToInt64(exact + 0.5));
+    const double perMeasure = Quotient(beats, numerator);
+    const double firstMeasures = std::ceil(perMeasure);
+    measuresRise = measuresRise && firstMeasures >= 0.0;
+    return {exact, beats, firstMeasures, TruncToInt64(plain ? perMeasure : firstMeasures)};
+}
+
+// Whole beats of the segment rounded half up, and its measures; a partial measure before a mark counts as
+// a whole one. Measure counts of the common case never fall.
+SegmentCounts CountSegment(std::uint32_t elapsed, double beatLength, std::int32_t numerator, bool plain,
+                           bool& measuresRise)
+{
+    const double exact = Quotient(static_cast<double>(elapsed), beatLength);
+    const double halfUp = exact + 0.5;
+    if (halfUp >= 0.0 && halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(numerator))
+        [[likely]] {
+        const auto whole = static_cast<std::int64_t>(halfUp);
+        const MeasureSplit split = SplitSmall(whole, numerator);
+        return {exact, static_cast<double>(whole), static_cast<double>(split.up),
+                plain ? split.down : split.up};
+    }
+    return CountWideSegment(exact, numerator, plain, measuresRise);
 }
 
 } // namespace
@@ -174,7 +215,6 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
     const KelTimeSignatureRecord* signature = from.signature;
     const KelTempoRecord* tempo = from.tempo;
     double beatLength = from.beatLength;
-    double numerator = from.numerator;
     std::int32_t wholeNumerator = signature->GetNumerator();
     const KelTempoMapRecord* const* const records = m_order.data();
     Entry* const entries = m_entries.data();
@@ -183,46 +223,27 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         const KelTempoMapRecord& record = *records[i - 1];
         const int kind = record.GetKind();
         const std::uint32_t time = record.GetTime();
-        const bool plain = kind == KelTempoMapRecord::kTimeSignature || kind == KelTempoMapRecord::kTempo;
+        const bool plain = kind != KelTempoMapRecord::kMark;
         entries[i - 1].endsAtMark = !plain;
         const std::uint32_t elapsed = time - previousTime;
-        const double exact = Quotient(static_cast<double>(elapsed), beatLength);
-        // Whole beats of the segment, rounded half up.
-        const double halfUp = exact + 0.5;
-        double n = 0.0;
-        double q = 0.0;
-        std::int64_t measureCount = 0;
-        // A partial measure before a mark counts as a whole one. A beat length is never negative, so
-        // halfUp is at least 0.5 (or infinite); measure counts of the common case never fall.
-        if (halfUp >= 0.0 && halfUp < static_cast<double>(kSmallBeats) && IsSmallNumerator(wholeNumerator)) {
-            const auto whole = static_cast<std::int64_t>(halfUp);
-            const MeasureSplit split = SplitSmall(whole, wholeNumerator);
-            n = static_cast<double>(whole);
-            q = static_cast<double>(split.up);
-            measureCount = plain ? split.down : split.up;
-        } else {
-            n = static_cast<double>(TruncToInt64(halfUp));
-            const double perMeasure = Quotient(n, numerator);
-            q = std::ceil(perMeasure);
-            measureCount = TruncToInt64(plain ? perMeasure : q);
-            measuresRise = measuresRise && q >= 0.0;
-        }
+        const SegmentCounts c = CountSegment(elapsed, beatLength, wholeNumerator, plain, measuresRise);
         const std::int64_t segmentStart = ms;
         ms += static_cast<std::int64_t>(elapsed);
-        exactBeats += exact;
-        beats += n;
-        measures = WrappingAdd(measures, measureCount);
-        firstMeasure += q;
+        exactBeats += c.exact;
+        beats += c.beats;
+        measures = WrappingAdd(measures, c.measures);
+        firstMeasure += c.firstMeasures;
         previousTime = time;
-        // The time signature and tempo in force after this record.
-        signature = kind == KelTempoMapRecord::kTimeSignature
-                        ? static_cast<const KelTimeSignatureRecord*>(&record)
-                        : signature;
-        tempo = kind == KelTempoMapRecord::kTempo ? static_cast<const KelTempoRecord*>(&record) : tempo;
-        wholeNumerator = signature->GetNumerator();
-        numerator = wholeNumerator;
-        const double length = BeatLength(*signature, *tempo);
-        beatLength = plain ? length : beatLength;
+        // The time signature and tempo in force after this record; a mark keeps the beat length.
+        if (plain) {
+            if (kind == KelTempoMapRecord::kTimeSignature) {
+                signature = static_cast<const KelTimeSignatureRecord*>(&record);
+                wholeNumerator = signature->GetNumerator();
+            } else {
+                tempo = static_cast<const KelTempoRecord*>(&record);
+            }
+            beatLength = BeatLength(*signature, *tempo);
+        }
         Entry& f = entries[i];
         f.ms = ms;
         f.exactBeats = exactBeats;
@@ -234,7 +255,7 @@ std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
         f.signature = signature;
         f.tempo = tempo;
         f.beatLength = beatLength;
-        f.numerator = numerator;
+        f.numerator = wholeNumerator;
         // The segment a millisecond search stops at is the last one it needs filled. The fill starts at
         // or below stopMs and stops once it passes it, so every segment starts at or below it.
         if (stopMs < ms || stopMs == segmentStart) {
@@ -252,30 +273,58 @@ const KelTempoMapTable::Entry& KelTempoMapTable::End()
     return m_entries[m_order.size()];
 }
 
+template <bool kGuessed, class Sum, class T>
+[[gnu::always_inline]] inline std::size_t KelTempoMapTable::FindSegment(Sum sum, T value, bool sumMayFall,
+                                                                        std::size_t& hint)
+{
+    if constexpr (!kGuessed) {
+        return SearchSegment(sum, value, sumMayFall, hint);
+    } else {
+        const std::size_t count = m_order.size();
+        // The walk passes segment i when value >= sum(entry i + 1) and value != sum(entry i); with a rising
+        // sum that starts at or below value, the segments it stops at are those from the first one on where
+        // value < sum(i + 1) or value <= sum(i).
+        const auto stopsRising = [&](std::size_t i) {
+            return value < sum(m_entries[i + 1]) || value <= sum(m_entries[i]);
+        };
+        // Where the sum rises up to a filled segment, that segment is the walk's stop when it is the first
+        // one it stops at. Rising holds from the start up to the first entry where it fails.
+        const auto risesTo = [&](std::size_t i) { return !sumMayFall || m_entries[i + 1].measuresRise; };
+        // The guess, else the segment after it.
+        const std::size_t h = hint;
+        if (h < count && h + 1 < m_valid && risesTo(h)) {
+            if (stopsRising(h)) {
+                if (h == 0 || !stopsRising(h - 1)) {
+                    return h;
+                }
+            } else if (h + 1 < count && h + 2 < m_valid && risesTo(h + 1) && stopsRising(h + 1)) {
+                hint = h + 1;
+                return h + 1;
+            }
+        }
+        return SearchSegmentPastGuess(sum, value, sumMayFall, hint);
+    }
+}
+
+// Out of line, so that a snap's searches that end at their guess set up nothing for it.
 template <class Sum, class T>
-std::size_t KelTempoMapTable::FindSegment(Sum sum, T value, bool sumMayFall, std::size_t& hint)
+[[gnu::noinline]] std::size_t KelTempoMapTable::SearchSegmentPastGuess(Sum sum, T value, bool sumMayFall,
+                                                                       std::size_t& hint)
+{
+    return SearchSegment(sum, value, sumMayFall, hint);
+}
+
+template <class Sum, class T>
+[[gnu::always_inline]] inline std::size_t KelTempoMapTable::SearchSegment(Sum sum, T value, bool sumMayFall,
+                                                                          std::size_t& hint)
 {
     const std::size_t count = m_order.size();
-    if (m_valid == 0) {
-        Ensure(0);
-    }
-    // The walk passes segment i when value >= sum(entry i + 1) and value != sum(entry i); with a rising
-    // sum that starts at or below value, the segments it stops at are those from the first one on where
-    // value < sum(i + 1) or value <= sum(i).
     const auto stopsRising = [&](std::size_t i) {
         return value < sum(m_entries[i + 1]) || value <= sum(m_entries[i]);
     };
-    // Where the sum rises up to a filled segment, that segment is the walk's stop when it is the first
-    // one it stops at.
     const auto risesTo = [&](std::size_t i) { return !sumMayFall || m_entries[i + 1].measuresRise; };
-    if (hint < count) {
-        for (const std::size_t h : {hint, hint + 1}) {
-            if (h < count && h + 1 < m_valid && risesTo(h) && stopsRising(h) &&
-                (h == 0 || !stopsRising(h - 1))) {
-                hint = h;
-                return h;
-            }
-        }
+    if (m_valid == 0) {
+        Ensure(0);
     }
     std::size_t i = 0;
     if (m_valid >= 2 && risesTo(m_valid - 2)) {
@@ -302,25 +351,25 @@ std::size_t KelTempoMapTable::FindSegment(Sum sum, T value, bool sumMayFall, std
 double KelTempoMapTable::MsToBeats(std::int64_t time)
 {
     std::size_t hint = kNoHint;
-    return MsToBeats(time, hint);
+    return MsToBeats<false>(time, hint);
 }
 
 std::int32_t KelTempoMapTable::BeatsToMs(double beats)
 {
     std::size_t hint = kNoHint;
-    return BeatsToMs(beats, hint);
+    return BeatsToMs<false>(beats, hint);
 }
 
 std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat)
 {
     std::size_t hint = kNoHint;
-    return GetMeasureAt(beat, hint);
+    return GetMeasureAt<false>(beat, hint);
 }
 
 std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure)
 {
     std::size_t hint = kNoHint;
-    return GetMeasureStart(measure, hint);
+    return GetMeasureStart<false>(measure, hint);
 }
 
 std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
@@ -337,7 +386,8 @@ std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
     return Fill(m_order.size(), time);
 }
 
-double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
+template <bool kGuessed>
+[[gnu::always_inline]] inline double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
 {
     // A complete table (every conversion after a change) has nothing to fill.
     std::size_t i = kNoHint;
@@ -348,7 +398,7 @@ double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
     if (time < 0) {
         i = m_order.size();
     } else if (i == kNoHint) {
-        i = FindSegment([](const Entry& e) { return e.ms; }, time, false, hint);
+        i = FindSegment<kGuessed>([](const Entry& e) { return e.ms; }, time, false, hint);
     } else {
         hint = i;
     }
@@ -356,12 +406,13 @@ double KelTempoMapTable::MsToBeats(std::int64_t time, std::size_t& hint)
     return e.exactBeats + Quotient(static_cast<double>(time - e.ms), e.beatLength);
 }
 
-std::int32_t KelTempoMapTable::BeatsToMs(double x, std::size_t& hint)
+template <bool kGuessed>
+[[gnu::always_inline]] inline std::int32_t KelTempoMapTable::BeatsToMs(double x, std::size_t& hint)
 {
     const std::size_t count = m_order.size();
     // A negative position (or none) lies before every segment.
     const std::size_t i =
-        x >= 0.0 ? FindSegment([](const Entry& e) { return e.beats; }, x, false, hint) : count;
+        x >= 0.0 ? FindSegment<kGuessed>([](const Entry& e) { return e.beats; }, x, false, hint) : count;
     if (i == count) {
         const Entry& e = End();
         const std::int64_t ms = TruncToInt64((x - e.beats) * e.beatLength + 0.5);
@@ -374,10 +425,12 @@ std::int32_t KelTempoMapTable::BeatsToMs(double x, std::size_t& hint)
     return SaturateToInt32(e.previousTime + ms);
 }
 
-std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat, std::size_t& hint)
+template <bool kGuessed>
+[[gnu::always_inline]] inline std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat,
+                                                                          std::size_t& hint)
 {
     const double x = static_cast<std::uint32_t>(beat);
-    const std::size_t i = FindSegment([](const Entry& e) { return e.beats; }, x, false, hint);
+    const std::size_t i = FindSegment<kGuessed>([](const Entry& e) { return e.beats; }, x, false, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
     const double into = x - e.beats;
     // A numerator is a 32-bit number, and a position and the beat sums are whole numbers, so a small
@@ -389,10 +442,12 @@ std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat, std::size_t& hint
     return SaturateToInt32(WrappingAdd(e.measures, TruncToInt64(Quotient(into, e.numerator))));
 }
 
-std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure, std::size_t& hint)
+template <bool kGuessed>
+[[gnu::always_inline]] inline std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure,
+                                                                             std::size_t& hint)
 {
     const double m = static_cast<std::uint32_t>(measure);
-    const std::size_t i = FindSegment([](const Entry& e) { return e.firstMeasure; }, m, true, hint);
+    const std::size_t i = FindSegment<kGuessed>([](const Entry& e) { return e.firstMeasure; }, m, true, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
     return TruncToInt32(e.beats + (m - e.firstMeasure) * e.numerator);
 }
@@ -407,11 +462,13 @@ std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time, std::size_t
 {
     // A measure start can lie many segments before the time (measure starts count a partial measure as a
     // whole one, measure numbers do not), so the searches at the time keep a guess of their own.
-    const std::int32_t measure = GetMeasureAt(TruncToInt64(MsToBeats(time, m_timeHint)), m_timeHint);
-    const std::int32_t start = BeatsToMs(static_cast<double>(GetMeasureStart(measure, hint)), hint);
+    const std::int32_t measure =
+        GetMeasureAt<true>(TruncToInt64(MsToBeats<true>(time, m_timeHint)), m_timeHint);
+    const std::int32_t start =
+        BeatsToMs<true>(static_cast<double>(GetMeasureStart<true>(measure, hint)), hint);
     if (start == time) {
         return time;
     }
     const auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(measure) + 1u);
-    return BeatsToMs(static_cast<double>(GetMeasureStart(next, hint)), hint);
+    return BeatsToMs<true>(static_cast<double>(GetMeasureStart<true>(next, hint)), hint);
 }

@@ -75,13 +75,19 @@ private:
     // it runs to its end: where sum(entry) <= value < sum(next entry), or value == sum(entry). value must
     // be 0 or more, so that the walk's sum starts at or below it.
     // hint is a segment found before (or kNoHint): a snap's searches land close to each other.
-    template <class Sum, class T>
+    // Guessed: the guess and the segment after it are tested first, the search past them is a call of
+    // its own; else the search is all there is.
+    template <bool kGuessed, class Sum, class T>
     std::size_t FindSegment(Sum sum, T value, bool sumMayFall, std::size_t& hint);
+    template <class Sum, class T>
+    std::size_t SearchSegment(Sum sum, T value, bool sumMayFall, std::size_t& hint);
+    template <class Sum, class T>
+    std::size_t SearchSegmentPastGuess(Sum sum, T value, bool sumMayFall, std::size_t& hint);
     const Entry& End();
-    double MsToBeats(std::int64_t time, std::size_t& hint);
-    std::int32_t BeatsToMs(double beats, std::size_t& hint);
-    std::int32_t GetMeasureAt(std::int64_t beat, std::size_t& hint);
-    std::int64_t GetMeasureStart(std::int32_t measure, std::size_t& hint);
+    template <bool kGuessed> double MsToBeats(std::int64_t time, std::size_t& hint);
+    template <bool kGuessed> std::int32_t BeatsToMs(double beats, std::size_t& hint);
+    template <bool kGuessed> std::int32_t GetMeasureAt(std::int64_t beat, std::size_t& hint);
+    template <bool kGuessed> std::int64_t GetMeasureStart(std::int32_t measure, std::size_t& hint);
 
     const KelTempoRun& m_order;
     const KelTimeSignatureRecord* m_startSignature;
