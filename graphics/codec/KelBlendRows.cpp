@@ -3,6 +3,10 @@
 #include "graphics/codec/KelPixelLookup.h"
 #include "graphics/codec/KelRowLoops.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using namespace kel_rows;
@@ -35,6 +39,42 @@ KEL_ROW_BODY void Composite(Byte* rgb, const Byte* samples, std::size_t pixels)
             p[3] = Mix(s[Channels == 2 ? 0 : 3 * Step], alpha, p[3]);
     }
 }
+
+#if defined(__SSE2__)
+
+// The compiler's base-set build of Composite<4, 1, 4> takes the samples apart into planes and scatters its
+// results byte by byte. Here each pixel's channels stay in 16-bit lanes beside each other, alpha copied
+// over its pixel's lanes by word shuffles; (x * 0x8081) >> 23 is x / 255, truncated, for every x up to
+// 255 x 255. The spare byte is blended with alpha as its sample, as in Composite.
+void CompositeRgbaRgbxSse2(Byte* rgbx, const Byte* samples, std::size_t pixels)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi16(255);
+    const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+    const auto blend = [&](__m128i sample, __m128i background) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sample, 0xFF), 0xFF);
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(sample, alpha),
+                                          _mm_mullo_epi16(background, _mm_sub_epi16(opaque, alpha)));
+        return _mm_srli_epi16(_mm_mulhi_epu16(sum, reciprocal), 7);
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + 4 * i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgbx + 4 * i));
+        const __m128i low = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(p, zero));
+        const __m128i high = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgbx + 4 * i), _mm_packus_epi16(low, high));
+    }
+    Composite<4, 1, 4>(rgbx + 4 * i, samples + 4 * i, pixels - i);
+}
+
+constexpr Loop kCompositeRgbaRgbxBase = CompositeRgbaRgbxSse2;
+
+#else
+
+constexpr Loop kCompositeRgbaRgbxBase = Composite<4, 1, 4>;
+
+#endif
 
 template <std::size_t PixelBytes>
 KEL_ROW_BODY void PutPixel(Byte* p, std::uint32_t r, std::uint32_t g, std::uint32_t b)
@@ -73,12 +113,10 @@ constexpr std::uint32_t Rgb332Field(std::uint32_t v, int k)
 constexpr KelPixelTable MakeRgb332Pixels()
 {
     KelPixelTable t{};
-    t.bytes = 3;
     for (std::uint32_t v = 0; v < 256; ++v)
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3; ++k)
             t.entries[3 * v + k] = static_cast<Byte>(Rgb332Field(v, k));
-            t.planes[k][v] = static_cast<Byte>(Rgb332Field(v, k));
-        }
+    KelFinishPixelTable(&t, 3);
     return t;
 }
 
@@ -178,7 +216,7 @@ void KelCompositeGrayAlphaRgbxRow16(Byte* rgbx, const Byte* samples, std::size_t
 
 void KelCompositeRgbaRgbxRow8(Byte* rgbx, const Byte* samples, std::size_t pixels)
 {
-    Run<Composite<4, 1, 4>>(rgbx, samples, pixels);
+    RunOwnBase<kCompositeRgbaRgbxBase, Composite<4, 1, 4>>(rgbx, samples, pixels);
 }
 
 void KelCompositeRgbaRgbxRow16(Byte* rgbx, const Byte* samples, std::size_t pixels)
