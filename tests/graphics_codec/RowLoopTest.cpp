@@ -1,11 +1,13 @@
-// The row loops that store more than one pixel a move (the table lookups' groups and overlapping pairs,
-// the base set's vector blend), on every instruction-set path the processor runs: every row length up to
-// a few groups past the vector width, at every start alignment, against one pixel at a time, and not a
-// byte written outside the row.
+// The row loops that move more than one pixel at a time, or a pixel as more bytes than it has (the table
+// lookups' groups and overlapping pairs, the base set's vector blends, format 24 to rgbx and back), on
+// every instruction-set path the processor runs: every row length up to a few groups past the vector
+// width, at every start alignment, against one pixel at a time, and not a byte read or written outside
+// the row.
 #include "CodecPathTest.h"
 
 #include "graphics/codec/KelBlendRows.h"
 #include "graphics/codec/KelPixelLookup.h"
+#include "graphics/codec/KelPixelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,34 @@ TEST_P(RowLoops, RgbxBlendsMatchOnePixelAtATime)
                 }
                 ASSERT_EQ(row, expected);
             }
+}
+
+// Format 24 rows into rgbx rows and back, four bytes a move but the last pixel, which must neither read
+// nor write past its row.
+TEST_P(RowLoops, RgbRowsToRgbxAndBack)
+{
+    std::mt19937 random(31);
+    for (std::size_t pixels = 0; pixels <= kLongest; ++pixels)
+        for (std::size_t offset = 0; offset < 4; ++offset) {
+            SCOPED_TRACE(testing::Message() << pixels << " pixels, offset " << offset);
+            const Bytes rgb = RandomBytes(offset + 3 * pixels, random);
+            Bytes rgbx(offset + 4 * pixels + kGuard, kGuardByte);
+            Bytes expected = rgbx;
+            for (std::size_t i = 0; i < pixels; ++i) {
+                for (std::size_t k = 0; k < 3; ++k)
+                    expected[offset + 4 * i + k] = rgb[offset + 3 * i + k];
+                expected[offset + 4 * i + 3] = 0;
+            }
+            KelUnpackRow888(rgbx.data() + offset, rgb.data() + offset, pixels);
+            ASSERT_EQ(rgbx, expected);
+
+            Bytes back(offset + 3 * pixels + kGuard, kGuardByte);
+            Bytes expectedBack = back;
+            std::copy(rgb.begin() + static_cast<std::ptrdiff_t>(offset), rgb.end(),
+                      expectedBack.begin() + static_cast<std::ptrdiff_t>(offset));
+            KelPackRgbxRow888(back.data() + offset, rgbx.data() + offset, pixels);
+            ASSERT_EQ(back, expectedBack);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RowLoops, AllCodecPaths(), CodecPathTestName);
