@@ -16,6 +16,8 @@ void KelUnpackRgbRow565(std::uint8_t* rgb, const std::uint8_t* in, std::size_t p
 void KelUnpackRow332(std::uint8_t* rgbx, const std::uint8_t* in, std::size_t pixels);
 void KelUnpackRow555(std::uint8_t* rgbx, const std::uint8_t* in, std::size_t pixels);
 void KelUnpackRow565(std::uint8_t* rgbx, const std::uint8_t* in, std::size_t pixels);
+// R, G, B rows (format 24) into rgbx rows, the spare byte 0.
+void KelUnpackRow888(std::uint8_t* rgbx, const std::uint8_t* rgb, std::size_t pixels);
 
 // Composites PNG samples with alpha over the R, G, B row in place: per channel (sample x alpha +
 // background x (255 - alpha)) / 255, truncating. The 16-bit layouts use the high (first) byte of each

@@ -13,6 +13,8 @@
 namespace {
 
 using Byte = std::uint8_t;
+#define KEL_LOOKUP_INLINE inline __attribute__((always_inline))
+
 using Lookup = void (*)(Byte*, const Byte*, const KelPixelTable&, std::size_t);
 
 template <std::size_t Bytes>
@@ -23,24 +25,50 @@ void LookupEach(Byte* out, const Byte* indices, const KelPixelTable& table, std:
         std::memcpy(out + Bytes * i, entries + Bytes * indices[i], Bytes);
 }
 
-// One load brings eight indices and each pixel is one move: the loop is bound by its table reads. A
-// three-byte pixel moves as four bytes, the fourth overwritten by the next pixel, so the last pixel of the
-// row is left to the exact copy. Byte shuffles over the table (sixteen a vector) or gathers measured no
-// faster than this on AVX2, and gathers are much slower on processors that mitigate their data leak.
+// One load brings four indices, and the table holds each pixel already shifted to its place in a group,
+// so a group of pixels is a few ORs and one store: a store a pixel had been the limit where the processor
+// has one store port. A three-byte pair is stored as 8 bytes, the last two overwritten by the next pair,
+// so the pixel after a group must lie in the row. Byte shuffles over the table (sixteen lookups a vector)
+// or gathers measured no faster than single moves on AVX2, and gathers are much slower on processors
+// that mitigate their data leak.
 template <std::size_t Bytes>
-void LookupWords(Byte* out, const Byte* indices, const KelPixelTable& table, std::size_t pixels)
+KEL_LOOKUP_INLINE void LookupFour(Byte* to, const Byte* indices, const KelPixelTable& table)
 {
-    constexpr std::size_t kMove = Bytes == 3 ? 4 : Bytes;
-    const Byte* entries = table.entries;
+    std::uint32_t four = 0;
+    std::memcpy(&four, indices, 4);
+    const auto index = [four](unsigned k) {
+        const unsigned shift = std::endian::native == std::endian::little ? 8 * k : 24 - 8 * k;
+        return (four >> shift) & 0xFF;
+    };
+    if constexpr (Bytes == 1) {
+        const std::uint32_t v = table.placed[0][index(0)] | table.placed[1][index(1)] |
+                                table.placed[2][index(2)] | table.placed[3][index(3)];
+        std::memcpy(to, &v, 4);
+    } else if constexpr (Bytes == 2) {
+        const std::uint32_t first = table.placed[0][index(0)] | table.placed[1][index(1)];
+        const std::uint32_t second = table.placed[0][index(2)] | table.placed[1][index(3)];
+        std::memcpy(to, &first, 4);
+        std::memcpy(to + 4, &second, 4);
+    } else {
+        const std::uint64_t first = table.pairs[0][index(0)] | table.pairs[1][index(1)];
+        const std::uint64_t second = table.pairs[0][index(2)] | table.pairs[1][index(3)];
+        std::memcpy(to, &first, 8);
+        std::memcpy(to + 6, &second, 8);
+    }
+}
+
+template <std::size_t Bytes>
+void LookupGroups(Byte* out, const Byte* indices, const KelPixelTable& table, std::size_t pixels)
+{
+    constexpr std::size_t kAhead = Bytes == 3 ? 1 : 0; // pixels the last store reaches past the group
     std::size_t i = 0;
-    for (; i + 9 <= pixels; i += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, indices + i, 8);
-        for (std::size_t j = 0; j < 8; ++j) {
-            const std::size_t shift = std::endian::native == std::endian::little ? 8 * j : 56 - 8 * j;
-            const std::size_t index = (eight >> shift) & 0xFF;
-            std::memcpy(out + Bytes * (i + j), entries + Bytes * index, kMove);
-        }
+    for (; i + 8 + kAhead <= pixels; i += 8) {
+        LookupFour<Bytes>(out + Bytes * i, indices + i, table);
+        LookupFour<Bytes>(out + Bytes * (i + 4), indices + i + 4, table);
+    }
+    if (i + 4 + kAhead <= pixels) {
+        LookupFour<Bytes>(out + Bytes * i, indices + i, table);
+        i += 4;
     }
     LookupEach<Bytes>(out + Bytes * i, indices + i, table, pixels - i);
 }
@@ -126,29 +154,20 @@ struct Lookups {
     Lookup byBytes[3];
 };
 
-constexpr Lookups kWordLookups = {{LookupWords<1>, LookupWords<2>, LookupWords<3>}};
+constexpr Lookups kGroupLookups = {{LookupGroups<1>, LookupGroups<2>, LookupGroups<3>}};
 
 // By path: base, AVX2, AVX-512.
 constexpr Lookups kLookups[kKelCodecPathCount] = {
-    kWordLookups,
-    kWordLookups,
+    kGroupLookups,
+    kGroupLookups,
 #ifdef KEL_LOOKUP_VBMI
     {{LookupVbmi<1>, LookupVbmi<2>, LookupVbmi<3>}},
 #else
-    kWordLookups,
+    kGroupLookups,
 #endif
 };
 
 } // namespace
-
-void KelFinishPixelTable(KelPixelTable* table, std::size_t bytes)
-{
-    table->bytes = bytes;
-    std::memset(table->planes, 0, sizeof table->planes);
-    for (std::size_t k = 0; k < bytes && k < 3; ++k)
-        for (std::size_t i = 0; i < 256; ++i)
-            table->planes[k][i] = table->entries[bytes * i + k];
-}
 
 void KelLookupRow(std::uint8_t* out, const std::uint8_t* indices, const KelPixelTable& table,
                   std::size_t pixels)

@@ -121,6 +121,16 @@ template <typename Layout> KEL_ROW_BODY void PackGray(Byte* out, const Byte* gra
         Layout::Store(out + Layout::kBytes * i, gray[i], gray[i], gray[i]);
 }
 
+// Each pixel moved as four bytes, the fourth overwritten by the next pixel, but the last.
+KEL_ROW_BODY void PackRgbx888(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    if (pixels == 0)
+        return;
+    for (std::size_t i = 0; i + 1 < pixels; ++i)
+        std::memcpy(out + 3 * i, rgbx + 4 * i, 4);
+    std::memcpy(out + 3 * (pixels - 1), rgbx + 4 * (pixels - 1), 3);
+}
+
 KEL_ROW_BODY void TakeHighBytes(Byte* out, const Byte* samples, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -162,6 +172,11 @@ void KelPackRgbxRow555At332(Byte* out, const Byte* rgbx, std::size_t pixels)
 void KelPackRgbxRow565(Byte* out, const Byte* rgbx, std::size_t pixels)
 {
     RunOwnBase<kPackRgbxBase<Rgb565>, PackRgbx<Rgb565>>(out, rgbx, pixels);
+}
+
+void KelPackRgbxRow888(Byte* out, const Byte* rgbx, std::size_t pixels)
+{
+    Run<PackRgbx888>(out, rgbx, pixels);
 }
 
 void KelPackGrayRow332(Byte* out, const Byte* gray, std::size_t pixels)

@@ -20,6 +20,8 @@ void KelPackRgbxRow332(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t 
 void KelPackRgbxRow555(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
 void KelPackRgbxRow555At332(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
 void KelPackRgbxRow565(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
+// Rgbx rows into R, G, B rows (format 24).
+void KelPackRgbxRow888(std::uint8_t* out, const std::uint8_t* rgbx, std::size_t pixels);
 
 // Grey rows (one sample for all three channels) into formats 8, 15 and 16.
 void KelPackGrayRow332(std::uint8_t* out, const std::uint8_t* gray, std::size_t pixels);

@@ -147,6 +147,11 @@ bool KelMakePngRowPlan(KelPngRowPlan* plan, int colorType, int bitDepth, int pix
         plan->unpackRgb = KelUnpackRgbRow565;
         break;
     case kKelPixelRgb888:
+        // Blended in place as R, G, B unless rgbx rows are faster.
+        if (KelBlendFasterInRgbx()) {
+            plan->unpack = KelUnpackRow888;
+            plan->packBlended = KelPackRgbxRow888;
+        }
         break;
     default:
         return false;

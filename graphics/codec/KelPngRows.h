@@ -12,11 +12,12 @@
 
 struct KelPngRowPlan {
     void (*convert)(const KelPngRowPlan& plan, const std::uint8_t* row, std::uint8_t* out);
-    // Rows with alpha are blended in format 24's output row, or else in the scratch row: the output
-    // unpacked into R, G, B (three or four bytes a pixel, see KelBlendFasterInRgbx), blended, packed back.
+    // Rows with alpha are blended in the scratch row: the output unpacked into R, G, B (three or four
+    // bytes a pixel, see KelBlendFasterInRgbx), blended, packed back; or in format 24's output row itself
+    // where three-byte pixels are not slower.
     KelRowPacker pack;        // R, G, B into the output format; null for format 24
     KelRowPacker packBlended; // the blended scratch row into the output format
-    KelRowPacker unpack;      // the output format into the scratch row; null for format 24
+    KelRowPacker unpack;      // the output format into the scratch row; null to blend in place
     KelRowPacker unpackRgb;   // the output format into R, G, B
     KelRowPacker composite;
     KelRowPacker spread; // samples of grey and palette rows into one byte each; null for depth 8

@@ -1,6 +1,7 @@
 // Every colour type, bit depth and pixel format through both front ends, on every instruction-set path
 // the processor runs, compared byte for byte with a pixel-at-a-time reference of the conversion rules.
 // Widths around the vector lengths (8, 32 and 64 pixels) reach the bodies and the tails of the row loops.
+#include "CodecPathTest.h"
 #include "TestImages.h"
 
 #include "core/KelColor.h"
@@ -164,16 +165,7 @@ TestPng RandomPng(const PngKind& kind, int width, int height, std::mt19937& rand
     return png;
 }
 
-// Runs a test's body once per path, each under its name, and leaves the fastest path in use.
-class PixelConversion : public testing::TestWithParam<KelCodecPath> {
-protected:
-    void SetUp() override
-    {
-        if (!KelUseCodecPath(GetParam()))
-            GTEST_SKIP() << "the processor cannot run this path";
-    }
-    void TearDown() override { KelUseCodecPath(KelFastestCodecPath()); }
-};
+class PixelConversion : public CodecPathTest {};
 
 TEST_P(PixelConversion, PngMatchesThePixelAtATimeRules)
 {
@@ -258,11 +250,7 @@ TEST_P(PixelConversion, JpegMatchesTheLibrarysSamplesPacked)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PixelConversion,
-                         testing::Values(KelCodecPath::kBase, KelCodecPath::kAvx2, KelCodecPath::kAvx512),
-                         [](const testing::TestParamInfo<KelCodecPath>& param) {
-                             return std::string(KelCodecPathName(param.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, PixelConversion, AllCodecPaths(), CodecPathTestName);
 
 // The colour model widens its 3-3-2 colours exactly as PNG pictures are widened into 5-5-5.
 TEST(PixelConversionModel, ColourModelAgreesWithTheThreeThreeTwoWidening)
