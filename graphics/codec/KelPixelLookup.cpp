@@ -1,6 +1,7 @@
 #include "graphics/codec/KelPixelLookup.h"
 
 #include "graphics/codec/KelCodecPath.h"
+#include "graphics/codec/KelRowLoops.h"
 
 #include <bit>
 #include <cstring>
@@ -13,8 +14,6 @@
 namespace {
 
 using Byte = std::uint8_t;
-#define KEL_LOOKUP_INLINE inline __attribute__((always_inline))
-
 using Lookup = void (*)(Byte*, const Byte*, const KelPixelTable&, std::size_t);
 
 template <std::size_t Bytes>
@@ -32,7 +31,7 @@ void LookupEach(Byte* out, const Byte* indices, const KelPixelTable& table, std:
 // or gathers measured no faster than single moves on AVX2, and gathers are much slower on processors
 // that mitigate their data leak.
 template <std::size_t Bytes>
-KEL_LOOKUP_INLINE void LookupFour(Byte* to, const Byte* indices, const KelPixelTable& table)
+KEL_ROW_BODY void LookupFour(Byte* to, const Byte* indices, const KelPixelTable& table)
 {
     std::uint32_t four = 0;
     std::memcpy(&four, indices, 4);
