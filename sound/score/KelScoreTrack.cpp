@@ -361,7 +361,6 @@ int KelScoreTrack::BuildEvents(SequenceSums* sums)
     const auto base = static_cast<std::uint32_t>(std::max(m_durationTimeBase, 0));
     const std::int64_t durationBase = std::max(m_durationTimeBase, 0);
     const std::uint8_t* const end = body.data() + body.size();
-    std::uint32_t time = 0;
     try {
         DeleteAllItems();
         KelScoreEvent::Batch batch;
@@ -370,6 +369,7 @@ int KelScoreTrack::BuildEvents(SequenceSums* sums)
         // the event spans.
         const std::uint8_t* at = body.data();
         const std::uint8_t* last = at;
+        std::uint32_t time = 0;
         while (at < end) {
             last = at;
             const SequenceDelta delta = ReadSequenceDelta(at, end);
