@@ -72,32 +72,45 @@ KelScoreEvent::KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::s
     ReadEvent(event);
 }
 
-void KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)
+KelScoreEvent::KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event,
+                             std::size_t& spanned)
+    : KelSequenceEventObject(kCategory, kScoreGroup), m_type(kNone), m_formatType(formatType)
+{
+    SetSecondFlag(false);
+    SetTimeValue(time);
+    spanned = ReadEvent(event);
+}
+
+std::size_t KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)
 {
     // The bytes are empty: the event has just been made.
     if (event.empty()) {
         m_type = kNone;
-        return;
+        return 0;
     }
     const std::uint8_t status = event[0];
-    const auto take = [&](std::size_t count) { SetBytes(event.first(std::min(count, event.size()))); };
+    const auto take = [&](std::size_t count) {
+        const std::size_t size = std::min(count, event.size());
+        SetBytes(event.first(size));
+        return size;
+    };
     if (status == 0xFF) {
         const int second = event.size() > 1 ? event[1] : -1;
         if (second == 0x00) {
             m_type = kNoOperation;
-            take(2);
-        } else if (second == 0x2F) {
-            m_type = kEndOfSequence;
-            take(3);
-        } else {
-            m_type = kNone;
+            return take(2);
         }
-        return;
+        if (second == 0x2F) {
+            m_type = kEndOfSequence;
+            return take(3);
+        }
+        m_type = kNone;
+        return 1;
     }
     const int high = status >> 4;
     if (status < 0x80 && !IsWide()) {
         m_type = kNone;
-        return;
+        return 0;
     }
     switch (IsWide() ? high & 7 : high) {
     case 0x0:
@@ -108,8 +121,7 @@ void KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)
         m_type = velocity ? kVelocityNote : kNote;
         const NoteGate note = NoteGateAt(event, velocity ? 3 : 2);
         InitValue(note.gate);
-        take(note.end);
-        return;
+        return take(note.end);
     }
     default:
         break;
@@ -117,41 +129,34 @@ void KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)
     InitValue(0);
     if (status >= 0xF0) {
         m_type = kExclusive;
-        take(RunEnd(event, 0, [](std::uint8_t b) { return b == 0xF7; }));
-        return;
+        return take(RunEnd(event, 0, [](std::uint8_t b) { return b == 0xF7; }));
     }
     switch (high) {
     case 0x2:
         m_type = kWideThreeByte;
-        take(3);
-        break;
+        return take(3);
     case 0x3:
     case 0xB:
         m_type = kControlChange;
-        take(3);
-        break;
+        return take(3);
     case 0x4:
     case 0xC:
         m_type = kProgramChange;
-        take(2);
-        break;
+        return take(2);
     case 0x5:
     case 0xD:
         m_type = kXvEvent;
-        take(2);
-        break;
+        return take(2);
     case 0x6:
     case 0xE:
         m_type = kPitchBend;
-        take(3);
-        break;
+        return take(3);
     case 0xA:
         m_type = kThreeByte;
-        take(3);
-        break;
+        return take(3);
     default:
         m_type = kNone; // 0x7n in format type 3
-        break;
+        return 0;
     }
 }
 

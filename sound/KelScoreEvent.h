@@ -38,6 +38,10 @@ public:
     KelScoreEvent(std::uint32_t time, const KelMidiSeqIterator& it);
     // The same from the bytes behind the event's duration, up to the end of the sequence data.
     KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event);
+    // The same, and how many of those bytes the event spans in the sequence: the iterator's step behind
+    // the duration (FF and an unknown second byte span the FF), for a walk that reads each event once.
+    KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event,
+                  std::size_t& spanned);
     KelScoreEvent(const KelScoreEvent& other) = default;
 
     // Storage for the events of a sequence read whole: they lie together in blocks (a few allocations
@@ -126,8 +130,8 @@ private:
     bool IsWide() const { return m_formatType == 3; }
     // Records the old state for undo before a builder empties the bytes, and moves the event.
     void MoveForBuilder(std::uint32_t time, bool reposition);
-    // Only while the event is made, before it has a track.
-    void ReadEvent(std::span<const std::uint8_t> event);
+    // Only while the event is made, before it has a track; answers the bytes spanned.
+    std::size_t ReadEvent(std::span<const std::uint8_t> event);
 
     // The flag first: it takes the byte the sequence event's bytes leave free, and the event stays
     // 80 bytes.

@@ -295,6 +295,28 @@ private:
     std::size_t m_taken = 0;
 };
 
+// The variable-length duration at an event, bounded by the data, as the sequence iterator reads it.
+struct SequenceDelta {
+    std::uint32_t value;
+    std::size_t size;
+};
+
+SequenceDelta ReadSequenceDelta(const std::uint8_t* at, const std::uint8_t* end)
+{
+    if (at[0] < 0x80) {
+        return {at[0], 1};
+    }
+    const auto left = static_cast<std::size_t>(end - at);
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < left; ++i) {
+        value = (value << 7) | (at[i] & 0x7Fu);
+        if (at[i] < 0x80) {
+            return {value, i + 1};
+        }
+    }
+    return {value, left};
+}
+
 } // namespace
 
 int KelScoreTrack::SetUpRowsAndEvents()
@@ -343,25 +365,34 @@ int KelScoreTrack::BuildEvents(SequenceSums* sums)
         DeleteAllItems();
         KelScoreEvent::Batch batch;
         PendingEvents pending(*this);
-        KelMidiSeqIterator it(body.data(), static_cast<std::int32_t>(body.size()), m_formatType);
-        KelMidiSeqIterator last = it;
+        // The iterator's walk, with each event's bytes read once: the step behind the duration is what
+        // the event spans.
+        const std::uint8_t* at = body.data();
+        const std::uint8_t* last = at;
         std::uint32_t time = 0;
-        while (!it.AtEnd()) {
-            last = it;
-            const std::int32_t duration = it.GetDuration();
+        while (at < end) {
+            last = at;
+            const SequenceDelta delta = ReadSequenceDelta(at, end);
+            const auto duration = static_cast<std::int32_t>(delta.value);
             time += static_cast<std::uint32_t>(duration) * base;
             if (sums != nullptr) {
                 sums->durationLength += duration * durationBase;
             }
             // The event's bytes run to the end of the data, as the iterator bounds its own reads.
-            const std::uint8_t* data = it.GetEventData();
+            const std::uint8_t* data = at + delta.size;
             const std::span<const std::uint8_t> event(data, static_cast<std::size_t>(end - data));
             const bool endOfSequence =
                 event.size() >= 3 && event[0] == 0xFF && event[1] == 0x2F && event[2] == 0x00;
             const int high = event.empty() ? -1 : event[0] >> 4;
             const bool xv = high == 0xD || (wide && high == 0x5);
-            if (!endOfSequence && !(korean && xv)) {
-                std::unique_ptr<KelScoreEvent> made(new (batch) KelScoreEvent(time, m_formatType, event));
+            std::size_t spanned = 0;
+            if (endOfSequence) {
+                spanned = 3;
+            } else if (korean && xv) {
+                spanned = std::min<std::size_t>(2, event.size());
+            } else {
+                std::unique_ptr<KelScoreEvent> made(new (batch)
+                                                        KelScoreEvent(time, m_formatType, event, spanned));
                 const std::int32_t type = made->GetType();
                 const bool flagged = type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
                                      type == KelScoreEvent::kXvEvent;
@@ -370,13 +401,12 @@ int KelScoreTrack::BuildEvents(SequenceSums* sums)
                 }
                 pending.Add(std::move(made));
             }
-            if (!it.Next()) {
-                break;
-            }
+            at = data + spanned;
         }
         pending.Flush();
         if (sums != nullptr) {
-            sums->lastGate = last.GetGateTime();
+            const KelMidiSeqIterator lastEvent(last, static_cast<std::int32_t>(end - last), m_formatType);
+            sums->lastGate = lastEvent.GetGateTime();
             sums->complete = true;
         }
     } catch (...) {

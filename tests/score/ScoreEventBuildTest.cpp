@@ -1,8 +1,9 @@
 // The events a score track builds from its sequence, against the plain walk they always came from: each
 // event read with the iterator's own queries (end of sequence, XV event, gate time). Generated sequences
-// of every status class, with long durations and gates, cut exclusives and data cut off mid-event, in
-// format types 1 to 3, with and without the Korean edition's rule and a loop in the contents chunk. The
-// play length, which the same walk now gives, must equal what the play length's own walk gives.
+// of every status class, with long durations and gates, cut exclusives, data cut off mid-event and runs
+// of zero bytes (events here, not padding), in format types 1 to 3, with and without the Korean
+// edition's rule and a loop in the contents chunk. The play length, which the same walk now gives, must
+// equal what the play length's own walk gives.
 
 #include "ScoreGeneratedSequence.h"
 #include "ScoreTestSupport.h"
@@ -63,7 +64,9 @@ std::vector<PlainEvent> PlainWalk(const Bytes& sequence, int format, bool korean
 TEST(ScoreEventBuild, EventsAndPlayLengthAreThoseOfThePlainWalk)
 {
     std::mt19937 rng(2024);
-    for (int round = 0; round < 300; ++round) {
+    // Its own source, so the other rounds keep their sequences.
+    std::mt19937 zeros(7);
+    for (int round = 0; round < 400; ++round) {
         const int format = 1 + round % 3;
         const bool korean = round % 4 == 1;
         const bool loop = round % 5 == 2;
@@ -77,7 +80,11 @@ TEST(ScoreEventBuild, EventsAndPlayLengthAreThoseOfThePlainWalk)
             record->GetBytes().Assign("\0\0\0\0\0\0\0\5\0\0\x03\x84", 12);
             KelContentsInfoOf(root).dataItems.push_back(std::move(record));
         }
-        const Bytes sequence = GeneratedSequence(rng, 1 + static_cast<int>(rng() % 60));
+        Bytes sequence = GeneratedSequence(rng, 1 + static_cast<int>(rng() % 60));
+        if (round >= 300) {
+            const auto at = static_cast<std::ptrdiff_t>(zeros() % (sequence.size() + 1));
+            sequence.insert(sequence.begin() + at, 1 + zeros() % 5, std::uint8_t{0});
+        }
         // Format type 1 keeps its sequence compressed in the chunk.
         const Bytes stored = format == 1 ? Compress(sequence) : sequence;
         int result = -1;
