@@ -509,7 +509,6 @@ void KelTempoMap::EndRead(bool whole)
     m_reading = false;
     DropSpareRecords();
     m_listsStale = true;
-    m_table.Complete();
 }
 
 void KelTempoMap::ReadItems(KelArchive& archive)
