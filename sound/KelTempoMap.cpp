@@ -509,6 +509,7 @@ void KelTempoMap::EndRead(bool whole)
     m_reading = false;
     DropSpareRecords();
     m_listsStale = true;
+    m_table.Complete();
 }
 
 void KelTempoMap::ReadItems(KelArchive& archive)

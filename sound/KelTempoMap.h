@@ -16,8 +16,7 @@
 // time; the merged list keeps the order the exchange sort always gave it (KelTempoMapOrder.h). A change
 // updates the lists, that order and the table in place where it can and rebuilds them where it cannot.
 // Reading adds the stored records one by one as before (each is snapped again), the table filled only as
-// far as the snaps look (the first conversion after the read fills the rest): a map stored in time order
-// costs a few binary searches a record.
+// far as the snaps look: a map stored in time order costs a few binary searches a record.
 
 #include "core/KelPtrList.h"
 #include "core/timescale/KelTempoMapBase.h"
@@ -140,8 +139,7 @@ private:
     bool m_orderMerged = false;
     // While reading, the table fills on demand and marks wait for the end of the read.
     bool m_reading = false;
-    // Complete after every change but a read, whose snaps fill it only as far as they look: the first
-    // conversion after the read fills the rest.
+    // Complete after every change, so the const conversions only read it.
     mutable KelTempoMapTable m_table;
     std::size_t m_snapHint = KelTempoMapTable::kNoHint;
 };

@@ -357,28 +357,24 @@ template <class Sum, class T>
 
 double KelTempoMapTable::MsToBeats(std::int64_t time)
 {
-    Complete();
     std::size_t hint = kNoHint;
     return MsToBeats<false>(time, hint);
 }
 
 std::int32_t KelTempoMapTable::BeatsToMs(double beats)
 {
-    Complete();
     std::size_t hint = kNoHint;
     return BeatsToMs<false>(beats, hint);
 }
 
 std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat)
 {
-    Complete();
     std::size_t hint = kNoHint;
     return GetMeasureAt<false>(beat, hint);
 }
 
 std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure)
 {
-    Complete();
     std::size_t hint = kNoHint;
     return TruncToInt32(MeasureStartBeats<false>(measure, hint));
 }
@@ -488,7 +484,6 @@ double StartPosition(double beats)
 
 std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time)
 {
-    Complete();
     std::size_t hint = kNoHint;
     return SnapToMeasureStart(time, hint);
 }

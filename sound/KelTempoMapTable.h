@@ -7,8 +7,7 @@
 // rises) and computes from the entry exactly what the walk computed there, operation for operation.
 //
 // Entries are filled on demand from the first one a change made stale, so a reader that adds records in
-// time order pays for each entry about once. The conversions without a guess complete the table first
-// (where it is complete, one test) and then only read it.
+// time order pays for each entry about once. Once Complete has run, a conversion only reads the table.
 
 #include "sound/KelTempoMapOrder.h"
 #include "sound/KelTempoRecords.h"

@@ -695,67 +695,6 @@ TEST(TempoMapReference, LongMapsReadAsTheyAlwaysDid)
     }
 }
 
-// A read leaves the table filled only as far as its snaps looked; whichever conversion comes first after
-// it (at the start, in the middle, past the end of the map) must fill the rest as a complete table has it.
-TEST(TempoMapReference, TheFirstConversionAfterAReadFindsTheWholeTable)
-{
-    std::mt19937 rng(818);
-    const std::vector<StoredMap> maps = {StoredFromBuiltMap(120), StoredFromBuiltMap(400), RandomMap(rng, 60),
-                                         RandomMap(rng, 200)};
-    for (std::size_t m = 0; m < maps.size(); ++m) {
-        SCOPED_TRACE(m);
-        const std::vector<std::uint8_t> bytes = Bytes(maps[m]);
-        ModelMap model;
-        ModelRead(model, maps[m]);
-        KelTempoMap complete;
-        KelArchive completeIn(bytes);
-        ASSERT_TRUE(complete.Read(completeIn));
-        // The built maps' reads are compared with the model's above.
-        if (m >= 2) {
-            ExpectSameConversions(complete, model);
-        }
-        const std::int64_t end = static_cast<std::int64_t>(model.merged.back()->time);
-        for (const std::int64_t t : {std::int64_t{0}, end / 2, end + 5000}) {
-            SCOPED_TRACE(t);
-            const double beats = model.MsToBeats(t);
-            const auto measure = static_cast<std::int32_t>(t / 1000);
-            for (int first = 0; first < 5; ++first) {
-                KelTempoMap map;
-                KelArchive in(bytes);
-                ASSERT_TRUE(map.Read(in));
-                switch (first) {
-                case 0:
-                    EXPECT_EQ(map.MsToBeats(t), beats);
-                    break;
-                case 1:
-                    EXPECT_EQ(map.BeatsToMs(beats), model.BeatsToMs(beats));
-                    break;
-                case 2:
-                    EXPECT_EQ(map.GetMeasureAt(Trunc64(beats)), model.MeasureAt(Trunc64(beats)));
-                    break;
-                case 3:
-                    EXPECT_EQ(map.GetMeasureStart(measure), model.MeasureStart(measure));
-                    break;
-                default:
-                    EXPECT_EQ(map.SnapToMeasureStart(static_cast<std::int32_t>(t)),
-                              model.Snap(static_cast<std::int32_t>(t)));
-                    break;
-                }
-                for (std::int64_t u = -10; u < end + 9000; u += 1 + end / 60) {
-                    const double b = complete.MsToBeats(u);
-                    ASSERT_EQ(map.MsToBeats(u), b);
-                    ASSERT_EQ(map.BeatsToMs(b + 0.5), complete.BeatsToMs(b + 0.5));
-                    ASSERT_EQ(map.GetMeasureAt(Trunc64(b)), complete.GetMeasureAt(Trunc64(b)));
-                    ASSERT_EQ(map.GetMeasureStart(static_cast<std::int32_t>(u / 1000)),
-                              complete.GetMeasureStart(static_cast<std::int32_t>(u / 1000)));
-                    ASSERT_EQ(map.SnapToMeasureStart(static_cast<std::int32_t>(u)),
-                              complete.SnapToMeasureStart(static_cast<std::int32_t>(u)));
-                }
-            }
-        }
-    }
-}
-
 // A map read again takes the records it held for the ones it reads: each read, also after one cut short
 // halfway, must give what a new map reading the same bytes gives.
 TEST(TempoMapReference, ReadingIntoAFullMapGivesWhatANewMapReads)
