@@ -5,6 +5,7 @@
 #include "sound/KelNearSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -117,7 +118,14 @@ ItemBounds RequireItem(KelArchive& archive, std::uint32_t size)
     return {archive.GetPosition() + size};
 }
 
-// The count of an item's records, checked against the item's size.
+using kel_tagged_detail::GetU32;
+
+double GetDouble(const std::uint8_t* at)
+{
+    return std::bit_cast<double>(GetU32(at) | static_cast<std::uint64_t>(GetU32(at + 4)) << 32);
+}
+
+// The count of an item's records, checked against the item's size: the records are then read in place.
 std::uint32_t ReadCount(KelArchive& archive, std::uint32_t size, std::uint32_t recordSize)
 {
     if (size < 4) {
@@ -546,11 +554,11 @@ void KelTempoMap::ReadTimeSignatures(KelArchive& archive, std::uint32_t size)
 {
     const std::uint32_t n = ReadCount(archive, size, kRecordSize);
     m_timeSignatures.sorted.reserve(m_timeSignatures.sorted.size() + n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t time = archive.ReadU32();
-        const std::int32_t numerator = archive.ReadI32();
-        const std::int32_t exponent = archive.ReadI32();
-        AddTimeSignature(MakeRecord(m_timeSignatures, KelTimeSignatureRecord(time, numerator, exponent)));
+    const std::uint8_t* at = archive.Take(std::size_t{n} * kRecordSize);
+    for (std::uint32_t i = 0; i < n; ++i, at += kRecordSize) {
+        const auto numerator = static_cast<std::int32_t>(GetU32(at + 4));
+        const auto exponent = static_cast<std::int32_t>(GetU32(at + 8));
+        AddTimeSignature(MakeRecord(m_timeSignatures, KelTimeSignatureRecord(GetU32(at), numerator, exponent)));
     }
 }
 
@@ -558,9 +566,9 @@ void KelTempoMap::ReadTempos(KelArchive& archive, std::uint32_t size)
 {
     const std::uint32_t n = ReadCount(archive, size, kRecordSize);
     m_tempos.sorted.reserve(m_tempos.sorted.size() + n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t time = archive.ReadU32();
-        AddTempo(MakeRecord(m_tempos, KelTempoRecord(time, archive.ReadDouble())));
+    const std::uint8_t* at = archive.Take(std::size_t{n} * kRecordSize);
+    for (std::uint32_t i = 0; i < n; ++i, at += kRecordSize) {
+        AddTempo(MakeRecord(m_tempos, KelTempoRecord(GetU32(at), GetDouble(at + 4))));
     }
 }
 
@@ -568,7 +576,8 @@ void KelTempoMap::ReadMarks(KelArchive& archive, std::uint32_t size)
 {
     const std::uint32_t n = ReadCount(archive, size, kMarkSize);
     m_marks.sorted.reserve(m_marks.sorted.size() + n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        AddOtherRecord(MakeRecord(m_marks, KelTempoMark(archive.ReadU32())));
+    const std::uint8_t* at = archive.Take(std::size_t{n} * kMarkSize);
+    for (std::uint32_t i = 0; i < n; ++i, at += kMarkSize) {
+        AddOtherRecord(MakeRecord(m_marks, KelTempoMark(GetU32(at))));
     }
 }

@@ -78,13 +78,17 @@ double WholeNoteShare(int exponent)
 // Whole beats of a segment over a small numerator, truncated and rounded up, as the division of their
 // doubles gives them: one multiplication instead of a division on the walk's longest chain. The reciprocal
 // overshoots n / k by less than n / 2^32, which stays below the 1 / k to the next whole number while
-// n * k < 2^32 (n below 2^16, k below 2^8); the division of doubles cannot round across it either.
+// n * k < 2^32 (n below 2^16, k below 2^8); the division of doubles cannot round across it either. The
+// count rounded up is that of n + k - 1 truncated (still far below the bound), so both multiplications run
+// side by side.
 struct MeasureSplit {
     std::int64_t down;
     std::int64_t up;
 };
 
 constexpr std::int32_t kSmallNumerators = 256;
+// Whole numbers below this are exact doubles.
+constexpr double kExactWhole = 9007199254740992.0;
 constexpr std::uint64_t kSmallBeats = 65536;
 
 constexpr auto kReciprocals = [] {
@@ -103,8 +107,9 @@ bool IsSmallNumerator(std::int32_t k)
 MeasureSplit SplitSmall(std::int64_t beats, std::int32_t k)
 {
     const auto n = static_cast<std::uint64_t>(beats);
-    const std::uint64_t down = (n * kReciprocals[static_cast<std::size_t>(k)]) >> 32;
-    const std::uint64_t up = down + (down * static_cast<std::uint64_t>(k) != n ? 1 : 0);
+    const std::uint64_t reciprocal = kReciprocals[static_cast<std::size_t>(k)];
+    const std::uint64_t down = (n * reciprocal) >> 32;
+    const std::uint64_t up = ((n + static_cast<std::uint64_t>(k) - 1) * reciprocal) >> 32;
     return {static_cast<std::int64_t>(down), static_cast<std::int64_t>(up)};
 }
 
@@ -165,10 +170,7 @@ void KelTempoMapTable::InvalidateAfter(std::size_t position)
     m_valid = std::min(m_valid, position + 1);
 }
 
-void KelTempoMapTable::Complete()
-{
-    Ensure(m_order.size());
-}
+
 
 void KelTempoMapTable::SetInForce(Entry& entry) const
 {
@@ -191,8 +193,10 @@ void KelTempoMapTable::Fill(std::size_t last)
 
 std::size_t KelTempoMapTable::Fill(std::size_t last, std::int64_t stopMs)
 {
-    if (m_entries.size() != m_order.size() + 1) {
-        m_entries.resize(m_order.size() + 1);
+    // Grown with the order's room rather than by an entry an insertion; entries past the order's end are
+    // never read.
+    if (m_entries.size() <= m_order.size()) {
+        m_entries.resize(m_order.capacity() + 1);
     }
     if (m_valid == 0) {
         Entry& start = m_entries[0];
@@ -301,6 +305,9 @@ template <bool kGuessed, class Sum, class T>
                 hint = h + 1;
                 return h + 1;
             }
+        } else if (h == count && count > 0 && m_valid > count && risesTo(count - 1) && !stopsRising(count - 1)) {
+            // The walk ran to its end before and does again (the snaps of records past the map's end).
+            return count;
         }
         return SearchSegmentPastGuess(sum, value, sumMayFall, hint);
     }
@@ -369,7 +376,7 @@ std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat)
 std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure)
 {
     std::size_t hint = kNoHint;
-    return GetMeasureStart<false>(measure, hint);
+    return TruncToInt32(MeasureStartBeats<false>(measure, hint));
 }
 
 std::size_t KelTempoMapTable::FillThroughMs(std::int64_t time)
@@ -429,13 +436,22 @@ template <bool kGuessed>
 [[gnu::always_inline]] inline std::int32_t KelTempoMapTable::GetMeasureAt(std::int64_t beat,
                                                                           std::size_t& hint)
 {
-    const double x = static_cast<std::uint32_t>(beat);
+    const auto position = static_cast<std::uint32_t>(beat);
+    const double x = position;
     const std::size_t i = FindSegment<kGuessed>([](const Entry& e) { return e.beats; }, x, false, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
-    const double into = x - e.beats;
     // A numerator is a 32-bit number, and a position and the beat sums are whole numbers, so a small
     // difference is exact. Whole beats into the segment: their measures by multiplication, as in the fill.
+    // Below 2^53 the difference is taken of the integers, beside the conversions to doubles rather than
+    // after them.
     const auto k = static_cast<std::int32_t>(e.numerator);
+    if (e.beats >= 0.0 && e.beats < kExactWhole && IsSmallNumerator(k)) {
+        const std::int64_t into = static_cast<std::int64_t>(position) - static_cast<std::int64_t>(e.beats);
+        if (into >= 0 && into < static_cast<std::int64_t>(kSmallBeats)) {
+            return SaturateToInt32(WrappingAdd(e.measures, SplitSmall(into, k).down));
+        }
+    }
+    const double into = x - e.beats;
     if (into >= 0.0 && into < static_cast<double>(kSmallBeats) && IsSmallNumerator(k)) {
         return SaturateToInt32(WrappingAdd(e.measures, SplitSmall(static_cast<std::int64_t>(into), k).down));
     }
@@ -443,14 +459,28 @@ template <bool kGuessed>
 }
 
 template <bool kGuessed>
-[[gnu::always_inline]] inline std::int64_t KelTempoMapTable::GetMeasureStart(std::int32_t measure,
-                                                                             std::size_t& hint)
+[[gnu::always_inline]] inline double KelTempoMapTable::MeasureStartBeats(std::int32_t measure,
+                                                                         std::size_t& hint)
 {
     const double m = static_cast<std::uint32_t>(measure);
     const std::size_t i = FindSegment<kGuessed>([](const Entry& e) { return e.firstMeasure; }, m, true, hint);
     const Entry& e = i == m_order.size() ? End() : m_entries[i];
-    return TruncToInt32(e.beats + (m - e.firstMeasure) * e.numerator);
+    return e.beats + (m - e.firstMeasure) * e.numerator;
 }
+
+namespace {
+
+// A measure start's beats as a position: each term is a whole number (the sums count whole beats and
+// measures, a numerator is an integer; at the size of damaged maps every double is one), so the
+// truncation to a 32-bit number leaves a value in its range as it is.
+double StartPosition(double beats)
+{
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    return beats >= kLow && beats <= kHigh ? beats : static_cast<double>(TruncToInt32(beats));
+}
+
+} // namespace
 
 std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time)
 {
@@ -464,11 +494,10 @@ std::int32_t KelTempoMapTable::SnapToMeasureStart(std::int32_t time, std::size_t
     // whole one, measure numbers do not), so the searches at the time keep a guess of their own.
     const std::int32_t measure =
         GetMeasureAt<true>(TruncToInt64(MsToBeats<true>(time, m_timeHint)), m_timeHint);
-    const std::int32_t start =
-        BeatsToMs<true>(static_cast<double>(GetMeasureStart<true>(measure, hint)), hint);
+    const std::int32_t start = BeatsToMs<true>(StartPosition(MeasureStartBeats<true>(measure, hint)), hint);
     if (start == time) {
         return time;
     }
     const auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(measure) + 1u);
-    return BeatsToMs<true>(static_cast<double>(GetMeasureStart<true>(next, hint)), hint);
+    return BeatsToMs<true>(StartPosition(MeasureStartBeats<true>(next, hint)), hint);
 }

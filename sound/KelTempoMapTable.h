@@ -30,7 +30,12 @@ public:
     void InvalidateAfter(std::size_t position);
     // After a change of any record's values, or of the order as a whole.
     void InvalidateAll() { m_valid = 0; }
-    void Complete();
+    void Complete()
+    {
+        if (m_valid <= m_order.size()) {
+            Fill(m_order.size());
+        }
+    }
 
     double MsToBeats(std::int64_t time);
     std::int32_t BeatsToMs(double beats);
@@ -87,7 +92,8 @@ private:
     template <bool kGuessed> double MsToBeats(std::int64_t time, std::size_t& hint);
     template <bool kGuessed> std::int32_t BeatsToMs(double beats, std::size_t& hint);
     template <bool kGuessed> std::int32_t GetMeasureAt(std::int64_t beat, std::size_t& hint);
-    template <bool kGuessed> std::int64_t GetMeasureStart(std::int32_t measure, std::size_t& hint);
+    // The beats of a measure's start before their truncation to a 32-bit number.
+    template <bool kGuessed> double MeasureStartBeats(std::int32_t measure, std::size_t& hint);
 
     const KelTempoRun& m_order;
     const KelTimeSignatureRecord* m_startSignature;
