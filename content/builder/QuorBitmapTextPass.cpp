@@ -59,8 +59,12 @@ bool QuorBitmapTextPass::Run(std::string& error)
                 continue;
             }
             for (KelEvent* e : block->GetEvents()) {
+                // The kind first: the cast compares type names at every base and most events are other kinds.
+                if (e->GetKind() != kKelEventKindBitmapText) {
+                    continue;
+                }
                 auto* event = dynamic_cast<KelBitmapTextEvent*>(e);
-                if (event == nullptr || e->GetKind() != kKelEventKindBitmapText) {
+                if (event == nullptr) {
                     continue;
                 }
                 const int number = track->AllocObjectNumber();

@@ -220,6 +220,14 @@ std::vector<QuorDisplayEvent> BitmapTextParts(const KelGraphicsTrack& track, con
 void GatherEntries(const KelGraphicsTrack& track, std::int32_t characterCode, std::int32_t edition,
                    TrackGather& gather)
 {
+    std::size_t events = 0;
+    for (const KelTrackEntry* entry : track.GetEntries()) {
+        if (const auto* block = dynamic_cast<const KelBlock*>(entry); block != nullptr) {
+            events += block->GetEvents().size();
+        }
+    }
+    // A bitmap-text event takes three entries; the rest one each.
+    gather.entries.reserve(events + events / 8);
     std::uint32_t blockIndex = 0;
     for (const KelTrackEntry* entry : track.GetEntries()) {
         const auto* block = dynamic_cast<const KelBlock*>(entry);
@@ -242,8 +250,11 @@ void GatherEntries(const KelGraphicsTrack& track, std::int32_t characterCode, st
                 }
                 continue;
             }
-            if (const auto* text = dynamic_cast<const KelBitmapTextEvent*>(event);
-                text != nullptr && event->GetKind() == kKelEventKindBitmapText) {
+            // Kinds before casts: a cast compares type names at every base.
+            if (const auto* text = event->GetKind() == kKelEventKindBitmapText
+                                       ? dynamic_cast<const KelBitmapTextEvent*>(event)
+                                       : nullptr;
+                text != nullptr) {
                 for (QuorDisplayEvent& part : BitmapTextParts(track, *text, gather)) {
                     QuorSequenceEntry piece = item;
                     piece.order = order++;
@@ -253,7 +264,7 @@ void GatherEntries(const KelGraphicsTrack& track, std::int32_t characterCode, st
                 --order;
                 continue;
             }
-            const auto* object = dynamic_cast<const KelDisplayObject*>(event);
+            const KelDisplayObject* object = event->AsDisplayObject();
             QuorDisplayEvent display;
             if (object != nullptr && DisplayEntry(track, *object, characterCode, edition, gather, display)) {
                 item.what = std::move(display);

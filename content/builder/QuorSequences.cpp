@@ -351,9 +351,15 @@ QuorSequences BuildQuorSequences(std::vector<QuorSequenceEntry> entries, const Q
         out.error = "The graphics track's time base cannot be written.";
         return out;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const QuorSequenceEntry& a, const QuorSequenceEntry& b) {
-        return std::tie(a.time, a.blockStart, a.blockIndex, a.order) <
-               std::tie(b.time, b.blockStart, b.blockIndex, b.order);
+    // Pointers are sorted, not the entries: moving a display event with its vectors costs far more.
+    std::vector<const QuorSequenceEntry*> sorted;
+    sorted.reserve(entries.size());
+    for (const QuorSequenceEntry& entry : entries) {
+        sorted.push_back(&entry);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QuorSequenceEntry* a, const QuorSequenceEntry* b) {
+        return std::tie(a->time, a->blockStart, a->blockIndex, a->order) <
+               std::tie(b->time, b->blockStart, b->blockIndex, b->order);
     });
     SequenceWriter writer(options);
     const QuorSequenceEntry* current = nullptr;
@@ -362,9 +368,9 @@ QuorSequences BuildQuorSequences(std::vector<QuorSequenceEntry> entries, const Q
             writer.Window(16, *options.window);
             writer.Window(32, *options.window);
         }
-        for (const QuorSequenceEntry& entry : entries) {
-            current = &entry;
-            writer.Add(entry);
+        for (const QuorSequenceEntry* entry : sorted) {
+            current = entry;
+            writer.Add(*entry);
         }
         current = nullptr;
         return writer.Finish();
