@@ -255,10 +255,11 @@ public:
             if (e.plane >= kQuorPlaneCount) {
                 throw UnfitValue{"display plane"};
             }
-            const Bytes record = Record(e);
+            WriteRecord(e);
             Plane& p = Flush(e.plane);
             WaitTo(p, entry.time);
-            p.bytes.insert(p.bytes.end(), record.begin(), record.end());
+            p.bytes.insert(p.bytes.end(), m_head.begin(), m_head.end());
+            p.bytes.insert(p.bytes.end(), m_rest.begin(), m_rest.end());
             p.endMs = std::max<std::uint64_t>(p.endMs, PlaneTime(p) + e.lifetime);
         }
     }
@@ -316,13 +317,16 @@ private:
         p.timeMs = t;
     }
 
-    Bytes Record(const QuorDisplayEvent& e) const
+    // The record's parameter number and length into m_head, the rest into m_rest: both are kept from
+    // record to record, so that a record's bytes are not grown afresh each time.
+    void WriteRecord(const QuorDisplayEvent& e)
     {
         if (e.paramNumber < 63 || e.paramNumber > 127) {
             throw UnfitValue{"parameter number"};
         }
         const bool tile = e.kind == kQuorKindImageTile || e.kind == kQuorKindBitmapTile;
-        Bytes rest;
+        Bytes& rest = m_rest;
+        rest.clear();
         RecordWriter r(rest);
         r.Var(std::max<std::uint32_t>(e.lifetime / m_o.msPerTick, 1), "display duration");
         r.Byte(tile ? 0xF0 : 0xF0 | (e.coordinateFlags & 0x0F), "");
@@ -330,14 +334,14 @@ private:
         r.Pos(tile ? 0 : e.y, "y");
         AppendBody(rest, e);
         AppendEffects(rest, e, m_o);
-        Bytes out;
-        out.push_back(static_cast<std::uint8_t>(e.paramNumber));
-        RecordWriter(out).Var(static_cast<std::uint32_t>(rest.size()), "record length");
-        out.insert(out.end(), rest.begin(), rest.end());
-        return out;
+        m_head.clear();
+        m_head.push_back(static_cast<std::uint8_t>(e.paramNumber));
+        RecordWriter(m_head).Var(static_cast<std::uint32_t>(rest.size()), "record length");
     }
 
     const QuorSequenceOptions& m_o;
+    Bytes m_head;
+    Bytes m_rest;
     std::array<Plane, kQuorPlaneCount> m_planes{};
     KelColor m_backdrop = m_o.backdropColor;
 };
