@@ -64,21 +64,16 @@ KelScoreEvent::KelScoreEvent(std::uint32_t time, const KelMidiSeqIterator& it)
 {
 }
 
-KelScoreEvent::KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event)
-    : KelSequenceEventObject(kCategory, kScoreGroup), m_type(kNone), m_formatType(formatType)
-{
-    SetSecondFlag(false);
-    SetTimeValue(time);
-    ReadEvent(event);
-}
-
 KelScoreEvent::KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event,
-                             std::size_t& spanned)
+                             std::size_t* spanned)
     : KelSequenceEventObject(kCategory, kScoreGroup), m_type(kNone), m_formatType(formatType)
 {
     SetSecondFlag(false);
     SetTimeValue(time);
-    spanned = ReadEvent(event);
+    const std::size_t read = ReadEvent(event);
+    if (spanned != nullptr) {
+        *spanned = read;
+    }
 }
 
 std::size_t KelScoreEvent::ReadEvent(std::span<const std::uint8_t> event)

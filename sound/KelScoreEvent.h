@@ -36,12 +36,11 @@ public:
     KelScoreEvent(std::int32_t formatType, std::int32_t type);
     // The event at the iterator's position.
     KelScoreEvent(std::uint32_t time, const KelMidiSeqIterator& it);
-    // The same from the bytes behind the event's duration, up to the end of the sequence data.
-    KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event);
-    // The same, and how many of those bytes the event spans in the sequence: the iterator's step behind
+    // The same from the bytes behind the event's duration, up to the end of the sequence data. With
+    // `spanned`, also how many of those bytes the event spans in the sequence: the iterator's step behind
     // the duration (FF and an unknown second byte span the FF), for a walk that reads each event once.
     KelScoreEvent(std::uint32_t time, std::int32_t formatType, std::span<const std::uint8_t> event,
-                  std::size_t& spanned);
+                  std::size_t* spanned = nullptr);
     KelScoreEvent(const KelScoreEvent& other) = default;
 
     // Storage for the events of a sequence read whole: they lie together in blocks (a few allocations

@@ -170,8 +170,6 @@ void KelTempoMapTable::InvalidateAfter(std::size_t position)
     m_valid = std::min(m_valid, position + 1);
 }
 
-
-
 void KelTempoMapTable::SetInForce(Entry& entry) const
 {
     entry.beatLength = BeatLength(*entry.signature, *entry.tempo);
@@ -285,15 +283,8 @@ template <bool kGuessed, class Sum, class T>
         return SearchSegment(sum, value, sumMayFall, hint);
     } else {
         const std::size_t count = m_order.size();
-        // The walk passes segment i when value >= sum(entry i + 1) and value != sum(entry i); with a rising
-        // sum that starts at or below value, the segments it stops at are those from the first one on where
-        // value < sum(i + 1) or value <= sum(i).
-        const auto stopsRising = [&](std::size_t i) {
-            return value < sum(m_entries[i + 1]) || value <= sum(m_entries[i]);
-        };
-        // Where the sum rises up to a filled segment, that segment is the walk's stop when it is the first
-        // one it stops at. Rising holds from the start up to the first entry where it fails.
-        const auto risesTo = [&](std::size_t i) { return !sumMayFall || m_entries[i + 1].measuresRise; };
+        const auto stopsRising = [&](std::size_t i) { return StopsRising(sum, value, i); };
+        const auto risesTo = [&](std::size_t i) { return RisesTo(sumMayFall, i); };
         // The guess, else the segment after it.
         const std::size_t h = hint;
         if (h < count && h + 1 < m_valid && risesTo(h)) {
@@ -326,10 +317,8 @@ template <class Sum, class T>
                                                                           std::size_t& hint)
 {
     const std::size_t count = m_order.size();
-    const auto stopsRising = [&](std::size_t i) {
-        return value < sum(m_entries[i + 1]) || value <= sum(m_entries[i]);
-    };
-    const auto risesTo = [&](std::size_t i) { return !sumMayFall || m_entries[i + 1].measuresRise; };
+    const auto stopsRising = [&](std::size_t i) { return StopsRising(sum, value, i); };
+    const auto risesTo = [&](std::size_t i) { return RisesTo(sumMayFall, i); };
     if (m_valid == 0) {
         Ensure(0);
     }

@@ -86,6 +86,20 @@ private:
     std::size_t FindSegment(Sum sum, T value, bool sumMayFall, std::size_t& hint);
     template <class Sum, class T>
     std::size_t SearchSegment(Sum sum, T value, bool sumMayFall, std::size_t& hint);
+    // The walk passes segment i when value >= sum(entry i + 1) and value != sum(entry i); with a rising
+    // sum that starts at or below value, the segments it stops at are those from the first one on where
+    // value < sum(i + 1) or value <= sum(i).
+    template <class Sum, class T>
+    [[gnu::always_inline]] bool StopsRising(Sum sum, T value, std::size_t i) const
+    {
+        return value < sum(m_entries[i + 1]) || value <= sum(m_entries[i]);
+    }
+    // Where the sum rises up to a filled segment, that segment is the walk's stop when it is the first one
+    // it stops at. Rising holds from the start up to the first entry where it fails.
+    [[gnu::always_inline]] bool RisesTo(bool sumMayFall, std::size_t i) const
+    {
+        return !sumMayFall || m_entries[i + 1].measuresRise;
+    }
     template <class Sum, class T>
     std::size_t SearchSegmentPastGuess(Sum sum, T value, bool sumMayFall, std::size_t& hint);
     const Entry& End();

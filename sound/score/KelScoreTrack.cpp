@@ -10,6 +10,7 @@
 #include "core/huffman/HuffmanBitReader.h"
 #include "sound/KelAudioWaveTable.h"
 #include "sound/KelMidiSeqIterator.h"
+#include "sound/KelSeqIterator.h"
 #include "sound/KelScoreEvent.h"
 #include "sound/KelSoundParts.h"
 #include "sound/KelSubChunks.h"
@@ -303,18 +304,12 @@ struct SequenceDelta {
 
 SequenceDelta ReadSequenceDelta(const std::uint8_t* at, const std::uint8_t* end)
 {
+    // Most deltas are one byte; the longer ones take the iterators' own reader.
     if (at[0] < 0x80) {
         return {at[0], 1};
     }
-    const auto left = static_cast<std::size_t>(end - at);
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < left; ++i) {
-        value = (value << 7) | (at[i] & 0x7Fu);
-        if (at[i] < 0x80) {
-            return {value, i + 1};
-        }
-    }
-    return {value, left};
+    const KelSeqNumber number = KelReadVarLenNumber(at, static_cast<std::int32_t>(end - at));
+    return {static_cast<std::uint32_t>(number.value), static_cast<std::size_t>(number.size)};
 }
 
 } // namespace
@@ -392,7 +387,7 @@ int KelScoreTrack::BuildEvents(SequenceSums* sums)
                 spanned = std::min<std::size_t>(2, event.size());
             } else {
                 std::unique_ptr<KelScoreEvent> made(new (batch)
-                                                        KelScoreEvent(time, m_formatType, event, spanned));
+                                                        KelScoreEvent(time, m_formatType, event, &spanned));
                 const std::int32_t type = made->GetType();
                 const bool flagged = type == KelScoreEvent::kNote || type == KelScoreEvent::kVelocityNote ||
                                      type == KelScoreEvent::kXvEvent;
