@@ -1,6 +1,7 @@
 // The tempo map at 10 and 400 records (three tempo changes in four, the rest time signatures and marks,
 // on measure starts and in time order, as a document stores them), each measure timed beside its plain
-// baseline in the same iteration; the counter "ratio" is measure time / baseline time.
+// baseline in the same iteration; the counter "ratio" is measure time / baseline time (Read also prints
+// both times a read, read_us and sort_us, so that a run under load shows which side moved).
 //   Read:      reading the stored map (the lists of its accessors are built on first use, not here),
 //              against one std::sort of as many (time, value) records.
 //   MsToBeats, BeatsToMs: 10,000 conversions spread over the map, against 10,000 std::upper_bound
@@ -97,6 +98,8 @@ void Read(benchmark::State& state)
         state.SkipWithError("the stored records did not come back");
     }
     state.counters["ratio"] = Seconds(readTime) / Seconds(sortTime);
+    state.counters["read_us"] = Seconds(readTime) * 1e6 / static_cast<double>(state.iterations());
+    state.counters["sort_us"] = Seconds(sortTime) * 1e6 / static_cast<double>(state.iterations());
     state.counters["records"] = RecordCount(stored);
     state.counters["records read"] = RecordCount(map);
 }
