@@ -21,7 +21,9 @@ KelMessageBoxHook& Hook()
     return hook;
 }
 
-long StyleOf(KelMsgIcon icon, KelMsgButtons buttons)
+} // namespace
+
+long KelMessageBox::DialogStyle(KelMsgIcon icon, KelMsgButtons buttons)
 {
     long style = 0;
     switch (buttons) {
@@ -41,7 +43,8 @@ long StyleOf(KelMsgIcon icon, KelMsgButtons buttons)
     }
     switch (icon) {
     case KelMsgIcon::None:
-        style |= wxICON_NONE;
+        // No icon bit at all: the generic dialog draws an icon for any bit of the icon mask, and has no
+        // picture for wxICON_NONE (it asserts and shows the error icon).
         break;
     case KelMsgIcon::Information:
         style |= wxICON_INFORMATION;
@@ -58,6 +61,8 @@ long StyleOf(KelMsgIcon icon, KelMsgButtons buttons)
     }
     return style;
 }
+
+namespace {
 
 int AnswerOf(int wxAnswer, KelMsgButtons buttons)
 {
@@ -78,7 +83,7 @@ int ShowDialog(const KelMessageBoxRequest& request)
     // The toolkit's own message dialog of GTK shows no icon any more; the generic one draws the icon of
     // the message's kind.
     wxGenericMessageDialog box(request.parent, request.text, request.caption,
-                               StyleOf(request.icon, request.buttons));
+                               KelMessageBox::DialogStyle(request.icon, request.buttons));
     if (request.buttons == KelMsgButtons::RetryCancel) {
         box.SetOKCancelLabels(wxString::FromUTF8("Retry"), wxString::FromUTF8("Cancel"));
     }

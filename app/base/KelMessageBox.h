@@ -51,6 +51,9 @@ void SetDefaultParent(wxWindow* parent);
 // Replaces showing with the hook (null restores showing); returns the previous hook.
 KelMessageBoxHook SetHook(KelMessageBoxHook hook);
 
+// The style of the dialog a box is shown in: its buttons and at most one icon bit (none for None).
+long DialogStyle(KelMsgIcon icon, KelMsgButtons buttons);
+
 // The request a box would be shown with, after the owner rule.
 KelMessageBoxRequest BuildRequest(const wxString& text, KelMsgIcon icon, KelMsgButtons buttons,
                                   std::uint32_t stringId);

@@ -3,6 +3,7 @@
 #include "tests/support/KelTestRegistry.h"
 
 #include <gtest/gtest.h>
+#include <wx/defs.h>
 #include <wx/frame.h>
 
 #include <optional>
@@ -60,6 +61,32 @@ TEST_F(MessageBoxTest, UnderAModelessOwnerBoxesWithoutAnIconGetTheExclamation)
         EXPECT_EQ(KelPopupGuard::HasWindow(owner), 0) << "unregistered after the box";
     }
     owner->Destroy();
+}
+
+// The generic dialog draws a picture for any bit of the icon mask; a box without an icon must set none
+// (wxICON_NONE there asserts and shows the error icon).
+TEST(MessageBoxStyle, EachIconSetsOneIconBitAndNoneSetsNone)
+{
+    struct Case {
+        KelMsgIcon icon;
+        long iconBits;
+    };
+    const Case cases[] = {
+        {KelMsgIcon::None, 0},
+        {KelMsgIcon::Information, wxICON_INFORMATION},
+        {KelMsgIcon::Warning, wxICON_EXCLAMATION},
+        {KelMsgIcon::Error, wxICON_ERROR},
+        {KelMsgIcon::Question, wxICON_QUESTION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.icon));
+        for (KelMsgButtons buttons : {KelMsgButtons::Ok, KelMsgButtons::OkCancel, KelMsgButtons::YesNo,
+                                      KelMsgButtons::YesNoCancel, KelMsgButtons::RetryCancel}) {
+            EXPECT_EQ(KelMessageBox::DialogStyle(c.icon, buttons) & wxICON_MASK, c.iconBits);
+        }
+    }
+    EXPECT_EQ(KelMessageBox::DialogStyle(KelMsgIcon::None, KelMsgButtons::YesNoCancel) & ~wxICON_MASK,
+              wxYES_NO | wxCANCEL);
 }
 
 TEST_F(MessageBoxTest, WithoutAnOwnerTheBoxKeepsItsIconAndGoesToTheMainWindow)
