@@ -11,13 +11,11 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 

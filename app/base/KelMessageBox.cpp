@@ -21,49 +21,6 @@ KelMessageBoxHook& Hook()
     return hook;
 }
 
-} // namespace
-
-long KelMessageBox::DialogStyle(KelMsgIcon icon, KelMsgButtons buttons)
-{
-    long style = 0;
-    switch (buttons) {
-    case KelMsgButtons::Ok:
-        style |= wxOK;
-        break;
-    case KelMsgButtons::OkCancel:
-    case KelMsgButtons::RetryCancel:
-        style |= wxOK | wxCANCEL;
-        break;
-    case KelMsgButtons::YesNo:
-        style |= wxYES_NO;
-        break;
-    case KelMsgButtons::YesNoCancel:
-        style |= wxYES_NO | wxCANCEL;
-        break;
-    }
-    switch (icon) {
-    case KelMsgIcon::None:
-        // No icon bit at all: the generic dialog draws an icon for any bit of the icon mask, and has no
-        // picture for wxICON_NONE (it asserts and shows the error icon).
-        break;
-    case KelMsgIcon::Information:
-        style |= wxICON_INFORMATION;
-        break;
-    case KelMsgIcon::Warning:
-        style |= wxICON_EXCLAMATION;
-        break;
-    case KelMsgIcon::Error:
-        style |= wxICON_ERROR;
-        break;
-    case KelMsgIcon::Question:
-        style |= wxICON_QUESTION;
-        break;
-    }
-    return style;
-}
-
-namespace {
-
 int AnswerOf(int wxAnswer, KelMsgButtons buttons)
 {
     switch (wxAnswer) {
@@ -104,6 +61,45 @@ KelGuiMessageSink g_guiSink;
 } // namespace
 
 namespace KelMessageBox {
+
+long DialogStyle(KelMsgIcon icon, KelMsgButtons buttons)
+{
+    long style = 0;
+    switch (buttons) {
+    case KelMsgButtons::Ok:
+        style |= wxOK;
+        break;
+    case KelMsgButtons::OkCancel:
+    case KelMsgButtons::RetryCancel:
+        style |= wxOK | wxCANCEL;
+        break;
+    case KelMsgButtons::YesNo:
+        style |= wxYES_NO;
+        break;
+    case KelMsgButtons::YesNoCancel:
+        style |= wxYES_NO | wxCANCEL;
+        break;
+    }
+    switch (icon) {
+    case KelMsgIcon::None:
+        // No icon bit at all: the generic dialog draws an icon for any bit of the icon mask, and has no
+        // picture for wxICON_NONE (it asserts and shows the error icon).
+        break;
+    case KelMsgIcon::Information:
+        style |= wxICON_INFORMATION;
+        break;
+    case KelMsgIcon::Warning:
+        style |= wxICON_EXCLAMATION;
+        break;
+    case KelMsgIcon::Error:
+        style |= wxICON_ERROR;
+        break;
+    case KelMsgIcon::Question:
+        style |= wxICON_QUESTION;
+        break;
+    }
+    return style;
+}
 
 KelMessageBoxRequest BuildRequest(const wxString& text, KelMsgIcon icon, KelMsgButtons buttons,
                                   std::uint32_t stringId)
